@@ -1,0 +1,21 @@
+// The program from start-up to its ending, on whatever platform it is given.
+#pragma once
+
+#include <string>
+
+#include "platform/seams.h"
+#include "ui/screen.h"
+
+namespace nutrimap {
+
+struct RunResult {
+  int status = 0;
+  // The final screen holds a message that must stay readable after the program ends.
+  bool keepScreen = false;
+  Screen screen;
+};
+
+// Runs the program in the current directory's food file (or the one named) until it ends.
+RunResult RunNutrimap(Platform& platform, const std::string& foodFilePath = "NUTRDB");
+
+}  // namespace nutrimap

@@ -1,0 +1,46 @@
+// One food as the food file holds it: 80 code page 437 characters. Columns 1-56 the
+// description, then kcal (3 wide) and fibre, carbohydrate, fat and protein in grams (4 wide
+// each), every value right-aligned after one separating space, in NormaliseNumberText form.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace nutrimap {
+
+constexpr int kRecordLength = 80;
+constexpr int kDescriptionLength = 56;
+
+enum class FoodColumn { Energy, Fibre, Carbohydrate, Fat, Protein };
+constexpr std::array<FoodColumn, 5> kFoodColumns = {FoodColumn::Energy, FoodColumn::Fibre,
+                                                    FoodColumn::Carbohydrate, FoodColumn::Fat,
+                                                    FoodColumn::Protein};
+
+// Where a value stands in the record: first column (from 1) and width.
+struct ColumnSpan {
+  int start;
+  int width;
+};
+ColumnSpan SpanOf(FoodColumn column);
+
+std::string_view DescriptionOf(std::string_view record);
+std::string_view FieldOf(std::string_view record, FoodColumn column);
+
+// The value written in a number field: leading spaces skipped, then digits and one point.
+double FieldValue(std::string_view field);
+
+// A record from a description (padded or cut to 56) and five value texts, each normalised
+// to its column's width. values are in the order of kFoodColumns.
+std::string BuildFoodRecord(std::string_view description, const std::array<std::string, 5>& values);
+
+// A value rounded to what its column holds, as stored: kcal whole; grams with two decimals
+// under 10, one under 100, whole from 100. Empty when the value is negative, not a number,
+// or too large for the column (kcal above 999, grams above 9999).
+std::optional<std::string> ColumnTextFor(double value, FoodColumn column);
+
+// True when every character of the text is one a user can type into a description.
+bool IsTypableText(std::string_view text);
+
+}  // namespace nutrimap

@@ -1,0 +1,73 @@
+// The seams between the program and the machine. The real program gets the terminal, the
+// bell, the wall clock and the printout file; tests get scripted and recording stand-ins.
+// Key texts: one character, or a NUL followed by the PC scan code of an extended key.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace nutrimap {
+
+class Screen;
+
+// Shows the screen model to the user. Called before every wait, so what the user sees is
+// always the model as it stood when the program stopped to wait.
+class Display {
+ public:
+  virtual ~Display() = default;
+  virtual void Show(const Screen& screen) = 0;
+};
+
+class Keyboard {
+ public:
+  virtual ~Keyboard() = default;
+  // Blocks until a key is pressed and returns its key text.
+  virtual std::string Wait() = 0;
+  // A key only when one is already waiting.
+  virtual std::optional<std::string> Poll() = 0;
+};
+
+class Speaker {
+ public:
+  virtual ~Speaker() = default;
+  // The PC beep: 800 Hz.
+  virtual void Beep() = 0;
+  // A tone of the given frequency for a number of clock ticks (18.2 ticks a second).
+  virtual void Tone(int hertz, double ticks) = 0;
+};
+
+struct Date {
+  int day = 1;
+  int month = 1;
+  int year = 2000;
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual void SleepSeconds(int seconds) = 0;
+  // The time of day as a number, to seed the random colours.
+  virtual uint32_t TimeOfDaySeed() = 0;
+  virtual Date Today() = 0;
+};
+
+class Printer {
+ public:
+  virtual ~Printer() = default;
+  // One printed line, code page 437 bytes. False when the printer could not take it.
+  virtual bool PrintLine(const std::string& cp437) = 0;
+  virtual void SetWidth(int columns) = 0;
+};
+
+// The whole machine as the program sees it.
+struct Platform {
+  Display& display;
+  Keyboard& keyboard;
+  Speaker& speaker;
+  Clock& clock;
+  Printer& printer;
+};
+
+}  // namespace nutrimap

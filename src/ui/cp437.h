@@ -1,0 +1,32 @@
+// Code page 437, the PC character set the whole program speaks: records, diet lines and the
+// screen model hold its bytes. This module converts them to Unicode for the terminal and back
+// for typed input, and owns the program's notion of upper case.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace nutrimap {
+
+// The Unicode code point shown for a code page 437 byte. Code 0 and 255 show as a space.
+char32_t Cp437ToUnicode(uint8_t code);
+
+// The code page 437 byte for a Unicode code point, when the code page has that character.
+std::optional<uint8_t> UnicodeToCp437(char32_t cp);
+
+// A code page 437 text as UTF-8, byte for character.
+std::string Cp437ToUtf8(std::string_view cp437);
+
+// A UTF-8 text as code page 437; characters the code page lacks become '?'.
+std::string Utf8ToCp437(std::string_view utf8);
+
+// Appends the UTF-8 form of one code point.
+void AppendUtf8(std::string& out, char32_t cp);
+
+// Upper case as the program knows it: a-z and seven accented PC letters.
+uint8_t UpperCase437(uint8_t code);
+std::string UpperCase437(std::string_view text);
+
+}  // namespace nutrimap

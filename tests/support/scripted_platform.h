@@ -1,0 +1,105 @@
+// The scripted front end: the real program's seams with a keyboard that plays a script, a
+// virtual clock, a sound log and a printer capture. A script reads like
+//   F4 Down Down Enter "2" Enter
+// with key names, quoted texts (one key per character) and a leading + on a key or text
+// that the user typed ahead, which Poll() may hand out (and the buffer-emptying discard).
+// When the script is used up the keyboard throws ScriptExhausted, so no test can hang.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/seams.h"
+#include "ui/screen.h"
+
+namespace nutrimap::testing {
+
+struct ScriptExhausted {};
+
+// The key text of a key name ("F1", "Enter", "Up", "a", ...); throws on an unknown name.
+std::string KeyText(const std::string& name);
+// A readable name for a key text, for failure messages.
+std::string KeyName(const std::string& keyText);
+
+struct ScriptedKey {
+  std::string text;
+  bool typedAhead = false;
+};
+std::vector<ScriptedKey> ParseKeyScript(const std::string& script);
+
+class ScriptedKeyboard : public Keyboard {
+ public:
+  void Add(const std::string& script);
+  std::string Wait() override;
+  std::optional<std::string> Poll() override;
+  size_t Remaining() const { return keys_.size(); }
+  // Every key the program took, waited for or polled, in order.
+  std::vector<std::string> taken;
+
+ private:
+  std::deque<ScriptedKey> keys_;
+};
+
+struct Sound {
+  int hertz;
+  double ticks;  // 0 for a beep
+  bool operator==(const Sound&) const = default;
+};
+
+class SoundLog : public Speaker {
+ public:
+  void Beep() override { sounds.push_back({800, 0}); }
+  void Tone(int hertz, double ticks) override { sounds.push_back({hertz, ticks}); }
+  std::vector<Sound> sounds;
+};
+
+class VirtualClock : public Clock {
+ public:
+  void SleepSeconds(int seconds) override {
+    sleeps.push_back(seconds);
+    elapsed += seconds;
+  }
+  uint32_t TimeOfDaySeed() override { return seed; }
+  Date Today() override { return today; }
+  std::vector<int> sleeps;
+  int elapsed = 0;
+  uint32_t seed = 12345;
+  Date today{22, 12, 2026};
+};
+
+class CapturePrinter : public Printer {
+ public:
+  bool PrintLine(const std::string& cp437) override {
+    if (failing) return false;
+    lines.push_back(cp437);
+    return true;
+  }
+  void SetWidth(int columns) override { width = columns; }
+  std::vector<std::string> lines;
+  int width = 80;
+  bool failing = false;
+};
+
+class RecordingDisplay : public Display {
+ public:
+  void Show(const Screen& screen) override {
+    ++shows;
+    last = screen;
+  }
+  int shows = 0;
+  Screen last;
+};
+
+// All of the above, wired as a Platform.
+struct ScriptedPlatform {
+  RecordingDisplay display;
+  ScriptedKeyboard keyboard;
+  SoundLog speaker;
+  VirtualClock clock;
+  CapturePrinter printer;
+  Platform platform{display, keyboard, speaker, clock, printer};
+};
+
+}  // namespace nutrimap::testing
