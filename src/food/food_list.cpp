@@ -1,0 +1,111 @@
+#include "food/food_list.h"
+
+#include "food/food_file.h"
+#include "ui/console.h"
+
+namespace nutrimap {
+namespace {
+
+// List row i is screen row i + 1.
+void WriteListRow(Console& console, FoodFile& file, const FoodListView& view, long record) {
+  console.WriteAt(static_cast<int>(record - view.TopRecord) + 2, 1, file.ReadFoodRecord(record));
+}
+
+}  // namespace
+
+void RedrawFoodList(Console& console, FoodFile& file, FoodListView& view) {
+  if (view.DrawnTop != view.TopRecord) ForceRedrawFoodList(console, file, view);
+}
+
+void ForceRedrawFoodList(Console& console, FoodFile& file, FoodListView& view) {
+  // Pull the list back so its last row is at most the marker, keeping the same record
+  // under the bar.
+  while (view.TopRecord > file.EndMarkerRecord - 19) {
+    --view.TopRecord;
+    ++view.HighlightRow;
+  }
+  if (view.HighlightRow > 20) view.HighlightRow = 20;
+  while (view.TopRecord > kLastTopRecord) --view.TopRecord;
+  while (view.TopRecord < 1) ++view.TopRecord;
+
+  console.UseNormal();
+  const long highlighted = view.HighlightedRecord();
+  for (long r = view.TopRecord; r <= view.TopRecord + 19; ++r) {
+    if (r == highlighted) console.UseReverse();
+    WriteListRow(console, file, view, r);
+    if (r == highlighted) console.UseNormal();
+  }
+  view.DrawnTop = view.TopRecord;
+  console.EmptyKeyboard();
+}
+
+void ShowRecord(const FoodFile& file, FoodListView& view, long n) {
+  if (n < 10) {
+    view.TopRecord = 1;
+    view.HighlightRow = static_cast<int>(n);
+  } else {
+    view.TopRecord = n - 9;
+    view.HighlightRow = 10;
+  }
+  while (view.TopRecord > file.EndMarkerRecord - 20) {
+    --view.TopRecord;
+    ++view.HighlightRow;
+  }
+  if (view.HighlightRow > 20) view.HighlightRow = 20;
+}
+
+void ListHome(FoodListView& view) {
+  // TopRecord 0 is never drawn: the redraw raises it to 1, and 2500 forces that redraw.
+  view.HighlightRow = 1;
+  view.TopRecord = 0;
+  view.DrawnTop = 2500;
+}
+
+void ListEnd(const FoodFile& file, FoodListView& view) {
+  long top = file.EndMarkerRecord - 20;
+  while (top > kLastTopRecord) --top;
+  if (view.HighlightRow != 20) view.DrawnTop = top + 1;
+  view.HighlightRow = 20;
+  view.TopRecord = top;
+}
+
+void ListPageUp(FoodListView& view) {
+  if (view.TopRecord < 10)
+    view.TopRecord = 0;
+  else
+    view.TopRecord -= 10;
+}
+
+void ListPageDown(const FoodFile& file, FoodListView& view) {
+  // One short of a full last page: the last food waits below the list for a Down.
+  view.TopRecord += 10;
+  while (view.TopRecord > file.EndMarkerRecord - 21) --view.TopRecord;
+}
+
+void ListUp(Console& console, FoodFile& file, FoodListView& view) {
+  console.UseNormal();
+  if (view.HighlightedRecord() < file.EndMarkerRecord)
+    WriteListRow(console, file, view, view.HighlightedRecord());
+  if (view.HighlightRow == 1 && view.TopRecord > 1) --view.TopRecord;
+  if (view.HighlightRow > 1) --view.HighlightRow;
+  console.UseReverse();
+  if (view.HighlightedRecord() < file.EndMarkerRecord)
+    WriteListRow(console, file, view, view.HighlightedRecord());
+  console.UseNormal();
+  console.EmptyKeyboard();
+}
+
+void ListDown(Console& console, FoodFile& file, FoodListView& view) {
+  console.UseNormal();
+  WriteListRow(console, file, view, view.HighlightedRecord());
+  if (view.HighlightRow == 20 && view.TopRecord < file.EndMarkerRecord - 20) {
+    ++view.TopRecord;
+    console.EmptyKeyboard();
+  }
+  if (view.HighlightRow < 20) ++view.HighlightRow;
+  console.UseReverse();
+  WriteListRow(console, file, view, view.HighlightedRecord());
+  console.UseNormal();
+}
+
+}  // namespace nutrimap

@@ -1,0 +1,37 @@
+// The FOODFILE screen's list: twenty records a page on screen rows 2 to 21, a highlight bar
+// in reverse colours on the record that Enter adds to the diet and F3 deletes, and the
+// movement keys. The list is drawn in full only when its top record changed (DrawnTop);
+// moving the bar within a page rewrites two rows.
+#pragma once
+
+namespace nutrimap {
+
+class Console;
+class FoodFile;
+
+struct FoodListView {
+  long TopRecord = 1;     // record shown on list row 1
+  int HighlightRow = 10;  // list row 1 to 20 under the bar
+  long DrawnTop = 99;     // TopRecord when the list was last drawn in full
+
+  long HighlightedRecord() const { return TopRecord + HighlightRow - 1; }
+};
+
+// The top record never passes this, so the list reaches records 1 to 2499 only.
+constexpr long kLastTopRecord = 2480;
+
+void RedrawFoodList(Console& console, FoodFile& file, FoodListView& view);
+void ForceRedrawFoodList(Console& console, FoodFile& file, FoodListView& view);
+
+// Positions the list so that record n is highlighted; the caller then forces a redraw.
+void ShowRecord(const FoodFile& file, FoodListView& view, long n);
+
+// The movement keys. Those that change TopRecord leave the drawing to RedrawFoodList.
+void ListHome(FoodListView& view);
+void ListEnd(const FoodFile& file, FoodListView& view);
+void ListPageUp(FoodListView& view);
+void ListPageDown(const FoodFile& file, FoodListView& view);
+void ListUp(Console& console, FoodFile& file, FoodListView& view);
+void ListDown(Console& console, FoodFile& file, FoodListView& view);
+
+}  // namespace nutrimap

@@ -1,0 +1,30 @@
+// Drawing helpers shared by the screens: the FOODFILE heading, the function-key bars and
+// their reduction to the key that runs, and the clearing of the message rows 22 to 24.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace nutrimap {
+
+class Console;
+
+// Ten labels of a key bar, F1 to F10: seven characters each, six for the last.
+using KeyBarLabels = std::array<std::string_view, 10>;
+
+// Row 25: each key's digit in the reverse pair, then its label in the key-label colours,
+// columns 1 to 79. Leaves the cursor at row 1, column 1, in the key-label colours.
+void DrawKeyBar(Console& console, const KeyBarLabels& labels);
+
+void DrawFoodHeading(Console& console);
+void DrawFoodKeyBar(Console& console);
+
+// While the function of key Fk runs only its cell (columns 8k-7 to 8k) stays on the bar.
+void KeepKeyCell(Console& console, int k);
+
+void ClearRow22(Console& console);
+void ClearRow23(Console& console);
+// 79 spaces: column 80 of row 24 is never written, so the screen never scrolls.
+void ClearRow24(Console& console);
+
+}  // namespace nutrimap

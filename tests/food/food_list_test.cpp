@@ -1,0 +1,153 @@
+#include "food/food_list.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+#include "food/food_file.h"
+#include "program_run.h"
+#include "ui/console.h"
+
+namespace nutrimap {
+namespace {
+
+using testing::NumberedFoodFile;
+using testing::TempFolder;
+
+// A food file of a given size, a console and a list view, driven as the FOODFILE loop
+// drives them: the key's handler, then the redraw at the top of the loop.
+class ListDriver {
+ public:
+  explicit ListDriver(int foods) {
+    folder_.Write("NUTRDB", NumberedFoodFile(foods));
+    file.Open((folder_.path() / "NUTRDB").string());
+  }
+
+  void Press(const std::string& key) {
+    static const std::map<std::string, std::function<void(ListDriver&)>> keys = {
+        {"Home", [](ListDriver& d) { ListHome(d.view); }},
+        {"End", [](ListDriver& d) { ListEnd(d.file, d.view); }},
+        {"PgUp", [](ListDriver& d) { ListPageUp(d.view); }},
+        {"PgDn", [](ListDriver& d) { ListPageDown(d.file, d.view); }},
+        {"Up", [](ListDriver& d) { ListUp(d.console, d.file, d.view); }},
+        {"Down", [](ListDriver& d) { ListDown(d.console, d.file, d.view); }},
+    };
+    keys.at(key)(*this);
+    RedrawFoodList(console, file, view);
+  }
+
+  testing::ScriptedPlatform io;
+  Console console{io.platform};
+  FoodFile file;
+  FoodListView view;
+
+ private:
+  TempFolder folder_;
+};
+
+struct MoveCase {
+  int foods;
+  long top;  // the view before the key, already drawn
+  int row;
+  const char* key;
+  long wantTop;
+  int wantRow;
+};
+
+TEST(FoodListMovement, KeysMoveTheViewAtTheStartMiddleAndEnd) {
+  const MoveCase cases[] = {
+      // 2,500 foods: the list reaches records 1 to 2499 only.
+      {2500, 1, 10, "Down", 1, 11},      {2500, 1, 10, "Up", 1, 9},
+      {2500, 1, 1, "Up", 1, 1},          {2500, 1, 10, "PgDn", 11, 10},
+      {2500, 5, 10, "PgUp", 1, 10},      {2500, 1, 10, "Home", 1, 1},
+      {2500, 1, 10, "End", 2480, 20},    {2500, 1000, 10, "PgUp", 990, 10},
+      {2500, 1000, 10, "PgDn", 1010, 10}, {2500, 1000, 20, "Down", 1001, 20},
+      {2500, 1000, 1, "Up", 999, 1},     {2500, 2480, 20, "Down", 2480, 20},
+      {2500, 2475, 10, "PgDn", 2480, 10}, {2500, 2480, 20, "End", 2480, 20},
+      // 40 foods: PgDn stops one short, Down then scrolls the last food into view.
+      {40, 15, 20, "PgDn", 20, 20},      {40, 20, 20, "Down", 21, 20},
+      {40, 21, 20, "Down", 21, 20},      {40, 21, 1, "Home", 1, 1},
+      {40, 1, 5, "End", 21, 20},
+      // 15 foods: Down walks on over the marker and the blank rows below it. Every full
+      // redraw pulls the list back 4 rows past record 1 and so moves the bar down by 4.
+      {15, 1, 14, "Down", 1, 15},        {15, 1, 15, "Down", 1, 16},
+      {15, 1, 20, "Down", 1, 20},        {15, 1, 14, "Home", 1, 4},
+      {15, 1, 14, "PgDn", 1, 14},        {15, 1, 14, "PgUp", 1, 17},
+      {15, 1, 14, "End", 1, 20},         {15, 1, 1, "Up", 1, 1},
+  };
+  for (const MoveCase& c : cases) {
+    ListDriver d(c.foods);
+    d.view = {c.top, c.row, c.top};  // as the list stands after its last full draw
+    d.Press(c.key);
+    EXPECT_EQ(d.view.TopRecord, c.wantTop)
+        << c.key << " on " << c.foods << " foods from (" << c.top << ", " << c.row << ")";
+    EXPECT_EQ(d.view.HighlightRow, c.wantRow)
+        << c.key << " on " << c.foods << " foods from (" << c.top << ", " << c.row << ")";
+    EXPECT_EQ(d.view.DrawnTop, d.view.TopRecord);
+  }
+}
+
+TEST(FoodListDrawing, TheFirstDrawOfASmallFileMovesTheBarDownByThePullBack) {
+  ListDriver d(15);
+  ForceRedrawFoodList(d.console, d.file, d.view);
+  EXPECT_EQ(d.view.TopRecord, 1);
+  EXPECT_EQ(d.view.HighlightRow, 14);  // still record 10 + 4 rows of pull-back
+  EXPECT_EQ(d.console.screen.RowText(17).substr(29, 22), " END OF THE FOOD DATA ");
+  EXPECT_EQ(d.console.screen.RowText(18), std::string(80, '\0'));
+}
+
+TEST(FoodListDrawing, TheBarIsReverseAcrossTheRowAndMovingItRewritesTwoRows) {
+  ListDriver d(100);
+  ForceRedrawFoodList(d.console, d.file, d.view);
+  const std::string normal(80, '\x17'), reverse(80, '\x71');
+  EXPECT_EQ(d.console.screen.RowAttrs(11), reverse);  // list row 10
+  EXPECT_EQ(d.console.screen.RowText(11).substr(0, 9), "FOOD 0010");
+
+  // A mark on an unrelated row shows that moving within the page leaves it alone.
+  d.console.screen.PutTextBlock(5, 1, 1, 1, "#", "\x17");
+  d.Press("Down");
+  EXPECT_EQ(d.console.screen.RowAttrs(11), normal);
+  EXPECT_EQ(d.console.screen.RowAttrs(12), reverse);
+  EXPECT_EQ(d.console.screen.At(5, 1).ch, '#');
+
+  d.Press("PgDn");  // scrolls: the whole list is drawn again
+  EXPECT_EQ(d.console.screen.At(5, 1).ch, 'F');
+  EXPECT_EQ(d.console.screen.RowText(12).substr(0, 9), "FOOD 0021");
+  EXPECT_EQ(d.console.screen.RowAttrs(12), reverse);
+}
+
+TEST(FoodListDrawing, EndTwiceDrawsOnlyOnce) {
+  ListDriver d(100);
+  ForceRedrawFoodList(d.console, d.file, d.view);
+  d.Press("End");
+  d.console.screen.PutTextBlock(5, 1, 1, 1, "#", "\x17");
+  d.Press("End");
+  EXPECT_EQ(d.console.screen.At(5, 1).ch, '#');
+  EXPECT_EQ(d.console.screen.RowText(21).substr(0, 9), "FOOD 0100");
+}
+
+struct ShowCase {
+  int foods;
+  long record;
+  long wantTop;
+  int wantRow;
+};
+
+TEST(FoodListShowRecord, BringsTheRecordUnderTheBar) {
+  const ShowCase cases[] = {
+      {500, 5, 1, 5}, {500, 300, 291, 10}, {500, 500, 481, 20}, {500, 495, 481, 15},
+      {500, 10, 1, 10},
+  };
+  for (const ShowCase& c : cases) {
+    ListDriver d(c.foods);
+    ShowRecord(d.file, d.view, c.record);
+    ForceRedrawFoodList(d.console, d.file, d.view);
+    EXPECT_EQ(d.view.TopRecord, c.wantTop) << "record " << c.record;
+    EXPECT_EQ(d.view.HighlightRow, c.wantRow) << "record " << c.record;
+    EXPECT_EQ(d.view.HighlightedRecord(), c.record);
+  }
+}
+
+}  // namespace
+}  // namespace nutrimap

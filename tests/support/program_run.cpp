@@ -1,0 +1,79 @@
+#include "program_run.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "food/food_file_settings.h"
+#include "food/food_record.h"
+
+#ifndef NUTRIMAP_FIXTURE_DIR
+#error "NUTRIMAP_FIXTURE_DIR must name the folder of the fixtures"
+#endif
+
+namespace nutrimap::testing {
+
+std::string MarkerRecord() { return std::string(EndMarker); }
+
+std::string Record(const std::string& description, const std::string& kcal,
+                   const std::string& fibre, const std::string& carbohydrate,
+                   const std::string& fat, const std::string& protein) {
+  return BuildFoodRecord(description, {kcal, fibre, carbohydrate, fat, protein});
+}
+
+std::string NumberedFoodFile(int foods, int extraMarkers) {
+  std::string bytes;
+  for (int i = 1; i <= foods; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "FOOD %04d", i);
+    bytes += Record(name, std::to_string(i % 1000), "1.5", "12", ".5", "3");
+  }
+  for (int i = 0; i <= extraMarkers; ++i) bytes += MarkerRecord();
+  return bytes;
+}
+
+std::string ReadFixture(const std::string& name) {
+  std::ifstream in(std::string(NUTRIMAP_FIXTURE_DIR) + "/" + name, std::ios::binary);
+  if (!in) throw std::runtime_error("no fixture " + name);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+TempFolder::TempFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "nutrimap-test-XXXXXX").string();
+  if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+  path_ = pattern;
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+void TempFolder::Write(const std::string& name, const std::string& bytes) const {
+  std::ofstream(path_ / name, std::ios::binary) << bytes;
+}
+
+std::string TempFolder::Read(const std::string& name) const {
+  std::ifstream in(path_ / name, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void RunProgram(ProgramRun& run, const TempFolder& folder, const std::string& script) {
+  run.io.keyboard.Add(script);
+  try {
+    run.result = RunNutrimap(run.io.platform, (folder.path() / "NUTRDB").string());
+    run.ended = true;
+    run.screen = run.result.screen;
+  } catch (const ScriptExhausted&) {
+    run.screen = run.io.display.last;
+  }
+}
+
+}  // namespace nutrimap::testing

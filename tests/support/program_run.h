@@ -1,0 +1,48 @@
+// Runs the real program on the scripted front end, in a temporary folder holding a food
+// file, and keeps what a test needs afterwards: the screen as it stood when the program
+// last waited (or ended), the sounds, the sleeps and the food file's bytes.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "app/run.h"
+#include "scripted_platform.h"
+
+namespace nutrimap::testing {
+
+// A food file of n foods "FOOD 0001" ... in order, with numbers, ended by the marker.
+std::string NumberedFoodFile(int foods, int extraMarkers = 0);
+// One record: description and the five value texts as they stand in the columns.
+std::string Record(const std::string& description, const std::string& kcal = "0",
+                   const std::string& fibre = "0", const std::string& carbohydrate = "0",
+                   const std::string& fat = "0", const std::string& protein = "0");
+std::string MarkerRecord();
+std::string ReadFixture(const std::string& name);
+
+// A temporary folder, removed with the object.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  void Write(const std::string& name, const std::string& bytes) const;
+  std::string Read(const std::string& name) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+struct ProgramRun {
+  ScriptedPlatform io;
+  RunResult result;
+  bool ended = false;  // the program ended by itself rather than running out of keys
+  Screen screen;       // the last screen shown, or the final one when it ended
+};
+
+// Starts the program on the folder's NUTRDB and plays the script until it is used up.
+void RunProgram(ProgramRun& run, const TempFolder& folder, const std::string& script);
+
+}  // namespace nutrimap::testing
