@@ -1,0 +1,56 @@
+#include "app/start_up.h"
+
+#include <exception>
+
+#include "app/program.h"
+#include "ui/edit_field.h"
+#include "ui/screen_helpers.h"
+
+namespace nutrimap {
+namespace {
+
+// Opening the food file and the colour question: any failure here is the food file's.
+void OpenFoodFileAndAskColours(Program& program, const std::string& foodFilePath) {
+  Console& console = program.console;
+  program.food.Open(foodFilePath);
+  console.SleepSeconds(3);
+  console.screen.SetColours(2, 14);
+  console.WriteAt(25, 22, "   DO YOU HAVE A COLOUR DISPLAY (Y/N)   ");
+  std::string answer = "Y";
+  AskYesNo(console, 25, 61, answer);
+  if (answer == "N") console.colours = ColourScheme::MonochromeSet();
+}
+
+}  // namespace
+
+void StartUp(Program& program, const std::string& foodFilePath) {
+  Console& console = program.console;
+  console.colours = ColourScheme::ColourSet();
+  console.UseNormal();
+  program.random.Seed(program.platform.clock.TimeOfDaySeed());
+  console.screen.Clear();
+
+  DrawTitle(console, program.random, program.title, false);
+  console.screen.DetectVideo();
+  program.diet.Clear();
+
+  // The second drawing lands on the first: the logo changes colours while the tones play.
+  program.title.logoPosition = 0;
+  console.screen.Locate(1, 1);
+  DrawTitle(console, program.random, program.title, true);
+
+  try {
+    OpenFoodFileAndAskColours(program, foodFilePath);
+  } catch (const std::exception&) {
+    FoodFileFailure(console, program.food);
+  }
+
+  console.UseNormal();
+  console.screen.Clear();
+  DrawFoodHeading(console);
+  DrawFoodKeyBar(console);
+  console.UseNormal();
+  program.list = FoodListView{1, 10, 99};
+}
+
+}  // namespace nutrimap
