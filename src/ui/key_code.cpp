@@ -1,0 +1,31 @@
+#include "ui/key_code.h"
+
+#include <cstdint>
+
+#include "ui/console.h"
+#include "ui/cp437.h"
+
+namespace nutrimap {
+
+KeyCode KeyCodeOf(std::string_view keyText) {
+  const std::string upper = UpperCase437(keyText);
+  if (upper.size() == 1) return static_cast<uint8_t>(upper[0]);
+  if (upper.size() == 2) return ExtendedKey(static_cast<uint8_t>(upper[1]));
+  return keys::kNone;
+}
+
+std::string KeyTextOf(KeyCode code) {
+  if (code >= 0 && code < keys::kNone) return std::string(1, static_cast<char>(code));
+  if (code > keys::kNone && code <= ExtendedKey(255))
+    return std::string(1, '\0') + static_cast<char>(code - keys::kNone);
+  return {};
+}
+
+KeyCode ReadKeyCode(Console& console) {
+  for (;;) {
+    const KeyCode code = KeyCodeOf(console.WaitKey());
+    if (code != keys::kNone) return code;
+  }
+}
+
+}  // namespace nutrimap

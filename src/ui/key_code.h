@@ -1,0 +1,47 @@
+// Key codes: one key press as an integer, the form the field editor and its callers compare.
+// 0-254 is an ordinary key (its character after upper-casing), 255 is no key, and 255 plus
+// the scan code is an extended key (the key text NUL + scan code). This module converts key
+// texts to codes and back and reads the next key from the console.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace nutrimap {
+
+class Console;
+
+using KeyCode = int;
+
+// The code of an extended key from its PC scan code.
+constexpr KeyCode ExtendedKey(int scanCode) { return 255 + scanCode; }
+
+namespace keys {
+inline constexpr KeyCode kNone = 255;
+inline constexpr KeyCode kBackspace = 8;
+inline constexpr KeyCode kTab = 9;
+inline constexpr KeyCode kEnter = 13;
+inline constexpr KeyCode kCtrlY = 25;
+inline constexpr KeyCode kShiftTab = ExtendedKey(15);
+inline constexpr KeyCode kHome = ExtendedKey(71);
+inline constexpr KeyCode kUp = ExtendedKey(72);
+inline constexpr KeyCode kLeft = ExtendedKey(75);
+inline constexpr KeyCode kRight = ExtendedKey(77);
+inline constexpr KeyCode kEnd = ExtendedKey(79);
+inline constexpr KeyCode kIns = ExtendedKey(82);
+inline constexpr KeyCode kDel = ExtendedKey(83);
+}  // namespace keys
+
+// The code of a key text: the whole text is upper-cased first, the scan-code byte of an
+// extended key included (so Ctrl+Left, scan code 115 "s", arrives as Del). A text that is
+// neither one character nor two gives kNone.
+KeyCode KeyCodeOf(std::string_view keyText);
+
+// The key text of a code, the form the editor's exit-key lists are written in. kNone has none.
+std::string KeyTextOf(KeyCode code);
+
+// Waits for the next key and gives its code. A key whose code is kNone (a typed character
+// 255 cannot be told from no key) is skipped and the next one awaited.
+KeyCode ReadKeyCode(Console& console);
+
+}  // namespace nutrimap
