@@ -219,9 +219,13 @@ TEST_F(TitleTest, ColoursAndPitchesFollowOneDrawForEveryCode) {
         Redraw();
       else
         Draw(false);
-      for (int r = 1; r <= kLogoRows; ++r)
+      for (int r = 1; r <= kLogoRows; ++r) {
+        const char* drawing = tones ? ", second" : ", first";
+        EXPECT_EQ(console.screen.RowText(r), expected.RowText(r))
+            << "seed " << seed << drawing << " drawing, row " << r;
         EXPECT_EQ(testing::DumpRowAttrs(console.screen, r), testing::DumpRowAttrs(expected, r))
-            << "seed " << seed << (tones ? ", second" : ", first") << " drawing, row " << r;
+            << "seed " << seed << drawing << " drawing, row " << r;
+      }
     }
     EXPECT_EQ(speaker.sounds, expectedTones) << "seed " << seed;
   }
