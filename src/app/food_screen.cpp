@@ -6,6 +6,7 @@
 
 #include "app/program.h"
 #include "food/food_list.h"
+#include "info/leave_program.h"
 
 namespace nutrimap {
 namespace {
@@ -50,7 +51,7 @@ const std::vector<KeyAction>& KeyTable() {
   static const std::vector<KeyAction> table = {
       {Extended(71), Home},     {Extended(72), Up},   {Extended(73), PageUp},
       {Extended(79), End},      {Extended(80), Down}, {Extended(81), PageDown},
-      {" ", Down},
+      {Extended(68), LeaveProgram}, {" ", Down},
   };
   return table;
 }

@@ -47,7 +47,8 @@ struct Date {
 class Clock {
  public:
   virtual ~Clock() = default;
-  virtual void SleepSeconds(int seconds) = 0;
+  // Waits whole seconds for the pauses, half a second between the beeps of an alert.
+  virtual void SleepSeconds(double seconds) = 0;
   // The time of day as a number, to seed the random colours.
   virtual uint32_t TimeOfDaySeed() = 0;
   virtual Date Today() = 0;

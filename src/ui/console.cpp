@@ -26,7 +26,7 @@ void Console::Tone(int hertz, double ticks) {
   platform_.speaker.Tone(hertz, ticks);
 }
 
-void Console::SleepSeconds(int seconds) {
+void Console::SleepSeconds(double seconds) {
   Show();
   platform_.clock.SleepSeconds(seconds);
 }

@@ -27,7 +27,7 @@ class Console {
 
   void Beep();
   void Tone(int hertz, double ticks);
-  void SleepSeconds(int seconds);
+  void SleepSeconds(double seconds);
   void Show();
 
   Platform& platform() { return platform_; }

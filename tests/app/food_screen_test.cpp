@@ -50,7 +50,7 @@ TEST_F(FoodScreen, TheQuestionWaitsForTheTitleAndItsPause) {
   ProgramRun run;
   RunProgram(run, folder, "");
   ASSERT_FALSE(run.ended);
-  EXPECT_EQ(run.io.clock.sleeps, std::vector<int>{3});
+  EXPECT_EQ(run.io.clock.sleeps, std::vector<double>{3});
   EXPECT_EQ(Cp437ToUtf8(run.screen.RowText(25)).substr(21, 40),
             "   DO YOU HAVE A COLOUR DISPLAY (Y/N)  Y");
   EXPECT_EQ(run.screen.At(25, 22).attr, 0x62);
@@ -109,7 +109,7 @@ TEST(FoodScreenFailure, AMissingOrWrongFoodFileEndsTheProgram) {
     EXPECT_EQ(run.screen.RowText(1), "CANT FIND CORRECT DIETFILE" + std::string(54, ' '))
         << c.what;
     EXPECT_EQ(run.screen.RowText(2), c.row2) << c.what;
-    EXPECT_EQ(run.io.clock.sleeps, std::vector<int>{5}) << c.what;
+    EXPECT_EQ(run.io.clock.sleeps, std::vector<double>{5}) << c.what;
   }
 }
 

@@ -57,14 +57,14 @@ class SoundLog : public Speaker {
 
 class VirtualClock : public Clock {
  public:
-  void SleepSeconds(int seconds) override {
+  void SleepSeconds(double seconds) override {
     sleeps.push_back(seconds);
     elapsed += seconds;
   }
   uint32_t TimeOfDaySeed() override { return seed; }
   Date Today() override { return today; }
-  std::vector<int> sleeps;
-  int elapsed = 0;
+  std::vector<double> sleeps;
+  double elapsed = 0;
   uint32_t seed = 12345;
   Date today{22, 12, 2026};
 };
