@@ -8,19 +8,6 @@
 #include "ui/cp437.h"
 
 namespace nutrimap {
-namespace {
-
-// The same letter in the other case, by the program's own upper case; 0 for a non-letter.
-uint8_t OtherCase(uint8_t code) {
-  const uint8_t upper = UpperCase437(code);
-  if (upper != code) return upper;
-  for (int lower = 1; lower < 256; ++lower)
-    if (lower != code && UpperCase437(static_cast<uint8_t>(lower)) == code)
-      return static_cast<uint8_t>(lower);
-  return 0;
-}
-
-}  // namespace
 
 void ErrorTone(Console& console) {
   console.Tone(540, 0.5);
@@ -111,10 +98,14 @@ bool FieldEditor::HandleKey(KeyCode key) {
   return false;
 }
 
+// Keys arrive upper-cased, so a capital is also allowed when its small letter is listed.
 bool FieldEditor::Allowed(char ch) const {
-  if (allowed_.find(ch) != std::string::npos) return true;
-  const uint8_t other = OtherCase(static_cast<uint8_t>(ch));
-  return other != 0 && allowed_.find(static_cast<char>(other)) != std::string::npos;
+  const auto code = static_cast<uint8_t>(ch);
+  for (char listed : allowed_) {
+    const auto small = static_cast<uint8_t>(listed);
+    if (small == code || UpperCase437(small) == code) return true;
+  }
+  return false;
 }
 
 bool FieldEditor::Type(char ch) {
@@ -148,9 +139,8 @@ std::string FieldEditor::Window() const {
   return window;
 }
 
-EditResult EditField(Console& console, int maxLength, int width, std::string_view allowed,
-                     int row, int column, int attribute, std::string_view exitKeys,
-                     std::string_view text) {
+EditResult EditField(Console& console, int maxLength, int width, std::string_view allowed, int row,
+                     int column, int attribute, std::string_view exitKeys, std::string_view text) {
   FieldEditor editor(maxLength, width, allowed, exitKeys, text, console.insertMode);
   const std::string attrs(static_cast<size_t>(width), static_cast<char>(attribute));
   std::string drawn;
@@ -161,8 +151,8 @@ EditResult EditField(Console& console, int maxLength, int width, std::string_vie
   for (;;) {
     if (editor.Pass(key)) ErrorTone(console);
     const CursorLines shape = CursorShape(console.screen.VideoMode(), editor.InsertMode());
-    console.screen.SetCursor(row, column + editor.Cursor() - editor.FirstVisible(), 1,
-                             shape.first, shape.last);
+    console.screen.SetCursor(row, column + editor.Cursor() - editor.FirstVisible(), 1, shape.first,
+                             shape.last);
     // A key that only moves the cursor leaves the cells alone.
     std::string window = editor.Window();
     if (!everDrawn || window != drawn) {

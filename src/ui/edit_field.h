@@ -86,9 +86,8 @@ struct EditResult {
 // one of exitKeys is pressed. exitKeys holds key texts; write NULs with a string_view literal
 // ("\r\0H"sv) or build it with KeyTextOf. The field stays on the screen as last drawn and the
 // hardware cursor is hidden on leaving.
-EditResult EditField(Console& console, int maxLength, int width, std::string_view allowed,
-                     int row, int column, int attribute, std::string_view exitKeys,
-                     std::string_view text);
+EditResult EditField(Console& console, int maxLength, int width, std::string_view allowed, int row,
+                     int column, int attribute, std::string_view exitKeys, std::string_view text);
 
 // A one-cell field for a question the caller has written: Y or N (either case) answers at
 // once, Enter keeps what the field holds. The caller presets answer, normally to "Y".

@@ -14,7 +14,9 @@ class Console;
 using KeyCode = int;
 
 // The code of an extended key from its PC scan code.
-constexpr KeyCode ExtendedKey(int scanCode) { return 255 + scanCode; }
+constexpr KeyCode ExtendedKey(int scanCode) {
+  return 255 + scanCode;
+}
 
 namespace keys {
 inline constexpr KeyCode kNone = 255;
