@@ -1,0 +1,428 @@
+#include "platform/terminal.h"
+
+#include <langinfo.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/terminal_restore.h"
+#include "ui/cp437.h"
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+
+namespace nutrimap {
+namespace {
+
+std::string Extended(int scan) {
+  return std::string(1, '\0') + static_cast<char>(scan);
+}
+
+struct FunctionKey {
+  int curses;
+  int scan;
+};
+
+// Keypad keys (A1, A3, C1, C3) and the Find/Select keys that some terminals send for Home
+// and End count as those keys.
+constexpr FunctionKey kFunctionKeys[] = {
+    {KEY_F(1), 59},   {KEY_F(2), 60}, {KEY_F(3), 61},  {KEY_F(4), 62}, {KEY_F(5), 63},
+    {KEY_F(6), 64},   {KEY_F(7), 65}, {KEY_F(8), 66},  {KEY_F(9), 67}, {KEY_F(10), 68},
+    {KEY_HOME, 71},   {KEY_A1, 71},   {KEY_FIND, 71},  {KEY_UP, 72},   {KEY_PPAGE, 73},
+    {KEY_A3, 73},     {KEY_LEFT, 75}, {KEY_RIGHT, 77}, {KEY_END, 79},  {KEY_C1, 79},
+    {KEY_SELECT, 79}, {KEY_DOWN, 80}, {KEY_NPAGE, 81}, {KEY_C3, 81},   {KEY_IC, 82},
+    {KEY_DC, 83},     {KEY_BTAB, 15},
+};
+
+bool IsUtf8Codeset(const char* codeset) {
+  if (codeset == nullptr) return false;
+  std::string name;
+  for (const char* p = codeset; *p != '\0'; ++p)
+    if (*p != '-' && *p != '_')
+      name += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+  return name == "utf8";
+}
+
+void SetUpLocale() {
+  std::setlocale(LC_ALL, "");
+  // The glyphs and the typed pound sign need UTF-8; C.UTF-8 is there on every modern system.
+  if (!IsUtf8Codeset(nl_langinfo(CODESET))) std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+// A terminfo string capability, or empty when the terminal has none.
+std::string Capability(const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+  return value;
+}
+
+void WriteOut(const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    done += static_cast<size_t>(n);
+  }
+}
+
+// DECSCUSR shapes: blinking underline for insert mode, blinking block for overwrite, as the
+// PC's cursor blinks.
+int ShapeOf(const CursorState& cursor) {
+  return cursor.firstLine != 0 ? 3 : 1;
+}
+
+}  // namespace
+
+int AnsiColour(int pcColour) {
+  return ((pcColour & 1) << 2) | (pcColour & 2) | ((pcColour & 4) >> 2);
+}
+
+CellLook LookOfAttribute(uint8_t attr, int colours) {
+  const int fg = attr & 0x0F;
+  const int bg = (attr >> 4) & 0x07;
+  CellLook look;
+  look.blink = (attr & 0x80) != 0;
+  if (colours >= 16) {
+    look.fg = static_cast<short>(AnsiColour(fg) + (fg & 8));
+    look.bg = static_cast<short>(AnsiColour(bg));
+    look.pair = static_cast<short>(look.bg * 16 + look.fg);
+    return look;
+  }
+  look.bold = (fg & 8) != 0;
+  if (colours >= 8) {
+    look.fg = static_cast<short>(AnsiColour(fg));
+    look.bg = static_cast<short>(AnsiColour(bg));
+    look.pair = static_cast<short>(look.bg * 8 + look.fg);
+    return look;
+  }
+  // Two shades only. Black and blue, the page colours of both colour sets, stay dark; any
+  // other background marks a bar, heading, prompt or entry field and is shown in reverse.
+  // Black text on blue is the one case where the text is darker than a blue page.
+  look.reverse = bg > 1 || (bg == 1 && fg == 0);
+  // Blue on black was underlined by the PC's monochrome adapter (the monochrome headings).
+  look.underline = bg == 0 && (fg & 7) == 1;
+  return look;
+}
+
+int UsableColours(int terminalColours, int colourPairs) {
+  if (terminalColours >= 16 && colourPairs >= 128) return 16;
+  if (terminalColours >= 8 && colourPairs >= 64) return 8;
+  return 0;
+}
+
+std::optional<std::string> KeyTextOf(bool functionKey, uint32_t code) {
+  if (functionKey) {
+    for (const FunctionKey& key : kFunctionKeys)
+      if (static_cast<uint32_t>(key.curses) == code) return Extended(key.scan);
+    if (code == static_cast<uint32_t>(KEY_ENTER)) return "\r";
+    if (code == static_cast<uint32_t>(KEY_BACKSPACE)) return "\b";
+    return std::nullopt;
+  }
+  switch (code) {
+    case '\r':
+    case '\n':
+      return "\r";
+    case 8:
+    case 127:
+      return "\b";
+    case 0:
+      // A lone NUL would read as the start of an extended key.
+      return std::nullopt;
+    default:
+      break;
+  }
+  if (code < 127) return std::string(1, static_cast<char>(code));
+  const auto cp437 = UnicodeToCp437(static_cast<char32_t>(code));
+  if (!cp437) return std::nullopt;
+  return std::string(1, static_cast<char>(*cp437));
+}
+
+std::vector<std::string> TooSmallNotice(int columns, int rows) {
+  std::ostringstream text;
+  text << "NUTRIMAP needs a window of at least " << kColumns << " x " << kRows
+       << " characters. This one is " << columns << " x " << rows
+       << ". Please make it larger; the program goes on as soon as it fits.";
+  std::vector<std::string> lines;
+  std::istringstream words(text.str());
+  std::string word;
+  std::string line;
+  const size_t width = static_cast<size_t>(std::max(columns, 1));
+  while (words >> word) {
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      lines.push_back(line);
+      line.clear();
+    }
+    // A word longer than the window is cut into pieces that fit.
+    while (word.size() > width) {
+      if (!line.empty()) {
+        lines.push_back(line);
+        line.clear();
+      }
+      lines.push_back(word.substr(0, width));
+      word.erase(0, width);
+    }
+    if (!line.empty()) line += ' ';
+    line += word;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+std::string KeptScreenText(const Screen& screen) {
+  std::vector<std::string> rows;
+  for (int row = 1; row <= kRows; ++row) {
+    std::string line = Cp437ToUtf8(screen.RowText(row));
+    line.erase(line.find_last_not_of(' ') + 1);
+    rows.push_back(line);
+  }
+  while (!rows.empty() && rows.back().empty()) rows.pop_back();
+  std::string out;
+  for (const std::string& line : rows) out += line + "\n";
+  return out;
+}
+
+Terminal::Terminal() {
+  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
+    throw std::runtime_error("needs a terminal to run in");
+  SetUpLocale();
+  ::tcgetattr(STDIN_FILENO, &shellModes_);
+  curses_ = newterm(nullptr, stdout, stdin);
+  if (curses_ == nullptr) {
+    const char* term = std::getenv("TERM");
+    throw std::runtime_error(std::string("cannot use the terminal type ") +
+                             (term != nullptr ? term : "(TERM is not set)"));
+  }
+  // Raw: Ctrl+C, Ctrl+Y and the rest arrive as keys; Esc is answered at once.
+  raw();
+  nonl();
+  noecho();
+  keypad(stdscr, TRUE);
+  intrflush(stdscr, FALSE);
+  set_escdelay(25);
+  if (has_colors() && start_color() == OK) {
+    colours_ = UsableColours(COLORS, COLOR_PAIRS);
+    if (colours_ > 0) {
+      // Pair 0 is black on black, so 16 x background + foreground numbers every pair.
+      assume_default_colors(COLOR_BLACK, COLOR_BLACK);
+      for (int bg = 0; bg < 8; ++bg)
+        for (int fg = 0; fg < colours_; ++fg)
+          if (bg * colours_ + fg != 0)
+            init_pair(static_cast<short>(bg * colours_ + fg), static_cast<short>(fg),
+                      static_cast<short>(bg));
+    }
+  }
+  setShape_ = Capability("Ss");
+  resetShape_ = StripPadding(Capability("Se"));
+  Resized();
+}
+
+void Terminal::ArmRestore() {
+  std::string bytes = StripPadding(Capability("sgr0")) + resetShape_ +
+                      StripPadding(Capability("cnorm")) + StripPadding(Capability("rmkx"));
+  const std::string leaveAlternate = Capability("rmcup");
+  const std::string moveTo = Capability("cup");
+  if (!leaveAlternate.empty()) {
+    bytes += StripPadding(leaveAlternate);
+  } else if (!moveTo.empty()) {
+    // Without an alternate screen the last screen stays; the shell goes on on a fresh line
+    // below it rather than over its bottom row.
+    if (const char* bottom = tiparm(moveTo.c_str(), getmaxy(stdscr) - 1, 0))
+      bytes += StripPadding(bottom) + "\r\n";
+  }
+  ArmTerminalRestore(bytes, shellModes_);
+}
+
+Terminal::~Terminal() {
+  Close();
+}
+
+void Terminal::Close() {
+  if (curses_ == nullptr) return;
+  const bool shapeChanged = shapeSent_;
+  curs_set(1);
+  endwin();
+  if (shapeChanged) WriteOut(resetShape_);
+  delscreen(curses_);
+  curses_ = nullptr;
+  DisarmTerminalRestore();
+}
+
+void Terminal::DrawCell(int row, int column, const Cell& cell) {
+  const CellLook look = LookOfAttribute(cell.attr, colours_);
+  attr_t attrs = A_NORMAL;
+  if (look.bold) attrs |= A_BOLD;
+  if (look.blink) attrs |= A_BLINK;
+  if (look.reverse) attrs |= A_REVERSE;
+  if (look.underline) attrs |= A_UNDERLINE;
+  const wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), L'\0'};
+  cchar_t shown;
+  setcchar(&shown, text, attrs, look.pair, nullptr);
+  // The bottom right cell cannot move the cursor on and reports an error, but it is drawn.
+  mvwadd_wch(stdscr, row - 1, column - 1, &shown);
+}
+
+void Terminal::PlaceCursor(const CursorState& cursor, bool shown) {
+  int visibility = 0;
+  if (shown) {
+    wmove(stdscr, cursor.row - 1, cursor.column - 1);
+    // Without Ss the two curs_set levels stand for the two shapes: normal is usually an
+    // underline, very visible a block.
+    visibility = setShape_.empty() && ShapeOf(cursor) == 1 ? 2 : 1;
+  }
+  if (visibility != visibility_) {
+    curs_set(visibility);
+    visibility_ = visibility;
+    // Some terminals' cnorm resets the shape as well, so it is sent again.
+    shape_ = -1;
+  }
+}
+
+void Terminal::Show(const Screen& screen) {
+  if (curses_ == nullptr) return;
+  if (!tooSmall_) {
+    for (int row = 1; row <= kRows; ++row)
+      for (int column = 1; column <= kColumns; ++column)
+        if (!drawnValid_ || !(screen.At(row, column) == last_.At(row, column)))
+          DrawCell(row, column, screen.At(row, column));
+  }
+  last_ = screen;
+  if (tooSmall_) return;
+  drawnValid_ = true;
+  const bool shown = screen.CursorShown();
+  PlaceCursor(screen.HardwareCursor(), shown);
+  wrefresh(stdscr);
+  // The shape goes out after the refresh so that it follows what curses has sent.
+  if (shown && !setShape_.empty() && ShapeOf(screen.HardwareCursor()) != shape_) {
+    shape_ = ShapeOf(screen.HardwareCursor());
+    if (const char* bytes = tiparm(setShape_.c_str(), shape_)) WriteOut(StripPadding(bytes));
+    shapeSent_ = true;
+  }
+}
+
+void Terminal::DrawNotice() {
+  int rows = 0;
+  int columns = 0;
+  getmaxyx(stdscr, rows, columns);
+  werase(stdscr);
+  const CellLook look = LookOfAttribute(0x07, colours_);
+  wattr_set(stdscr, A_NORMAL, look.pair, nullptr);
+  const std::vector<std::string> lines = TooSmallNotice(columns, rows);
+  const int top = std::max(0, (rows - static_cast<int>(lines.size())) / 2);
+  for (size_t k = 0; k < lines.size() && top + static_cast<int>(k) < rows; ++k) {
+    const int left = std::max(0, (columns - static_cast<int>(lines[k].size())) / 2);
+    mvwaddnstr(stdscr, top + static_cast<int>(k), left, lines[k].c_str(), columns - left);
+  }
+  wattr_set(stdscr, A_NORMAL, 0, nullptr);
+  curs_set(0);
+  visibility_ = 0;
+  wrefresh(stdscr);
+}
+
+void Terminal::Resized() {
+  int rows = 0;
+  int columns = 0;
+  getmaxyx(stdscr, rows, columns);
+  tooSmall_ = rows < kRows || columns < kColumns;
+  drawnValid_ = false;
+  ArmRestore();  // the bottom row moves with the size
+  if (tooSmall_) {
+    DrawNotice();
+    return;
+  }
+  // Clear the whole window, the part outside the 80 x 25 too, then draw the model afresh.
+  wclear(stdscr);
+  Show(Screen(last_));
+}
+
+void Terminal::CheckHangUp() {
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  if (::poll(&input, 1, 0) > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
+    throw std::runtime_error("the terminal has gone away");
+}
+
+Terminal::Input Terminal::Read(int timeoutMs, std::string& key) {
+  wtimeout(stdscr, timeoutMs);
+  wint_t code = 0;
+  const int status = wget_wch(stdscr, &code);
+  if (status == ERR) {
+    // A blocking read ends without a key only when interrupted or when the terminal is gone.
+    if (timeoutMs < 0) CheckHangUp();
+    return Input::Nothing;
+  }
+  if (status == KEY_CODE_YES && code == KEY_RESIZE) {
+    Resized();
+    return Input::Other;
+  }
+  auto text = KeyTextOf(status == KEY_CODE_YES, static_cast<uint32_t>(code));
+  // While the notice shows, the user cannot see what a key would do, so keys are dropped.
+  if (!text || tooSmall_) return Input::Other;
+  key = std::move(*text);
+  return Input::Key;
+}
+
+std::string Terminal::Wait() {
+  if (curses_ == nullptr) throw std::runtime_error("the terminal is closed");
+  for (;;) {
+    if (!tooSmall_ && !pending_.empty()) {
+      std::string key = std::move(pending_.front());
+      pending_.pop_front();
+      return key;
+    }
+    std::string key;
+    if (Read(-1, key) == Input::Key) return key;
+  }
+}
+
+std::optional<std::string> Terminal::Poll() {
+  if (curses_ == nullptr) return std::nullopt;
+  for (;;) {
+    if (!tooSmall_ && !pending_.empty()) {
+      std::string key = std::move(pending_.front());
+      pending_.pop_front();
+      return key;
+    }
+    std::string key;
+    const Input input = Read(0, key);
+    if (input == Input::Key) return key;
+    if (input == Input::Nothing) return std::nullopt;
+  }
+}
+
+void Terminal::Sleep(std::chrono::milliseconds duration) {
+  using std::chrono::steady_clock;
+  if (curses_ == nullptr) {
+    std::this_thread::sleep_for(duration);
+    return;
+  }
+  const auto deadline = steady_clock::now() + duration;
+  for (;;) {
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - steady_clock::now()).count();
+    if (left <= 0) return;
+    // Reading with a timeout is the sleep: keys typed meanwhile are kept for later.
+    std::string key;
+    if (Read(static_cast<int>(left), key) == Input::Key) pending_.push_back(std::move(key));
+  }
+}
+
+void Terminal::Beep() {
+  if (curses_ != nullptr) beep();
+}
+
+void Terminal::Tone(int /*hertz*/, double ticks) {
+  Beep();
+  if (ticks > 0) Sleep(std::chrono::milliseconds(std::lround(ticks * 1000.0 / 18.2)));
+}
+
+}  // namespace nutrimap

@@ -1,0 +1,31 @@
+// Puts the terminal back the way the shell left it on the ways out that skip the normal
+// close: termination signals, caught crashes and exit(). It owns the signal handlers and the
+// restore bytes they write; the terminal front end arms it once the terminal is set up and
+// disarms it after closing the terminal itself.
+#pragma once
+
+#include <termios.h>
+
+#include <string>
+#include <string_view>
+
+namespace nutrimap {
+
+// A terminfo capability without its padding ("$<2>"), ready to be written straight to the
+// terminal: only tputs understands padding, and a signal handler cannot call tputs.
+std::string StripPadding(std::string_view capability);
+
+// Keeps the bytes that put the terminal's screen back (leave the alternate screen, plain
+// attributes, visible cursor of the usual shape) and the shell's terminal modes, then catches
+// SIGTERM, SIGHUP, SIGINT, SIGQUIT and the crash signals (SIGSEGV, SIGABRT, SIGBUS, SIGFPE,
+// SIGILL). A caught signal restores the terminal and ends the program with the signal's
+// default action, so the exit status still tells what happened.
+void ArmTerminalRestore(std::string_view restoreBytes, const termios& shellModes);
+
+// Writes the restore bytes and sets the shell's modes back, when armed. Async-signal-safe.
+void RestoreTerminalNow();
+
+// Gives the signals back their earlier handlers; the terminal has been closed normally.
+void DisarmTerminalRestore();
+
+}  // namespace nutrimap

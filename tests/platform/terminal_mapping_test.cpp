@@ -1,0 +1,485 @@
+// The real platform's pure parts: the terminal's key and colour mappings, the notice and the
+// screen left behind, the restore on signals and exit, the instance lock, the printout file
+// and the wall clock's pauses.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/file_printer.h"
+#include "platform/instance_lock.h"
+#include "platform/real_clock.h"
+#include "platform/terminal.h"
+#include "platform/terminal_restore.h"
+#include "ui/colour_scheme.h"
+#include "ui/screen.h"
+
+#define NCURSES_NOMACROS 1
+#include <curses.h>
+
+namespace nutrimap {
+
+// Readable failure messages for looks (gtest finds it beside the type).
+void PrintTo(const CellLook& look, std::ostream* out) {
+  *out << "{pair " << look.pair << ", fg " << look.fg << ", bg " << look.bg
+       << (look.bold ? ", bold" : "") << (look.blink ? ", blink" : "")
+       << (look.reverse ? ", reverse" : "") << (look.underline ? ", underline" : "") << "}";
+}
+
+namespace {
+
+std::string Ext(int scan) {
+  return std::string(1, '\0') + static_cast<char>(scan);
+}
+
+// ---- keys ----
+
+TEST(KeyTextOf, FunctionKeysBecomeNulAndScanCode) {
+  struct Case {
+    int key;
+    std::string text;
+  };
+  const Case cases[] = {
+      {KEY_F(1), Ext(59)},
+      {KEY_F(2), Ext(60)},
+      {KEY_F(3), Ext(61)},
+      {KEY_F(4), Ext(62)},
+      {KEY_F(5), Ext(63)},
+      {KEY_F(6), Ext(64)},
+      {KEY_F(7), Ext(65)},
+      {KEY_F(8), Ext(66)},
+      {KEY_F(9), Ext(67)},
+      {KEY_F(10), Ext(68)},
+      {KEY_HOME, Ext(71)},
+      {KEY_UP, Ext(72)},
+      {KEY_PPAGE, Ext(73)},
+      {KEY_LEFT, Ext(75)},
+      {KEY_RIGHT, Ext(77)},
+      {KEY_END, Ext(79)},
+      {KEY_DOWN, Ext(80)},
+      {KEY_NPAGE, Ext(81)},
+      {KEY_IC, Ext(82)},
+      {KEY_DC, Ext(83)},
+      {KEY_BTAB, Ext(15)},
+      {KEY_ENTER, "\r"},
+      {KEY_BACKSPACE, "\b"},
+      // The keypad's corners and the Find/Select keys some terminals send for Home and End.
+      {KEY_A1, Ext(71)},
+      {KEY_A3, Ext(73)},
+      {KEY_C1, Ext(79)},
+      {KEY_C3, Ext(81)},
+      {KEY_FIND, Ext(71)},
+      {KEY_SELECT, Ext(79)},
+  };
+  for (const Case& c : cases) {
+    const auto text = KeyTextOf(true, static_cast<uint32_t>(c.key));
+    ASSERT_TRUE(text.has_value()) << "curses key " << c.key;
+    EXPECT_EQ(*text, c.text) << "curses key " << c.key;
+  }
+}
+
+TEST(KeyTextOf, KeysWithoutUseGiveNothing) {
+  for (int key : {KEY_F(11), KEY_F(12), KEY_RESIZE, KEY_MOUSE, KEY_B2, KEY_SLEFT, KEY_SR})
+    EXPECT_FALSE(KeyTextOf(true, static_cast<uint32_t>(key)).has_value()) << "curses key " << key;
+}
+
+TEST(KeyTextOf, CharactersBecomeCodePage437) {
+  struct Case {
+    uint32_t code;
+    std::string text;
+  };
+  const Case cases[] = {
+      {'\r', "\r"},     {'\n', "\r"},  // Enter, also as a line feed
+      {127, "\b"},      {8, "\b"},     // Backspace as DEL or Ctrl+H
+      {'\t', "\t"},     {27, "\x1b"},     {25, "\x19"},     {3, "\x03"},  // Tab, Esc, Ctrl+Y,
+                                                                          // Ctrl+C
+      {' ', " "},       {'a', "a"},       {'Z', "Z"},       {'0', "0"},    {'~', "~"},
+      {0x00A3, "\x9c"},  // the pound sign is code 156
+      {0x00E9, "\x82"}, {0x00D1, "\xa5"}, {0x2588, "\xdb"}, {0x00A0, " "},
+  };
+  for (const Case& c : cases) {
+    const auto text = KeyTextOf(false, c.code);
+    ASSERT_TRUE(text.has_value()) << "character U+" << std::hex << c.code;
+    EXPECT_EQ(*text, c.text) << "character U+" << std::hex << c.code;
+  }
+}
+
+TEST(KeyTextOf, CharactersTheCodePageLacksAreDropped) {
+  // NUL would start an extended key; the smiley and arrow glyphs of codes 1-31 are shown
+  // but never typed, or a typed arrow would arrive as a control key.
+  for (uint32_t code : {0u, 0x20ACu, 0x263Au, 0x2191u, 0x4E2Du, 0x1F600u, 0x0085u})
+    EXPECT_FALSE(KeyTextOf(false, code).has_value()) << "character U+" << std::hex << code;
+}
+
+// ---- colours ----
+
+TEST(AnsiColour, SwapsTheRedAndBlueBits) {
+  const int ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};  // black blue green cyan red magenta brown grey
+  for (int pc = 0; pc < 8; ++pc) EXPECT_EQ(AnsiColour(pc), ansi[pc]) << "PC colour " << pc;
+}
+
+struct LookCase {
+  uint8_t attr;
+  int colours;
+  CellLook look;
+};
+
+CellLook Coloured(int fg, int bg, int colours, bool bold = false, bool blink = false) {
+  CellLook look;
+  look.fg = static_cast<short>(fg);
+  look.bg = static_cast<short>(bg);
+  look.pair = static_cast<short>(bg * colours + fg);
+  look.bold = bold;
+  look.blink = blink;
+  return look;
+}
+
+CellLook Plain(bool reverse, bool bold = false, bool blink = false, bool underline = false) {
+  CellLook look;
+  look.reverse = reverse;
+  look.bold = bold;
+  look.blink = blink;
+  look.underline = underline;
+  return look;
+}
+
+TEST(LookOfAttribute, MapsTheAttributesOfBothColourSets) {
+  const LookCase cases[] = {
+      // 16 colours: the bright half is colour + 8.
+      {0x17, 16, Coloured(7, 4, 16)},               // grey on blue: the colour set's page
+      {0x71, 16, Coloured(4, 7, 16)},               // blue on grey: the highlight bar
+      {0x75, 16, Coloured(5, 7, 16)},               // magenta on grey: headings
+      {0x62, 16, Coloured(2, 3, 16)},               // green on brown: key labels
+      {0x60, 16, Coloured(0, 3, 16)},               // black on brown: prompts
+      {0x4E, 16, Coloured(11, 1, 16)},              // yellow on red: entry fields
+      {0x97, 16, Coloured(7, 4, 16, false, true)},  // blinking notices
+      {0x09, 16, Coloured(12, 0, 16)},              // light blue on black
+      {0x0C, 16, Coloured(9, 0, 16)},               // light red on black
+      {0x08, 16, Coloured(8, 0, 16)},               // dark grey on black
+      {0x00, 16, Coloured(0, 0, 16)},               // black on black is pair 0
+      // 8 colours: the bright half is bold.
+      {0x17, 8, Coloured(7, 4, 8)},
+      {0x4E, 8, Coloured(3, 1, 8, true)},
+      {0x0A, 8, Coloured(2, 0, 8, true)},
+      {0x97, 8, Coloured(7, 4, 8, false, true)},
+      {0xFF, 8, Coloured(7, 7, 8, true, true)},
+      // No colours: a lit background is reversed.
+      {0x17, 0, Plain(false)},                     // colour page
+      {0x71, 0, Plain(true)},                      // colour highlight bar
+      {0x75, 0, Plain(true)},                      // colour headings
+      {0x62, 0, Plain(true)},                      // colour key labels
+      {0x60, 0, Plain(true)},                      // colour prompts
+      {0x4E, 0, Plain(true, true)},                // colour entry fields
+      {0x97, 0, Plain(false, false, true)},        // colour warnings
+      {0x10, 0, Plain(true)},                      // black text on blue
+      {0x07, 0, Plain(false)},                     // monochrome page
+      {0x70, 0, Plain(true)},                      // monochrome bar, prompts, entry fields
+      {0x09, 0, Plain(false, true, false, true)},  // monochrome headings: bright underline
+      {0x0A, 0, Plain(false, true)},               // monochrome key labels
+      {0x87, 0, Plain(false, false, true)},        // monochrome warnings
+  };
+  for (const LookCase& c : cases) {
+    EXPECT_EQ(LookOfAttribute(c.attr, c.colours), c.look)
+        << "attribute 0x" << std::hex << int{c.attr} << std::dec << " with " << c.colours
+        << " colours";
+  }
+}
+
+TEST(LookOfAttribute, GivesEveryColourPairItsOwnNumberInRange) {
+  for (int colours : {8, 16}) {
+    std::set<std::pair<short, short>> seen;
+    std::set<short> pairs;
+    for (int attr = 0; attr < 128; ++attr) {
+      const CellLook look = LookOfAttribute(static_cast<uint8_t>(attr), colours);
+      ASSERT_GE(look.pair, 0);
+      ASSERT_LT(look.pair, colours * 8) << "attribute " << attr;
+      if (seen.insert({look.fg, look.bg}).second) {
+        EXPECT_TRUE(pairs.insert(look.pair).second)
+            << "pair " << look.pair << " reused, attribute " << attr << ", " << colours;
+      }
+      EXPECT_EQ(LookOfAttribute(static_cast<uint8_t>(attr | 0x80), colours).pair, look.pair);
+    }
+    EXPECT_EQ(static_cast<int>(pairs.size()), colours * 8);
+  }
+}
+
+TEST(LookOfAttribute, MarkedCellsStandOutOnATerminalWithoutColours) {
+  struct Set {
+    const char* name;
+    ColourScheme scheme;
+  };
+  const Set sets[] = {{"colour", ColourScheme::ColourSet()},
+                      {"monochrome", ColourScheme::MonochromeSet()}};
+  for (const Set& set : sets) {
+    const ColourScheme& s = set.scheme;
+    const CellLook normal = LookOfAttribute(MakeAttribute(s.NormalFg, s.NormalBg), 0);
+    EXPECT_EQ(normal, CellLook{}) << set.name;
+    // Bold alone is too faint a mark for these: they must be reversed or underlined.
+    const struct {
+      const char* what;
+      uint8_t attr;
+    } marked[] = {
+        {"highlight bar", MakeAttribute(s.ReverseFg(), s.ReverseBg())},
+        {"heading", MakeAttribute(s.HeadingFg, s.HeadingBg)},
+        {"prompt", MakeAttribute(s.PromptFg, s.PromptBg)},
+        {"entry field", static_cast<uint8_t>(s.EntryAttr)},
+    };
+    for (const auto& m : marked) {
+      const CellLook look = LookOfAttribute(m.attr, 0);
+      EXPECT_TRUE(look.reverse || look.underline) << set.name << " " << m.what;
+    }
+    EXPECT_TRUE(LookOfAttribute(MakeAttribute(s.ReverseFg(), s.ReverseBg()), 0).reverse)
+        << set.name << " highlight bar";
+    EXPECT_TRUE(LookOfAttribute(MakeAttribute(s.WarningFg(), s.WarningBg()), 0).blink)
+        << set.name << " warning";
+  }
+}
+
+TEST(UsableColours, NeedsTheColoursAndThePairsForThem) {
+  struct Case {
+    int colours;
+    int pairs;
+    int usable;
+  };
+  const Case cases[] = {{256, 65536, 16}, {16, 256, 16}, {16, 128, 16},  {16, 127, 8},
+                        {16, 64, 8},      {8, 64, 8},    {88, 7744, 16}, {8, 63, 0},
+                        {0, 0, 0},        {2, 4, 0},     {-1, -1, 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(UsableColours(c.colours, c.pairs), c.usable) << c.colours << " / " << c.pairs;
+}
+
+// ---- the notice and the screen left behind ----
+
+std::string WithoutSpaces(const std::string& text) {
+  std::string out;
+  for (char c : text)
+    if (c != ' ') out += c;
+  return out;
+}
+
+TEST(TooSmallNotice, FitsTheWindowAndSaysBothSizes) {
+  for (const auto& [columns, rows] :
+       std::vector<std::pair<int, int>>{{79, 25}, {80, 24}, {60, 20}, {20, 10}, {7, 3}, {1, 1}}) {
+    const std::string window = std::to_string(columns) + "x" + std::to_string(rows);
+    std::string all;
+    for (const std::string& line : TooSmallNotice(columns, rows)) {
+      EXPECT_LE(static_cast<int>(line.size()), columns) << window;
+      EXPECT_FALSE(line.empty()) << window;
+      all += line;
+    }
+    // Words cut to fit a narrow window still read in order once the breaks are removed.
+    EXPECT_NE(WithoutSpaces(all).find("atleast80x25"), std::string::npos) << window;
+    EXPECT_NE(WithoutSpaces(all).find("Thisoneis" + window), std::string::npos) << window;
+  }
+}
+
+TEST(KeptScreenText, TrimsRowsAndDropsTheBlankEnd) {
+  Screen screen;
+  screen.SetColours(7, 1);
+  screen.Clear();
+  screen.Locate(10, 20);
+  screen.Write("CANT FIND CORRECT DIETFILE");
+  screen.Locate(11, 1);
+  screen.Write(
+      "\x9c"
+      "5 \xdb   ");  // pound sign and full block, then trailing spaces
+  std::string expected(9, '\n');
+  expected += std::string(19, ' ') + "CANT FIND CORRECT DIETFILE\n";
+  expected += "\u00a35 \u2588\n";
+  EXPECT_EQ(KeptScreenText(screen), expected);
+
+  Screen blank;
+  EXPECT_EQ(KeptScreenText(blank), "");
+
+  Screen bottom;
+  bottom.Locate(25, 1);
+  bottom.Write("LAST ROW");
+  EXPECT_EQ(KeptScreenText(bottom), std::string(24, '\n') + "LAST ROW\n");
+}
+
+// ---- restoring the terminal ----
+
+TEST(StripPadding, RemovesTerminfoDelays) {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  const Case cases[] = {{"\x1b[7m$<2>", "\x1b[7m"},
+                        {"$<5*/>\x1b[m$<1>x", "\x1b[mx"},
+                        {"\x1b[?1049l", "\x1b[?1049l"},
+                        {"a$b$<", "a$b$<"},  // not padding: left alone
+                        {"", ""}};
+  for (const Case& c : cases) EXPECT_EQ(StripPadding(c.in), c.out) << c.in;
+}
+
+// What a child process left on its stdout and in its terminal's modes before it ended.
+struct ChildEnding {
+  std::string output;
+  int signal = 0;  // the signal that ended it, 0 when it exited
+  int exitStatus = -1;
+  bool canonical = false;
+  bool echoing = false;
+};
+
+enum class Ending { Raise, Exit, RaiseAfterDisarm };
+
+// Runs a child on a pseudo-terminal that arms the restore, puts the terminal in raw mode as
+// the front end does, and then ends as told.
+ChildEnding RunChild(Ending ending, int signal) {
+  ChildEnding result;
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
+    ADD_FAILURE() << "no pseudo-terminal";
+    return result;
+  }
+  const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+  int pipeFds[2];
+  if (slave < 0 || ::pipe(pipeFds) != 0) {
+    ADD_FAILURE() << "no pseudo-terminal slave or pipe";
+    return result;
+  }
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(slave, STDIN_FILENO);
+    ::dup2(pipeFds[1], STDOUT_FILENO);
+    termios modes{};
+    ::tcgetattr(STDIN_FILENO, &modes);
+    ArmTerminalRestore("<restored>", modes);
+    termios raw = modes;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+    if (ending == Ending::Exit) std::exit(0);
+    if (ending == Ending::RaiseAfterDisarm) DisarmTerminalRestore();
+    ::raise(signal);
+    ::_exit(99);  // the signal should have ended the child
+  }
+  ::close(pipeFds[1]);
+  char buffer[256];
+  ssize_t n;
+  while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0) result.output.append(buffer, n);
+  ::close(pipeFds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
+  termios after{};
+  ::tcgetattr(slave, &after);
+  result.canonical = (after.c_lflag & ICANON) != 0;
+  result.echoing = (after.c_lflag & ECHO) != 0;
+  ::close(slave);
+  ::close(master);
+  return result;
+}
+
+TEST(TerminalRestore, EverySignalRestoresAndStillEndsTheProgram) {
+  for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) {
+    const ChildEnding end = RunChild(Ending::Raise, signal);
+    EXPECT_EQ(end.output, "<restored>") << strsignal(signal);
+    EXPECT_EQ(end.signal, signal) << strsignal(signal);
+    EXPECT_TRUE(end.canonical) << strsignal(signal);
+    EXPECT_TRUE(end.echoing) << strsignal(signal);
+  }
+}
+
+TEST(TerminalRestore, ExitRestoresToo) {
+  const ChildEnding end = RunChild(Ending::Exit, 0);
+  EXPECT_EQ(end.exitStatus, 0);
+  EXPECT_EQ(end.output, "<restored>");
+  EXPECT_TRUE(end.canonical);
+  EXPECT_TRUE(end.echoing);
+}
+
+TEST(TerminalRestore, DisarmedLeavesTheTerminalAlone) {
+  const ChildEnding end = RunChild(Ending::RaiseAfterDisarm, SIGTERM);
+  EXPECT_EQ(end.signal, SIGTERM);
+  EXPECT_EQ(end.output, "");
+  EXPECT_FALSE(end.canonical);
+}
+
+// ---- the instance lock, the printout file, the clock ----
+
+class TempFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/nutrimap-platform-XXXXXX";
+    ASSERT_NE(::mkdtemp(name), nullptr);
+    folder_ = name;
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+  std::filesystem::path folder_;
+};
+
+using InstanceLockTest = TempFolder;
+
+TEST_F(InstanceLockTest, ASecondLockOnTheSameFileIsRefusedUntilTheFirstGoes) {
+  const std::string path = Path("NUTRIMAP.LCK");
+  {
+    InstanceLock first(path);
+    EXPECT_TRUE(first.Held());
+    // flock locks belong to the open file description, so a second open in the same
+    // process is refused like a second program would be.
+    InstanceLock second(path);
+    EXPECT_FALSE(second.Held());
+  }
+  InstanceLock again(path);
+  EXPECT_TRUE(again.Held());
+}
+
+using FilePrinterTest = TempFolder;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST_F(FilePrinterTest, AppendsEachLineAsUtf8) {
+  const std::string path = Path("PRINTOUT.TXT");
+  std::ofstream(path) << "earlier printout\n";
+  FilePrinter printer(path);
+  EXPECT_TRUE(printer.PrintLine("NUTRIMAP FOODLIST PRINTOUT"));
+  EXPECT_TRUE(printer.PrintLine(""));
+  EXPECT_TRUE(
+      printer.PrintLine("CHEESE \x9c"
+                        "2.50 \xdb"));
+  printer.SetWidth(133);
+  EXPECT_EQ(printer.Width(), 133);
+  EXPECT_EQ(ReadFile(path),
+            "earlier printout\nNUTRIMAP FOODLIST PRINTOUT\n\nCHEESE \u00a32.50 \u2588\n");
+}
+
+TEST_F(FilePrinterTest, SaysSoWhenItCannotWrite) {
+  FilePrinter missingFolder(Path("no-such-folder/PRINTOUT.TXT"));
+  EXPECT_FALSE(missingFolder.PrintLine("LINE"));
+  FilePrinter aFolder(folder_.string());
+  EXPECT_FALSE(aFolder.PrintLine("LINE"));
+}
+
+TEST(WallClock, HandsItsPausesToTheSleeper) {
+  std::vector<std::chrono::milliseconds> pauses;
+  WallClock clock([&](std::chrono::milliseconds d) { pauses.push_back(d); });
+  clock.SleepSeconds(3);
+  clock.SleepSeconds(0.5);
+  clock.SleepSeconds(0);
+  clock.SleepSeconds(-1);
+  EXPECT_EQ(pauses, (std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(3000),
+                                                            std::chrono::milliseconds(500)}));
+}
+
+}  // namespace
+}  // namespace nutrimap
