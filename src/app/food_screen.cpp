@@ -13,32 +13,16 @@ namespace {
 
 using Handler = Resume (*)(Program&);
 
-Resume Home(Program& p) {
-  ListHome(p.list);
-  return Resume::FoodLoopTop;
-}
-Resume End(Program& p) {
-  ListEnd(p.food, p.list);
-  return Resume::FoodLoopTop;
-}
-Resume PageUp(Program& p) {
-  ListPageUp(p.list);
-  return Resume::FoodLoopTop;
-}
-Resume PageDown(Program& p) {
-  ListPageDown(p.food, p.list);
-  return Resume::FoodLoopTop;
-}
-Resume Up(Program& p) {
-  ListUp(p.console, p.food, p.list);
-  return Resume::FoodLoopTop;
-}
-Resume Down(Program& p) {
-  ListDown(p.console, p.food, p.list);
-  return Resume::FoodLoopTop;
+std::string Extended(int scan) {
+  return std::string(1, '\0') + static_cast<char>(scan);
 }
 
-std::string Extended(int scan) { return std::string(1, '\0') + static_cast<char>(scan); }
+// The movement keys go back to the top of the loop, which redraws a scrolled list.
+template <ListMove move>
+Resume Browse(Program& p) {
+  move(p.console, p.food, p.list);
+  return Resume::FoodLoopTop;
+}
 
 struct KeyAction {
   std::string key;
@@ -49,9 +33,10 @@ struct KeyAction {
 // functions the program does not have yet are left out and so behave the same way.
 const std::vector<KeyAction>& KeyTable() {
   static const std::vector<KeyAction> table = {
-      {Extended(71), Home},     {Extended(72), Up},   {Extended(73), PageUp},
-      {Extended(79), End},      {Extended(80), Down}, {Extended(81), PageDown},
-      {Extended(68), LeaveProgram}, {" ", Down},
+      {Extended(68), LeaveProgram},         {Extended(71), Browse<ListHome>},
+      {Extended(72), Browse<ListUp>},       {Extended(73), Browse<ListPageUp>},
+      {Extended(79), Browse<ListEnd>},      {Extended(80), Browse<ListDown>},
+      {Extended(81), Browse<ListPageDown>}, {" ", Browse<ListDown>},
   };
   return table;
 }

@@ -54,14 +54,14 @@ void ShowRecord(const FoodFile& file, FoodListView& view, long n) {
   if (view.HighlightRow > 20) view.HighlightRow = 20;
 }
 
-void ListHome(FoodListView& view) {
+void ListHome(Console&, FoodFile&, FoodListView& view) {
   // TopRecord 0 is never drawn: the redraw raises it to 1, and 2500 forces that redraw.
   view.HighlightRow = 1;
   view.TopRecord = 0;
   view.DrawnTop = 2500;
 }
 
-void ListEnd(const FoodFile& file, FoodListView& view) {
+void ListEnd(Console&, FoodFile& file, FoodListView& view) {
   long top = file.EndMarkerRecord - 20;
   while (top > kLastTopRecord) --top;
   if (view.HighlightRow != 20) view.DrawnTop = top + 1;
@@ -69,14 +69,14 @@ void ListEnd(const FoodFile& file, FoodListView& view) {
   view.TopRecord = top;
 }
 
-void ListPageUp(FoodListView& view) {
+void ListPageUp(Console&, FoodFile&, FoodListView& view) {
   if (view.TopRecord < 10)
     view.TopRecord = 0;
   else
     view.TopRecord -= 10;
 }
 
-void ListPageDown(const FoodFile& file, FoodListView& view) {
+void ListPageDown(Console&, FoodFile& file, FoodListView& view) {
   // One short of a full last page: the last food waits below the list for a Down.
   view.TopRecord += 10;
   while (view.TopRecord > file.EndMarkerRecord - 21) --view.TopRecord;

@@ -26,11 +26,13 @@ void ForceRedrawFoodList(Console& console, FoodFile& file, FoodListView& view);
 // Positions the list so that record n is highlighted; the caller then forces a redraw.
 void ShowRecord(const FoodFile& file, FoodListView& view, long n);
 
-// The movement keys. Those that change TopRecord leave the drawing to RedrawFoodList.
-void ListHome(FoodListView& view);
-void ListEnd(const FoodFile& file, FoodListView& view);
-void ListPageUp(FoodListView& view);
-void ListPageDown(const FoodFile& file, FoodListView& view);
+// The movement keys, all of one shape so a key table can hold them. Those that change
+// TopRecord leave the drawing to RedrawFoodList; Up and Down rewrite the bar's two rows.
+using ListMove = void (*)(Console& console, FoodFile& file, FoodListView& view);
+void ListHome(Console& console, FoodFile& file, FoodListView& view);
+void ListEnd(Console& console, FoodFile& file, FoodListView& view);
+void ListPageUp(Console& console, FoodFile& file, FoodListView& view);
+void ListPageDown(Console& console, FoodFile& file, FoodListView& view);
 void ListUp(Console& console, FoodFile& file, FoodListView& view);
 void ListDown(Console& console, FoodFile& file, FoodListView& view);
 

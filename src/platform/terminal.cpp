@@ -371,14 +371,17 @@ Terminal::Input Terminal::Read(int timeoutMs, std::string& key) {
   return Input::Key;
 }
 
+std::optional<std::string> Terminal::TakePending() {
+  if (tooSmall_ || pending_.empty()) return std::nullopt;
+  std::string key = std::move(pending_.front());
+  pending_.pop_front();
+  return key;
+}
+
 std::string Terminal::Wait() {
   if (curses_ == nullptr) throw std::runtime_error("the terminal is closed");
   for (;;) {
-    if (!tooSmall_ && !pending_.empty()) {
-      std::string key = std::move(pending_.front());
-      pending_.pop_front();
-      return key;
-    }
+    if (auto key = TakePending()) return *key;
     std::string key;
     if (Read(-1, key) == Input::Key) return key;
   }
@@ -387,11 +390,7 @@ std::string Terminal::Wait() {
 std::optional<std::string> Terminal::Poll() {
   if (curses_ == nullptr) return std::nullopt;
   for (;;) {
-    if (!tooSmall_ && !pending_.empty()) {
-      std::string key = std::move(pending_.front());
-      pending_.pop_front();
-      return key;
-    }
+    if (auto key = TakePending()) return key;
     std::string key;
     const Input input = Read(0, key);
     if (input == Input::Key) return key;

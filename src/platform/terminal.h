@@ -80,6 +80,8 @@ class Terminal : public Display, public Keyboard, public Speaker {
  private:
   enum class Input { Nothing, Key, Other };
   Input Read(int timeoutMs, std::string& key);
+  // A key read ahead during a sleep, unless the notice of a too small terminal shows.
+  std::optional<std::string> TakePending();
   void Resized();
   void DrawNotice();
   void DrawCell(int row, int column, const Cell& cell);

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <map>
 
 #include "food/food_file.h"
@@ -25,15 +24,11 @@ class ListDriver {
   }
 
   void Press(const std::string& key) {
-    static const std::map<std::string, std::function<void(ListDriver&)>> keys = {
-        {"Home", [](ListDriver& d) { ListHome(d.view); }},
-        {"End", [](ListDriver& d) { ListEnd(d.file, d.view); }},
-        {"PgUp", [](ListDriver& d) { ListPageUp(d.view); }},
-        {"PgDn", [](ListDriver& d) { ListPageDown(d.file, d.view); }},
-        {"Up", [](ListDriver& d) { ListUp(d.console, d.file, d.view); }},
-        {"Down", [](ListDriver& d) { ListDown(d.console, d.file, d.view); }},
+    static const std::map<std::string, ListMove> keys = {
+        {"Home", ListHome},     {"End", ListEnd}, {"PgUp", ListPageUp},
+        {"PgDn", ListPageDown}, {"Up", ListUp},   {"Down", ListDown},
     };
-    keys.at(key)(*this);
+    keys.at(key)(console, file, view);
     RedrawFoodList(console, file, view);
   }
 
@@ -58,23 +53,36 @@ struct MoveCase {
 TEST(FoodListMovement, KeysMoveTheViewAtTheStartMiddleAndEnd) {
   const MoveCase cases[] = {
       // 2,500 foods: the list reaches records 1 to 2499 only.
-      {2500, 1, 10, "Down", 1, 11},      {2500, 1, 10, "Up", 1, 9},
-      {2500, 1, 1, "Up", 1, 1},          {2500, 1, 10, "PgDn", 11, 10},
-      {2500, 5, 10, "PgUp", 1, 10},      {2500, 1, 10, "Home", 1, 1},
-      {2500, 1, 10, "End", 2480, 20},    {2500, 1000, 10, "PgUp", 990, 10},
-      {2500, 1000, 10, "PgDn", 1010, 10}, {2500, 1000, 20, "Down", 1001, 20},
-      {2500, 1000, 1, "Up", 999, 1},     {2500, 2480, 20, "Down", 2480, 20},
-      {2500, 2475, 10, "PgDn", 2480, 10}, {2500, 2480, 20, "End", 2480, 20},
+      {2500, 1, 10, "Down", 1, 11},
+      {2500, 1, 10, "Up", 1, 9},
+      {2500, 1, 1, "Up", 1, 1},
+      {2500, 1, 10, "PgDn", 11, 10},
+      {2500, 5, 10, "PgUp", 1, 10},
+      {2500, 1, 10, "Home", 1, 1},
+      {2500, 1, 10, "End", 2480, 20},
+      {2500, 1000, 10, "PgUp", 990, 10},
+      {2500, 1000, 10, "PgDn", 1010, 10},
+      {2500, 1000, 20, "Down", 1001, 20},
+      {2500, 1000, 1, "Up", 999, 1},
+      {2500, 2480, 20, "Down", 2480, 20},
+      {2500, 2475, 10, "PgDn", 2480, 10},
+      {2500, 2480, 20, "End", 2480, 20},
       // 40 foods: PgDn stops one short, Down then scrolls the last food into view.
-      {40, 15, 20, "PgDn", 20, 20},      {40, 20, 20, "Down", 21, 20},
-      {40, 21, 20, "Down", 21, 20},      {40, 21, 1, "Home", 1, 1},
+      {40, 15, 20, "PgDn", 20, 20},
+      {40, 20, 20, "Down", 21, 20},
+      {40, 21, 20, "Down", 21, 20},
+      {40, 21, 1, "Home", 1, 1},
       {40, 1, 5, "End", 21, 20},
       // 15 foods: Down walks on over the marker and the blank rows below it. Every full
       // redraw pulls the list back 4 rows past record 1 and so moves the bar down by 4.
-      {15, 1, 14, "Down", 1, 15},        {15, 1, 15, "Down", 1, 16},
-      {15, 1, 20, "Down", 1, 20},        {15, 1, 14, "Home", 1, 4},
-      {15, 1, 14, "PgDn", 1, 14},        {15, 1, 14, "PgUp", 1, 17},
-      {15, 1, 14, "End", 1, 20},         {15, 1, 1, "Up", 1, 1},
+      {15, 1, 14, "Down", 1, 15},
+      {15, 1, 15, "Down", 1, 16},
+      {15, 1, 20, "Down", 1, 20},
+      {15, 1, 14, "Home", 1, 4},
+      {15, 1, 14, "PgDn", 1, 14},
+      {15, 1, 14, "PgUp", 1, 17},
+      {15, 1, 14, "End", 1, 20},
+      {15, 1, 1, "Up", 1, 1},
   };
   for (const MoveCase& c : cases) {
     ListDriver d(c.foods);
@@ -136,8 +144,8 @@ struct ShowCase {
 
 TEST(FoodListShowRecord, BringsTheRecordUnderTheBar) {
   const ShowCase cases[] = {
-      {500, 5, 1, 5}, {500, 300, 291, 10}, {500, 500, 481, 20}, {500, 495, 481, 15},
-      {500, 10, 1, 10},
+      {500, 5, 1, 5},      {500, 300, 291, 10}, {500, 500, 481, 20},
+      {500, 495, 481, 15}, {500, 10, 1, 10},
   };
   for (const ShowCase& c : cases) {
     ListDriver d(c.foods);
