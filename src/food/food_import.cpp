@@ -1,0 +1,313 @@
+#include "food/food_import.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "food/food_file_settings.h"
+#include "food/food_record.h"
+#include "ui/cp437.h"
+
+namespace nutrimap {
+
+namespace {
+
+constexpr std::array<const char*, 5> kColumnNames = {"kcal", "fibre", "carbohydrate", "fat",
+                                                     "protein"};
+constexpr int kCsvFields = 6;
+constexpr std::string_view kFieldList = "(description,kcal,fibre,carbohydrate,fat,protein)";
+
+// A line break ends a row: LF, CRLF, or a CR that closes the text.
+bool LineBreakAt(std::string_view text, size_t i) {
+  if (text[i] == '\n') return true;
+  return text[i] == '\r' && (i + 1 == text.size() || text[i + 1] == '\n');
+}
+
+// Steps over the line break at i (one or two characters).
+size_t PastLineBreak(std::string_view text, size_t i) {
+  return text[i] == '\r' && i + 1 < text.size() ? i + 2 : i + 1;
+}
+
+bool IsBlank(std::string_view text) {
+  return text.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+std::string_view Trimmed(std::string_view text, std::string_view spaces) {
+  const size_t first = text.find_first_not_of(spaces);
+  if (first == std::string_view::npos) return {};
+  const size_t last = text.find_last_not_of(spaces);
+  return text.substr(first, last - first + 1);
+}
+
+std::string ShortestText(double value) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+// A character as the user would recognise it in a message.
+std::string Shown(char c) {
+  const auto code = static_cast<uint8_t>(c);
+  if (code < 32 || code == 127) return "a control character (code " + std::to_string(code) + ")";
+  return "'" + Cp437ToUtf8(std::string_view(&c, 1)) + "'";
+}
+
+bool IsHeader(const CsvRow& row) {
+  std::string first(Trimmed(row.fields.front(), " \t"));
+  for (char& c : first)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return first.starts_with("description");
+}
+
+int LinesIn(std::string_view text) {
+  int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+  if (!text.empty() && text.back() != '\n') ++lines;
+  return std::max(lines, 1);
+}
+
+std::string SystemError(const std::string& what) {
+  return what + ": " + std::strerror(errno);
+}
+
+}  // namespace
+
+CsvParse ParseCsv(std::string_view text) {
+  CsvParse out;
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  const size_t n = text.size();
+  size_t i = 0;
+  int line = 1;
+  while (i < n) {
+    CsvRow row;
+    row.line = line;
+    bool delimited = false;  // a quote or a comma: the row is not blank even if empty
+    for (;;) {
+      std::string field;
+      if (i < n && text[i] == '"') {
+        delimited = true;
+        const int opened = line;
+        ++i;
+        for (;;) {
+          if (i >= n) {
+            out.problem = ImportProblem{opened, "a quoted field is not closed"};
+            return out;
+          }
+          if (text[i] == '"') {
+            if (i + 1 < n && text[i + 1] == '"') {
+              field += '"';
+              i += 2;
+              continue;
+            }
+            ++i;
+            break;
+          }
+          if (text[i] == '\n') ++line;
+          field += text[i++];
+        }
+        if (i < n && text[i] != ',' && !LineBreakAt(text, i)) {
+          out.problem = ImportProblem{line, "text after the closing quote of a field"};
+          return out;
+        }
+      } else {
+        while (i < n && text[i] != ',' && !LineBreakAt(text, i)) {
+          if (text[i] == '"') {
+            out.problem = ImportProblem{
+                line,
+                "a quote inside a field that does not start with one (quote the whole "
+                "field and double the quote)"};
+            return out;
+          }
+          field += text[i++];
+        }
+      }
+      row.fields.push_back(std::move(field));
+      if (i < n && text[i] == ',') {
+        delimited = true;
+        ++i;
+        continue;
+      }
+      if (i < n) {
+        i = PastLineBreak(text, i);
+        ++line;
+      }
+      break;
+    }
+    if (delimited || !IsBlank(row.fields.front())) out.rows.push_back(std::move(row));
+  }
+  return out;
+}
+
+std::string DescriptionFromUtf8(std::string_view utf8) {
+  return std::string(Trimmed(UpperCase437(Utf8ToCp437(utf8)), " "));
+}
+
+std::optional<std::string> DescriptionProblem(std::string_view description) {
+  if (description.empty()) return "the description is empty";
+  if (description.size() > static_cast<size_t>(kDescriptionLength))
+    return "the description has " + std::to_string(description.size()) +
+           " characters, more than the 56 that fit";
+  for (char c : description)
+    if (!IsTypableText(std::string_view(&c, 1)))
+      return "the description holds " + Shown(c) + ", which no one could type";
+  return std::nullopt;
+}
+
+RecordBuild FoodRecordFor(std::string_view description, const std::array<double, 5>& values) {
+  RecordBuild out;
+  std::array<std::string, 5> texts;
+  for (size_t k = 0; k < kFoodColumns.size(); ++k) {
+    const auto text = ColumnTextFor(values[k], kFoodColumns[k]);
+    if (!text) {
+      const bool energy = kFoodColumns[k] == FoodColumn::Energy;
+      out.problem = std::string(kColumnNames[k]) + " " + ShortestText(values[k]) +
+                    " does not fit its column (" + (energy ? "999" : "9999") + " at most)";
+      return out;
+    }
+    texts[k] = *text;
+  }
+  out.record = BuildFoodRecord(description, texts);
+  return out;
+}
+
+std::optional<double> ParseDecimal(std::string_view text) {
+  text = Trimmed(text, " \t");
+  int digits = 0;
+  int points = 0;
+  for (char c : text) {
+    if (c >= '0' && c <= '9')
+      ++digits;
+    else if (c == '.')
+      ++points;
+    else
+      return std::nullopt;
+  }
+  if (digits == 0 || points > 1) return std::nullopt;
+  double value = 0;
+  const auto result =
+      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+  if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+FoodImport ImportFoods(std::string_view csv) {
+  FoodImport out;
+  CsvParse parsed = ParseCsv(csv);
+  if (parsed.problem) {
+    out.problem = parsed.problem;
+    return out;
+  }
+  auto fail = [&out](int line, std::string reason) {
+    out.records.clear();
+    out.problem = ImportProblem{line, std::move(reason)};
+    return out;
+  };
+  for (size_t r = 0; r < parsed.rows.size(); ++r) {
+    const CsvRow& row = parsed.rows[r];
+    if (r == 0 && IsHeader(row)) continue;
+    const int found = static_cast<int>(row.fields.size());
+    if (found < kCsvFields)
+      return fail(row.line, "missing field: " + std::to_string(found) + " of the 6 fields " +
+                                std::string(kFieldList));
+    if (found > kCsvFields)
+      return fail(row.line, "extra field: " + std::to_string(found) + " fields where 6 are " +
+                                "expected " + std::string(kFieldList));
+    const std::string description = DescriptionFromUtf8(row.fields[0]);
+    if (auto problem = DescriptionProblem(description)) return fail(row.line, *problem);
+    std::array<double, 5> values{};
+    for (size_t k = 0; k < values.size(); ++k) {
+      const std::string& field = row.fields[k + 1];
+      const auto value = ParseDecimal(field);
+      if (!value) {
+        if (IsBlank(field)) return fail(row.line, std::string(kColumnNames[k]) + " is empty");
+        return fail(row.line,
+                    std::string(kColumnNames[k]) + " \"" + field + "\" is not a decimal number");
+      }
+      values[k] = *value;
+    }
+    RecordBuild built = FoodRecordFor(description, values);
+    if (built.problem) return fail(row.line, *built.problem);
+    out.records.push_back(std::move(built.record));
+  }
+  if (out.records.empty()) return fail(LinesIn(csv), "no food in the input");
+  SortFoodRecords(out.records);
+  return out;
+}
+
+void SortFoodRecords(std::vector<std::string>& records) {
+  std::sort(records.begin(), records.end(), [](const std::string& a, const std::string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+      return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+    });
+  });
+}
+
+std::string FoodFileBytes(const std::vector<std::string>& records) {
+  std::string bytes;
+  bytes.reserve((records.size() + 1) * kRecordLength);
+  for (const std::string& record : records) bytes += record;
+  bytes += EndMarker;
+  return bytes;
+}
+
+void WriteFoodFile(const std::string& path, std::string_view bytes, bool replace) {
+  namespace fs = std::filesystem;
+  const fs::path target(path);
+  if (target.filename().empty()) throw FoodWriteError(path + ": not a file name");
+  const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) throw FoodWriteError(SystemError(folder.string()));
+
+  bool open = true;
+  auto fail = [&](const std::string& what) {
+    const std::string message = SystemError(what);
+    if (open) ::close(fd);
+    ::unlink(temporary.c_str());
+    throw FoodWriteError(message);
+  };
+  // mkostemp makes the file private; a food file gets the usual mode the umask allows.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  if (::fchmod(fd, 0666 & ~mask) != 0) fail(temporary);
+  size_t put = 0;
+  while (put < bytes.size()) {
+    const ssize_t w = ::write(fd, bytes.data() + put, bytes.size() - put);
+    if (w < 0 && errno == EINTR) continue;
+    if (w < 0) fail(temporary);
+    put += static_cast<size_t>(w);
+  }
+  if (::fsync(fd) != 0) fail(temporary);
+  open = false;
+  if (::close(fd) != 0) fail(temporary);
+
+  if (replace) {
+    if (::rename(temporary.c_str(), path.c_str()) != 0) fail(path);
+  } else {
+    // A hard link never replaces an existing name, so a file that appeared meanwhile is
+    // left alone; the temporary name is removed after.
+    if (::link(temporary.c_str(), path.c_str()) != 0) {
+      if (errno == EEXIST) {
+        ::unlink(temporary.c_str());
+        throw FoodWriteError(path + ": the file exists");
+      }
+      fail(path);
+    }
+    ::unlink(temporary.c_str());
+  }
+  // The rename is durable only once the folder itself is on disk; a folder that cannot be
+  // flushed (some file systems refuse) still holds the whole new file.
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+}
+
+}  // namespace nutrimap

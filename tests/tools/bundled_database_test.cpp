@@ -1,0 +1,150 @@
+// The food database the build makes from the USDA SR28 subset (data/usda_sr28_subset.tsv):
+// a food file the program opens, within the list's reach, in order, and carrying the
+// source's values scaled to each food's portion.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "food/food_file.h"
+#include "food/food_file_settings.h"
+#include "food/food_record.h"
+#include "ui/number_text.h"
+
+namespace nutrimap {
+namespace {
+
+const std::string kBundled = std::string(NUTRIMAP_BINARY_DIR) + "/data/NUTRDB";
+
+std::string Trimmed(std::string_view description) {
+  const size_t end = description.find_last_not_of(' ');
+  return std::string(description.substr(0, end == std::string_view::npos ? 0 : end + 1));
+}
+
+class BundledDatabase : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_THROW(file_.Open(kBundled)) << kBundled;
+    for (long n = 1; n < file_.EndMarkerRecord; ++n) foods_.push_back(file_.ReadFoodRecord(n));
+  }
+
+  // The record whose description is the text, or nothing.
+  std::string RecordFor(const std::string& description) const {
+    for (const std::string& record : foods_)
+      if (Trimmed(DescriptionOf(record)) == description) return record;
+    return {};
+  }
+
+  FoodFile file_;
+  std::vector<std::string> foods_;
+};
+
+TEST_F(BundledDatabase, FitsTheListAndEndsWithOneMarker) {
+  EXPECT_LE(foods_.size(), 2400u);
+  // A database that lost most of its foods is as wrong as one that holds too many.
+  EXPECT_GE(foods_.size(), 2000u);
+  EXPECT_EQ(file_.RecordCount(), file_.EndMarkerRecord);
+  EXPECT_EQ(file_.ReadFoodRecord(file_.EndMarkerRecord), EndMarker);
+}
+
+TEST_F(BundledDatabase, IsInAscendingByteOrderWithUniqueTypableDescriptions) {
+  std::set<std::string> seen;
+  for (size_t i = 0; i < foods_.size(); ++i) {
+    const std::string& record = foods_[i];
+    ASSERT_EQ(record.size(), static_cast<size_t>(kRecordLength));
+    if (i > 0) {
+      const std::string& before = foods_[i - 1];
+      EXPECT_TRUE(std::lexicographical_compare(
+          before.begin(), before.end(), record.begin(), record.end(),
+          [](char a, char b) { return static_cast<uint8_t>(a) < static_cast<uint8_t>(b); }))
+          << "record " << i << " sorts before record " << i - 1 << ": " << record;
+    }
+    const std::string description = Trimmed(DescriptionOf(record));
+    EXPECT_FALSE(description.empty()) << "record " << i + 1;
+    EXPECT_NE(description.front(), ' ') << record;
+    EXPECT_TRUE(IsTypableText(description)) << record;
+    EXPECT_LE(description.size(), static_cast<size_t>(kDescriptionLength));
+    EXPECT_TRUE(seen.insert(description).second) << "twice: " << description;
+  }
+}
+
+TEST_F(BundledDatabase, EveryValueStandsInItsColumnInTheStoredForm) {
+  for (const std::string& record : foods_) {
+    for (FoodColumn column : kFoodColumns) {
+      const ColumnSpan span = SpanOf(column);
+      EXPECT_EQ(record[span.start - 2], ' ') << record;
+      const std::string field(FieldOf(record, column));
+      EXPECT_EQ(NormalisedNumberText(field, span.width), field) << record;
+      if (column == FoodColumn::Energy) {
+        EXPECT_EQ(field.find('.'), std::string::npos) << record;
+      }
+    }
+  }
+}
+
+// Foods of different groups, each with the values USDA SR28 gives per 100 g (full.json)
+// scaled to its portion and rounded as the columns hold them (kcal whole; grams to two
+// decimals under 10, one under 100).
+TEST_F(BundledDatabase, FoodsCarryTheSourceValuesScaledToTheirPortion) {
+  struct Expected {
+    const char* description;
+    std::vector<std::string> columns;  // kcal, fibre, carbohydrate, fat, protein
+  };
+  const Expected foods[] = {
+      // 18075 per 100 g: 252 kcal, fibre 6, carb 42.71, fat 3.5, protein 12.45; 1 slice 32 g:
+      // 80.64 -> 81, 1.92, 13.6672 -> 13.7, 1.12, 3.984 -> 3.98.
+      {"BREAD, WHOLE-WHEAT, COMM. PREPARED (1 SLICE, 32G)",
+       {" 81", "1.92", "13.7", "1.12", "3.98"}},
+      // 09003: 52, 2.4, 13.81, 0.17, 0.26; 1 cup 125 g: 65, 3, 17.2625 -> 17.3,
+      // 0.2125 -> .21, 0.325 -> .33 (half up).
+      {"APPLES, RAW, WITH SKIN (1 CUP, 125G)", {" 65", "   3", "17.3", " .21", " .33"}},
+      // 01077: 61, 0, 4.8, 3.25, 3.15; 1 cup 244 g: 148.84 -> 149, 0, 11.712 -> 11.7,
+      // 7.93, 7.686 -> 7.69. The description was too long and lost "WITH" to "W/" and
+      // "VITAMIN" to "VIT".
+      {"MILK, WHL, 3.25% MILKFAT, W/ ADDED VIT D (1 CUP, 244G)",
+       {"149", "   0", "11.7", "7.93", "7.69"}},
+      // 01009: 404, 0, 3.09, 33.31, 22.87; 1 cup 132 g: 533.28 -> 533, 0, 4.0788 -> 4.08,
+      // 43.9692 -> 44.0 shown as 44, 30.1884 -> 30.2.
+      {"CHEESE, CHEDDAR (1 CUP, 132G)", {"533", "   0", "4.08", "  44", "30.2"}},
+      // 23567: 215, 0, 0, 15, 18.59; 3 oz 85 g: 182.75 -> 183, 0, 0, 12.75 -> 12.8,
+      // 15.8015 -> 15.8.
+      {"BEEF, GROUND, 85% LN MEAT / 15% FAT, RAW (3 OZ, 85G)",
+       {"183", "   0", "   0", "12.8", "15.8"}},
+      // 11090: 34, 2.6, 6.64, 0.37, 2.82; 1 cup 91 g: 30.94 -> 31, 2.366 -> 2.37,
+      // 6.0424 -> 6.04, 0.3367 -> .34, 2.5662 -> 2.57.
+      {"BROCCOLI, RAW (1 CUP, 91G)", {" 31", "2.37", "6.04", " .34", "2.57"}},
+      // 19296: 304, 0.2, 82.4, 0, 0.3. Its first measure, 1 cup of 339 g, would be 1030.56
+      // kcal, more than the column holds, so the second, 1 tbsp 21 g: 63.84 -> 64,
+      // 0.042 -> .04, 17.304 -> 17.3, 0, 0.063 -> .06.
+      {"HONEY (1 TBSP, 21G)", {" 64", " .04", "17.3", "   0", " .06"}},
+      // 18946: 506, 1.4, 58.52, 28.69, 3.41; its only measure, 1 pie crust of 198 g, would be
+      // 1001.88 kcal, so 100 g: 506, 1.4, 58.5, 28.7, 3.41.
+      {"PIE CRUST, REFR, REG, BKD (100G)", {"506", " 1.4", "58.5", "28.7", "3.41"}},
+      // 04629: 628, fibre missing, 1.53, 70.22, 0.26; 1 tbsp 14 g: 87.92 -> 88, 0 (missing),
+      // 0.2142 -> .21, 9.8308 -> 9.83, 0.0364 -> .04.
+      {"MARGARINE, VEG OIL SPRD, 70% FAT, STK (1 TBSP, 14G)",
+       {" 88", "   0", " .21", "9.83", " .04"}},
+  };
+  for (const Expected& food : foods) {
+    const std::string record = RecordFor(food.description);
+    ASSERT_FALSE(record.empty()) << "missing: " << food.description;
+    std::vector<std::string> columns;
+    for (FoodColumn column : kFoodColumns) columns.emplace_back(FieldOf(record, column));
+    EXPECT_EQ(columns, food.columns) << food.description;
+  }
+}
+
+TEST_F(BundledDatabase, LeavesOutBabyFoodsRestaurantsAndBrands) {
+  for (const std::string& record : foods_) {
+    const std::string description = Trimmed(DescriptionOf(record));
+    for (const char* word : {"BABYFOOD", "RESTAURANT", "KELLOGG", "CAMPBELL'S", "KEEBLER",
+                             "MCDONALD", "QUAKER", "GENERAL MILLS", "OCEAN SPRAY"})
+      EXPECT_EQ(description.find(word), std::string::npos) << description;
+  }
+}
+
+}  // namespace
+}  // namespace nutrimap

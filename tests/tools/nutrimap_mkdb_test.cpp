@@ -1,0 +1,139 @@
+// Runs the built nutrimap-mkdb as a user would, in a temporary folder.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "food/food_file.h"
+#include "food/food_record.h"
+#include "program_run.h"
+
+namespace nutrimap {
+namespace {
+
+using testing::TempFolder;
+
+const std::string kMkdb = std::string(NUTRIMAP_BINARY_DIR) + "/tools/nutrimap-mkdb";
+
+constexpr const char* kFoods =
+    "Description,kcal,fibre,carbohydrate,fat,protein\r\n"
+    "\"Bread, whole-wheat (1 slice)\",81,1.92,13.67,1.12,3.98\r\n"
+    "Apples raw (1 cup),65,3,17.26,0.21,0.33\r\n";
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs the tool in the folder with the arguments (already quoted for the shell), feeding
+// the file "stdin" of the folder, when there is one, as standard input.
+Outcome RunMkdb(const TempFolder& folder, const std::string& args) {
+  const std::string dir = folder.path().string();
+  const bool input = std::filesystem::exists(folder.path() / "stdin");
+  const std::string command = "cd '" + dir + "' && '" + kMkdb + "' " + args +
+                              (input ? " < stdin" : " < /dev/null") + " > .out 2> .err";
+  const int raw = std::system(command.c_str());
+  Outcome outcome;
+  outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  outcome.out = folder.Read(".out");
+  outcome.err = folder.Read(".err");
+  std::filesystem::remove(folder.path() / ".out");
+  std::filesystem::remove(folder.path() / ".err");
+  return outcome;
+}
+
+std::vector<std::string> NamesIn(const TempFolder& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(NutrimapMkdb, BuildsAFoodFileFromAFileOrFromStandardInput) {
+  for (const bool fromStdin : {false, true}) {
+    TempFolder folder;
+    folder.Write(fromStdin ? "stdin" : "foods.csv", kFoods);
+    const Outcome run = RunMkdb(folder, fromStdin ? "NUTRDB" : "NUTRDB foods.csv");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, "2 foods written to NUTRDB\n");
+
+    FoodFile file;
+    ASSERT_NO_THROW(file.Open((folder.path() / "NUTRDB").string()));
+    EXPECT_EQ(file.EndMarkerRecord, 3);
+    EXPECT_EQ(file.ReadFoodRecord(1),
+              "APPLES RAW (1 CUP)" + std::string(38, ' ') + "  65    3 17.3  .21  .33");
+    EXPECT_EQ(DescriptionOf(file.ReadFoodRecord(2)),
+              "BREAD, WHOLE-WHEAT (1 SLICE)" + std::string(28, ' '));
+  }
+}
+
+TEST(NutrimapMkdb, ABadLineStopsItWithTheLineAndLeavesNoFile) {
+  struct Case {
+    const char* csv;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"APPLE,52,2.4,13.8,0.2,0.3\nPEAR,57,3.1,15.2,0.1\n",
+       "nutrimap-mkdb: line 2: missing field: 5 of the 6 fields"},
+      {"description,kcal,fibre,carbohydrate,fat,protein\nAPPLE,lots,2.4,13.8,0.2,0.3\n",
+       "nutrimap-mkdb: line 2: kcal \"lots\" is not a decimal number\n"},
+      {"", "nutrimap-mkdb: line 1: no food in the input\n"},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    folder.Write("stdin", c.csv);
+    const Outcome run = RunMkdb(folder, "NUTRDB");
+    EXPECT_EQ(run.status, 1) << c.csv;
+    EXPECT_EQ(run.err.rfind(c.message, 0), 0u) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"stdin"}) << c.csv;
+  }
+}
+
+TEST(NutrimapMkdb, ReplacesAnExistingFileOnlyWithForce) {
+  TempFolder folder;
+  folder.Write("foods.csv", kFoods);
+  folder.Write("NUTRDB", "the user's own food file");
+
+  Outcome run = RunMkdb(folder, "NUTRDB foods.csv");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "nutrimap-mkdb: NUTRDB exists; give --force to replace it\n");
+  EXPECT_EQ(folder.Read("NUTRDB"), "the user's own food file");
+
+  for (const char* args : {"--force NUTRDB foods.csv", "NUTRDB --force foods.csv"}) {
+    folder.Write("NUTRDB", "the user's own food file");
+    run = RunMkdb(folder, args);
+    EXPECT_EQ(run.status, 0) << args << ": " << run.err;
+    FoodFile file;
+    EXPECT_NO_THROW(file.Open((folder.path() / "NUTRDB").string())) << args;
+  }
+  EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{"NUTRDB", "foods.csv"}));
+}
+
+TEST(NutrimapMkdb, UsageErrorsExitWithTwo) {
+  for (const char* args : {"", "--forse NUTRDB", "-x NUTRDB", "NUTRDB a.csv b.csv", "-"}) {
+    TempFolder folder;
+    const Outcome run = RunMkdb(folder, args);
+    EXPECT_EQ(run.status, 2) << args;
+    EXPECT_NE(run.err.find("usage: nutrimap-mkdb [--force] OUTPUT [INPUT]"), std::string::npos)
+        << args << ": " << run.err;
+    EXPECT_TRUE(NamesIn(folder).empty()) << args;
+  }
+}
+
+TEST(NutrimapMkdb, AMissingInputIsReportedAndWritesNothing) {
+  TempFolder folder;
+  const Outcome run = RunMkdb(folder, "NUTRDB nowhere.csv");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "nutrimap-mkdb: nowhere.csv: No such file or directory\n");
+  EXPECT_TRUE(NamesIn(folder).empty());
+}
+
+}  // namespace
+}  // namespace nutrimap

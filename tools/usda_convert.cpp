@@ -1,0 +1,753 @@
+// usda-convert: builds the bundled food database NUTRDB from data/usda_sr28_subset.tsv, the
+// fields of USDA SR28 that tools/extract_usda_subset.py takes out of full.json.
+//
+//   usda-convert SUBSET.tsv OUTPUT [--list]
+//
+// It prints a report of what it kept and left out (with --list also every food kept, with
+// its NDB number, every description it shortened and every food that lost its description
+// to another) and writes OUTPUT in one step through the record building of nutrimap-mkdb.
+//
+// Which foods, at most 2,400:
+//  1. Left out by group, the first two digits of the NDB number: 03 baby foods, 21 fast
+//     foods, 22 meals and entrees, 35 American Indian / Alaska Native foods, 36 restaurant
+//     foods, and 32 and 33, the numbers later releases gave to more boxed and frozen meals
+//     and to infant formulas. Left out by name, in any group: a description starting
+//     BABYFOOD or INF FORMULA; one holding RESTAURANT, FAST FOOD or FAST-FOOD; one holding
+//     USDA COMMODITY or USDA CMDTY (made for food programmes, not sold); one naming a brand,
+//     that is holding a word or phrase of kBrandWords, matched whole with punctuation read
+//     as spaces (an entry ending in a comma counts only as the whole first comma part, so
+//     MOTHER'S, CHOC CHIP COOKIES goes and MOTHER'S LOAF, PORK stays).
+//  2. The rest make a tree: the group (23, 27 and 28 count with 13, 06 and 18, which they
+//     extend), then the comma parts of the description in order (BREAD, WHOLE-WHEAT, COMM.
+//     PREPARED). Every node lists its foods: first one whose description ends there, then
+//     its branches merged so that the k-th food of a branch of n foods comes at
+//     1 + (k - 1) / sqrt(n). So each branch gets its first food in the first round, and a
+//     branch with many foods (USDA describes everyday foods in many variants) gets more
+//     later, but not in proportion. Ties go, among groups and among the names of a group,
+//     to the bigger branch; deeper, among the kinds and preparations of one food, to the
+//     branch holding the lowest NDB number (USDA's own order, which lists the plain forms
+//     first); then to the lower NDB number.
+//  3. The foods of kStaples come first, then the others in the root's order; the first 2,400
+//     are kept. At the top step 2 gives each group places roughly in proportion to the
+//     square root of its size: BREAD, WHOLE-WHEAT and APPLES, RAW long before the twentieth
+//     cut of beef.
+//
+// What a record holds:
+//  - A portion is the first household measure with a weight whose values fit the columns
+//    (kcal at most 999 and every gram value at most 9999 once rounded) and whose text names
+//    no brand and keeps the portion within 28 characters, else the second, else 100 g. The
+//    measure's text is taken up to its first comma or bracket, TABLESPOON and TEASPOON
+//    become TBSP and TSP, .5 becomes 1/2 (and the like); its weight is shown rounded (one
+//    decimal under 10 g, whole grams from 10 g).
+//  - Every value is the value per 100 g times the portion's exact grams / 100, rounded by
+//    ColumnTextFor (kcal whole; grams two decimals under 10, one under 100, whole from 100).
+//    A missing value is stored as 0 and counted in the report.
+//  - The description is the USDA text upper-cased and limited to what a user can type (an
+//    inch mark after a number becomes IN, > OVER, < UNDER, accented capitals their plain
+//    letter, anything else a space), comma parts squeezed to "A, B", then a space and the
+//    portion: BREAD, WHOLE-WHEAT, COMM. PREPARED (1 SLICE, 32G).
+//  - Where that is longer than 56 characters, the text before the portion is shortened one
+//    step at a time until it fits: the words of kAbbreviations are abbreviated in every
+//    comma part but the first (the food's name stays whole for searching); bracketed asides
+//    are dropped, the last first; while more than four comma parts remain the next-to-last
+//    is dropped (the first parts name the food, the last tells how it is prepared); last,
+//    the text is cut at the last space that fits, leaving no open bracket or joining word
+//    (kJoiningWords) at its end. The portion is never cut.
+//  - When two foods end with the same description, the better ranked (fewer comma parts, a
+//    shorter USDA description, the lower NDB number) keeps it; the other is left out.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "food/food_import.h"
+#include "food/food_record.h"
+#include "ui/cp437.h"
+
+namespace nutrimap {
+namespace {
+
+constexpr size_t kMaxFoods = 2400;
+constexpr size_t kMaxPortionText = 28;
+
+constexpr std::string_view kLeftOutGroups[] = {"03", "21", "22", "32", "33", "35", "36"};
+
+// Groups whose later NDB numbers extend an older group.
+constexpr std::pair<std::string_view, std::string_view> kGroupExtends[] = {
+    {"23", "13"}, {"27", "06"}, {"28", "18"}};
+
+// Brand and trade names as the USDA short descriptions write them, often cut short.
+// clang-format off
+constexpr std::string_view kBrandWords[] = {
+    "ABBOTT", "ALPEN", "AMOS", "AMP", "ANDREA'S", "AQUAFINA", "ARCHWAY", "ARIZONA TEA", "AUSTIN",
+    "AZUMAYA", "BALANCE", "BANQUET", "BARBARA DEE", "BARBARA'S", "BEANATURAL", "BEAR NAKED",
+    "BEN'S", "BENECOL", "BENS", "BETTY CROCKER", "BIMBO", "BIT-O'-HONEY", "BOLTHOUSE", "BOOST",
+    "BREAKSTONE'S", "BREYERS", "BUD LT", "BUDWEISER", "BUITONI", "BULL'S-EYE", "BUTTERFINGER",
+    "CALISTOGA", "CAMPBELL'S", "CAMPBELLS", "CANOLA HARVEST", "CAP'N", "CARAMELLO", "CASCADIAN", "CELESTIAL",
+    "CHEERIOS", "CHEEZ", "CHEEZ-IT", "CHEX", "CHIPS DELUXE", "CHOBANI", "CINNABON", "CLASSICO",
+    "CLIF", "COCA-COLA", "COCOAVIA", "CRISPIX", "CRUNCHMASTER", "CRYSTAL GEYSER", "CYTOSPORT",
+    "DANNON", "DASANI", "DEBBI", "DIPPS", "DORA", "DOVE DK", "DOVE MILK", "EGGO", "ENSURE", "EVIAN",
+    "FAMILIA", "FARLEY", "FIBER ONE", "FLIPSIDES", "FRANCO-AMERICAN", "FRANKENBERRY", "FRITO'S",
+    "FRITOLAY", "FROOT", "FUDGE SHOPPE", "FUDGSICLE", "FUZE", "GAMESA", "GARDENBURGER", "GATORADE",
+    "GENER MILLS", "GENERAL MILLS", "GERBER", "GEROLSTEINER", "GIRL SCOUTS", "GLACEAU", "GLUTINO",
+    "GOLDFISH", "GOLEAN", "GOOBERS", "GOYA", "GRAPE-NUTS", "GRIPZ", "HAIN", "HEALTH VALLEY",
+    "HEALTHY CHOIC", "HEALTHY CHOICE", "HEALTHY REQUEST", "HEATH", "HEINZ", "HERSHEY", "HERSHEY'S",
+    "HERSHEYS", "HI-C", "HLTHY RQST", "HORMEL", "HOUSE FOODS", "ICELANDIC", "INCAPARINA",
+    "JACKSON'S", "JIMMY DEAN", "KASHI", "KC MASTERPIECE", "KEEBLER", "KELLG'S", "KELLOG'S",
+    "KELLOGG", "KELLOGG'S", "KIT KAT", "KIX", "KLONDIKE", "KRAFT", "KRAVE", "KRETSCHMER",
+    "KRUSTEAZ", "KUDOS", "LIFEWAY", "LIPTON", "LOMA LINDA", "LUNA BAR", "M AND M", "M&M'S",
+    "MA SNACKFO", "MALT-O-MEAL", "MAR SNACFOO", "MAR SNACKFOO", "MARS", "MARSNACKFOO", "MARSSNACK",
+    "MARTHA WHITE", "MARY'S", "MEAD JOHNSON", "MEZZETTA", "MILKY WAY", "MINUTE MAID",
+    "MIRACLE WHIP", "MISSION", "MOM'S BEST", "MONSTER", "MORI-NU", "MORNINGSTAR", "MORNNGSTR",
+    "MOTHER'S,", "MOTTS", "MOUNDS", "MR. GOODBAR", "MURRAY", "MUSCLE MILK", "MUSKETEERS", "NABISCO",
+    "NAKED JUC", "NASOYA", "NATREON", "NATUR VALLE", "NATURE VALLEY", "NATURE'S", "NAYA", "NESTEA",
+    "NESTLE", "NOODLEO'S", "NUTRAGEOUS", "NUTRI-GRAIN", "OCEAN SPRAY", "OCEAN SPRAYWHITE",
+    "OCEAN SPRY", "ODWALLA", "OIKOS", "OLD EL PASO", "OPEN PIT", "OREO", "OSCAR MAYER", "OVALTINE",
+    "PACE", "PAM", "PAYDAY", "PEDIALYTE", "PEPPERIDGE", "PEPSI", "PEPSICO", "PERRIER", "PILLSBURY",
+    "PLANTERS", "POP TARTS", "POP-TARTS", "POST", "POWER BAR", "POWERADE", "PREGO", "PROGRESSO",
+    "PROMISE", "PROPEL", "QKR", "QUAKER", "QUISP", "RAISINETS", "RALSTON", "RAY'S", "RED BULL",
+    "REDDI", "REESE'S", "REESESTICKS", "RICURA", "RITZ", "ROCKSTAR", "ROLO", "RUDI'S",
+    "SAGE VALLEY", "SANDIES", "SCHAR", "SCHIFF", "SCOOBY-DOO", "SILK", "SKITTLES", "SKOR",
+    "SLIM-FAST", "SLIMFAST", "SMART BALANCE", "SMART BEAT", "SMART SOUP", "SMUCKER'S",
+    "SNACKWELL'S", "SNAPPLE", "SNICKE", "SNICKER", "SNICKERS", "SOUTH BEACH", "SPAM", "SPLENDA",
+    "SPRITE", "STARBURST", "SUN COUNTRY", "SUNCHIPS", "SUNKIST", "SUNSHINE", "SWANSON", "SYMPHONY",
+    "TABASCO", "TASTEEOS", "TEXAS PETE", "THOMAS", "TINKYADA", "TLC", "TOASTEDS", "TOBLERONE",
+    "TOOTSIE", "TOSTITOS", "TOWN HOUSE", "TRIX", "TWIX", "TWIZZLERS", "UDI'S", "UNCLE BEN'S",
+    "UNCLE BENS", "UNCLE SAM", "UNILEV", "UNILEVER", "V8", "VAN'S", "VELVEETA", "VITASOY",
+    "WEETABIX", "WENDY'S", "WESTON", "WHATCHAMACALLIT", "WHEATENA", "WHEATIES", "WONDER",
+    "WORTHINGTON", "YORK BITES", "YORK PEPPERMINT", "ZESPRI", "ZESTA", "ZEVIA"};
+// clang-format on
+
+// Staples a diet is built from, kept whatever their rank (if not left out by step 1): the
+// everyday form of milk, bread, rice, the common fruits and vegetables, meats, drinks.
+constexpr std::string_view kStaples[] = {
+    "01001", "01009", "01012", "01017", "01026", "01056", "01077", "01079", "01082", "01085",
+    "01116", "01117", "01123", "01129", "04025", "04053", "04582", "04610", "05006", "05062",
+    "05064", "05220", "08120", "08121", "09003", "09040", "09050", "09132", "09150", "09200",
+    "09206", "09236", "09252", "09316", "09326", "10023", "10123", "10862", "11052", "11090",
+    "11091", "11124", "11167", "11205", "11215", "11251", "11252", "11260", "11282", "11304",
+    "11333", "11352", "11457", "11477", "11507", "11529", "11674", "12061", "12155", "14003",
+    "14096", "14106", "14148", "14209", "14355", "14555", "15076", "15121", "15236", "15270",
+    "16015", "16057", "16070", "16090", "16098", "16426", "18064", "18069", "18075", "19296",
+    "19335", "19411", "20037", "20044", "20045", "20081", "20121", "23567", "23568"};
+
+// Shortening words, in every comma part but the first; the USDA texts already use most.
+constexpr std::pair<std::string_view, std::string_view> kAbbreviations[] = {
+    {"AND", "&"},
+    {"WITH", "W/"},
+    {"WITHOUT", "WO/"},
+    {"BEVERAGE", "BEV"},
+    {"BEVERAGES", "BEV"},
+    {"BOILED", "BLD"},
+    {"BONELESS", "BNLESS"},
+    {"BRAISED", "BRSD"},
+    {"BREAST", "BRST"},
+    {"BROILED", "BRLD"},
+    {"BROILERS", "BRLRS"},
+    {"BY-PRODUCTS", "BY-PROD"},
+    {"CANNED", "CND"},
+    {"CHEESE", "CHS"},
+    {"CHICKEN", "CHICK"},
+    {"CHOCOLATE", "CHOC"},
+    {"COMMERCIALLY", "COMMLY"},
+    {"CONCENTRATE", "CONC"},
+    {"COOKED", "CKD"},
+    {"CREAM", "CRM"},
+    {"DEHYDRATED", "DEHYD"},
+    {"DRAINED", "DRND"},
+    {"DRINK", "DRK"},
+    {"ENRICHED", "ENR"},
+    {"FLAVOR", "FLAV"},
+    {"FLAVORED", "FLAV"},
+    {"FORTIFIED", "FORT"},
+    {"FROZEN", "FRZ"},
+    {"FRYERS", "FRYRS"},
+    {"GRILLED", "GRLD"},
+    {"HOME-PREPARED", "HOME-PREP"},
+    {"IMMATURE", "IMMAT"},
+    {"INSTANT", "INST"},
+    {"JUICE", "JUC"},
+    {"LARGE", "LRG"},
+    {"MECHANICALLY", "MECH"},
+    {"MEDIUM", "MED"},
+    {"MIXED", "MXD"},
+    {"PLAIN", "PLN"},
+    {"POWDER", "PDR"},
+    {"PREPARED", "PREP"},
+    {"PREPARED-FROM-RECIPE", "PREP FROM RECIPE"},
+    {"PRODUCT", "PROD"},
+    {"PRODUCTS", "PROD"},
+    {"REDUCED", "RED"},
+    {"REGULAR", "REG"},
+    {"ROASTED", "RSTD"},
+    {"SEPARATED", "SEP"},
+    {"SKIN", "SKN"},
+    {"SMALL", "SML"},
+    {"SODIUM", "NA"},
+    {"STEAMED", "STMD"},
+    {"SWEETENED", "SWTND"},
+    {"TOASTED", "TSTD"},
+    {"UNENRICHED", "UNENR"},
+    {"UNPREPARED", "UNPREP"},
+    {"UNSWEETENED", "UNSWTND"},
+    {"VEGETABLE", "VEG"},
+    {"VEGETABLES", "VEG"},
+    {"VITAMIN", "VIT"},
+    {"VOLUME", "VOL"},
+    {"WATER", "H2O"},
+    {"WHOLE", "WHL"},
+};
+
+// Words that cannot end a cut description.
+constexpr std::string_view kJoiningWords[] = {"&",  "AND", "OR", "W/",  "WO/",  "WITH", "WITHOUT",
+                                              "OF", "IN",  "TO", "FOR", "FROM", "-",    "--"};
+
+// Measure words, abbreviated always, and the measure amounts written as fractions.
+constexpr std::pair<std::string_view, std::string_view> kMeasureWords[] = {
+    {"TABLESPOON", "TBSP"}, {"TABLESPOONS", "TBSP"}, {"TEASPOON", "TSP"},
+    {"TEASPOONS", "TSP"},   {"OUNCE", "OZ"},         {"OUNCES", "OZ"}};
+constexpr std::pair<std::string_view, std::string_view> kFractions[] = {
+    {".5", "1/2"},  {".25", "1/4"},  {".75", "3/4"},  {".33", "1/3"},  {".333", "1/3"},
+    {".67", "2/3"}, {".667", "2/3"}, {".666", "2/3"}, {".125", "1/8"}, {".2", "1/5"}};
+
+struct Measure {
+  std::optional<double> grams;
+  std::string text;
+};
+
+struct SourceFood {
+  std::string ndb;
+  std::string description;
+  std::array<std::optional<double>, 5> per100;  // in the order of kFoodColumns
+  std::array<Measure, 2> measures;
+};
+
+enum class Shortening { None, Abbreviated, AsidesDropped, PartsDropped, Cut };
+enum class PortionFrom { Measure1, Measure2, Hundred };
+
+struct Food {
+  const SourceFood* source = nullptr;
+  std::string group;
+  std::vector<std::string> parts;  // the USDA description's comma parts, cleaned
+  std::string description;
+  std::string record;
+  PortionFrom portion = PortionFrom::Hundred;
+  Shortening shortening = Shortening::None;
+};
+
+struct SubsetError {
+  std::string message;
+};
+
+// ---- reading the subset ----
+
+constexpr std::string_view kHeader =
+    "ndb\tdescription\tkcal\tprotein_g\tfat_g\tcarbohydrate_g\tfibre_g\tmeasure1_g\tmeasure1\t"
+    "measure2_g\tmeasure2";
+
+std::vector<std::string> SplitTabs(std::string_view line) {
+  std::vector<std::string> fields;
+  size_t start = 0;
+  for (;;) {
+    const size_t tab = line.find('\t', start);
+    fields.emplace_back(line.substr(start, tab - start));
+    if (tab == std::string_view::npos) break;
+    start = tab + 1;
+  }
+  return fields;
+}
+
+std::optional<double> NumberField(const std::string& text, int line) {
+  if (text.empty()) return std::nullopt;
+  const auto value = ParseDecimal(text);
+  if (!value)
+    throw SubsetError{"line " + std::to_string(line) + ": \"" + text + "\" is not a number"};
+  return value;
+}
+
+std::vector<SourceFood> ReadSubset(std::string_view text) {
+  std::vector<SourceFood> foods;
+  int line = 0;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view row = text.substr(start, end - start);
+    start = end + 1;
+    ++line;
+    if (!row.empty() && row.back() == '\r') row.remove_suffix(1);
+    if (line == 1) {
+      if (row != kHeader) throw SubsetError{"line 1: not the header of the USDA subset"};
+      continue;
+    }
+    if (row.empty()) continue;
+    const std::vector<std::string> f = SplitTabs(row);
+    if (f.size() != 11)
+      throw SubsetError{"line " + std::to_string(line) + ": " + std::to_string(f.size()) +
+                        " fields where 11 are expected"};
+    if (f[0].size() < 2 || f[1].empty())
+      throw SubsetError{"line " + std::to_string(line) + ": no NDB number or description"};
+    SourceFood food;
+    food.ndb = f[0];
+    food.description = f[1];
+    // The subset's order is kcal, protein, fat, carbohydrate, fibre; the record's is kcal,
+    // fibre, carbohydrate, fat, protein.
+    food.per100 = {NumberField(f[2], line), NumberField(f[6], line), NumberField(f[5], line),
+                   NumberField(f[4], line), NumberField(f[3], line)};
+    food.measures[0] = {NumberField(f[7], line), f[8]};
+    food.measures[1] = {NumberField(f[9], line), f[10]};
+    foods.push_back(std::move(food));
+  }
+  return foods;
+}
+
+// ---- text ----
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool IsLetterOrDigit(char c) {
+  return IsDigit(c) || (c >= 'A' && c <= 'Z');
+}
+
+bool Contains(std::string_view text, std::string_view piece) {
+  return text.find(piece) != std::string_view::npos;
+}
+
+// Runs of spaces made one, none at either end.
+std::string Squeezed(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+    out += c;
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+// The comma parts of a text; a comma inside brackets does not split.
+std::vector<std::string> SplitParts(std::string_view text) {
+  std::vector<std::string> parts;
+  std::string part;
+  int depth = 0;
+  for (char c : text) {
+    if (c == '(') ++depth;
+    if (c == ')' && depth > 0) --depth;
+    if (c == ',' && depth == 0) {
+      part = Squeezed(part);
+      if (!part.empty()) parts.push_back(std::move(part));
+      part.clear();
+    } else {
+      part += c;
+    }
+  }
+  part = Squeezed(part);
+  if (!part.empty()) parts.push_back(std::move(part));
+  return parts;
+}
+
+std::string JoinParts(const std::vector<std::string>& parts) {
+  std::string out;
+  for (const std::string& part : parts) {
+    if (!out.empty()) out += ", ";
+    out += part;
+  }
+  return out;
+}
+
+std::optional<char> PlainLetter(uint8_t code) {
+  switch (code) {
+    case 128:
+      return 'C';
+    case 142:
+    case 143:
+      return 'A';
+    case 144:
+      return 'E';
+    case 153:
+      return 'O';
+    case 154:
+      return 'U';
+    case 165:
+      return 'N';
+    default:
+      return std::nullopt;
+  }
+}
+
+// The USDA text in capitals and typable characters only, its comma parts squeezed.
+std::string CleanText(std::string_view utf8) {
+  const std::string upper = UpperCase437(Utf8ToCp437(utf8));
+  std::string out;
+  for (size_t i = 0; i < upper.size(); ++i) {
+    const char c = upper[i];
+    if (c == '"') {
+      // An inch mark: 1/8" FAT.
+      if (!out.empty() && IsDigit(out.back())) {
+        out += "IN";
+        if (i + 1 < upper.size() && IsLetterOrDigit(upper[i + 1])) out += ' ';
+      } else {
+        out += ' ';
+      }
+    } else if (c == '>') {
+      out += " OVER ";
+    } else if (c == '<') {
+      out += " UNDER ";
+    } else if (const auto plain = PlainLetter(static_cast<uint8_t>(c))) {
+      out += *plain;
+    } else if (IsTypableText(std::string_view(&c, 1))) {
+      out += c;
+    } else {
+      out += ' ';
+    }
+  }
+  return JoinParts(SplitParts(out));
+}
+
+template <size_t N>
+std::string ReplacedWords(std::string_view text,
+                          const std::pair<std::string_view, std::string_view> (&table)[N]) {
+  std::string out;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t space = text.find(' ', start);
+    if (space == std::string_view::npos) space = text.size();
+    std::string_view word = text.substr(start, space - start);
+    for (const auto& [longForm, shortForm] : table)
+      if (word == longForm) word = shortForm;
+    if (!out.empty()) out += ' ';
+    out += word;
+    start = space + 1;
+  }
+  return out;
+}
+
+bool NamesBrand(const std::string& upper) {
+  std::string words;
+  for (char c : upper) words += Contains(",()/;:\"", std::string_view(&c, 1)) ? ' ' : c;
+  words = " " + Squeezed(words) + " ";
+  const std::string first = Squeezed(upper.substr(0, upper.find(',')));
+  for (std::string_view brand : kBrandWords) {
+    if (brand.ends_with(",")) {
+      if (first == brand.substr(0, brand.size() - 1)) return true;
+    } else if (Contains(words, " " + std::string(brand) + " ")) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// A portion's weight as shown: one decimal under 10 g, whole grams from 10 g (1 OZ, 28G).
+// Only the text is rounded; the values are scaled by the exact weight.
+std::string GramsText(double grams) {
+  char buffer[32];
+  if (grams < 10) {
+    std::snprintf(buffer, sizeof buffer, "%.1f", std::round(grams * 10) / 10);
+  } else {
+    std::snprintf(buffer, sizeof buffer, "%.0f", std::round(grams));
+  }
+  std::string text = buffer;
+  if (text.ends_with(".0")) text.resize(text.size() - 2);
+  return text;
+}
+
+// The measure as a person says it: its text up to the first comma or bracket.
+std::string MeasureText(std::string_view usda) {
+  std::string text = CleanText(usda.substr(0, usda.find_first_of(",(")));
+  text = ReplacedWords(text, kMeasureWords);
+  const std::string amount = text.substr(0, text.find(' '));
+  for (const auto& [decimal, fraction] : kFractions)
+    if (amount == decimal) return std::string(fraction) + text.substr(amount.size());
+  if (amount.starts_with(".")) return "0" + text;
+  return text;
+}
+
+struct Shortened {
+  std::string text;
+  Shortening how = Shortening::None;
+};
+
+Shortened Shorten(const std::string& clean, size_t budget) {
+  if (clean.size() <= budget) return {clean, Shortening::None};
+  std::vector<std::string> parts = SplitParts(clean);
+  for (size_t p = 1; p < parts.size(); ++p) parts[p] = ReplacedWords(parts[p], kAbbreviations);
+  std::string text = JoinParts(parts);
+  if (text.size() <= budget) return {text, Shortening::Abbreviated};
+  for (size_t p = parts.size(); p-- > 0 && text.size() > budget;) {
+    for (size_t open; text.size() > budget && (open = parts[p].rfind('(')) != std::string::npos;) {
+      const size_t close = parts[p].find(')', open);
+      parts[p].erase(open, close == std::string::npos ? close : close - open + 1);
+      parts[p] = Squeezed(parts[p]);
+      if (parts[p].empty()) parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(p));
+      text = JoinParts(parts);
+      if (p >= parts.size()) break;
+    }
+  }
+  if (text.size() <= budget) return {text, Shortening::AsidesDropped};
+  while (parts.size() > 4 && text.size() > budget) {
+    parts.erase(parts.end() - 2);
+    text = JoinParts(parts);
+  }
+  if (text.size() <= budget) return {text, Shortening::PartsDropped};
+  const size_t space = text.rfind(' ', budget);
+  text.resize(space == std::string::npos || space == 0 ? budget : space);
+  // A cut text ends on a word of its own: no open bracket, no joining word left hanging.
+  if (std::count(text.begin(), text.end(), '(') > std::count(text.begin(), text.end(), ')'))
+    text.erase(text.rfind('('));
+  for (bool trimmed = true; trimmed;) {
+    while (!text.empty() && (text.back() == ' ' || text.back() == ',')) text.pop_back();
+    trimmed = false;
+    const size_t last = text.rfind(' ');
+    if (last == std::string::npos) break;
+    const std::string_view word = std::string_view(text).substr(last + 1);
+    if (std::find(std::begin(kJoiningWords), std::end(kJoiningWords), word) !=
+        std::end(kJoiningWords)) {
+      text.erase(last);
+      trimmed = true;
+    }
+  }
+  return {text, Shortening::Cut};
+}
+
+// ---- records ----
+
+std::array<double, 5> Scaled(const SourceFood& food, double grams) {
+  std::array<double, 5> values{};
+  for (size_t k = 0; k < food.per100.size(); ++k)
+    values[k] = food.per100[k].value_or(0) * grams / 100;
+  return values;
+}
+
+bool Fits(const std::array<double, 5>& values) {
+  for (size_t k = 0; k < kFoodColumns.size(); ++k)
+    if (!ColumnTextFor(values[k], kFoodColumns[k])) return false;
+  return true;
+}
+
+std::optional<Food> Convert(const SourceFood& source) {
+  Food food;
+  food.source = &source;
+  std::string portion = "(100G)";
+  double grams = 100;
+  for (size_t m = 0; m < source.measures.size(); ++m) {
+    const Measure& measure = source.measures[m];
+    if (!measure.grams || *measure.grams <= 0) continue;
+    const std::string text = MeasureText(measure.text);
+    if (text.empty() || NamesBrand(text)) continue;
+    const std::string candidate = "(" + text + ", " + GramsText(*measure.grams) + "G)";
+    if (candidate.size() > kMaxPortionText || !Fits(Scaled(source, *measure.grams))) continue;
+    portion = candidate;
+    grams = *measure.grams;
+    food.portion = m == 0 ? PortionFrom::Measure1 : PortionFrom::Measure2;
+    break;
+  }
+  const std::string clean = CleanText(source.description);
+  const Shortened name = Shorten(clean, kDescriptionLength - 1 - portion.size());
+  food.shortening = name.how;
+  food.description = name.text + " " + portion;
+  if (DescriptionProblem(food.description)) return std::nullopt;
+  RecordBuild built = FoodRecordFor(food.description, Scaled(source, grams));
+  if (built.problem) return std::nullopt;
+  food.record = std::move(built.record);
+  food.parts = SplitParts(clean);
+  return food;
+}
+
+// ---- selection ----
+
+std::string GroupOf(const SourceFood& food) {
+  const std::string prefix = food.ndb.substr(0, 2);
+  for (const auto& [later, older] : kGroupExtends)
+    if (prefix == later) return std::string(older);
+  return prefix;
+}
+
+bool RanksBefore(const Food* a, const Food* b) {
+  if (a->parts.size() != b->parts.size()) return a->parts.size() < b->parts.size();
+  if (a->source->description.size() != b->source->description.size())
+    return a->source->description.size() < b->source->description.size();
+  return a->source->ndb < b->source->ndb;
+}
+
+// A node of the tree of step 2: the foods whose path ends here and the branches below.
+struct Node {
+  std::vector<const Food*> here;
+  std::map<std::string, Node> branches;
+};
+
+std::vector<const Food*> Spread(const Node& node, int depth) {
+  std::vector<const Food*> out = node.here;
+  std::sort(out.begin(), out.end(), RanksBefore);
+  struct Place {
+    double turn;
+    size_t size;         // of the branch, for ties
+    std::string lowest;  // the branch's lowest NDB number, for ties
+    const Food* food;
+  };
+  std::vector<Place> places;
+  for (const auto& [part, branch] : node.branches) {
+    const std::vector<const Food*> listed = Spread(branch, depth + 1);
+    std::string lowest = listed.front()->source->ndb;
+    for (const Food* food : listed) lowest = std::min(lowest, food->source->ndb);
+    const double root = std::sqrt(static_cast<double>(listed.size()));
+    for (size_t k = 0; k < listed.size(); ++k)
+      places.push_back({1 + static_cast<double>(k) / root, listed.size(), lowest, listed[k]});
+  }
+  // Among groups and among the names of a group a bigger branch goes first; deeper, where
+  // branches are kinds and ways of preparing one food, the one USDA numbered first.
+  const bool biggerFirst = depth <= 1;
+  std::stable_sort(places.begin(), places.end(), [biggerFirst](const Place& a, const Place& b) {
+    if (a.turn != b.turn) return a.turn < b.turn;
+    if (biggerFirst && a.size != b.size) return a.size > b.size;
+    return a.lowest < b.lowest;
+  });
+  for (const Place& place : places) out.push_back(place.food);
+  return out;
+}
+
+bool LeftOutGroup(const std::string& prefix) {
+  return std::find(std::begin(kLeftOutGroups), std::end(kLeftOutGroups), prefix) !=
+         std::end(kLeftOutGroups);
+}
+
+int Run(const std::string& subsetPath, const std::string& outputPath, bool list) {
+  std::ifstream in(subsetPath, std::ios::binary);
+  if (!in) {
+    std::cerr << "usda-convert: cannot read " << subsetPath << "\n";
+    return 1;
+  }
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<SourceFood> sources = ReadSubset(text);
+
+  std::map<std::string, int> leftOut;
+  std::vector<Food> foods;
+  for (const SourceFood& source : sources) {
+    const std::string upper = UpperCase437(Utf8ToCp437(source.description));
+    if (LeftOutGroup(source.ndb.substr(0, 2))) {
+      ++leftOut["by group (03 21 22 32 33 35 36)"];
+    } else if (upper.starts_with("BABYFOOD") || upper.starts_with("INF FORMULA")) {
+      ++leftOut["baby foods and infant formulas by name"];
+    } else if (Contains(upper, "RESTAURANT") || Contains(upper, "FAST FOOD") ||
+               Contains(upper, "FAST-FOOD")) {
+      ++leftOut["restaurant and fast foods by name"];
+    } else if (Contains(upper, "USDA COMMODITY") || Contains(upper, "USDA CMDTY")) {
+      ++leftOut["USDA commodity foods"];
+    } else if (NamesBrand(upper)) {
+      ++leftOut["naming a brand"];
+    } else if (std::optional<Food> food = Convert(source)) {
+      food->group = GroupOf(source);
+      foods.push_back(std::move(*food));
+    } else {
+      ++leftOut["that make no record"];
+    }
+  }
+
+  std::vector<const Food*> ranked;
+  for (const Food& food : foods) ranked.push_back(&food);
+  std::sort(ranked.begin(), ranked.end(), RanksBefore);
+  std::set<std::string> descriptions;
+  std::vector<const Food*> lost;
+  Node root;
+  for (const Food* food : ranked) {
+    if (!descriptions.insert(food->description).second) {
+      lost.push_back(food);
+      continue;
+    }
+    Node* node = &root.branches[food->group];
+    for (const std::string& part : food->parts) node = &node->branches[part];
+    node->here.push_back(food);
+  }
+  leftOut["with a description another food already has"] = static_cast<int>(lost.size());
+
+  std::vector<const Food*> kept = Spread(root, 0);
+  const auto isStaple = [](const Food* food) {
+    return std::find(std::begin(kStaples), std::end(kStaples), food->source->ndb) !=
+           std::end(kStaples);
+  };
+  const size_t staples =
+      static_cast<size_t>(std::stable_partition(kept.begin(), kept.end(), isStaple) - kept.begin());
+  const size_t eligible = kept.size();
+  if (kept.size() > kMaxFoods) kept.resize(kMaxFoods);
+
+  std::vector<std::string> records;
+  std::array<int, 5> missing{};
+  std::map<PortionFrom, int> portions;
+  std::map<Shortening, int> shortenings;
+  std::map<std::string, int> byGroup;
+  for (const Food* food : kept) {
+    records.push_back(food->record);
+    for (size_t k = 0; k < missing.size(); ++k)
+      if (!food->source->per100[k]) ++missing[k];
+    ++portions[food->portion];
+    ++shortenings[food->shortening];
+    ++byGroup[food->group];
+  }
+  SortFoodRecords(records);
+  WriteFoodFile(outputPath, FoodFileBytes(records), true);
+
+  std::cout << "usda-convert: " << sources.size() << " USDA SR28 foods read from " << subsetPath
+            << "\n  left out:";
+  const char* separator = " ";
+  for (const auto& [reason, count] : leftOut) {
+    std::cout << separator << count << " " << reason;
+    separator = ", ";
+  }
+  std::cout << "\n  kept " << kept.size() << " of " << eligible << " eligible foods (" << staples
+            << " staples); by group:";
+  for (const auto& [group, count] : byGroup) std::cout << " " << group << ":" << count;
+  std::cout << "\n  portions: " << portions[PortionFrom::Measure1] << " first measure, "
+            << portions[PortionFrom::Measure2] << " second measure, "
+            << portions[PortionFrom::Hundred] << " 100 g"
+            << "\n  descriptions shortened: " << shortenings[Shortening::Abbreviated]
+            << " abbreviated, " << shortenings[Shortening::AsidesDropped]
+            << " with bracketed asides dropped, " << shortenings[Shortening::PartsDropped]
+            << " with comma parts dropped, " << shortenings[Shortening::Cut] << " cut"
+            << "\n  missing values of the kept foods, stored as 0: kcal " << missing[0]
+            << ", fibre " << missing[1] << ", carbohydrate " << missing[2] << ", fat " << missing[3]
+            << ", protein " << missing[4] << "\n  wrote " << records.size() << " foods to "
+            << outputPath << "\n";
+  if (list) {
+    std::sort(kept.begin(), kept.end(),
+              [](const Food* a, const Food* b) { return a->source->ndb < b->source->ndb; });
+    for (const Food* food : kept)
+      std::cout << food->source->ndb << "  " << Cp437ToUtf8(food->record) << "\n";
+    for (const Food* food : kept)
+      if (food->shortening != Shortening::None)
+        std::cout << "shortened: " << food->source->description << "  ->  "
+                  << Cp437ToUtf8(food->description) << "\n";
+    for (const Food* food : lost)
+      std::cout << "lost its description: " << food->source->ndb << "  "
+                << food->source->description << "  ->  " << Cp437ToUtf8(food->description) << "\n";
+  }
+  return 0;
+}
+
+}  // namespace
+}  // namespace nutrimap
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  const bool list = std::erase(args, "--list") > 0;
+  if (args.size() != 2) {
+    std::cerr << "usage: usda-convert SUBSET.tsv OUTPUT [--list]\n";
+    return 2;
+  }
+  try {
+    return nutrimap::Run(args[0], args[1], list);
+  } catch (const nutrimap::SubsetError& error) {
+    std::cerr << "usda-convert: " << args[0] << ": " << error.message << "\n";
+  } catch (const nutrimap::FoodWriteError& error) {
+    std::cerr << "usda-convert: " << error.what() << "\n";
+  }
+  return 1;
+}
