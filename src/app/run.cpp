@@ -15,8 +15,12 @@ namespace {
   Resume at = Resume::FoodLoopTop;
   for (;;) {
     switch (at) {
-      case Resume::FoodLoopTop: at = FoodScreenTop(program); break;
-      case Resume::FoodPrompt: at = FoodScreenPrompt(program); break;
+      case Resume::FoodLoopTop:
+        at = FoodScreenTop(program);
+        break;
+      case Resume::FoodPrompt:
+        at = FoodScreenPrompt(program);
+        break;
     }
   }
 }

@@ -81,7 +81,8 @@ void FoodFileFailure(Console& console, const FoodFile& file) {
 }
 
 void VerifyMarkerSum(Console& console, FoodFile& file) {
-  if (SumOfCodes(file.ReadFoodRecord(file.EndMarkerRecord)) != MarkerSum) HiddenMessageExit(console);
+  if (SumOfCodes(file.ReadFoodRecord(file.EndMarkerRecord)) != MarkerSum)
+    HiddenMessageExit(console);
 }
 
 void HiddenMessageExit(Console& console) {

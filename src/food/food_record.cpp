@@ -10,11 +10,16 @@ namespace nutrimap {
 
 ColumnSpan SpanOf(FoodColumn column) {
   switch (column) {
-    case FoodColumn::Energy: return {58, 3};
-    case FoodColumn::Fibre: return {62, 4};
-    case FoodColumn::Carbohydrate: return {67, 4};
-    case FoodColumn::Fat: return {72, 4};
-    case FoodColumn::Protein: return {77, 4};
+    case FoodColumn::Energy:
+      return {58, 3};
+    case FoodColumn::Fibre:
+      return {62, 4};
+    case FoodColumn::Carbohydrate:
+      return {67, 4};
+    case FoodColumn::Fat:
+      return {72, 4};
+    case FoodColumn::Protein:
+      return {77, 4};
   }
   return {58, 3};
 }
@@ -79,8 +84,10 @@ std::string RoundedText(double value, int decimals) {
   if (up) {
     int i = static_cast<int>(kept.size()) - 1;
     while (i >= 0 && kept[i] == '9') kept[i--] = '0';
-    if (i < 0) kept.insert(0, "1");
-    else ++kept[i];
+    if (i < 0)
+      kept.insert(0, "1");
+    else
+      ++kept[i];
   }
   if (decimals == 0) return kept;
   return kept.substr(0, kept.size() - decimals) + "." + kept.substr(kept.size() - decimals);
@@ -108,7 +115,8 @@ std::optional<std::string> ColumnTextFor(double value, FoodColumn column) {
 
 bool IsTypableText(std::string_view text) {
   for (char c : text)
-    if (LetterChars.find(c) == std::string_view::npos && DigitChars.find(c) == std::string_view::npos)
+    if (LetterChars.find(c) == std::string_view::npos &&
+        DigitChars.find(c) == std::string_view::npos)
       return false;
   return true;
 }

@@ -2,14 +2,18 @@
 
 namespace nutrimap {
 
-void Console::Show() { platform_.display.Show(screen); }
+void Console::Show() {
+  platform_.display.Show(screen);
+}
 
 std::string Console::WaitKey() {
   Show();
   return platform_.keyboard.Wait();
 }
 
-std::optional<std::string> Console::PollKey() { return platform_.keyboard.Poll(); }
+std::optional<std::string> Console::PollKey() {
+  return platform_.keyboard.Poll();
+}
 
 void Console::EmptyKeyboard() {
   while (PollKey()) {

@@ -7,6 +7,7 @@ namespace nutrimap {
 namespace {
 
 // Codes 0-31 and 127 are the PC's graphic glyphs (the arrows 24-27 frame error messages).
+// clang-format off
 constexpr std::array<char32_t, 256> kGlyphs = {
     U' ',    U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
     U'\u25D8', U'\u25CB', U'\u25D9', U'\u2642', U'\u2640', U'\u266A', U'\u266B', U'\u263C',
@@ -36,6 +37,7 @@ constexpr std::array<char32_t, 256> kGlyphs = {
     U'\u2261', U'\u00B1', U'\u2265', U'\u2264', U'\u2320', U'\u2321', U'\u00F7', U'\u2248',
     U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U' ',
 };
+// clang-format on
 
 const std::unordered_map<char32_t, uint8_t>& ReverseTable() {
   static const auto table = [] {
@@ -51,7 +53,9 @@ const std::unordered_map<char32_t, uint8_t>& ReverseTable() {
 
 }  // namespace
 
-char32_t Cp437ToUnicode(uint8_t code) { return kGlyphs[code]; }
+char32_t Cp437ToUnicode(uint8_t code) {
+  return kGlyphs[code];
+}
 
 std::optional<uint8_t> UnicodeToCp437(char32_t cp) {
   const auto& table = ReverseTable();
@@ -117,14 +121,22 @@ std::string Utf8ToCp437(std::string_view utf8) {
 uint8_t UpperCase437(uint8_t code) {
   if (code >= 'a' && code <= 'z') return static_cast<uint8_t>(code - 32);
   switch (code) {
-    case 132: return 142;
-    case 148: return 153;
-    case 129: return 154;
-    case 130: return 144;
-    case 164: return 165;
-    case 134: return 143;
-    case 135: return 128;
-    default: return code;
+    case 132:
+      return 142;
+    case 148:
+      return 153;
+    case 129:
+      return 154;
+    case 130:
+      return 144;
+    case 164:
+      return 165;
+    case 134:
+      return 143;
+    case 135:
+      return 128;
+    default:
+      return code;
   }
 }
 

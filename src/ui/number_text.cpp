@@ -3,7 +3,9 @@
 namespace nutrimap {
 namespace {
 
-std::string Zero(int width) { return std::string(width - 1, ' ') + "0"; }
+std::string Zero(int width) {
+  return std::string(width - 1, ' ') + "0";
+}
 
 }  // namespace
 
@@ -14,7 +16,7 @@ void NormaliseNumberText(std::string& text, int width) {
     return;
   }
   text.erase(0, text.find_first_not_of(' ') == std::string::npos ? text.size()
-                                                                   : text.find_first_not_of(' '));
+                                                                 : text.find_first_not_of(' '));
   // Only the first point within the field's width counts; later ones become zeros.
   bool point = false;
   for (size_t i = 0; i < text.size() && i < static_cast<size_t>(width); ++i) {
@@ -23,7 +25,7 @@ void NormaliseNumberText(std::string& text, int width) {
     point = true;
   }
   text.erase(0, text.find_first_not_of('0') == std::string::npos ? text.size()
-                                                                   : text.find_first_not_of('0'));
+                                                                 : text.find_first_not_of('0'));
   // These two look at the very last character only: a trailing space stops both.
   if (point)
     while (!text.empty() && text.back() == '0') text.pop_back();

@@ -21,7 +21,9 @@ void Screen::Clear() {
   ++version_;
 }
 
-void Screen::SetColours(int fg, int bg) { attr_ = MakeAttribute(fg, bg); }
+void Screen::SetColours(int fg, int bg) {
+  attr_ = MakeAttribute(fg, bg);
+}
 
 void Screen::Locate(int row, int column) {
   row_ = row;
@@ -59,8 +61,8 @@ void Screen::SetCursor(int row, int column, int visible, int firstLine, int last
 }
 
 bool Screen::CursorShown() const {
-  return cursor_.visible != 0 && cursor_.row >= 1 && cursor_.row <= kRows &&
-         cursor_.column >= 1 && cursor_.column <= kColumns;
+  return cursor_.visible != 0 && cursor_.row >= 1 && cursor_.row <= kRows && cursor_.column >= 1 &&
+         cursor_.column <= kColumns;
 }
 
 void Screen::PutTextBlock(int row, int column, int rows, int width, std::string_view chars,

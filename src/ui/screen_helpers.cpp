@@ -33,7 +33,9 @@ void DrawFoodHeading(Console& console) {
   console.WriteAt(1, 1, "   FOOD TYPE" + std::string(45, ' ') + "CAL FIBR CARB  FAT PROT");
 }
 
-void DrawFoodKeyBar(Console& console) { DrawKeyBar(console, kFoodKeyBar); }
+void DrawFoodKeyBar(Console& console) {
+  DrawKeyBar(console, kFoodKeyBar);
+}
 
 void KeepKeyCell(Console& console, int k) {
   console.UseNormal();
@@ -41,8 +43,14 @@ void KeepKeyCell(Console& console, int k) {
   if (8 * k + 1 <= 79) console.WriteAt(25, 8 * k + 1, std::string(79 - 8 * k, ' '));
 }
 
-void ClearRow22(Console& console) { ClearRow(console, 22, 80); }
-void ClearRow23(Console& console) { ClearRow(console, 23, 80); }
-void ClearRow24(Console& console) { ClearRow(console, 24, 79); }
+void ClearRow22(Console& console) {
+  ClearRow(console, 22, 80);
+}
+void ClearRow23(Console& console) {
+  ClearRow(console, 23, 80);
+}
+void ClearRow24(Console& console) {
+  ClearRow(console, 24, 79);
+}
 
 }  // namespace nutrimap

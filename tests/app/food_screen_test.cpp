@@ -36,8 +36,8 @@ TEST_F(FoodScreen, TheColourQuestionKeepsColourUnlessAnsweredNo) {
     uint8_t headingAttr;
   };
   // Heading 5 on 7 in colour, 9 on 0 in monochrome.
-  const Case cases[] = {{"Enter", 0x75}, {"Y", 0x75}, {"y", 0x75}, {"N", 0x09}, {"n", 0x09},
-                        {"+n", 0x09}};
+  const Case cases[] = {{"Enter", 0x75}, {"Y", 0x75}, {"y", 0x75},
+                        {"N", 0x09},     {"n", 0x09}, {"+n", 0x09}};
   for (const Case& c : cases) {
     ProgramRun run;
     RunProgram(run, folder, c.keys);
@@ -106,8 +106,7 @@ TEST(FoodScreenFailure, AMissingOrWrongFoodFileEndsTheProgram) {
     ASSERT_TRUE(run.ended) << c.what;
     EXPECT_NE(run.result.status, 0) << c.what;
     EXPECT_TRUE(run.result.keepScreen) << c.what;
-    EXPECT_EQ(run.screen.RowText(1), "CANT FIND CORRECT DIETFILE" + std::string(54, ' '))
-        << c.what;
+    EXPECT_EQ(run.screen.RowText(1), "CANT FIND CORRECT DIETFILE" + std::string(54, ' ')) << c.what;
     EXPECT_EQ(run.screen.RowText(2), c.row2) << c.what;
     EXPECT_EQ(run.io.clock.sleeps, std::vector<double>{5}) << c.what;
   }

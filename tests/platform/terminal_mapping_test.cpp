@@ -102,13 +102,25 @@ TEST(KeyTextOf, CharactersBecomeCodePage437) {
     std::string text;
   };
   const Case cases[] = {
-      {'\r', "\r"},     {'\n', "\r"},  // Enter, also as a line feed
-      {127, "\b"},      {8, "\b"},     // Backspace as DEL or Ctrl+H
-      {'\t', "\t"},     {27, "\x1b"},     {25, "\x19"},     {3, "\x03"},  // Tab, Esc, Ctrl+Y,
-                                                                          // Ctrl+C
-      {' ', " "},       {'a', "a"},       {'Z', "Z"},       {'0', "0"},    {'~', "~"},
+      {'\r', "\r"},
+      {'\n', "\r"},  // Enter, also as a line feed
+      {127, "\b"},
+      {8, "\b"},  // Backspace as DEL or Ctrl+H
+      {'\t', "\t"},
+      {27, "\x1b"},
+      {25, "\x19"},
+      {3, "\x03"},  // Tab, Esc, Ctrl+Y,
+                    // Ctrl+C
+      {' ', " "},
+      {'a', "a"},
+      {'Z', "Z"},
+      {'0', "0"},
+      {'~', "~"},
       {0x00A3, "\x9c"},  // the pound sign is code 156
-      {0x00E9, "\x82"}, {0x00D1, "\xa5"}, {0x2588, "\xdb"}, {0x00A0, " "},
+      {0x00E9, "\x82"},
+      {0x00D1, "\xa5"},
+      {0x2588, "\xdb"},
+      {0x00A0, " "},
   };
   for (const Case& c : cases) {
     const auto text = KeyTextOf(false, c.code);

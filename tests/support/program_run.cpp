@@ -16,7 +16,9 @@
 
 namespace nutrimap::testing {
 
-std::string MarkerRecord() { return std::string(EndMarker); }
+std::string MarkerRecord() {
+  return std::string(EndMarker);
+}
 
 std::string Record(const std::string& description, const std::string& kcal,
                    const std::string& fibre, const std::string& carbohydrate,

@@ -66,8 +66,8 @@ std::string CompareGolden(const Screen& screen, const std::string& name) {
   for (size_t i = 0; i < std::max(want.size(), got.size()); ++i) {
     const std::string w = i < want.size() ? want[i] : "<missing>";
     const std::string g = i < got.size() ? got[i] : "<missing>";
-    const std::string where = i < 25 ? "row " + std::to_string(i + 1)
-                                     : "attributes of row " + std::to_string(i - 25);
+    const std::string where =
+        i < 25 ? "row " + std::to_string(i + 1) : "attributes of row " + std::to_string(i - 25);
     if (w != g) report += where + "\n  want " + w + "\n  got  " + g + "\n";
   }
   return report;

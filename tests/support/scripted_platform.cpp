@@ -9,7 +9,9 @@
 namespace nutrimap::testing {
 namespace {
 
-std::string Extended(int scan) { return std::string(1, '\0') + static_cast<char>(scan); }
+std::string Extended(int scan) {
+  return std::string(1, '\0') + static_cast<char>(scan);
+}
 
 const std::map<std::string, std::string>& Names() {
   static const std::map<std::string, std::string> names = [] {

@@ -17,8 +17,8 @@ TEST(Attributes, ForegroundBlinksFrom16AndOnlyTheBackgroundsLowBitsShow) {
     int fg, bg;
     uint8_t attr;
   };
-  const Case cases[] = {{7, 1, 0x17}, {1, 7, 0x71}, {23, 1, 0x97}, {31, 0, 0x8F},
-                        {0, 14, 0x60}, {14, 4, 78},  {0, 7, 112},  {15, 15, 0x7F}};
+  const Case cases[] = {{7, 1, 0x17},  {1, 7, 0x71}, {23, 1, 0x97}, {31, 0, 0x8F},
+                        {0, 14, 0x60}, {14, 4, 78},  {0, 7, 112},   {15, 15, 0x7F}};
   for (const Case& c : cases) EXPECT_EQ(MakeAttribute(c.fg, c.bg), c.attr) << c.fg << "/" << c.bg;
   EXPECT_THROW(MakeAttribute(32, 0), std::out_of_range);
   EXPECT_THROW(MakeAttribute(0, 16), std::out_of_range);
@@ -147,8 +147,7 @@ TEST(CodePage437, GlyphsRoundTripAndUpperCaseKnowsSevenAccentedLetters) {
   EXPECT_EQ(Utf8ToCp437("£ é █"), "\x9C \x82 \xDB");
   EXPECT_EQ(Cp437ToUtf8(std::string(1, '\0')), " ");
   EXPECT_EQ(Utf8ToCp437("\xE2\x82"), "??");  // a cut sequence
-  EXPECT_EQ(UpperCase437("abc\x84\x94\x81\x82\xA4\x86\x87z{"),
-            "ABC\x8E\x99\x9A\x90\xA5\x8F\x80Z{");
+  EXPECT_EQ(UpperCase437("abc\x84\x94\x81\x82\xA4\x86\x87z{"), "ABC\x8E\x99\x9A\x90\xA5\x8F\x80Z{");
   for (int code = 32; code < 255; ++code) {
     const std::string one(1, static_cast<char>(code));
     EXPECT_EQ(Utf8ToCp437(Cp437ToUtf8(one)), one) << code;
