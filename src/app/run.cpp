@@ -36,6 +36,7 @@ RunResult RunNutrimap(Platform& platform, const std::string& foodFilePath) {
   } catch (const ProgramEnd& end) {
     result.status = end.status;
     result.keepScreen = end.keepScreen;
+    result.reason = end.reason;
   }
   result.screen = program->console.screen;
   return result;

@@ -12,6 +12,7 @@ struct RunResult {
   int status = 0;
   // The final screen holds a message that must stay readable after the program ends.
   bool keepScreen = false;
+  std::string reason;  // why it failed, for the shell's error output
   Screen screen;
 };
 

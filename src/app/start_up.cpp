@@ -41,8 +41,8 @@ void StartUp(Program& program, const std::string& foodFilePath) {
 
   try {
     OpenFoodFileAndAskColours(program, foodFilePath);
-  } catch (const std::exception&) {
-    FoodFileFailure(console, program.food);
+  } catch (const std::exception& failure) {
+    FoodFileFailure(console, program.food, failure.what());
   }
 
   console.UseNormal();

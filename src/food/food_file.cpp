@@ -26,11 +26,12 @@ void FoodFile::Open(const std::string& path) {
   // The last record's number: the length in records, a half rounded to the even neighbour,
   // so a few stray bytes after the last marker are ignored and a long partial record is not.
   EndMarkerRecord = records;
-  if (records == 0) throw FoodFileError(path + ": empty");
+  if (records == 0) throw FoodFileError(path + ": the file is empty");
   if (ReadFoodRecord(EndMarkerRecord) != EndMarker)
-    throw FoodFileError(path + ": the last record is not the end-of-data marker");
+    throw FoodFileError(path + ": not a food file (its last record is not the end-of-data marker)");
   while (ReadFoodRecord(EndMarkerRecord) == EndMarker) {
-    if (--EndMarkerRecord == 0) throw FoodFileError(path + ": holds no food");
+    if (--EndMarkerRecord == 0)
+      throw FoodFileError(path + ": holds no food, only end-of-data markers");
   }
   ++EndMarkerRecord;
 }
@@ -69,7 +70,7 @@ void FoodFile::WriteFoodRecord(long n, std::string_view text) {
   }
 }
 
-void FoodFileFailure(Console& console, const FoodFile& file) {
+void FoodFileFailure(Console& console, const FoodFile& file, const std::string& reason) {
   console.screen.Clear();
   console.WriteAt(1, 1, "CANT FIND CORRECT DIETFILE");
   std::string shown = file.LastRecord();
@@ -77,7 +78,7 @@ void FoodFileFailure(Console& console, const FoodFile& file) {
   console.screen.NewLine();
   console.screen.Write(shown);
   console.SleepSeconds(5);
-  throw ProgramEnd{1, true};
+  throw ProgramEnd{1, true, reason};
 }
 
 void VerifyMarkerSum(Console& console, FoodFile& file) {
@@ -94,7 +95,7 @@ void HiddenMessageExit(Console& console) {
   console.screen.Write("        ");
   for (char c : stored) console.screen.Write(std::string(1, static_cast<char>(c - MessageOffset)));
   console.Show();
-  throw ProgramEnd{1, true};
+  throw ProgramEnd{1, true, "the food file's end-of-data marker has been changed"};
 }
 
 }  // namespace nutrimap

@@ -48,8 +48,10 @@ class FoodFile {
 };
 
 // Start-up failure: clears the screen, shows "CANT FIND CORRECT DIETFILE" with the last
-// record read below it, waits 5 seconds and ends the program with a failure status.
-[[noreturn]] void FoodFileFailure(Console& console, const FoodFile& file);
+// record read below it, waits 5 seconds and ends the program with a failure status. The
+// reason goes with the ending, for the shell to show after the screen.
+[[noreturn]] void FoodFileFailure(Console& console, const FoodFile& file,
+                                  const std::string& reason);
 
 // Checks that the marker record still adds up to MarkerSum; ends through HiddenMessageExit
 // when it does not.

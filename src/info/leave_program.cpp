@@ -45,7 +45,7 @@ Resume LeaveProgram(Program& program) {
   if (answer != "Y" && answer != "y") return Resume::FoodLoopTop;
   console.UseNormal();
   console.screen.Clear();
-  throw ProgramEnd{0, false};
+  throw ProgramEnd{0, false, {}};
 }
 
 }  // namespace nutrimap

@@ -3,12 +3,16 @@
 // and then leaves on it what the user must still read.
 #pragma once
 
+#include <string>
+
 namespace nutrimap {
 
 struct ProgramEnd {
   int status = 0;
   // The screen as it stands holds a message the user must still see after the program ends.
   bool keepScreen = false;
+  // Why the program failed, in words for the shell's error output; empty when it did not.
+  std::string reason;
 };
 
 }  // namespace nutrimap

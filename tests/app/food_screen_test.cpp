@@ -109,6 +109,7 @@ TEST(FoodScreenFailure, AMissingOrWrongFoodFileEndsTheProgram) {
     EXPECT_EQ(run.screen.RowText(1), "CANT FIND CORRECT DIETFILE" + std::string(54, ' ')) << c.what;
     EXPECT_EQ(run.screen.RowText(2), c.row2) << c.what;
     EXPECT_EQ(run.io.clock.sleeps, std::vector<double>{5}) << c.what;
+    EXPECT_NE(run.result.reason.find("NUTRDB"), std::string::npos) << run.result.reason;
   }
 }
 
