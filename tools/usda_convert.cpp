@@ -141,76 +141,188 @@ constexpr std::string_view kStaples[] = {
     "16015", "16057", "16070", "16090", "16098", "16426", "18064", "18069", "18075", "19296",
     "19335", "19411", "20037", "20044", "20045", "20081", "20121", "23567", "23568"};
 
-// Shortening words, in every comma part but the first; the USDA texts already use most.
+// Shortening words, in every comma part but the first; USDA's own, which its texts already use.
 constexpr std::pair<std::string_view, std::string_view> kAbbreviations[] = {
     {"AND", "&"},
     {"WITH", "W/"},
     {"WITHOUT", "WO/"},
+    {"APPROXIMATELY", "APPROX"},
+    {"ASPARTAME", "ASPRT"},
+    {"BAKED", "BKD"},
+    {"BATTER", "BTTR"},
+    {"BEEF", "BF"},
     {"BEVERAGE", "BEV"},
     {"BEVERAGES", "BEV"},
     {"BOILED", "BLD"},
     {"BONELESS", "BNLESS"},
+    {"BOTTLED", "BTLD"},
+    {"BOTTOM", "BTTM"},
     {"BRAISED", "BRSD"},
+    {"BREAKFAST", "BRKFST"},
     {"BREAST", "BRST"},
     {"BROILED", "BRLD"},
+    {"BROILER", "BRLR"},
     {"BROILERS", "BRLRS"},
+    {"BUTTERMILK", "BTTRMLK"},
     {"BY-PRODUCTS", "BY-PROD"},
+    {"CALCIUM", "CA"},
+    {"CALORIE", "CAL"},
     {"CANNED", "CND"},
     {"CHEESE", "CHS"},
     {"CHICKEN", "CHICK"},
     {"CHOCOLATE", "CHOC"},
+    {"CHOICE", "CHOIC"},
+    {"CHOPPED", "CHOPD"},
+    {"CINNAMON", "CINN"},
+    {"COATED", "COATD"},
+    {"COCONUT", "COCNT"},
+    {"COMMERCIAL", "COMM"},
     {"COMMERCIALLY", "COMMLY"},
+    {"COMPOSITE", "COMP"},
     {"CONCENTRATE", "CONC"},
+    {"CONDENSED", "COND"},
     {"COOKED", "CKD"},
     {"CREAM", "CRM"},
+    {"DARK", "DK"},
+    {"DECAFFEINATED", "DECAF"},
     {"DEHYDRATED", "DEHYD"},
+    {"DOMESTIC", "DOM"},
     {"DRAINED", "DRND"},
+    {"DRESSING", "DRSNG"},
     {"DRINK", "DRK"},
+    {"DRUMSTICK", "DRUMSTK"},
     {"ENRICHED", "ENR"},
+    {"EXTRA", "EX"},
     {"FLAVOR", "FLAV"},
     {"FLAVORED", "FLAV"},
     {"FORTIFIED", "FORT"},
+    {"FRESH", "FRSH"},
+    {"FRIED", "FRD"},
+    {"FROSTED", "FRSTD"},
+    {"FROSTING", "FRSTNG"},
     {"FROZEN", "FRZ"},
+    {"FRYER", "FRYR"},
     {"FRYERS", "FRYRS"},
+    {"GRADES", "GRDS"},
+    {"GRAMS", "G"},
+    {"GREEN", "GRN"},
     {"GRILLED", "GRLD"},
+    {"HEATED", "HTD"},
     {"HOME-PREPARED", "HOME-PREP"},
+    {"HYDROGENATED", "HYDR"},
     {"IMMATURE", "IMMAT"},
+    {"IMPORTED", "IMP"},
+    {"INCLUDES", "INCL"},
+    {"INCLUDING", "INCL"},
     {"INSTANT", "INST"},
     {"JUICE", "JUC"},
     {"LARGE", "LRG"},
+    {"LEAN", "LN"},
+    {"LIGHT", "LT"},
+    {"LIQUID", "LIQ"},
+    {"LOW", "LO"},
     {"MECHANICALLY", "MECH"},
     {"MEDIUM", "MED"},
+    {"MINERALS", "MIN"},
     {"MIXED", "MXD"},
+    {"NATURAL", "NAT"},
+    {"NUTRIENTS", "NUTR"},
+    {"ORIGINAL", "ORIG"},
+    {"PARTIALLY", "PART"},
+    {"PEANUT", "PNUT"},
+    {"PEANUTS", "PNUTS"},
     {"PLAIN", "PLN"},
     {"POWDER", "PDR"},
     {"PREPARED", "PREP"},
     {"PREPARED-FROM-RECIPE", "PREP FROM RECIPE"},
+    {"PROCESS", "PROC"},
+    {"PROCESSED", "PROC"},
     {"PRODUCT", "PROD"},
     {"PRODUCTS", "PROD"},
+    {"PROTEIN", "PROT"},
+    {"READY-TO-DRINK", "RTD"},
+    {"READY-TO-EAT", "RTE"},
+    {"READY-TO-SERVE", "RTS"},
     {"REDUCED", "RED"},
+    {"REFRIGERATED", "REFR"},
     {"REGULAR", "REG"},
+    {"RETAIL", "RTL"},
+    {"ROAST", "RST"},
     {"ROASTED", "RSTD"},
+    {"ROUND", "RND"},
+    {"SANDWICH", "SNDWCH"},
+    {"SAUCE", "SAU"},
+    {"SELECT", "SEL"},
     {"SEPARATED", "SEP"},
+    {"SHOULDER", "SHLDR"},
+    {"SHREDDED", "SHRD"},
+    {"SIMMERED", "SIMMRD"},
     {"SKIN", "SKN"},
     {"SMALL", "SML"},
     {"SODIUM", "NA"},
+    {"SOLIDS", "SOL"},
+    {"SOLUTION", "SOLN"},
+    {"SOYBEAN", "SOYBN"},
+    {"SPECIES", "SP"},
+    {"SPREAD", "SPRD"},
+    {"STEAK", "STK"},
     {"STEAMED", "STMD"},
+    {"STEWED", "STWD"},
+    {"SUBSTITUTE", "SUB"},
+    {"SUBSTITUTES", "SUB"},
     {"SWEETENED", "SWTND"},
+    {"SWEETENER", "SWTNR"},
+    {"SWEETENERS", "SWTNR"},
     {"TOASTED", "TSTD"},
     {"UNENRICHED", "UNENR"},
     {"UNPREPARED", "UNPREP"},
+    {"UNSPECIFIED", "UNSPEC"},
     {"UNSWEETENED", "UNSWTND"},
+    {"VARIETIES", "VAR"},
+    {"VARIETY", "VAR"},
     {"VEGETABLE", "VEG"},
     {"VEGETABLES", "VEG"},
     {"VITAMIN", "VIT"},
+    {"VITAMINS", "VIT"},
     {"VOLUME", "VOL"},
     {"WATER", "H2O"},
     {"WHOLE", "WHL"},
+    {"YELLOW", "YEL"},
 };
 
-// Words that cannot end a cut description.
-constexpr std::string_view kJoiningWords[] = {"&",  "AND", "OR", "W/",  "WO/",  "WITH", "WITHOUT",
-                                              "OF", "IN",  "TO", "FOR", "FROM", "-",    "--"};
+// Words that join others: they bind to the words after them, and none ends a description.
+constexpr std::string_view kJoiningWords[] = {"&",    "AND",  "OR",   "AND/OR", "W/",  "WO/",
+                                              "WITH", "WITHOUT", "OF", "IN",   "TO",  "FOR",
+                                              "FROM", "XCPT", "INCL", "-",    "--"};
+
+// Words that cannot end a description either, standing for what they lead to.
+constexpr std::string_view kLeadingWords[] = {"MADE", "NOT", "NO", "BY", "PER", "THAN", "VIT"};
+
+// The words of a note on added vitamins and minerals, which change none of the values a
+// record holds: WITH ADDED VIT A AND VITAMIN D, FORT WITH VIT D, VITAMIN D FORT.
+constexpr std::string_view kNoteWords[] = {
+    "W/",  "WO/", "&",  "ADDED", "ADD", "VIT",  "A",   "A/",  "B12",     "C",     "D",
+    "D2",  "D3",  "E",  "K",     "CA",  "P",    "FORT", "NOT", "HI",     "NUTR",  "MIN",
+    "IRON", "THIAMIN", "OTHER"};
+
+// Words that say only how sure USDA is.
+constexpr std::string_view kHedgeWords[] = {"APPROX"};
+
+// Words of how a food is cooked (a CKD before them says nothing more) and of how it is
+// otherwise prepared, kept and salted. A comma part of these alone tells how the food is
+// prepared, as the last part does.
+constexpr std::string_view kCookingWords[] = {
+    "BLD",        "BRLD",       "BRSD",      "RSTD",        "GRLD",        "GRILLD",
+    "GRILD",      "GRLLED",     "GRILL",     "GRL",         "BKD",         "STMD",
+    "STWD",       "SIMMRD",     "FRD",       "BTTR",        "BREADED",     "MICROWAVED",
+    "PAN-FRIED",  "PAN-BROILED", "PAN-BROIL", "PAN-BRL", "PN-BRLD",    "FAST",        "DRY",
+    "MOIST",      "HEAT",       "SOAKED",    "POACHED",     "BROWNED",     "SMOKED",
+    "STIR-FRIED", "DEEP-FRIED", "SCRAMBLED"};
+constexpr std::string_view kPreparationWords[] = {
+    "RAW",  "RW",    "CKD",   "CND",    "DRND", "SALT",   "SALTED",     "UNSALTED", "SOL",
+    "LIQ",  "LIQUIDS", "FRZ", "UNPREP", "PREP", "DEHYD",  "DRIED",      "TSTD",     "RTS",
+    "RTE",  "RTD",   "H2O",   "UNDIL",  "DIL",  "HTD",    "UNHTD",      "CURED",    "OIL",
+    "PACKED", "BTLD", "REFR", "INST",   "MIX",  "REHYDRATED"};
 
 // Measure words, abbreviated always, and the measure amounts written as fractions.
 constexpr std::pair<std::string_view, std::string_view> kMeasureWords[] = {
@@ -232,7 +344,7 @@ struct SourceFood {
   std::array<Measure, 2> measures;
 };
 
-enum class Shortening { None, Abbreviated, AsidesDropped, PartsDropped, Cut };
+enum class Shortening { None, Abbreviated, NotesDropped, WordsDropped, Cut };
 enum class PortionFrom { Measure1, Measure2, Hundred };
 
 struct Food {
@@ -472,49 +584,210 @@ std::string MeasureText(std::string_view usda) {
   return text;
 }
 
+template <size_t N>
+bool IsIn(std::string_view word, const std::string_view (&list)[N]) {
+  return std::find(std::begin(list), std::end(list), word) != std::end(list);
+}
+
+std::vector<std::string> WordsOf(std::string_view text) {
+  std::vector<std::string> words;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t space = text.find(' ', start);
+    if (space == std::string_view::npos) space = text.size();
+    if (space > start) words.emplace_back(text.substr(start, space - start));
+    start = space + 1;
+  }
+  return words;
+}
+
+std::string JoinWords(const std::vector<std::string>& words, size_t begin, size_t end) {
+  std::string out;
+  for (size_t w = begin; w < end; ++w) {
+    if (!out.empty()) out += ' ';
+    out += words[w];
+  }
+  return out;
+}
+
+// The words of a comma part outside its brackets.
+std::vector<std::string> PlainWordsOf(std::string_view part) {
+  std::string plain;
+  int depth = 0;
+  for (char c : part) {
+    if (c == '(') ++depth;
+    if (depth == 0) plain += c;
+    if (c == ')' && depth > 0) --depth;
+  }
+  return WordsOf(plain);
+}
+
+// A part that tells how the food is prepared: made of preparation words and joining words.
+bool IsPreparation(std::string_view part) {
+  bool any = false;
+  for (const std::string& word : PlainWordsOf(part)) {
+    if (IsIn(word, kJoiningWords)) continue;
+    if (!IsIn(word, kCookingWords) && !IsIn(word, kPreparationWords)) return false;
+    any = true;
+  }
+  return any;
+}
+
+// Where a part's note begins, that is its words from there on say only what vitamins and
+// minerals were added (a note) or for how much (PER 8 OZ); npos for a part with none.
+size_t NoteStart(const std::vector<std::string>& words) {
+  const auto isNote = [&](size_t from) {
+    bool named = false;
+    for (size_t w = from; w < words.size(); ++w) {
+      if (!IsIn(words[w], kNoteWords)) return false;
+      named = named || (words[w] != "W/" && words[w] != "WO/" && words[w] != "&");
+    }
+    return named;
+  };
+  for (size_t w = 0; w < words.size(); ++w) {
+    if (words[w] == "PER") return w;
+    if ((w == 0 || words[w] == "W/" || words[w] == "WO/") && isNote(w)) return w;
+  }
+  return std::string::npos;
+}
+
+// The part without what cannot end it: an open bracket, a joining or leading word.
+std::string WithoutDanglingEnd(std::string part) {
+  for (bool trimmed = true; trimmed;) {
+    trimmed = false;
+    while (!part.empty() && (part.back() == ' ' || part.back() == ',')) part.pop_back();
+    if (std::count(part.begin(), part.end(), '(') > std::count(part.begin(), part.end(), ')')) {
+      part.erase(part.rfind('('));
+      trimmed = true;
+      continue;
+    }
+    const size_t last = part.rfind(' ');
+    const std::string_view word =
+        std::string_view(part).substr(last == std::string::npos ? 0 : last + 1);
+    if (IsIn(word, kJoiningWords) || IsIn(word, kLeadingWords)) {
+      part.erase(last == std::string::npos ? 0 : last);
+      trimmed = true;
+    }
+  }
+  return part;
+}
+
+// Where the word groups of a part begin: a joining word outside brackets starts a group.
+// MEAT & SKN & GIBLETS & NECK holds four, BRLR OR FRYR two.
+std::vector<size_t> GroupStarts(const std::vector<std::string>& words) {
+  std::vector<size_t> starts;
+  int depth = 0;
+  for (size_t w = 0; w < words.size(); ++w) {
+    if (w == 0 || (depth == 0 && IsIn(words[w], kJoiningWords))) starts.push_back(w);
+    for (char c : words[w]) {
+      if (c == '(') ++depth;
+      if (c == ')' && depth > 0) --depth;
+    }
+  }
+  return starts;
+}
+
 struct Shortened {
   std::string text;
   Shortening how = Shortening::None;
 };
 
+// Shortens the text, one step at a time, until it fits the budget; see the top of the file.
 Shortened Shorten(const std::string& clean, size_t budget) {
   if (clean.size() <= budget) return {clean, Shortening::None};
   std::vector<std::string> parts = SplitParts(clean);
   for (size_t p = 1; p < parts.size(); ++p) parts[p] = ReplacedWords(parts[p], kAbbreviations);
-  std::string text = JoinParts(parts);
-  if (text.size() <= budget) return {text, Shortening::Abbreviated};
-  for (size_t p = parts.size(); p-- > 0 && text.size() > budget;) {
-    for (size_t open; text.size() > budget && (open = parts[p].rfind('(')) != std::string::npos;) {
+  const auto fits = [&] { return JoinParts(parts).size() <= budget; };
+  const auto erase = [&](size_t p) { parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(p)); };
+  if (fits()) return {JoinParts(parts), Shortening::Abbreviated};
+
+  // What tells nothing about the values: notes, hedges, a CKD before the way it was cooked,
+  // and bracketed asides.
+  for (size_t p = parts.size(); p-- > 1 && !fits();) {
+    const std::vector<std::string> words = WordsOf(parts[p]);
+    const size_t note = NoteStart(words);
+    if (note == std::string::npos) continue;
+    parts[p] = WithoutDanglingEnd(JoinWords(words, 0, note));
+    if (parts[p].empty()) erase(p);
+  }
+  for (size_t p = parts.size(); p-- > 1 && !fits();) {
+    std::vector<std::string> words = WordsOf(parts[p]);
+    std::erase_if(words, [](const std::string& word) { return IsIn(word, kHedgeWords); });
+    parts[p] = JoinWords(words, 0, words.size());
+    if (parts[p].empty()) erase(p);
+  }
+  for (size_t p = parts.size() - 1; p-- > 1 && !fits();) {
+    const std::vector<std::string> next = WordsOf(parts[p + 1]);
+    if ((parts[p] == "CKD" || parts[p] == "HTD") && !next.empty() &&
+        IsIn(next.front(), kCookingWords))
+      erase(p);
+  }
+  for (size_t p = parts.size(); p-- > 0 && !fits();) {
+    for (size_t open; !fits() && (open = parts[p].rfind('(')) != std::string::npos;) {
       const size_t close = parts[p].find(')', open);
       parts[p].erase(open, close == std::string::npos ? close : close - open + 1);
       parts[p] = Squeezed(parts[p]);
-      if (parts[p].empty()) parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(p));
-      text = JoinParts(parts);
-      if (p >= parts.size()) break;
+      if (parts[p].empty()) {
+        erase(p);
+        break;
+      }
     }
   }
-  if (text.size() <= budget) return {text, Shortening::AsidesDropped};
-  while (parts.size() > 4 && text.size() > budget) {
-    parts.erase(parts.end() - 2);
-    text = JoinParts(parts);
-  }
-  if (text.size() <= budget) return {text, Shortening::PartsDropped};
-  const size_t space = text.rfind(' ', budget);
-  text.resize(space == std::string::npos || space == 0 ? budget : space);
-  // A cut text ends on a word of its own: no open bracket, no joining word left hanging.
-  if (std::count(text.begin(), text.end(), '(') > std::count(text.begin(), text.end(), ')'))
-    text.erase(text.rfind('('));
-  for (bool trimmed = true; trimmed;) {
-    while (!text.empty() && (text.back() == ' ' || text.back() == ',')) text.pop_back();
-    trimmed = false;
-    const size_t last = text.rfind(' ');
-    if (last == std::string::npos) break;
-    const std::string_view word = std::string_view(text).substr(last + 1);
-    if (std::find(std::begin(kJoiningWords), std::end(kJoiningWords), word) !=
-        std::end(kJoiningWords)) {
-      text.erase(last);
-      trimmed = true;
+  if (fits()) return {JoinParts(parts), Shortening::NotesDropped};
+
+  // Words of the middle parts, between the name and the preparation (the parts of
+  // preparation words alone that end the text). A part loses its word groups from the end.
+  const auto tailStart = [&] {
+    size_t t = parts.size();
+    while (t > 1 && IsPreparation(parts[t - 1])) --t;
+    return t;
+  };
+  // The parts before the preparation, but a last part that is not preparation.
+  const auto middleEnd = [&] {
+    const size_t t = tailStart();
+    return t == parts.size() ? t - 1 : t;
+  };
+  const auto dropGroup = [&](size_t p, size_t keep) {
+    std::vector<std::string> words = WordsOf(parts[p]);
+    const std::vector<size_t> starts = GroupStarts(words);
+    if (starts.size() <= keep) return false;
+    words.resize(starts.back());
+    parts[p] = WithoutDanglingEnd(JoinWords(words, 0, words.size()));
+    if (parts[p].empty()) erase(p);
+    return true;
+  };
+  for (size_t p = tailStart(); p-- > 1 && !fits();)
+    while (!fits() && dropGroup(p, 2)) {
     }
+  for (size_t p = middleEnd(); p-- > 2 && !fits();) erase(p);
+  if (tailStart() == parts.size() && parts.size() > 1)
+    while (!fits() && dropGroup(parts.size() - 1, 1)) {
+    }
+  if (middleEnd() > 1) {
+    while (!fits() && dropGroup(1, 1)) {
+    }
+    if (!fits()) erase(1);
+  }
+  if (fits()) return {JoinParts(parts), Shortening::WordsDropped};
+
+  // Last the preparation parts but the last, then the words of what stands between the name
+  // and the preparation, from its end; then the preparation; then the name's end.
+  while (!fits() && tailStart() < parts.size() - 1) erase(tailStart());
+  while (!fits() && parts.size() > 1) {
+    if (tailStart() > 1) {
+      std::vector<std::string> words = WordsOf(parts[1]);
+      words.pop_back();
+      parts[1] = WithoutDanglingEnd(JoinWords(words, 0, words.size()));
+      if (parts[1].empty()) erase(1);
+    } else {
+      erase(1);
+    }
+  }
+  std::string text = JoinParts(parts);
+  if (text.size() > budget) {
+    const size_t space = text.rfind(' ', budget);
+    text.resize(space == std::string::npos || space == 0 ? budget : space);
+    text = WithoutDanglingEnd(text);
   }
   return {text, Shortening::Cut};
 }
@@ -709,9 +982,10 @@ int Run(const std::string& subsetPath, const std::string& outputPath, bool list)
             << portions[PortionFrom::Measure2] << " second measure, "
             << portions[PortionFrom::Hundred] << " 100 g"
             << "\n  descriptions shortened: " << shortenings[Shortening::Abbreviated]
-            << " abbreviated, " << shortenings[Shortening::AsidesDropped]
-            << " with bracketed asides dropped, " << shortenings[Shortening::PartsDropped]
-            << " with comma parts dropped, " << shortenings[Shortening::Cut] << " cut"
+            << " abbreviated, " << shortenings[Shortening::NotesDropped]
+            << " with notes and asides dropped, " << shortenings[Shortening::WordsDropped]
+            << " with words of the middle parts dropped, " << shortenings[Shortening::Cut]
+            << " cut"
             << "\n  missing values of the kept foods, stored as 0: kcal " << missing[0]
             << ", fibre " << missing[1] << ", carbohydrate " << missing[2] << ", fat " << missing[3]
             << ", protein " << missing[4] << "\n  wrote " << records.size() << " foods to "
