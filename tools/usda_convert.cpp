@@ -47,12 +47,27 @@
 //    letter, anything else a space), comma parts squeezed to "A, B", then a space and the
 //    portion: BREAD, WHOLE-WHEAT, COMM. PREPARED (1 SLICE, 32G).
 //  - Where that is longer than 56 characters, the text before the portion is shortened one
-//    step at a time until it fits: the words of kAbbreviations are abbreviated in every
-//    comma part but the first (the food's name stays whole for searching); bracketed asides
-//    are dropped, the last first; while more than four comma parts remain the next-to-last
-//    is dropped (the first parts name the food, the last tells how it is prepared); last,
-//    the text is cut at the last space that fits, leaving no open bracket or joining word
-//    (kJoiningWords) at its end. The portion is never cut.
+//    step at a time until it fits. The food's name (the first comma part, but a bracketed
+//    aside) stays whole for searching; how the food is prepared (a part that begins with a
+//    word of kCookingWords or kPreparationWords: RAW, CKD, FRD, BTTR, CND, DRND, W/ SALT)
+//    and the last part go last. In order:
+//    1. the words of kAbbreviations are abbreviated in every comma part but the first;
+//    2. what tells neither the food nor its values goes: notes on added vitamins and
+//       minerals (a part, or its end from a W/ or WO/, of kNoteWords only: W/ ADDED VIT A &
+//       VIT D), a part's end from PER or INCL (PER 8 OZ), kHedgeWords, a CKD or HTD part
+//       before a cooking word (CKD, RSTD), then bracketed asides, the last first;
+//    3. middle words, from the end back. A part is a list of word groups, each begun by a
+//       word of kGroupWords (MEAT & SKN & GIBLETS & NECK); lists of three or more keep two.
+//       Then go the parts after the third that neither prepare nor name values (fat, sugar,
+//       calories: kValueWords, or a word with %), the later groups of the other parts (not
+//       the second of an & pair: MEAT & SKN never reads MEAT; not one naming values), parts
+//       telling only the salt (W/ SALT), preparation parts after the second but the last,
+//       the third part, parts naming values but one, a last preparation part's words after
+//       its first, a last part naming neither, the second part, the rest before the last;
+//    4. last, the preparation parts but the last, the last part's groups and words from
+//       its end, and the name's words.
+//    No step leaves a joining word (kJoiningWords), a fragment of kLeadingWords (VIT, NO)
+//    or an open bracket at the end of a part. The portion is never cut.
 //  - When two foods end with the same description, the better ranked (fewer comma parts, a
 //    shorter USDA description, the lower NDB number) keeps it; the other is left out.
 
@@ -141,7 +156,8 @@ constexpr std::string_view kStaples[] = {
     "16015", "16057", "16070", "16090", "16098", "16426", "18064", "18069", "18075", "19296",
     "19335", "19411", "20037", "20044", "20045", "20081", "20121", "23567", "23568"};
 
-// Shortening words, in every comma part but the first; USDA's own, which its texts already use.
+// Shortening words, in every comma part but the first: USDA's own abbreviations, most of
+// which its texts already use.
 constexpr std::pair<std::string_view, std::string_view> kAbbreviations[] = {
     {"AND", "&"},
     {"WITH", "W/"},
@@ -230,6 +246,7 @@ constexpr std::pair<std::string_view, std::string_view> kAbbreviations[] = {
     {"ORIGINAL", "ORIG"},
     {"PARTIALLY", "PART"},
     {"PEANUT", "PNUT"},
+    {"PAN-BROILED", "PAN-BROIL"},
     {"PEANUTS", "PNUTS"},
     {"PLAIN", "PLN"},
     {"POWDER", "PDR"},
@@ -291,38 +308,58 @@ constexpr std::pair<std::string_view, std::string_view> kAbbreviations[] = {
 };
 
 // Words that join others: they bind to the words after them, and none ends a description.
-constexpr std::string_view kJoiningWords[] = {"&",    "AND",  "OR",   "AND/OR", "W/",  "WO/",
-                                              "WITH", "WITHOUT", "OF", "IN",   "TO",  "FOR",
-                                              "FROM", "XCPT", "INCL", "-",    "--"};
+constexpr std::string_view kJoiningWords[] = {"&",    "AND",     "OR",   "AND/OR", "W/", "WO/",
+                                              "WITH", "WITHOUT", "OF",   "IN",     "TO", "FOR",
+                                              "FROM", "XCPT",    "INCL", "-",      "--"};
+
+// Joining words that begin a word group of a part, which a shortening may drop as a whole:
+// MEAT & SKN & GIBLETS & NECK holds four, BRLR OR FRYR two, CRM OF WHEAT one.
+constexpr std::string_view kGroupWords[] = {"&",   "AND",  "OR",      "AND/OR", "W/",
+                                            "WO/", "WITH", "WITHOUT", "-",      "--"};
 
 // Words that cannot end a description either, standing for what they lead to.
-constexpr std::string_view kLeadingWords[] = {"MADE", "NOT", "NO", "BY", "PER", "THAN", "VIT"};
+constexpr std::string_view kLeadingWords[] = {"MADE", "MAD",  "MDE",  "NOT",  "NO",  "BY",
+                                              "PER",  "THAN", "VIT",  "ALL",  "THE", "LO",
+                                              "LOW",  "HI",   "LESS", "MORE", "EX",  "APPROX"};
 
 // The words of a note on added vitamins and minerals, which change none of the values a
 // record holds: WITH ADDED VIT A AND VITAMIN D, FORT WITH VIT D, VITAMIN D FORT.
 constexpr std::string_view kNoteWords[] = {
-    "W/",  "WO/", "&",  "ADDED", "ADD", "VIT",  "A",   "A/",  "B12",     "C",     "D",
-    "D2",  "D3",  "E",  "K",     "CA",  "P",    "FORT", "NOT", "HI",     "NUTR",  "MIN",
-    "IRON", "THIAMIN", "OTHER"};
+    "W/", "WO/", "&",  "ADDED", "ADD",  "VIT", "A",  "A/",   "B12", "C",    "D",       "D2",   "D3",
+    "E",  "K",   "CA", "P",     "FORT", "NOT", "HI", "NUTR", "MIN", "IRON", "THIAMIN", "OTHER"};
 
 // Words that say only how sure USDA is.
 constexpr std::string_view kHedgeWords[] = {"APPROX"};
 
-// Words of how a food is cooked (a CKD before them says nothing more) and of how it is
-// otherwise prepared, kept and salted. A comma part of these alone tells how the food is
-// prepared, as the last part does.
+// Words of how a food is cooked (a CKD or HTD before them says nothing more) and of how it
+// is otherwise prepared or kept. A comma part that begins with one, past joining words,
+// tells how the food is prepared.
 constexpr std::string_view kCookingWords[] = {
-    "BLD",        "BRLD",       "BRSD",      "RSTD",        "GRLD",        "GRILLD",
-    "GRILD",      "GRLLED",     "GRILL",     "GRL",         "BKD",         "STMD",
-    "STWD",       "SIMMRD",     "FRD",       "BTTR",        "BREADED",     "MICROWAVED",
-    "PAN-FRIED",  "PAN-BROILED", "PAN-BROIL", "PAN-BRL", "PN-BRLD",    "FAST",        "DRY",
-    "MOIST",      "HEAT",       "SOAKED",    "POACHED",     "BROWNED",     "SMOKED",
-    "STIR-FRIED", "DEEP-FRIED", "SCRAMBLED"};
+    "BLD",         "BRLD",      "BRSD",        "RSTD",       "GRLD",       "GRILLD",
+    "GRILD",       "GRLLED",    "GRILL",       "GRL",        "BKD",        "STMD",
+    "STWD",        "SIMMRD",    "FRD",         "BTTR",       "FLR",        "BREADED",
+    "MICROWAVED",  "PAN-FRIED", "PAN-BROILED", "PAN-BROIL",  "PAN-BRL",    "PN-BRLD",
+    "PAN-BROWNED", "FAST",      "DRY",         "MOIST",      "HEAT",       "SOAKED",
+    "POACHED",     "BROWNED",   "SMOKED",      "STIR-FRIED", "DEEP-FRIED", "SCRAMBLED"};
 constexpr std::string_view kPreparationWords[] = {
-    "RAW",  "RW",    "CKD",   "CND",    "DRND", "SALT",   "SALTED",     "UNSALTED", "SOL",
-    "LIQ",  "LIQUIDS", "FRZ", "UNPREP", "PREP", "DEHYD",  "DRIED",      "TSTD",     "RTS",
-    "RTE",  "RTD",   "H2O",   "UNDIL",  "DIL",  "HTD",    "UNHTD",      "CURED",    "OIL",
-    "PACKED", "BTLD", "REFR", "INST",   "MIX",  "REHYDRATED"};
+    "RAW",   "RW",    "CKD",     "CND",    "DRND",   "SALT",  "SALTED", "UNSALTED",
+    "SOL",   "LIQ",   "LIQUIDS", "FRZ",    "UNPREP", "PREP",  "DEHYD",  "DRIED",
+    "TSTD",  "RTS",   "RTE",     "RTD",    "H2O",    "UNDIL", "DIL",    "HTD",
+    "UNHTD", "CURED", "OIL",     "PACKED", "INST",   "MIX",   "PRE",    "REHYDRATED"};
+
+// Words that say how much fat, sugar or energy a food has, which sets its values apart from
+// its kin's: a comma part holding one, a word with % (2% MILKFAT, 85% LN) or FAT or SUGAR
+// next to a word of kFatMeasureWords (RED FAT, FAT FREE, NO SUGAR ADDED) is kept longer.
+constexpr std::string_view kValueWords[] = {
+    "LOFAT",      "LOWFAT", "NONFAT", "FAT-FREE", "FATFREE",     "FTFREE",
+    "SUGAR-FREE", "CAL",    "LO-CAL", "LOW-CAL",  "LOW-CALORIE", "LOCAL",
+    "DIET",       "SKIM",   "SWTNR",  "ASPRT",    "SACCHARIN",   "SUCRALOSE"};
+constexpr std::string_view kFatMeasureWords[] = {"RED",    "LO",   "LOW", "LOWER",
+                                                 "HIGHER", "FREE", "NO"};
+
+// Words of a part saying only how the food is salted, which changes no value a record holds.
+constexpr std::string_view kSaltWords[] = {"W/",    "WO/", "SALT", "SALTED", "UNSALTED",
+                                           "ADDED", "NO",  "NOT",  "IN",     "PROC"};
 
 // Measure words, abbreviated always, and the measure amounts written as fractions.
 constexpr std::pair<std::string_view, std::string_view> kMeasureWords[] = {
@@ -622,15 +659,38 @@ std::vector<std::string> PlainWordsOf(std::string_view part) {
   return WordsOf(plain);
 }
 
-// A part that tells how the food is prepared: made of preparation words and joining words.
+// A part that tells how the food is prepared: one that begins with a preparation word
+// (CKD W/ H2O, PAN-FRIED IN CANOLA OIL, W/ SALT), past any joining word.
 bool IsPreparation(std::string_view part) {
-  bool any = false;
   for (const std::string& word : PlainWordsOf(part)) {
     if (IsIn(word, kJoiningWords)) continue;
-    if (!IsIn(word, kCookingWords) && !IsIn(word, kPreparationWords)) return false;
-    any = true;
+    return IsIn(word, kCookingWords) || IsIn(word, kPreparationWords);
   }
-  return any;
+  return false;
+}
+
+// Words naming how much fat, sugar or energy the food has: 2% MILKFAT, RED FAT,
+// FAT FREE, LO CAL, NO SUGAR ADDED.
+bool NamesValues(const std::vector<std::string>& words, size_t begin = 0) {
+  for (size_t w = begin; w < words.size(); ++w) {
+    if (IsIn(words[w], kValueWords) || Contains(words[w], "%")) return true;
+    if (words[w] != "FAT" && words[w] != "SUGAR") continue;
+    if (w > 0 && IsIn(words[w - 1], kFatMeasureWords)) return true;
+    if (w + 1 < words.size() && IsIn(words[w + 1], kFatMeasureWords)) return true;
+  }
+  return false;
+}
+bool NamesValues(std::string_view part) {
+  return NamesValues(PlainWordsOf(part));
+}
+
+// A part saying only how the food is salted: W/ SALT, WO/ SALT, SALT ADDED IN PROC.
+bool SaysSalt(std::string_view part) {
+  const std::vector<std::string> words = PlainWordsOf(part);
+  const auto salt = [](const std::string& word) { return IsIn(word, kSaltWords); };
+  return !words.empty() && std::all_of(words.begin(), words.end(), salt) &&
+         std::any_of(words.begin(), words.end(),
+                     [](const std::string& word) { return Contains(word, "SALT"); });
 }
 
 // Where a part's note begins, that is its words from there on say only what vitamins and
@@ -645,7 +705,7 @@ size_t NoteStart(const std::vector<std::string>& words) {
     return named;
   };
   for (size_t w = 0; w < words.size(); ++w) {
-    if (words[w] == "PER") return w;
+    if (words[w] == "PER" || words[w] == "INCL") return w;
     if ((w == 0 || words[w] == "W/" || words[w] == "WO/") && isNote(w)) return w;
   }
   return std::string::npos;
@@ -672,13 +732,12 @@ std::string WithoutDanglingEnd(std::string part) {
   return part;
 }
 
-// Where the word groups of a part begin: a joining word outside brackets starts a group.
-// MEAT & SKN & GIBLETS & NECK holds four, BRLR OR FRYR two.
+// Where the word groups of a part begin: a word of kGroupWords outside brackets starts one.
 std::vector<size_t> GroupStarts(const std::vector<std::string>& words) {
   std::vector<size_t> starts;
   int depth = 0;
   for (size_t w = 0; w < words.size(); ++w) {
-    if (w == 0 || (depth == 0 && IsIn(words[w], kJoiningWords))) starts.push_back(w);
+    if (w == 0 || (depth == 0 && IsIn(words[w], kGroupWords))) starts.push_back(w);
     for (char c : words[w]) {
       if (c == '(') ++depth;
       if (c == ')' && depth > 0) --depth;
@@ -735,54 +794,89 @@ Shortened Shorten(const std::string& clean, size_t budget) {
   }
   if (fits()) return {JoinParts(parts), Shortening::NotesDropped};
 
-  // Words of the middle parts, between the name and the preparation (the parts of
-  // preparation words alone that end the text). A part loses its word groups from the end.
-  const auto tailStart = [&] {
-    size_t t = parts.size();
-    while (t > 1 && IsPreparation(parts[t - 1])) --t;
-    return t;
-  };
-  // The parts before the preparation, but a last part that is not preparation.
-  const auto middleEnd = [&] {
-    const size_t t = tailStart();
-    return t == parts.size() ? t - 1 : t;
-  };
-  const auto dropGroup = [&](size_t p, size_t keep) {
+  // Words of the other parts. A part is a list of word groups and loses the last first, but
+  // never the second of a pair joined by & (MEAT & SKN does not become MEAT), words naming
+  // values, or its last words.
+  const auto dropGroup = [&](size_t p, size_t keep, bool spare = true) {
     std::vector<std::string> words = WordsOf(parts[p]);
     const std::vector<size_t> starts = GroupStarts(words);
     if (starts.size() <= keep) return false;
+    const std::string& joiner = words[starts.back()];
+    if (spare && starts.size() == 2 && (joiner == "&" || joiner == "AND")) return false;
+    if (spare && NamesValues(words, starts.back())) return false;
     words.resize(starts.back());
-    parts[p] = WithoutDanglingEnd(JoinWords(words, 0, words.size()));
-    if (parts[p].empty()) erase(p);
+    const std::string rest = WithoutDanglingEnd(JoinWords(words, 0, words.size()));
+    if (rest.empty()) return false;
+    parts[p] = rest;
     return true;
   };
-  for (size_t p = tailStart(); p-- > 1 && !fits();)
-    while (!fits() && dropGroup(p, 2)) {
+  // The part without its last word, keeping at least the given number of words.
+  const auto dropWord = [&](size_t p, size_t keep) {
+    std::vector<std::string> words = WordsOf(parts[p]);
+    if (words.size() <= keep) return false;
+    words.pop_back();
+    const std::string rest = WithoutDanglingEnd(JoinWords(words, 0, words.size()));
+    if (rest.empty()) return false;
+    parts[p] = rest;
+    return true;
+  };
+  const auto dropGroups = [&](size_t p, size_t keep) {
+    while (!fits() && dropGroup(p, keep)) {
     }
-  for (size_t p = middleEnd(); p-- > 2 && !fits();) erase(p);
-  if (tailStart() == parts.size() && parts.size() > 1)
-    while (!fits() && dropGroup(parts.size() - 1, 1)) {
+  };
+  // Between the name and the last part, and not preparation.
+  const auto between = [&](size_t p) {
+    return p > 0 && p + 1 < parts.size() && !IsPreparation(parts[p]);
+  };
+  const auto valued = [&] {
+    size_t count = 0;
+    for (size_t p = 1; p < parts.size(); ++p) count += between(p) && NamesValues(parts[p]);
+    return count;
+  };
+  // Lists of three groups or more lose their last down to two. Then, the last first: the
+  // parts after the third that are neither preparation nor values; the later groups of every
+  // part but preparation; a part only of salt; the preparation parts after the second but
+  // the last, the first first; the third part; the parts naming values but one; the words
+  // after the first of a last part of preparation; a last part that names neither
+  // preparation nor values; the second part; the rest before the last.
+  for (size_t p = parts.size(); p-- > 1 && !fits();)
+    if (!IsPreparation(parts[p])) dropGroups(p, 2);
+  for (size_t p = parts.size(); p-- > 3 && !fits();)
+    if (between(p) && !NamesValues(parts[p])) erase(p);
+  for (size_t p = parts.size(); p-- > 1 && !fits();)
+    if (!IsPreparation(parts[p])) dropGroups(p, 1);
+  for (size_t p = parts.size(); p-- > 1 && !fits();)
+    if (SaysSalt(parts[p]) && parts.size() > 2) erase(p);
+  for (size_t p = 2; p + 1 < parts.size() && !fits();) {
+    if (IsPreparation(parts[p])) {
+      erase(p);
+    } else {
+      ++p;
     }
-  if (middleEnd() > 1) {
-    while (!fits() && dropGroup(1, 1)) {
-    }
-    if (!fits()) erase(1);
   }
+  if (!fits() && between(2) && !NamesValues(parts[2])) erase(2);
+  for (size_t p = parts.size(); p-- > 1 && !fits() && valued() > 1;)
+    if (between(p) && NamesValues(parts[p])) erase(p);
+  if (parts.size() > 2 && IsPreparation(parts.back())) {
+    dropGroups(parts.size() - 1, 1);
+    const std::vector<std::string> words = WordsOf(parts.back());
+    size_t head = 0;
+    while (head + 1 < words.size() && IsIn(words[head], kJoiningWords)) ++head;
+    if (!fits() && !NamesValues(words)) parts.back() = JoinWords(words, 0, head + 1);
+  }
+  if (!fits() && (between(1) || valued() > 0) && !IsPreparation(parts.back()) &&
+      !NamesValues(parts.back()))
+    erase(parts.size() - 1);
+  if (!fits() && between(1) && !NamesValues(parts[1])) erase(1);
+  for (size_t p = parts.size(); p-- > 1 && !fits();)
+    if (between(p)) erase(p);
   if (fits()) return {JoinParts(parts), Shortening::WordsDropped};
 
-  // Last the preparation parts but the last, then the words of what stands between the name
-  // and the preparation, from its end; then the preparation; then the name's end.
-  while (!fits() && tailStart() < parts.size() - 1) erase(tailStart());
-  while (!fits() && parts.size() > 1) {
-    if (tailStart() > 1) {
-      std::vector<std::string> words = WordsOf(parts[1]);
-      words.pop_back();
-      parts[1] = WithoutDanglingEnd(JoinWords(words, 0, words.size()));
-      if (parts[1].empty()) erase(1);
-    } else {
-      erase(1);
-    }
-  }
+  // Last the preparation parts but the last, then the last part's groups and words from its
+  // end, then the name's.
+  while (!fits() && parts.size() > 2) erase(1);
+  while (!fits() && parts.size() > 1)
+    if (!dropGroup(1, 1, false) && !dropWord(1, 1)) erase(1);
   std::string text = JoinParts(parts);
   if (text.size() > budget) {
     const size_t space = text.rfind(' ', budget);
@@ -984,8 +1078,7 @@ int Run(const std::string& subsetPath, const std::string& outputPath, bool list)
             << "\n  descriptions shortened: " << shortenings[Shortening::Abbreviated]
             << " abbreviated, " << shortenings[Shortening::NotesDropped]
             << " with notes and asides dropped, " << shortenings[Shortening::WordsDropped]
-            << " with words of the middle parts dropped, " << shortenings[Shortening::Cut]
-            << " cut"
+            << " with words of the middle parts dropped, " << shortenings[Shortening::Cut] << " cut"
             << "\n  missing values of the kept foods, stored as 0: kcal " << missing[0]
             << ", fibre " << missing[1] << ", carbohydrate " << missing[2] << ", fat " << missing[3]
             << ", protein " << missing[4] << "\n  wrote " << records.size() << " foods to "

@@ -137,6 +137,85 @@ TEST_F(BundledDatabase, FoodsCarryTheSourceValuesScaledToTheirPortion) {
   }
 }
 
+// Long USDA descriptions shortened so that what tells a food from its kin stays (its name,
+// how it is prepared, its fat or protein) while notes on added vitamins, serving notes and
+// bracketed asides go. Each food is found by the description the database must hold and
+// told by its kcal and carbohydrate: SR28's per 100 g scaled to the portion.
+TEST_F(BundledDatabase, ShortenedDescriptionsKeepWhatTellsAFoodFromItsKin) {
+  struct Expected {
+    const char* description;
+    const char* kcal;
+    const char* carbohydrate;
+  };
+  const Expected foods[] = {
+      // 01079 MILK, RED FAT, FLUID, 2% MILKFAT, WITH ADDED VIT A AND VITAMIN D: the fat stays,
+      // the vitamin note goes. 50 kcal, carb 4.8; 1 cup 244 g: 122, 11.712 -> 11.7.
+      {"MILK, RED FAT, FLUID, 2% MILKFAT (1 CUP, 244G)", "122", "11.7"},
+      // 01082 MILK, LOWFAT, FLUID, 1% MILKFAT, WITH ADDED VIT A AND VITAMIN D: 42, 4.99;
+      // 244 g: 102.48 -> 102, 12.1756 -> 12.2.
+      {"MILK, LOWFAT, FLUID, 1% MILKFAT (1 CUP, 244G)", "102", "12.2"},
+      // 05002 CHICKEN, BROILER OR FRYER, MEAT AND SKN AND GIBLETS AND NECK, FRIED, BATTER:
+      // FRD, BTTR tell the batter's carbohydrate. 291, 9.03; 3 oz 85 g: 247.35 -> 247,
+      // 7.6755 -> 7.68.
+      {"CHICKEN, BRLR OR FRYR, MEAT & SKN, FRD, BTTR (3 OZ, 85G)", "247", "7.68"},
+      // 05109 CHICKEN, ROASTING, MEAT AND SKN AND GIBLETS AND NECK, RAW: the list keeps its
+      // first items; the kind and RAW stay. 213, 0.09; 85 g: 181.05 -> 181, 0.0765 -> .08.
+      {"CHICKEN, ROASTING, MEAT & SKN & GIBLETS, RAW (3 OZ, 85G)", "181", " .08"},
+      // 01119 YOGURT, VANILLA, LOFAT, 11 GRAMS PROT PER 8 OZ: the serving note goes, the
+      // protein stays. 85, 13.8; 1 container 170 g: 144.5 -> 145, 23.46 -> 23.5.
+      {"YOGURT, VANILLA, LOFAT, 11 G PROT (1 CONTAINER, 170G)", "145", "23.5"},
+      // 16015 BEANS, BLACK, MATURE SEEDS, CKD, BLD, WITHOUT SALT: CKD before BLD says
+      // nothing more. 132, 23.71; 1 cup 172 g: 227.04 -> 227, 40.7812 -> 40.8.
+      {"BEANS, BLACK, MATURE SEEDS, BLD, WO/ SALT (1 CUP, 172G)", "227", "40.8"},
+      // 10878 PORK, CURED, HAM -- H2O ADDED, SLICE, BNLESS, LN, HTD, PAN-BROIL: the ham and
+      // how it was cooked stay. 119, 1.75; 1 serving 85 g: 101.15 -> 101, 1.4875 -> 1.49.
+      {"PORK, CURED, HAM, PAN-BROIL (1 SERVING, 85G)", "101", "1.49"},
+      // 04627 MARGARINE-LIKE SPRD WITH YOGURT, APPROX 40% FAT, TUB, WITH SALT: the fat
+      // stays longer than the tub and the salt. 330, 2; 1 tbsp 14 g: 46.2 -> 46, .28.
+      {"MARGARINE-LIKE SPRD WITH YOGURT, 40% FAT (1 TBSP, 14G)", " 46", " .28"},
+      // 15019 FISH, COD, PACIFIC, RAW (MAY HAVE BEEN PREVIOUSLY FROZEN): the aside goes.
+      // 69, 0; 1 fillet 116 g: 80.04 -> 80, 0.
+      {"FISH, COD, PACIFIC, RAW (1 FILLET, 116G)", " 80", "   0"},
+      // 42153 SALAD DRSNG, BLUE OR ROQUEFORT CHS DRSNG, LT: the alternative goes before the
+      // light. 86, 13.2; 1 tbsp 16 g: 13.76 -> 14, 2.112 -> 2.11.
+      {"SALAD DRSNG, BLUE, LT (1 TBSP, 16G)", " 14", "2.11"},
+  };
+  for (const Expected& food : foods) {
+    const std::string record = RecordFor(food.description);
+    ASSERT_FALSE(record.empty()) << "missing: " << food.description;
+    EXPECT_EQ(FieldOf(record, FoodColumn::Energy), food.kcal) << food.description;
+    EXPECT_EQ(FieldOf(record, FoodColumn::Carbohydrate), food.carbohydrate) << food.description;
+  }
+}
+
+// Every description is its text and a whole portion, and no comma part of the text ends in
+// what only leads on to words a shortening cut away: a joining word or a lone VIT.
+TEST_F(BundledDatabase, NoDescriptionEndsInAJoiningWordOrFragment) {
+  const std::set<std::string> dangling = {
+      "&",   "AND",  "OR", "AND/OR", "W/",  "WO/",     "WITH", "WITHOUT", "OF",  "IN", "TO",
+      "FOR", "FROM", "-",  "--",     "VIT", "VITAMIN", "PER",  "MADE",    "NOT", "NO", "BY"};
+  for (const std::string& record : foods_) {
+    const std::string description = Trimmed(DescriptionOf(record));
+    const size_t portion = description.rfind(" (");
+    ASSERT_NE(portion, std::string::npos) << description;
+    EXPECT_TRUE(description.ends_with("G)")) << "portion cut: " << description;
+    const std::string text = description.substr(0, portion);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '('), std::count(text.begin(), text.end(), ')'))
+        << description;
+    size_t start = 0;
+    for (;;) {
+      const size_t comma = text.find(',', start);
+      const std::string part = Trimmed(text.substr(start, comma - start));
+      const size_t space = part.rfind(' ');
+      const std::string last = space == std::string::npos ? part : part.substr(space + 1);
+      EXPECT_FALSE(last.empty()) << "empty part: " << description;
+      EXPECT_EQ(dangling.count(last), 0u) << "ends in " << last << ": " << description;
+      if (comma == std::string::npos) break;
+      start = comma + 1;
+    }
+  }
+}
+
 TEST_F(BundledDatabase, LeavesOutBabyFoodsRestaurantsAndBrands) {
   for (const std::string& record : foods_) {
     const std::string description = Trimmed(DescriptionOf(record));
