@@ -7,15 +7,12 @@
 #include "app/program.h"
 #include "food/food_list.h"
 #include "info/leave_program.h"
+#include "ui/key_code.h"
 
 namespace nutrimap {
 namespace {
 
 using Handler = Resume (*)(Program&);
-
-std::string Extended(int scan) {
-  return std::string(1, '\0') + static_cast<char>(scan);
-}
 
 // The movement keys go back to the top of the loop, which redraws a scrolled list.
 template <ListMove move>
@@ -33,10 +30,10 @@ struct KeyAction {
 // functions the program does not have yet are left out and so behave the same way.
 const std::vector<KeyAction>& KeyTable() {
   static const std::vector<KeyAction> table = {
-      {Extended(68), LeaveProgram},         {Extended(71), Browse<ListHome>},
-      {Extended(72), Browse<ListUp>},       {Extended(73), Browse<ListPageUp>},
-      {Extended(79), Browse<ListEnd>},      {Extended(80), Browse<ListDown>},
-      {Extended(81), Browse<ListPageDown>}, {" ", Browse<ListDown>},
+      {ExtendedKeyText(68), LeaveProgram},         {ExtendedKeyText(71), Browse<ListHome>},
+      {ExtendedKeyText(72), Browse<ListUp>},       {ExtendedKeyText(73), Browse<ListPageUp>},
+      {ExtendedKeyText(79), Browse<ListEnd>},      {ExtendedKeyText(80), Browse<ListDown>},
+      {ExtendedKeyText(81), Browse<ListPageDown>}, {" ", Browse<ListDown>},
   };
   return table;
 }
@@ -54,9 +51,9 @@ Resume FoodScreenPrompt(Program& program) {
   Console& console = program.console;
   console.UsePrompt();
   console.WriteAt(23, 9, " SELECT FOOD FROM FOODFILE WITH CURSOR KEYS THEN PRESS RETURN ");
-  program.lastKey = console.WaitKey();
+  const std::string lastKey = console.WaitKey();
   for (const KeyAction& action : KeyTable())
-    if (action.key == program.lastKey) return action.handler(program);
+    if (action.key == lastKey) return action.handler(program);
   return Resume::FoodPrompt;
 }
 

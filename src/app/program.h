@@ -27,7 +27,6 @@ struct Program {
   DietState diet;
   // "MAIN" while the FOODFILE screen runs, "DIETFILE" while the DIETFILE screen runs.
   std::string ScreenState = "MAIN";
-  std::string lastKey;
 };
 
 }  // namespace nutrimap

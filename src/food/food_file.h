@@ -28,7 +28,6 @@ class FoodFile {
   // created. Throws FoodFileError when the file is missing, empty, has no food or does not
   // end with the marker.
   void Open(const std::string& path);
-  bool IsOpen() const { return fd_ >= 0; }
 
   // Record n (from 1); a record past the end reads as 80 zero bytes. Kept as LastRecord().
   std::string ReadFoodRecord(long n);

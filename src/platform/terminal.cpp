@@ -17,16 +17,13 @@
 
 #include "platform/terminal_restore.h"
 #include "ui/cp437.h"
+#include "ui/key_code.h"
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 
 namespace nutrimap {
 namespace {
-
-std::string Extended(int scan) {
-  return std::string(1, '\0') + static_cast<char>(scan);
-}
 
 struct FunctionKey {
   int curses;
@@ -124,7 +121,7 @@ int UsableColours(int terminalColours, int colourPairs) {
 std::optional<std::string> KeyTextOf(bool functionKey, uint32_t code) {
   if (functionKey) {
     for (const FunctionKey& key : kFunctionKeys)
-      if (static_cast<uint32_t>(key.curses) == code) return Extended(key.scan);
+      if (static_cast<uint32_t>(key.curses) == code) return ExtendedKeyText(key.scan);
     if (code == static_cast<uint32_t>(KEY_ENTER)) return "\r";
     if (code == static_cast<uint32_t>(KEY_BACKSPACE)) return "\b";
     return std::nullopt;

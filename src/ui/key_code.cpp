@@ -17,7 +17,7 @@ KeyCode KeyCodeOf(std::string_view keyText) {
 std::string KeyTextOf(KeyCode code) {
   if (code >= 0 && code < keys::kNone) return std::string(1, static_cast<char>(code));
   if (code > keys::kNone && code <= ExtendedKey(255))
-    return std::string(1, '\0') + static_cast<char>(code - keys::kNone);
+    return ExtendedKeyText(code - keys::kNone);
   return {};
 }
 

@@ -18,6 +18,11 @@ constexpr KeyCode ExtendedKey(int scanCode) {
   return 255 + scanCode;
 }
 
+// The key text of an extended key: a NUL, then the scan code.
+inline std::string ExtendedKeyText(int scanCode) {
+  return std::string(1, '\0') + static_cast<char>(scanCode);
+}
+
 namespace keys {
 inline constexpr KeyCode kNone = 255;
 inline constexpr KeyCode kBackspace = 8;

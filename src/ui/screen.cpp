@@ -18,7 +18,6 @@ void Screen::Clear() {
   for (auto& row : cells_) row.fill(Cell{' ', attr_});
   row_ = 1;
   column_ = 1;
-  ++version_;
 }
 
 void Screen::SetColours(int fg, int bg) {
@@ -41,7 +40,6 @@ void Screen::Write(std::string_view cp437) {
   const int room = kColumns - column_ + 1;
   if (static_cast<int>(cp437.size()) > room && cp437.size() <= kColumns) NewLine();
   for (char c : cp437) Put(static_cast<uint8_t>(c));
-  ++version_;
 }
 
 void Screen::NewLine() {
@@ -57,7 +55,6 @@ void Screen::SetCursor(int row, int column, int visible, int firstLine, int last
   if (lastLine != -1) cursor_.lastLine = lastLine;
   if (cursor_.row == 0) cursor_.row = 1;
   if (cursor_.column == 0) cursor_.column = 1;
-  ++version_;
 }
 
 bool Screen::CursorShown() const {
@@ -77,14 +74,12 @@ void Screen::PutTextBlock(int row, int column, int rows, int width, std::string_
       cells_[r - 1][c - 1] = Cell{static_cast<uint8_t>(chars[at]), static_cast<uint8_t>(attrs[at])};
     }
   }
-  ++version_;
 }
 
 void Screen::DetectVideo() {
   // A terminal shows text without the interference of the old colour adapters, so no
   // write waits for a retrace.
   videoMode_ = 3;
-  retrace_ = false;
 }
 
 std::string Screen::RowText(int row) const {

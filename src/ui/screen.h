@@ -56,7 +56,6 @@ class Screen {
   // Video detection: there is one kind of text display here, a colour one in mode 3.
   void DetectVideo();
   int VideoMode() const { return videoMode_; }
-  bool RetraceSync() const { return retrace_; }
 
   const Cell& At(int row, int column) const { return cells_[row - 1][column - 1]; }
   int CursorRow() const { return row_; }
@@ -70,9 +69,6 @@ class Screen {
   std::string RowText(int row) const;
   std::string RowAttrs(int row) const;
 
-  // Bumped by every change of cells or cursor, so a front end can skip an unchanged model.
-  uint64_t Version() const { return version_; }
-
  private:
   void Put(uint8_t ch);
 
@@ -82,8 +78,6 @@ class Screen {
   uint8_t attr_ = 0x07;
   CursorState cursor_{};
   int videoMode_ = 3;
-  bool retrace_ = false;
-  uint64_t version_ = 0;
 };
 
 }  // namespace nutrimap

@@ -5,29 +5,26 @@
 #include <stdexcept>
 
 #include "ui/cp437.h"
+#include "ui/key_code.h"
 
 namespace nutrimap::testing {
 namespace {
 
-std::string Extended(int scan) {
-  return std::string(1, '\0') + static_cast<char>(scan);
-}
-
 const std::map<std::string, std::string>& Names() {
   static const std::map<std::string, std::string> names = [] {
     std::map<std::string, std::string> n;
-    for (int k = 1; k <= 10; ++k) n["F" + std::to_string(k)] = Extended(58 + k);
-    n["Home"] = Extended(71);
-    n["Up"] = Extended(72);
-    n["PgUp"] = Extended(73);
-    n["Left"] = Extended(75);
-    n["Right"] = Extended(77);
-    n["End"] = Extended(79);
-    n["Down"] = Extended(80);
-    n["PgDn"] = Extended(81);
-    n["Ins"] = Extended(82);
-    n["Del"] = Extended(83);
-    n["ShiftTab"] = Extended(15);
+    for (int k = 1; k <= 10; ++k) n["F" + std::to_string(k)] = ExtendedKeyText(58 + k);
+    n["Home"] = ExtendedKeyText(71);
+    n["Up"] = ExtendedKeyText(72);
+    n["PgUp"] = ExtendedKeyText(73);
+    n["Left"] = ExtendedKeyText(75);
+    n["Right"] = ExtendedKeyText(77);
+    n["End"] = ExtendedKeyText(79);
+    n["Down"] = ExtendedKeyText(80);
+    n["PgDn"] = ExtendedKeyText(81);
+    n["Ins"] = ExtendedKeyText(82);
+    n["Del"] = ExtendedKeyText(83);
+    n["ShiftTab"] = ExtendedKeyText(15);
     n["Enter"] = "\r";
     n["Backspace"] = "\b";
     n["Tab"] = "\t";
