@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "app/program.h"
+#include "diet/diet_add.h"
 #include "food/food_list.h"
 #include "info/leave_program.h"
 #include "ui/key_code.h"
+#include "ui/key_names.h"
 
 namespace nutrimap {
 namespace {
@@ -19,6 +21,19 @@ template <ListMove move>
 Resume Browse(Program& p) {
   move(p.console, p.food, p.list);
   return Resume::FoodLoopTop;
+}
+
+// F4: the DIETFILE screen on a cleared screen.
+Resume ToDietFile(Program& p) {
+  p.console.UseNormal();
+  p.console.screen.Clear();
+  return Resume::DietScreen;
+}
+
+// Enter: the highlighted food onto the diet; the list is drawn again, so only the prompt.
+Resume AddToDiet(Program& p) {
+  AddFoodToDiet(p.console, p.diet, p.food, p.list);
+  return Resume::FoodPrompt;
 }
 
 struct KeyAction {
@@ -34,6 +49,7 @@ const std::vector<KeyAction>& KeyTable() {
       {ExtendedKeyText(72), Browse<ListUp>},       {ExtendedKeyText(73), Browse<ListPageUp>},
       {ExtendedKeyText(79), Browse<ListEnd>},      {ExtendedKeyText(80), Browse<ListDown>},
       {ExtendedKeyText(81), Browse<ListPageDown>}, {" ", Browse<ListDown>},
+      {KeyTextOf(Key::F4), ToDietFile},            {KeyTextOf(Key::Enter), AddToDiet},
   };
   return table;
 }

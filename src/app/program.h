@@ -1,8 +1,9 @@
 // The program-wide state, in one object: the console (screen model, colours, editor mode),
-// the random colours of the title, the food file and its list view, the diet, and which
+// the random colours of the title, the food file and its list view, the diet and the folder of its files, and which
 // selection screen is current. Several programs can run side by side, as the tests do.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "diet/diet_list.h"
@@ -25,6 +26,8 @@ struct Program {
   FoodFile food;
   FoodListView list;
   DietState diet;
+  // Where the diet files are kept.
+  std::filesystem::path folder = ".";
   // "MAIN" while the FOODFILE screen runs, "DIETFILE" while the DIETFILE screen runs.
   std::string ScreenState = "MAIN";
 };

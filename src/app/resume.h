@@ -8,6 +8,7 @@ namespace nutrimap {
 enum class Resume {
   FoodLoopTop,  // top of the FOODFILE loop: redraw what changed, prompt, wait
   FoodPrompt,   // the FOODFILE prompt only
+  DietScreen,   // the whole DIETFILE screen drawn again, then its key loop
 };
 
 }  // namespace nutrimap

@@ -1,7 +1,9 @@
 #include "app/run.h"
 
+#include <filesystem>
 #include <memory>
 
+#include "app/diet_screen.h"
 #include "app/food_screen.h"
 #include "app/program.h"
 #include "app/start_up.h"
@@ -21,6 +23,9 @@ namespace {
       case Resume::FoodPrompt:
         at = FoodScreenPrompt(program);
         break;
+      case Resume::DietScreen:
+        at = EnterDietScreen(program);
+        break;
     }
   }
 }
@@ -29,6 +34,9 @@ namespace {
 
 RunResult RunNutrimap(Platform& platform, const std::string& foodFilePath) {
   auto program = std::make_unique<Program>(platform);
+  // Diets are kept beside the food file: the current folder when it is named alone.
+  program->folder = std::filesystem::path(foodFilePath).parent_path();
+  if (program->folder.empty()) program->folder = ".";
   RunResult result;
   try {
     StartUp(*program, foodFilePath);
