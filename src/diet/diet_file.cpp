@@ -131,6 +131,7 @@ void SaveDiet(Console& console, DietState& diet, FoodFile& food,
       console.UseNormal();
       console.WriteAt(23, 15, " ** PLEASE WAIT SAVING DIETFILE NAMED " + diet.DietName + " ** ");
       console.screen.NewLine();
+      console.Show();  // the flush to disk may take a moment
       VerifyMarkerSum(console, food);
       try {
         WriteDietFile(DietFilePath(folder, diet.DietName), diet, calls);

@@ -45,6 +45,15 @@ constexpr MarkerKey kMarkerKeys[] = {
     {Key::Enter, 0, MarkerEnding::Delete},
 };
 
+// The folder as a whole path without a closing separator: "." shows where it is.
+std::string FolderName(const std::filesystem::path& folder) {
+  std::error_code error;
+  std::string name = std::filesystem::absolute(folder, error).lexically_normal().string();
+  if (error) return folder.string();
+  while (name.size() > 1 && name.back() == '/') name.pop_back();
+  return name;
+}
+
 }  // namespace
 
 NewDietOutcome StartNewDiet(Console& console, DietState& diet) {
@@ -71,11 +80,9 @@ void ShowDietDirectory(Console& console, const std::filesystem::path& folder) {
   KeepKeyCell(console, 2);
   BlankRows(console, 1, 20);
   console.WriteAt(1, 1, "DIRECTORY OF DIETFILES");
-  std::error_code error;
-  const std::filesystem::path shown = std::filesystem::absolute(folder, error).lexically_normal();
   int row = 2;
   for (const std::string& text :
-       DietDirectoryRows((error ? folder : shown).string(), ReadDietFolder(folder), kListingRows))
+       DietDirectoryRows(FolderName(folder), ReadDietFolder(folder), kListingRows))
     console.WriteAt(row++, 1, text + std::string(80 - text.size(), ' '));
   console.UsePrompt();
   console.EmptyKeyboard();
