@@ -29,6 +29,7 @@ const std::map<std::string, std::string>& Names() {
     n["Backspace"] = "\b";
     n["Tab"] = "\t";
     n["Esc"] = "\x1b";
+    n["CtrlC"] = "\x03";
     n["CtrlY"] = "\x19";
     n["Space"] = " ";
     return n;
