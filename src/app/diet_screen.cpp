@@ -95,11 +95,11 @@ struct KeyAction {
 // Keys are compared as they come; any key in no row is refused.
 const std::vector<KeyAction>& KeyTable() {
   static const std::vector<KeyAction> table = {
-      {KeyTextOf(Key::F1), Help},         {KeyTextOf(Key::F2), Directory},
-      {KeyTextOf(Key::F3), DeleteLine},   {KeyTextOf(Key::F4), BackToFoodFile},
-      {KeyTextOf(Key::F5), Print},        {KeyTextOf(Key::F6), Save},
-      {KeyTextOf(Key::F7), Load},         {KeyTextOf(Key::F8), Name},
-      {KeyTextOf(Key::F9), NewDiet},      {KeyTextOf(Key::F10), Leave},
+      {KeyTextOf(Key::F1), Help},       {KeyTextOf(Key::F2), Directory},
+      {KeyTextOf(Key::F3), DeleteLine}, {KeyTextOf(Key::F4), BackToFoodFile},
+      {KeyTextOf(Key::F5), Print},      {KeyTextOf(Key::F6), Save},
+      {KeyTextOf(Key::F7), Load},       {KeyTextOf(Key::F8), Name},
+      {KeyTextOf(Key::F9), NewDiet},    {KeyTextOf(Key::F10), Leave},
       {KeyTextOf(Key::CtrlC), Leave},
   };
   return table;

@@ -45,11 +45,16 @@ struct KeyAction {
 // functions the program does not have yet are left out and so behave the same way.
 const std::vector<KeyAction>& KeyTable() {
   static const std::vector<KeyAction> table = {
-      {ExtendedKeyText(68), LeaveProgram},         {ExtendedKeyText(71), Browse<ListHome>},
-      {ExtendedKeyText(72), Browse<ListUp>},       {ExtendedKeyText(73), Browse<ListPageUp>},
-      {ExtendedKeyText(79), Browse<ListEnd>},      {ExtendedKeyText(80), Browse<ListDown>},
-      {ExtendedKeyText(81), Browse<ListPageDown>}, {" ", Browse<ListDown>},
-      {KeyTextOf(Key::F4), ToDietFile},            {KeyTextOf(Key::Enter), AddToDiet},
+      {ExtendedKeyText(68), LeaveProgram},
+      {ExtendedKeyText(71), Browse<ListHome>},
+      {ExtendedKeyText(72), Browse<ListUp>},
+      {ExtendedKeyText(73), Browse<ListPageUp>},
+      {ExtendedKeyText(79), Browse<ListEnd>},
+      {ExtendedKeyText(80), Browse<ListDown>},
+      {ExtendedKeyText(81), Browse<ListPageDown>},
+      {" ", Browse<ListDown>},
+      {KeyTextOf(Key::F4), ToDietFile},
+      {KeyTextOf(Key::Enter), AddToDiet},
   };
   return table;
 }

@@ -1,6 +1,7 @@
 // The program-wide state, in one object: the console (screen model, colours, editor mode),
-// the random colours of the title, the food file and its list view, the diet and the folder of its files, and which
-// selection screen is current. Several programs can run side by side, as the tests do.
+// the random colours of the title, the food file and its list view, the diet and the folder
+// its files are kept in, and which selection screen is current. Several programs can run side
+// by side, as the tests do.
 #pragma once
 
 #include <filesystem>

@@ -80,8 +80,9 @@ void WriteDietFile(const std::filesystem::path& path, const DietState& diet,
   if (old.get() < 0 && errno != ENOENT)
     throw FileReplaceError("cannot read " + path.string(), errno);
   if (old.get() >= 0) {
-    struct stat status{};
-    if (::fstat(old.get(), &status) != 0) throw FileReplaceError("cannot read " + path.string(), errno);
+    struct stat status {};
+    if (::fstat(old.get(), &status) != 0)
+      throw FileReplaceError("cannot read " + path.string(), errno);
     if (!S_ISREG(status.st_mode)) throw FileReplaceError(path.string() + " is no file", EISDIR);
     if (status.st_size > kWrittenBytes)
       replacement.CopyFrom(old.get(), kWrittenBytes, status.st_size - kWrittenBytes);
@@ -93,7 +94,7 @@ std::optional<std::array<std::string, kDietRecordsRead>> ReadDietFile(
     const std::filesystem::path& path) {
   const Descriptor file(OpenForReading(path));
   if (file.get() < 0) return std::nullopt;
-  struct stat status{};
+  struct stat status {};
   if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
   std::string bytes(kReadBytes, '\0');
   size_t got = 0;

@@ -15,7 +15,8 @@ constexpr KeyBarLabels kDietKeyBar = {"HELP   ", "DIR    ", "DELFOOD", "FOODFIL"
 
 // Quantity in columns 4-7, description from column 18: 80 characters.
 std::string DietRowText(const std::string& line) {
-  return "   " + line.substr(0, 4) + std::string(10, ' ') + line.substr(4, 56) + std::string(7, ' ');
+  return "   " + line.substr(0, 4) + std::string(10, ' ') + line.substr(4, 56) +
+         std::string(7, ' ');
 }
 
 }  // namespace
@@ -56,8 +57,8 @@ void DrawTotalsLine(Console& console, DietState& diet) {
   const NutrientTexts& t = diet.TotalsText;
   console.UseReverse();
   console.WriteAt(22, 2,
-                  " TOTALS   KCAL=" + t[0] + "  FIBRE=" + t[1] + "  CARB=" + t[2] + "  FAT=" + t[3] +
-                      "  PROTEIN=" + t[4] + "  ");
+                  " TOTALS   KCAL=" + t[0] + "  FIBRE=" + t[1] + "  CARB=" + t[2] +
+                      "  FAT=" + t[3] + "  PROTEIN=" + t[4] + "  ");
 }
 
 void ReportEmptyDiet(Console& console) {

@@ -52,9 +52,9 @@ TEST(DietFiles, ASavedDietIs22RecordsAndLoadsBackTheSame) {
   loading.diet().DietName = "LUNCH";
   loading.diet().DietModified = true;
   loading.io.keyboard.Add("Enter");
-  EXPECT_EQ(LoadDiet(loading.console(), loading.diet(), loading.program.food,
-                     loading.program.folder),
-            LoadOutcome::Done);
+  EXPECT_EQ(
+      LoadDiet(loading.console(), loading.diet(), loading.program.food, loading.program.folder),
+      LoadOutcome::Done);
   EXPECT_EQ(loading.diet().DietList, saving.diet().DietList);
   EXPECT_FALSE(loading.diet().DietModified);
 }
@@ -69,7 +69,7 @@ TEST(DietFiles, SavingKeepsWhatAnOldFileHeldBeyondItsRecords) {
   SaveDiet(p.console(), p.diet(), p.program.food, p.program.folder);
   const std::string bytes = p.folder.Read("LUNCH.DIE");
   EXPECT_EQ(bytes, DietFileBytes(p.diet()) + "TAIL BYTES");
-  struct stat status{};
+  struct stat status {};
   ASSERT_EQ(::stat((p.folder.path() / "LUNCH.DIE").c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0640u);
 }

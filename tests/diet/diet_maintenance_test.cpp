@@ -93,8 +93,7 @@ TEST(StartNewDiet, YesBlanksTheShownLinesAndNoKeepsEverything) {
     EXPECT_EQ(StartNewDiet(p.console(), p.diet()),
               yes ? NewDietOutcome::Started : NewDietOutcome::Kept)
         << answer;
-    EXPECT_EQ(p.io.display.all.back().RowText(23).substr(25, 30),
-              " START NEW DIETFILE (Y/N) ?  Y")
+    EXPECT_EQ(p.io.display.all.back().RowText(23).substr(25, 30), " START NEW DIETFILE (Y/N) ?  Y")
         << answer;
     EXPECT_EQ(p.diet().DietModified, !yes) << answer;
     EXPECT_EQ(p.diet().DietName, "LUNCH") << answer;
@@ -117,8 +116,7 @@ std::vector<DietFileEntry> Entries(const std::vector<std::string>& names) {
 }
 
 TEST(DietDirectory, ListsTheNamesSortedFiveToARowThenTheirNumberAndBytes) {
-  const std::vector<std::string> rows =
-      DietDirectoryRows("/home/me/diets", Entries(Names(7)), 22);
+  const std::vector<std::string> rows = DietDirectoryRows("/home/me/diets", Entries(Names(7)), 22);
   const std::vector<std::string> expected = {
       " Directory of /home/me/diets",
       "",
@@ -132,12 +130,11 @@ TEST(DietDirectory, ListsTheNamesSortedFiveToARowThenTheirNumberAndBytes) {
 }
 
 TEST(DietDirectory, ALongNameTakesTwoCellsAndWhatDoesNotFitIsCounted) {
-  const std::vector<std::string> wide =
-      DietDirectoryRows("/x", Entries({"A.DIE", "ABCDEFGHIJKLMNOPQRST.DIE", "B.DIE", "C.DIE",
-                                       "D.DIE"}),
-                        22);
+  const std::vector<std::string> wide = DietDirectoryRows(
+      "/x", Entries({"A.DIE", "ABCDEFGHIJKLMNOPQRST.DIE", "B.DIE", "C.DIE", "D.DIE"}), 22);
   ASSERT_EQ(wide.size(), 5u);
-  EXPECT_EQ(wide[2], "A.DIE           ABCDEFGHIJKLMNOPQRST.DIE        B.DIE           C.DIE           ");
+  EXPECT_EQ(wide[2],
+            "A.DIE           ABCDEFGHIJKLMNOPQRST.DIE        B.DIE           C.DIE           ");
   EXPECT_EQ(wide[3], "D.DIE           ");
 
   const std::vector<std::string> many = DietDirectoryRows("/x", Entries(Names(120)), 22);

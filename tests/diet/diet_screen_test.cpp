@@ -156,8 +156,8 @@ TEST_F(DietScreen, SavedThenLoadedInANewRunShowsTheSameRowsAndTotals) {
 
 TEST_F(DietScreen, NewDietAndLoadingWithoutANameGoOnToTheNameField) {
   folder.Write("LUNCH.DIE", DietFileOf(NumberedDietLines(3)));
-  for (const char* keys : {"Enter Enter \"1\" Enter F4 F9 Enter", "Enter F4 F7",
-                           "Enter F4 F8 \"LUNCH\" Enter F7 N"}) {
+  for (const char* keys :
+       {"Enter Enter \"1\" Enter F4 F9 Enter", "Enter F4 F7", "Enter F4 F8 \"LUNCH\" Enter F7 N"}) {
     const ProgramRun run = Run(keys);
     EXPECT_EQ(run.screen.RowText(1).substr(48, 21), " ENTER FOODFILE NAME:") << keys;
     EXPECT_EQ(run.screen.RowText(2), std::string(80, ' ')) << keys;
@@ -171,8 +171,8 @@ TEST_F(DietScreen, TheDirectoryListsTheSavedDiets) {
     folder.Write(name, DietFileOf(NumberedDietLines(22)));
   folder.Write("NOTES.TXT", "x");
   const ProgramRun run = Run("Enter Enter \"2\" Enter F4 F2");
-  EXPECT_EQ(run.screen.RowText(2), (" Directory of " + folder.path().string()).append(
-                                       80 - 14 - folder.path().string().size(), ' '));
+  EXPECT_EQ(run.screen.RowText(2), (" Directory of " + folder.path().string())
+                                       .append(80 - 14 - folder.path().string().size(), ' '));
   // The folder's name differs from run to run; the rest of the screen is the golden one.
   Screen shown = run.screen;
   const std::string row2 = " Directory of FOLDER" + std::string(60, ' ');
@@ -187,9 +187,9 @@ TEST(AddFoodToDiet, StoresTheTidiedQuantityOnlyWhenItIsAboveZero) {
     const char* keys;
     const char* quantity;  // nullptr: nothing added
   } cases[] = {
-      {"\"2\" Enter", "   2"},     {"\"0012\" Enter", "  12"}, {"\"1 2\" Enter", " 1 2"},
-      {"\"9999\" Enter", "9999"},  {"Enter", nullptr},        {"\"0\" Enter", nullptr},
-      {"\"00\" Enter", nullptr},   {"CtrlY Enter", nullptr},  {"\"12345\" Enter", "1234"},
+      {"\"2\" Enter", "   2"},    {"\"0012\" Enter", "  12"}, {"\"1 2\" Enter", " 1 2"},
+      {"\"9999\" Enter", "9999"}, {"Enter", nullptr},         {"\"0\" Enter", nullptr},
+      {"\"00\" Enter", nullptr},  {"CtrlY Enter", nullptr},   {"\"12345\" Enter", "1234"},
   };
   for (const auto& c : cases) {
     DietProgram p;

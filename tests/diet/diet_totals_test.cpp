@@ -18,9 +18,9 @@ TEST(NumberReading, SkipsLeadingBlanksAndStopsAtTheFirstCharacterThatEndsTheNumb
     const char* text;
     int64_t thousandths;
   } cases[] = {
-      {"  12", 12000}, {" 1.5", 1500}, {".25", 250}, {"    ", 0},   {" 1 2", 1000},
-      {"\t\n7", 7000}, {"1.2.3", 1200}, {"-5", 0},   {"+5", 0},     {"2e3", 2000},
-      {".125", 125},   {"9999", 9999000}, {"", 0}, {"1.23456", 1234}, {"x1", 0},
+      {"  12", 12000}, {" 1.5", 1500},    {".25", 250}, {"    ", 0},       {" 1 2", 1000},
+      {"\t\n7", 7000}, {"1.2.3", 1200},   {"-5", 0},    {"+5", 0},         {"2e3", 2000},
+      {".125", 125},   {"9999", 9999000}, {"", 0},      {"1.23456", 1234}, {"x1", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(ReadThousandths(c.text), c.thousandths) << c.text;
 }
@@ -30,9 +30,9 @@ TEST(TotalText, IsTheTotalRightAlignedInSixCharactersAndCutWhenLonger) {
     int64_t thousandths;
     const char* text;
   } cases[] = {
-      {0, "     0"},       {1234500, "1234.5"},     {250, "   .25"},    {450000, "   450"},
+      {0, "     0"},        {1234500, "1234.5"},    {250, "   .25"},      {450000, "   450"},
       {12345500, "12345."}, {1234567000, "123456"}, {12345678, "12345."}, {100000, "   100"},
-      {500, "    .5"},     {1, "  .001"},
+      {500, "    .5"},      {1, "  .001"},
   };
   for (const auto& c : cases) EXPECT_EQ(TotalText(c.thousandths), c.text) << c.thousandths;
 }
@@ -47,7 +47,8 @@ TEST(DietTotals, AreExactSumsOfQuantityTimesEachValue) {
   const std::string fibre = Record("FIBRE", "0", ".1");
   const Case cases[] = {
       {"two portions", {Line("   2", food)}, {500000, 3000, 60000, 25000, 500}},
-      {"no drift over three tenths", {Line("   1", fibre), Line("   1", fibre), Line("   1", fibre)},
+      {"no drift over three tenths",
+       {Line("   1", fibre), Line("   1", fibre), Line("   1", fibre)},
        {0, 300, 0, 0, 0}},
       {"quantity 0 adds nothing", {Line("   0", food)}, {0, 0, 0, 0, 0}},
       {"blank quantity adds nothing", {Line("    ", food)}, {0, 0, 0, 0, 0}},
@@ -68,7 +69,8 @@ TEST(DietTotals, TheLargestDietDoesNotOverflowAndShowsCut) {
   for (int i = 0; i < 20; ++i) AddLineToTotals(totals, line);
   EXPECT_EQ(totals[0], int64_t{20} * 9999 * 999 * 1000);
   EXPECT_EQ(totals[1], int64_t{20} * 9999 * 9999 * 1000);
-  EXPECT_EQ(TotalsTextOf(totals), (NutrientTexts{"199780", "199960", "199960", "199960", "199960"}));
+  EXPECT_EQ(TotalsTextOf(totals),
+            (NutrientTexts{"199780", "199960", "199960", "199960", "199960"}));
 }
 
 }  // namespace
