@@ -11,7 +11,7 @@ namespace {
 
 constexpr size_t kCell = 16;
 constexpr size_t kCellsPerRow = 5;
-constexpr size_t kRowWidth = 80;
+constexpr size_t kRowWidth = kCellsPerRow * kCell;  // 80 columns
 
 std::string Cut(std::string text) {
   if (text.size() > kRowWidth) text.resize(kRowWidth);

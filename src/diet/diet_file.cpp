@@ -111,6 +111,12 @@ std::optional<std::array<std::string, kDietRecordsRead>> ReadDietFile(
   return records;
 }
 
+void PutDietRecords(DietState& diet, const std::array<std::string, kDietRecordsRead>& records) {
+  for (int n = 0; n < kDietRecordsRead; ++n)
+    diet.DietList[n] = records[n] > "    " ? records[n] : BlankDietLine();
+  diet.DietList[kSpareSlot] = BlankDietLine();
+}
+
 void SaveDiet(Console& console, DietState& diet, FoodFile& food,
               const std::filesystem::path& folder, const FileCalls& calls) {
   KeepKeyCell(console, 6);
@@ -177,8 +183,7 @@ LoadOutcome LoadDiet(Console& console, DietState& diet, FoodFile& food,
   VerifyMarkerSum(console, food);
   // The whole file is read before any slot changes, so a failure leaves the diet as it was.
   if (const auto records = ReadDietFile(DietFilePath(folder, diet.DietName))) {
-    for (int n = 0; n < kDietRecordsRead; ++n)
-      diet.DietList[n] = (*records)[n] > "    " ? (*records)[n] : BlankDietLine();
+    PutDietRecords(diet, *records);
     diet.DietModified = false;
   } else {
     console.UsePrompt();

@@ -35,6 +35,10 @@ void WriteDietFile(const std::filesystem::path& path, const DietState& diet,
 std::optional<std::array<std::string, kDietRecordsRead>> ReadDietFile(
     const std::filesystem::path& path);
 
+// Puts the records in slots 0 to 20: a record that does not sort above four spaces (spaces,
+// zero bytes, a control character first) gives a blank line. The spare slot becomes blank.
+void PutDietRecords(DietState& diet, const std::array<std::string, kDietRecordsRead>& records);
+
 // F6: asks, checks the food file's marker and saves. A save that fails is reported on row 23
 // with the alert and leaves DietModified set. The caller enters the DIETFILE screen.
 void SaveDiet(Console& console, DietState& diet, FoodFile& food,

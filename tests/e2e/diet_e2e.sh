@@ -2,7 +2,7 @@
 # Builds a diet in the real binary in a real terminal (a tmux pane of 80 x 25) and keeps it
 # across two runs: two foods added with Enter and their quantities, the DIETFILE screen and
 # its totals, the diet named and saved, the program left; then a second run names the same
-# diet, loads it and must show the same rows and totals.
+# diet, loads it and must show the same rows and totals, and leaves with Ctrl+C.
 #
 #   bash diet_e2e.sh <nutrimap binary>
 set -uo pipefail
@@ -167,10 +167,15 @@ check "the loaded diet shows its totals" wait_for second "$totals" 5
 detail="$(diff <(printf '%s\n' "$saved_rows") <(pane second | sed -n '1,22p'))"
 check "the loaded diet shows the same rows and totals as the saved one" \
   test "$saved_rows" = "$(pane second | sed -n '1,22p')"
-keys second F10
-check "leaving a just-loaded diet asks without a caution" \
+# Ctrl+C is F10 here: some terminals keep F10 for their own menu.
+keys second C-c
+check "Ctrl+C asks whether to leave, without a caution for a just-loaded diet" \
   wait_for second "EXIT THIS PROGRAM TO DOS ? (Y/N)" 5
-keys second Enter
+detail="$(row second 24)"
+check "no caution on row 24" test -z "$(row second 24 | tr -d ' ')"
+keys second N
+check "N goes back to the DIETFILE screen" wait_for second "6SAVEFIL7LOADFIL" 5
+keys second F10 Enter
 check "the second run ends with status 0" wait_for second "EXIT=0" 10
 
 echo "$passed passed, $failed failed"
