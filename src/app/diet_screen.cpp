@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/key_table.h"
 #include "app/program.h"
 #include "diet/diet_file.h"
 #include "diet/diet_list.h"
@@ -16,8 +17,6 @@
 
 namespace nutrimap {
 namespace {
-
-using Handler = Resume (*)(Program&);
 
 // A key with no function here: one beep, the keys typed meanwhile thrown away, and the
 // screen drawn again.
@@ -87,11 +86,6 @@ Resume Leave(Program& p) {
   return Resume::DietScreen;
 }
 
-struct KeyAction {
-  std::string key;
-  Handler handler;
-};
-
 // Keys are compared as they come; any key in no row is refused.
 const std::vector<KeyAction>& KeyTable() {
   static const std::vector<KeyAction> table = {
@@ -111,8 +105,7 @@ Resume EnterDietScreen(Program& program) {
   program.ScreenState = "DIETFILE";
   RedrawDietScreen(program.console, program.diet);
   const std::string lastKey = program.console.WaitKey();
-  for (const KeyAction& action : KeyTable())
-    if (action.key == lastKey) return action.handler(program);
+  if (const Handler handler = HandlerFor(KeyTable(), lastKey)) return handler(program);
   return Refuse(program);
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/key_table.h"
 #include "app/program.h"
 #include "diet/diet_add.h"
 #include "food/food_list.h"
@@ -13,8 +14,6 @@
 
 namespace nutrimap {
 namespace {
-
-using Handler = Resume (*)(Program&);
 
 // The movement keys go back to the top of the loop, which redraws a scrolled list.
 template <ListMove move>
@@ -35,11 +34,6 @@ Resume AddToDiet(Program& p) {
   AddFoodToDiet(p.console, p.diet, p.food, p.list);
   return Resume::FoodPrompt;
 }
-
-struct KeyAction {
-  std::string key;
-  Handler handler;
-};
 
 // The first matching row wins; a key in no row only brings the prompt back. Keys whose
 // functions the program does not have yet are left out and so behave the same way.
@@ -73,8 +67,7 @@ Resume FoodScreenPrompt(Program& program) {
   console.UsePrompt();
   console.WriteAt(23, 9, " SELECT FOOD FROM FOODFILE WITH CURSOR KEYS THEN PRESS RETURN ");
   const std::string lastKey = console.WaitKey();
-  for (const KeyAction& action : KeyTable())
-    if (action.key == lastKey) return action.handler(program);
+  if (const Handler handler = HandlerFor(KeyTable(), lastKey)) return handler(program);
   return Resume::FoodPrompt;
 }
 
