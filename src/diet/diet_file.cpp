@@ -83,7 +83,9 @@ void WriteDietFile(const std::filesystem::path& path, const DietState& diet,
     struct stat status {};
     if (::fstat(old.get(), &status) != 0)
       throw FileReplaceError("cannot read " + path.string(), errno);
-    if (!S_ISREG(status.st_mode)) throw FileReplaceError(path.string() + " is no file", EISDIR);
+    if (!S_ISREG(status.st_mode))
+      throw FileReplaceError(path.string() + " is no file",
+                             S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
     if (status.st_size > kWrittenBytes)
       replacement.CopyFrom(old.get(), kWrittenBytes, status.st_size - kWrittenBytes);
   }
