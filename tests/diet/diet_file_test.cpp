@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <set>
 
+#include "diet/diet_add.h"
+#include "diet/diet_screen.h"
 #include "diet_fixture.h"
 
 namespace nutrimap {
@@ -193,6 +195,23 @@ TEST(DietFiles, LoadingTakesTheFirst21RecordsAndBlanksTheRest) {
     EXPECT_EQ(p.diet().DietList[21], blank) << c.what;
     EXPECT_TRUE(p.Showed(23, 16, " READY TO LOAD DIETFILE NAMED LUNCH (Y/N) Y")) << c.what;
   }
+}
+
+TEST(DietFiles, A21LineFileShowsTwentyKeepsTheLastAndIsFull) {
+  DietProgram p;
+  const std::vector<std::string> lines = NumberedDietLines(21);
+  p.folder.Write("LUNCH.DIE", DietFileOf(lines));
+  p.diet().DietName = "LUNCH";
+  p.io.keyboard.Add("Enter \"1\" Enter");
+  LoadDiet(p.console(), p.diet(), p.program.food, p.program.folder);
+  RedrawDietScreen(p.console(), p.diet());
+  EXPECT_EQ(p.console().screen.RowText(21).substr(17, 7), "LINE 20");
+  EXPECT_EQ(p.diet().TotalsText[0], "   200");  // slot 20 is not totalled
+  EXPECT_EQ(p.diet().FirstFreeLine, 21);
+  AddFoodToDiet(p.console(), p.diet(), p.program.food, p.program.list);
+  EXPECT_TRUE(p.Showed(23, 30, " \x1A\x1A DIETFILE FULL \x1B\x1B "));
+  EXPECT_EQ(p.diet().DietList[20], lines[20]);
+  EXPECT_EQ(DietFileBytes(p.diet()), DietFileOf(lines) + std::string(84, ' '));
 }
 
 TEST(DietFiles, EveryLoadFailureShowsFileNotFoundAndChangesNothing) {
