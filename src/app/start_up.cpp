@@ -3,6 +3,8 @@
 #include <exception>
 
 #include "app/program.h"
+#include "food/food_file_endings.h"
+#include "food/food_file_settings.h"
 #include "ui/edit_field.h"
 #include "ui/screen_helpers.h"
 
@@ -10,9 +12,9 @@ namespace nutrimap {
 namespace {
 
 // Opening the food file and the colour question: any failure here is the food file's.
-void OpenFoodFileAndAskColours(Program& program, const std::string& foodFilePath) {
+void OpenFoodFileAndAskColours(Program& program) {
   Console& console = program.console;
-  program.food.Open(foodFilePath);
+  program.food.Open((program.folder / FoodFileName).string());
   console.SleepSeconds(3);
   console.screen.SetColours(2, 14);
   console.WriteAt(25, 22, "   DO YOU HAVE A COLOUR DISPLAY (Y/N)   ");
@@ -23,7 +25,7 @@ void OpenFoodFileAndAskColours(Program& program, const std::string& foodFilePath
 
 }  // namespace
 
-void StartUp(Program& program, const std::string& foodFilePath) {
+void StartUp(Program& program) {
   Console& console = program.console;
   console.colours = ColourScheme::ColourSet();
   console.UseNormal();
@@ -40,7 +42,7 @@ void StartUp(Program& program, const std::string& foodFilePath) {
   DrawTitle(console, program.random, program.title, true);
 
   try {
-    OpenFoodFileAndAskColours(program, foodFilePath);
+    OpenFoodFileAndAskColours(program);
   } catch (const std::exception& failure) {
     FoodFileFailure(console, program.food, failure.what());
   }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "food/food_file_endings.h"
 #include "food/food_file_settings.h"
 #include "program_run.h"
 #include "ui/console.h"

@@ -128,7 +128,7 @@ class TitleTest : public ::testing::Test {
 
   testing::ScriptedPlatform machine;
   CursorNotingSpeaker speaker;
-  Platform platform{machine.display, machine.keyboard, speaker, machine.clock, machine.printer};
+  Platform platform = machine.With({.speaker = &speaker});
   Console console{platform};
   Random random;
   TitleState state;

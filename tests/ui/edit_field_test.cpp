@@ -45,7 +45,7 @@ struct Bench {
   }
   testing::ScriptedPlatform io;
   FilmingKeyboard keyboard{io.keyboard};
-  Platform platform{io.display, keyboard, io.speaker, io.clock, io.printer};
+  Platform platform = io.With({.keyboard = &keyboard});
   Console console{platform};
 };
 
@@ -88,7 +88,7 @@ TEST(KeyCodes, KeyTextsGiveTheirCodesUpperCasedAndBack) {
       {"abc", keys::kNone},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(KeyCodeOf(c.text), c.code) << testing::KeyName(std::string(c.text));
+    EXPECT_EQ(KeyCodeOf(c.text), c.code) << testing::ReadableKey(std::string(c.text));
 
   // The named codes agree with the key texts the keyboard gives, both ways.
   const std::pair<const char*, KeyCode> named[] = {
@@ -121,7 +121,7 @@ TEST(KeyCodes, ReadKeyCodeSkipsACharacter255AndWaitsForTheNextKey) {
     std::optional<std::string> Poll() override { return std::nullopt; }
   } keys;
   testing::ScriptedPlatform io;
-  Platform platform{io.display, keys, io.speaker, io.clock, io.printer};
+  Platform platform = io.With({.keyboard = &keys});
   Console console(platform);
   EXPECT_EQ(ReadKeyCode(console), 89);
   EXPECT_EQ(keys.taken, 2u);
@@ -149,7 +149,7 @@ TEST(ExitKeys, OnlyTheFirstOccurrenceCountsAndNeverAfterANul) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(IsExitKey(c.exitKeys, c.key), c.exits)
-        << testing::KeyName(std::string(c.exitKeys)) << " key " << c.key;
+        << testing::ReadableKey(std::string(c.exitKeys)) << " key " << c.key;
 }
 
 TEST(CursorShape, UnderlineForInsertBlockForOverwriteSizedByTheDisplay) {
