@@ -98,13 +98,12 @@ bool FieldEditor::HandleKey(KeyCode key) {
   return false;
 }
 
-// Keys arrive upper-cased, so a capital is also allowed when its small letter is listed.
+// A letter counts as listed in either case: a set written in capitals takes the small
+// letters too, and one written in small letters takes the capitals that keys arrive as.
 bool FieldEditor::Allowed(char ch) const {
-  const auto code = static_cast<uint8_t>(ch);
-  for (char listed : allowed_) {
-    const auto small = static_cast<uint8_t>(listed);
-    if (small == code || UpperCase437(small) == code) return true;
-  }
+  const uint8_t capital = UpperCase437(static_cast<uint8_t>(ch));
+  for (char listed : allowed_)
+    if (UpperCase437(static_cast<uint8_t>(listed)) == capital) return true;
   return false;
 }
 

@@ -281,6 +281,28 @@ TEST(EditField, KeysActAsTheKeyTableSays) {
   }
 }
 
+// The editor as a model takes any key code, so the case rule must hold both ways round.
+TEST(FieldEditor, ALetterIsAllowedWhenEitherOfItsCasesIsListed) {
+  struct Case {
+    std::string_view allowed;
+    char key;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"ABC", 'a', true},     {"abc", 'A', true},     {"ABC", 'A', true},   {"\x8E", '\x84', true},
+      {"\x84", '\x8E', true}, {"\x80", '\x87', true}, {"ABC", 'd', false},  {"ABC", '!', false},
+      {"1", '!', false},      {"\x9A", 'u', false},   {"U", '\x81', false},
+  };
+  for (const Case& c : cases) {
+    bool insert = true;
+    FieldEditor editor(4, 4, c.allowed, "\r", "", insert);
+    const bool tone = editor.Pass(static_cast<uint8_t>(c.key));
+    EXPECT_EQ(editor.Text(), c.accepted ? std::string(1, c.key) : "")
+        << testing::ReadableKey(std::string(c.allowed)) << " key " << int(uint8_t(c.key));
+    EXPECT_EQ(tone, !c.accepted);
+  }
+}
+
 TEST(EditField, WritesOnlyItsCellsInTheAttributeAndHidesTheCursorOnLeaving) {
   Bench bench("\"c\" Enter");
   bench.console.UseNormal();
