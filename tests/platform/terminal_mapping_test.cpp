@@ -469,10 +469,12 @@ TEST_F(FilePrinterTest, AppendsEachLineAsUtf8) {
   EXPECT_TRUE(
       printer.PrintLine("CHEESE \x9c"
                         "2.50 \xdb"));
-  printer.SetWidth(133);
-  EXPECT_EQ(printer.Width(), 133);
+  // A file has no margin: a line wider than the width set is written whole, unbroken.
+  printer.SetWidth(10);
+  EXPECT_TRUE(printer.PrintLine("A LINE OF MORE THAN TEN"));
   EXPECT_EQ(ReadFile(path),
-            "earlier printout\nNUTRIMAP FOODLIST PRINTOUT\n\nCHEESE \u00a32.50 \u2588\n");
+            "earlier printout\nNUTRIMAP FOODLIST PRINTOUT\n\nCHEESE \u00a32.50 \u2588\n"
+            "A LINE OF MORE THAN TEN\n");
 }
 
 TEST_F(FilePrinterTest, SaysSoWhenItCannotWrite) {
