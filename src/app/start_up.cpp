@@ -14,7 +14,8 @@ namespace {
 // Opening the food file and the colour question: any failure here is the food file's.
 void OpenFoodFileAndAskColours(Program& program) {
   Console& console = program.console;
-  program.food.Open((program.folder / FoodFileName).string());
+  // lexically_normal: the real program names "NUTRDB", not "./NUTRDB", in its messages.
+  program.food.Open((program.folder / FoodFileName).lexically_normal().string());
   console.SleepSeconds(3);
   console.screen.SetColours(2, 14);
   console.WriteAt(25, 22, "   DO YOU HAVE A COLOUR DISPLAY (Y/N)   ");
