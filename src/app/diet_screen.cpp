@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/key_table.h"
+#include "app/leaving.h"
 #include "app/program.h"
 #include "diet/diet_file.h"
 #include "diet/diet_list.h"
@@ -11,7 +12,6 @@
 #include "diet/diet_naming.h"
 #include "diet/diet_screen.h"
 #include "food/food_list.h"
-#include "info/leave_program.h"
 #include "ui/key_names.h"
 #include "ui/screen_helpers.h"
 
@@ -61,7 +61,7 @@ Resume Print(Program& p) {
 }
 
 Resume Save(Program& p) {
-  SaveDiet(p.console, p.diet, p.food, p.folder);
+  SaveDiet(p.console, p.diet, p.food, p.folder, p.platform.files);
   return Resume::DietScreen;
 }
 
@@ -80,12 +80,6 @@ Resume NewDiet(Program& p) {
   return Resume::DietScreen;
 }
 
-// A "no" comes back to this screen.
-Resume Leave(Program& p) {
-  LeaveProgram(p);
-  return Resume::DietScreen;
-}
-
 // Keys are compared as they come; any key in no row is refused.
 const std::vector<KeyAction>& KeyTable() {
   static const std::vector<KeyAction> table = {
@@ -93,8 +87,8 @@ const std::vector<KeyAction>& KeyTable() {
       {KeyTextOf(Key::F3), DeleteLine}, {KeyTextOf(Key::F4), BackToFoodFile},
       {KeyTextOf(Key::F5), Print},      {KeyTextOf(Key::F6), Save},
       {KeyTextOf(Key::F7), Load},       {KeyTextOf(Key::F8), Name},
-      {KeyTextOf(Key::F9), NewDiet},    {KeyTextOf(Key::F10), Leave},
-      {KeyTextOf(Key::CtrlC), Leave},
+      {KeyTextOf(Key::F9), NewDiet},    {KeyTextOf(Key::F10), LeaveOrResume},
+      {KeyTextOf(Key::CtrlC), LeaveOrResume},
   };
   return table;
 }
@@ -102,7 +96,7 @@ const std::vector<KeyAction>& KeyTable() {
 }  // namespace
 
 Resume EnterDietScreen(Program& program) {
-  program.ScreenState = "DIETFILE";
+  program.screenState = ScreenState::DietFile;
   RedrawDietScreen(program.console, program.diet);
   const std::string lastKey = program.console.WaitKey();
   if (const Handler handler = HandlerFor(KeyTable(), lastKey)) return handler(program);

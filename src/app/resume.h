@@ -3,6 +3,8 @@
 // session runs.
 #pragma once
 
+#include "ui/screen_state.h"
+
 namespace nutrimap {
 
 enum class Resume {
@@ -10,5 +12,24 @@ enum class Resume {
   FoodPrompt,   // the FOODFILE prompt only
   DietScreen,   // the whole DIETFILE screen drawn again, then its key loop
 };
+
+// The top of each selection screen's loop, where the help page and a "no" to the exit
+// question go back to.
+struct ScreenTop {
+  ScreenState screen;
+  Resume top;
+};
+inline constexpr ScreenTop kScreenTops[] = {
+    {ScreenState::Main, Resume::FoodLoopTop},
+    {ScreenState::DietFile, Resume::DietScreen},
+};
+
+// The FOODFILE screen for a screen not in the table: nothing sets ScreenState to a screen
+// whose loop the program lacks.
+constexpr Resume TopOf(ScreenState screen) {
+  for (const ScreenTop& row : kScreenTops)
+    if (row.screen == screen) return row.top;
+  return Resume::FoodLoopTop;
+}
 
 }  // namespace nutrimap

@@ -1,6 +1,5 @@
 #include "app/run.h"
 
-#include <filesystem>
 #include <memory>
 
 #include "app/diet_screen.h"
@@ -32,14 +31,11 @@ namespace {
 
 }  // namespace
 
-RunResult RunNutrimap(Platform& platform, const std::string& foodFilePath) {
-  auto program = std::make_unique<Program>(platform);
-  // Diets are kept beside the food file: the current folder when it is named alone.
-  program->folder = std::filesystem::path(foodFilePath).parent_path();
-  if (program->folder.empty()) program->folder = ".";
+RunResult RunNutrimap(Platform& platform, const std::filesystem::path& folder) {
+  auto program = std::make_unique<Program>(platform, folder);
   RunResult result;
   try {
-    StartUp(*program, foodFilePath);
+    StartUp(*program);
     RunScreens(*program);
   } catch (const ProgramEnd& end) {
     result.status = end.status;

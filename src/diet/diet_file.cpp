@@ -11,6 +11,7 @@
 #include "diet/diet_messages.h"
 #include "diet/diet_screen.h"
 #include "food/food_file.h"
+#include "food/food_file_endings.h"
 #include "ui/console.h"
 #include "ui/cp437.h"
 #include "ui/edit_field.h"

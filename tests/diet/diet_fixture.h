@@ -36,12 +36,11 @@ inline std::string DietFileOf(const std::vector<std::string>& lines) {
 struct DietProgram {
   TempFolder folder;
   ScriptedPlatform io;
-  Program program{io.platform};
+  Program program{io.platform, folder.path()};
 
   explicit DietProgram(const std::string& foods = NumberedFoodFile(30)) {
     folder.Write("NUTRDB", foods);
     program.food.Open((folder.path() / "NUTRDB").string());
-    program.folder = folder.path();
     io.display.keepAll = true;
   }
   Console& console() { return program.console; }
