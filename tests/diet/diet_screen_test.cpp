@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "diet/diet_add.h"
 #include "diet_fixture.h"
 #include "screen_dump.h"
@@ -152,6 +154,27 @@ TEST_F(DietScreen, SavedThenLoadedInANewRunShowsTheSameRowsAndTotals) {
   // Loaded and not changed since: no caution on leaving.
   EXPECT_EQ(Run("Enter F4 F8 \"LUNCH\" Enter F7 Enter F10").screen.RowText(24),
             std::string(80, ' '));
+}
+
+ssize_t DiskFull(int, const void*, size_t) {
+  errno = ENOSPC;
+  return -1;
+}
+
+TEST_F(DietScreen, ASaveOnAFullDiskSaysSoAndTheDietStaysUnsaved) {
+  folder.Write("LUNCH.DIE", "OLD DIET");
+  ProgramRun run;
+  run.io.platform.files.write = DiskFull;
+  run.io.display.keepAll = true;
+  RunProgram(run, folder, "Enter Enter \"2\" Enter F4 F8 \"LUNCH\" Enter F6 Enter F10");
+  EXPECT_EQ(folder.Read("LUNCH.DIE"), "OLD DIET");
+  bool reported = false;
+  for (const Screen& s : run.io.display.all)
+    reported |=
+        s.RowText(23).find("DIETFILE NOT SAVED: NO SPACE LEFT ON DEVICE") != std::string::npos;
+  EXPECT_TRUE(reported);
+  EXPECT_EQ(run.screen.RowText(24).substr(15, 47),
+            "CAUTION YOU HAVE NOT SAVED THE DIETFILE NAMED: ");
 }
 
 TEST_F(DietScreen, NewDietAndLoadingWithoutANameGoOnToTheNameField) {
