@@ -38,7 +38,7 @@ TEST(DietFiles, ASavedDietIs22RecordsAndLoadsBackTheSame) {
   saving.diet().DietName = "LUNCH";
   saving.diet().DietModified = true;
   saving.io.keyboard.Add("Enter");
-  SaveDiet(saving.console(), saving.diet(), saving.program.food, saving.program.folder);
+  SaveDiet(saving.console(), saving.diet(), saving.program.food, saving.program.folder, {});
   EXPECT_FALSE(saving.diet().DietModified);
   EXPECT_TRUE(saving.Showed(23, 20, " SAVE DIETFILE NAMED LUNCH (Y/N) ? "));
   EXPECT_TRUE(saving.Showed(23, 15, " ** PLEASE WAIT SAVING DIETFILE NAMED LUNCH **"));
@@ -68,7 +68,7 @@ TEST(DietFiles, SavingKeepsWhatAnOldFileHeldBeyondItsRecords) {
   p.SetLines(NumberedDietLines(1));
   p.diet().DietName = "LUNCH";
   p.io.keyboard.Add("Y");
-  SaveDiet(p.console(), p.diet(), p.program.food, p.program.folder);
+  SaveDiet(p.console(), p.diet(), p.program.food, p.program.folder, {});
   const std::string bytes = p.folder.Read("LUNCH.DIE");
   EXPECT_EQ(bytes, DietFileBytes(p.diet()) + "TAIL BYTES");
   struct stat status {};
@@ -150,7 +150,7 @@ TEST(DietFiles, NothingIsSavedForAnEmptyOrUnnamedDietOrANo) {
     p.diet().DietName = c.name;
     p.diet().DietModified = c.lines > 0;
     p.io.keyboard.Add(c.keys);
-    SaveDiet(p.console(), p.diet(), p.program.food, p.program.folder);
+    SaveDiet(p.console(), p.diet(), p.program.food, p.program.folder, {});
     EXPECT_EQ(FolderNames(p.folder.path()), std::set<std::string>{"NUTRDB"}) << c.what;
     EXPECT_TRUE(p.Showed(c.row, c.column, c.shown)) << c.what;
     EXPECT_EQ(p.diet().DietModified, c.lines > 0) << c.what;
