@@ -39,9 +39,9 @@ std::optional<std::array<std::string, kDietRecordsRead>> ReadDietFile(
 // zero bytes, a control character first) gives a blank line. The spare slot becomes blank.
 void PutDietRecords(DietState& diet, const std::array<std::string, kDietRecordsRead>& records);
 
-// F6: asks, checks the food file's marker and saves through the given file calls. A save that fails
-// is reported on row 23 with the alert and leaves DietModified set. The caller enters the DIETFILE
-// screen.
+// F6: asks, checks the food file's marker and saves through the given file calls. A save
+// that fails is reported on row 23 with the alert and leaves DietModified set. The caller
+// enters the DIETFILE screen.
 void SaveDiet(Console& console, DietState& diet, FoodFile& food,
               const std::filesystem::path& folder, const FileCalls& calls);
 
