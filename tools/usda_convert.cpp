@@ -1,11 +1,13 @@
 // usda-convert: builds the bundled food database NUTRDB from data/usda_sr28_subset.tsv, the
 // fields of USDA SR28 that tools/extract_usda_subset.py takes out of full.json.
 //
-//   usda-convert SUBSET.tsv OUTPUT [--list]
+//   usda-convert SUBSET.tsv OUTPUT [--list] [--listing LISTING]
 //
 // It prints a report of what it kept and left out (with --list also every food kept, with
 // its NDB number, every description it shortened and every food that lost its description
 // to another) and writes OUTPUT in one step through the record building of nutrimap-mkdb.
+// With --listing it also writes LISTING, the foods of OUTPUT as text, one record a line in
+// the file's order (data/bundled_foods.txt, checked in so that a change shows as a diff).
 //
 // Which foods, at most 2,400:
 //  1. Left out by group, the first two digits of the NDB number: 03 baby foods, 21 fast
@@ -87,6 +89,7 @@
 
 #include "food/food_import.h"
 #include "food/food_record.h"
+#include "platform/file_replacement.h"
 #include "ui/cp437.h"
 
 namespace nutrimap {
@@ -987,7 +990,15 @@ bool LeftOutGroup(const std::string& prefix) {
          std::end(kLeftOutGroups);
 }
 
-int Run(const std::string& subsetPath, const std::string& outputPath, bool list) {
+// The records as text, one a line, as the food file holds them.
+void WriteListing(const std::string& path, const std::vector<std::string>& records) {
+  FileReplacement listing(path);
+  for (const std::string& record : records) listing.Write(Cp437ToUtf8(record) + "\n");
+  listing.Commit();
+}
+
+int Run(const std::string& subsetPath, const std::string& outputPath, bool list,
+        const std::string& listingPath) {
   std::ifstream in(subsetPath, std::ios::binary);
   if (!in) {
     std::cerr << "usda-convert: cannot read " << subsetPath << "\n";
@@ -1061,6 +1072,7 @@ int Run(const std::string& subsetPath, const std::string& outputPath, bool list)
   }
   SortFoodRecords(records);
   WriteFoodFile(outputPath, FoodFileBytes(records), true);
+  if (!listingPath.empty()) WriteListing(listingPath, records);
 
   std::cout << "usda-convert: " << sources.size() << " USDA SR28 foods read from " << subsetPath
             << "\n  left out:";
@@ -1083,6 +1095,7 @@ int Run(const std::string& subsetPath, const std::string& outputPath, bool list)
             << ", fibre " << missing[1] << ", carbohydrate " << missing[2] << ", fat " << missing[3]
             << ", protein " << missing[4] << "\n  wrote " << records.size() << " foods to "
             << outputPath << "\n";
+  if (!listingPath.empty()) std::cout << "  listed them in " << listingPath << "\n";
   if (list) {
     std::sort(kept.begin(), kept.end(),
               [](const Food* a, const Food* b) { return a->source->ndb < b->source->ndb; });
@@ -1105,15 +1118,23 @@ int Run(const std::string& subsetPath, const std::string& outputPath, bool list)
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   const bool list = std::erase(args, "--list") > 0;
+  std::string listing;
+  const auto option = std::find(args.begin(), args.end(), "--listing");
+  if (option != args.end() && option + 1 != args.end()) {
+    listing = *(option + 1);
+    args.erase(option, option + 2);
+  }
   if (args.size() != 2) {
-    std::cerr << "usage: usda-convert SUBSET.tsv OUTPUT [--list]\n";
+    std::cerr << "usage: usda-convert SUBSET.tsv OUTPUT [--list] [--listing LISTING]\n";
     return 2;
   }
   try {
-    return nutrimap::Run(args[0], args[1], list);
+    return nutrimap::Run(args[0], args[1], list, listing);
   } catch (const nutrimap::SubsetError& error) {
     std::cerr << "usda-convert: " << args[0] << ": " << error.message << "\n";
   } catch (const nutrimap::FoodWriteError& error) {
+    std::cerr << "usda-convert: " << error.what() << "\n";
+  } catch (const nutrimap::FileReplaceError& error) {
     std::cerr << "usda-convert: " << error.what() << "\n";
   }
   return 1;
