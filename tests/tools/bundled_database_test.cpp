@@ -17,6 +17,7 @@
 #include "food/food_record.h"
 #include "ui/cp437.h"
 #include "ui/number_text.h"
+#include "usda/words.h"
 
 namespace nutrimap {
 namespace {
@@ -71,8 +72,8 @@ TEST_F(BundledDatabase, IsTheCheckedInListing) {
 
   std::ostringstream diff;
   int shown = 0;
-  for (const auto& [sign, lines] : {std::pair{'-', Missing(listed, built)},
-                                    std::pair{'+', Missing(built, listed)}}) {
+  for (const auto& [sign, lines] :
+       {std::pair{'-', Missing(listed, built)}, std::pair{'+', Missing(built, listed)}}) {
     for (const std::string& line : lines)
       if (shown++ < 60) diff << sign << ' ' << line << "\n";
   }
@@ -255,6 +256,32 @@ TEST_F(BundledDatabase, NoDescriptionEndsInAJoiningWordOrFragment) {
       if (comma == std::string::npos) break;
       start = comma + 1;
     }
+  }
+}
+
+// A search finds a food by how its name begins, so a name never writes a word of the
+// converter's abbreviations one way here and the other there (BEEF, RND beside BF, RND).
+TEST_F(BundledDatabase, NamesWriteEachAbbreviatedWordOneWay) {
+  std::map<std::string, std::string> nameWith;  // a word -> the first name holding it
+  for (const std::string& record : foods_) {
+    const std::string description = Trimmed(DescriptionOf(record));
+    const std::string name = description.substr(0, description.find_first_of(",("));
+    std::string word;
+    for (char c : name + " ") {
+      if (c == ' ' || c == '(' || c == ')') {
+        if (!word.empty()) nameWith.emplace(word, description);
+        word.clear();
+      } else {
+        word += c;
+      }
+    }
+  }
+  for (const auto& [longForm, shortForm] : usda::kAbbreviations) {
+    const auto spelled = nameWith.find(std::string(longForm));
+    const auto shortened = nameWith.find(std::string(shortForm));
+    EXPECT_TRUE(spelled == nameWith.end() || shortened == nameWith.end())
+        << longForm << " in \"" << (spelled == nameWith.end() ? "" : spelled->second) << "\" but "
+        << shortForm << " in \"" << (shortened == nameWith.end() ? "" : shortened->second) << "\"";
   }
 }
 

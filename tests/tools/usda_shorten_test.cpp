@@ -52,6 +52,13 @@ TEST(UsdaDescription, ShortensRealDescriptionsToWhatTellsTheFoodApart) {
       // Middle parts and the last preparation's later words go before the cooking.
       {"CEREALS, CRM OF WHT, 2 1/2 MIN COOK TIME, CKD WITH H2O, MW, WITHOUT SALT", "(1 CUP, 231G)",
        "CEREALS, CRM OF WHT, CKD W/ H2O (1 CUP, 231G)"},
+      // A name writes each word as every name does (BEEF, not BF; DRSNG, as USDA's names
+      // mostly do); the other parts keep their abbreviations.
+      {"ROAST BF, DELI STYLE, PREPACKAGED, SLICED", "(1 SLICE, 9.3G)",
+       "ROAST BEEF, DELI STYLE, SLICED (1 SLICE, 9.3G)"},
+      {"ICE CRM SNDWCH, MADE WITH LT ICE CRM, VANILLA", "(1 SERVING, 70G)",
+       "ICE CREAM SANDWICH, MADE W/ LT ICE CRM (1 SERVING, 70G)"},
+      {"SALAD DRESSING, COLESLAW", "(1 TBSP, 16G)", "SALAD DRSNG, COLESLAW (1 TBSP, 16G)"},
       // The name stays whole even when every other part must go.
       {"NUTRITIONAL SUPP FOR PEOPLE WITH DIABETES, LIQ", "(1 CAN, 227G)",
        "NUTRITIONAL SUPP FOR PEOPLE WITH DIABETES (1 CAN, 227G)"},

@@ -8,6 +8,7 @@
 #include "food/food_import.h"
 #include "food/food_record.h"
 #include "usda/text.h"
+#include "usda/words.h"
 
 namespace nutrimap::usda {
 namespace {
@@ -119,8 +120,14 @@ std::string MeasureText(std::string_view usda) {
   return text;
 }
 
+std::string WithNameSpelled(std::string_view usda) {
+  std::vector<std::string> parts = SplitParts(CleanText(usda));
+  if (!parts.empty()) parts[0] = ReplacedWords(parts[0], kNameSpellings);
+  return JoinParts(parts);
+}
+
 Description DescriptionFor(std::string_view usda, const std::string& portion) {
-  const Shortened text = Shorten(CleanText(usda), kDescriptionLength - 1 - portion.size());
+  const Shortened text = Shorten(WithNameSpelled(usda), kDescriptionLength - 1 - portion.size());
   return {text.text + " " + portion, text.how};
 }
 
@@ -143,7 +150,7 @@ std::optional<Food> Convert(const SourceFood& source) {
   }
   const Description description = DescriptionFor(source.description, portion);
   food.shortening = description.how;
-  food.clean = CleanText(source.description);
+  food.clean = WithNameSpelled(source.description);
   food.portion = portion;
   food.description = description.text;
   if (DescriptionProblem(food.description)) return std::nullopt;

@@ -29,7 +29,7 @@ enum class PortionFrom { Measure1, Measure2, Hundred };
 struct Food {
   const SourceFood* source = nullptr;
   std::string group;
-  std::string clean;               // the USDA description, cleaned
+  std::string clean;               // the USDA description, cleaned, its name spelled
   std::vector<std::string> parts;  // its comma parts
   std::string portion;             // "(1 SLICE, 32G)"
   std::string description;
@@ -38,8 +38,12 @@ struct Food {
   Shortening shortening = Shortening::None;
 };
 
-// The stored description of a USDA description (UTF-8) beside its portion, "(1 CUP, 244G)":
-// cleaned, shortened to fit, and the portion after a space.
+// The cleaned USDA description (UTF-8) with its name written as every name writes it
+// (kNameSpellings: BF, RND becomes BEEF, RND).
+std::string WithNameSpelled(std::string_view usda);
+
+// The stored description of a USDA description beside its portion, "(1 CUP, 244G)": cleaned,
+// its name spelled as above, shortened to fit, and the portion after a space.
 struct Description {
   std::string text;
   Shortening how = Shortening::None;

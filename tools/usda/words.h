@@ -7,6 +7,19 @@
 
 namespace nutrimap::usda {
 
+// How a word of kAbbreviations is written in a food's name (its first comma part), where
+// USDA wrote it both ways: in full, since a search finds a food by how its name begins
+// (BEEF, RND rather than BF, RND); but BEV, VEG, DRSNG and SPRD as most USDA names write
+// them, since they cost the fewest columns (BEV and VEG still sort beside BEVERAGE...).
+inline constexpr std::pair<std::string_view, std::string_view> kNameSpellings[] = {
+    {"BF", "BEEF"},        {"BRKFST", "BREAKFAST"}, {"CHS", "CHEESE"},    {"CHICK", "CHICKEN"},
+    {"CHOC", "CHOCOLATE"}, {"CRM", "CREAM"},        {"JUC", "JUICE"},     {"PROT", "PROTEIN"},
+    {"RST", "ROAST"},      {"SNDWCH", "SANDWICH"},  {"SAU", "SAUCE"},     {"SOYBN", "SOYBEAN"},
+    {"SUB", "SUBSTITUTE"}, {"H2O", "WATER"},        {"WHL", "WHOLE"},     {"BEVERAGES", "BEV"},
+    {"BEVERAGE", "BEV"},   {"VEGETABLES", "VEG"},   {"VEGETABLE", "VEG"}, {"DRESSING", "DRSNG"},
+    {"SPREAD", "SPRD"},
+};
+
 // Shortening words, in every comma part but the first: USDA's own abbreviations, most of
 // which its texts already use.
 inline constexpr std::pair<std::string_view, std::string_view> kAbbreviations[] = {
