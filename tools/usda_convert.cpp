@@ -49,7 +49,8 @@ int Run(const std::string& subsetPath, const std::string& outputPath, bool list,
   Candidates candidates = CandidatesOf(sources);
   std::map<std::string, int>& leftOut = candidates.leftOut;
   const Selection selection = Select(candidates.foods);
-  leftOut["with a description another food already has"] = static_cast<int>(selection.lost.size());
+  leftOut["with the description of a better ranked food but for the portion"] =
+      static_cast<int>(selection.lost.size());
   std::vector<const Food*> kept = selection.kept;
   const std::vector<const Food*>& lost = selection.lost;
   const size_t staples = selection.staples;
@@ -60,7 +61,9 @@ int Run(const std::string& subsetPath, const std::string& outputPath, bool list,
   std::map<PortionFrom, int> portions;
   std::map<Shortening, int> shortenings;
   std::map<std::string, int> byGroup;
+  int putBack = 0;
   for (const Food* food : kept) {
+    putBack += food->partsPutBack;
     records.push_back(food->record);
     for (size_t k = 0; k < missing.size(); ++k)
       if (!food->source->per100[k]) ++missing[k];
@@ -89,6 +92,8 @@ int Run(const std::string& subsetPath, const std::string& outputPath, bool list,
             << " abbreviated, " << shortenings[Shortening::NotesDropped]
             << " with notes and asides dropped, " << shortenings[Shortening::WordsDropped]
             << " with words of the middle parts dropped, " << shortenings[Shortening::Cut] << " cut"
+            << "\n  described again to tell them from foods differing only in portion: " << putBack
+            << " kept (" << candidates.toldApart << " of all)"
             << "\n  missing values of the kept foods, stored as 0: kcal " << missing[0]
             << ", fibre " << missing[1] << ", carbohydrate " << missing[2] << ", fat " << missing[3]
             << ", protein " << missing[4] << "\n  wrote " << records.size() << " foods to "

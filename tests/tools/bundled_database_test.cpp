@@ -259,6 +259,17 @@ TEST_F(BundledDatabase, NoDescriptionEndsInAJoiningWordOrFragment) {
   }
 }
 
+// Two foods told apart only by their portion would look like one food twice in the list.
+TEST_F(BundledDatabase, NoTwoFoodsDifferOnlyInTheirPortion) {
+  std::map<std::string, std::string> byText;
+  for (const std::string& record : foods_) {
+    const std::string description = Trimmed(DescriptionOf(record));
+    const std::string text = description.substr(0, description.rfind(" ("));
+    const auto [other, added] = byText.emplace(text, description);
+    EXPECT_TRUE(added) << description << " beside " << other->second;
+  }
+}
+
 // A search finds a food by how its name begins, so a name never writes a word of the
 // converter's abbreviations one way here and the other there (BEEF, RND beside BF, RND).
 TEST_F(BundledDatabase, NamesWriteEachAbbreviatedWordOneWay) {

@@ -154,11 +154,31 @@ std::optional<Food> Convert(const SourceFood& source) {
   food.portion = portion;
   food.description = description.text;
   if (DescriptionProblem(food.description)) return std::nullopt;
-  RecordBuild built = FoodRecordFor(food.description, Scaled(source, grams));
+  food.values = Scaled(source, grams);
+  RecordBuild built = FoodRecordFor(food.description, food.values);
   if (built.problem) return std::nullopt;
   food.record = std::move(built.record);
   food.parts = SplitParts(food.clean);
   return food;
+}
+
+std::string TextOf(const Food& food) {
+  return food.description.substr(0, food.description.size() - food.portion.size() - 1);
+}
+
+bool DescribeWithPartsBack(Food& food, const std::set<size_t>& keep) {
+  const std::optional<Shortened> text =
+      ShortenWithPartsBack(food.clean, kDescriptionLength - 1 - food.portion.size(), keep);
+  if (!text) return false;
+  const std::string description = text->text + " " + food.portion;
+  if (DescriptionProblem(description)) return false;
+  RecordBuild built = FoodRecordFor(description, food.values);
+  if (built.problem) return false;
+  food.description = description;
+  food.record = std::move(built.record);
+  food.shortening = text->how;
+  food.partsPutBack = true;
+  return true;
 }
 
 }  // namespace nutrimap::usda

@@ -14,7 +14,9 @@
 //    (shorten.h), a space and the portion: BREAD, WHOLE-WHEAT, COMM. PREPARED (1 SLICE, 32G).
 #pragma once
 
+#include <array>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,10 +34,12 @@ struct Food {
   std::string clean;               // the USDA description, cleaned, its name spelled
   std::vector<std::string> parts;  // its comma parts
   std::string portion;             // "(1 SLICE, 32G)"
+  std::array<double, 5> values{};  // for the portion, in the order of kFoodColumns
   std::string description;
   std::string record;
   PortionFrom portion_from = PortionFrom::Hundred;
   Shortening shortening = Shortening::None;
+  bool partsPutBack = false;  // described again to tell it from a food of the same text
 };
 
 // The cleaned USDA description (UTF-8) with its name written as every name writes it
@@ -52,6 +56,14 @@ Description DescriptionFor(std::string_view usda, const std::string& portion);
 
 // The food as a record, or nothing when its description or values cannot make one.
 std::optional<Food> Convert(const SourceFood& source);
+
+// The description without its portion: what no two bundled foods may share.
+std::string TextOf(const Food& food);
+
+// Describes the food again with the comma parts of food.parts at the indices in keep put back
+// (ShortenWithPartsBack) and rebuilds its record; false, leaving it as it was, when that
+// does not fit.
+bool DescribeWithPartsBack(Food& food, const std::set<size_t>& keep);
 
 // Whether an upper-case text names a brand (a word or phrase of the converter's brand list,
 // matched whole with punctuation read as spaces; an entry ending in a comma counts only as

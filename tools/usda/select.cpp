@@ -88,6 +88,38 @@ bool LeftOutGroup(const std::string& prefix) {
          std::end(kLeftOutGroups);
 }
 
+bool IsStaple(const Food* food) {
+  return std::find(std::begin(kStaples), std::end(kStaples), food->source->ndb) !=
+         std::end(kStaples);
+}
+
+// The first comma part, past the name, in which a's USDA description differs from b's; none
+// when a's parts all stand in b.
+std::optional<size_t> FirstDifference(const Food& a, const Food& b) {
+  for (size_t p = 1; p < a.parts.size(); ++p)
+    if (p >= b.parts.size() || a.parts[p] != b.parts[p]) return p;
+  return std::nullopt;
+}
+
+// Step 2's describing again of foods that would share a text; how many were described again.
+size_t TellApart(std::vector<Food>& foods) {
+  std::map<std::string, std::vector<Food*>> byText;
+  for (Food& food : foods) byText[TextOf(food)].push_back(&food);
+  size_t toldApart = 0;
+  for (const auto& [text, same] : byText) {
+    if (same.size() < 2) continue;
+    std::vector<std::set<size_t>> keep(same.size());
+    for (size_t a = 0; a < same.size(); ++a)
+      for (size_t b = 0; b < same.size(); ++b)
+        if (a != b)
+          if (const std::optional<size_t> part = FirstDifference(*same[a], *same[b]))
+            keep[a].insert(*part);
+    for (size_t a = 0; a < same.size(); ++a)
+      if (!keep[a].empty() && DescribeWithPartsBack(*same[a], keep[a])) ++toldApart;
+  }
+  return toldApart;
+}
+
 }  // namespace
 
 Candidates CandidatesOf(const std::vector<SourceFood>& sources) {
@@ -114,18 +146,31 @@ Candidates CandidatesOf(const std::vector<SourceFood>& sources) {
       ++leftOut["that make no record"];
     }
   }
+  out.toldApart = TellApart(foods);
   return out;
 }
 
 Selection Select(const std::vector<Food>& foods) {
+  // Of foods with the same description, the better ranked keeps it. Then of foods whose
+  // texts differ only in portion, a staple keeps its text, else the one of fewer comma
+  // parts, else the one USDA numbered first.
   std::vector<const Food*> ranked;
   for (const Food& food : foods) ranked.push_back(&food);
   std::sort(ranked.begin(), ranked.end(), RanksBefore);
   std::set<std::string> descriptions;
   std::vector<const Food*> lost;
+  std::vector<const Food*> distinct;
+  for (const Food* food : ranked)
+    (descriptions.insert(food->description).second ? distinct : lost).push_back(food);
+  std::sort(distinct.begin(), distinct.end(), [](const Food* a, const Food* b) {
+    if (IsStaple(a) != IsStaple(b)) return IsStaple(a);
+    if (a->parts.size() != b->parts.size()) return a->parts.size() < b->parts.size();
+    return a->source->ndb < b->source->ndb;
+  });
+  std::set<std::string> texts;
   Node root;
-  for (const Food* food : ranked) {
-    if (!descriptions.insert(food->description).second) {
+  for (const Food* food : distinct) {
+    if (!texts.insert(TextOf(*food)).second) {
       lost.push_back(food);
       continue;
     }
@@ -135,13 +180,9 @@ Selection Select(const std::vector<Food>& foods) {
   }
 
   std::vector<const Food*> kept = Spread(root, 0);
-  const auto isStaple = [](const Food* food) {
-    return std::find(std::begin(kStaples), std::end(kStaples), food->source->ndb) !=
-           std::end(kStaples);
-  };
   Selection out;
   out.staples =
-      static_cast<size_t>(std::stable_partition(kept.begin(), kept.end(), isStaple) - kept.begin());
+      static_cast<size_t>(std::stable_partition(kept.begin(), kept.end(), IsStaple) - kept.begin());
   out.eligible = kept.size();
   if (kept.size() > kMaxFoods) kept.resize(kMaxFoods);
   out.kept = std::move(kept);

@@ -7,8 +7,14 @@
 //     USDA COMMODITY or USDA CMDTY (made for food programmes, not sold); one naming a brand
 //     (NamesBrand: MOTHER'S, CHOC CHIP COOKIES goes and MOTHER'S LOAF, PORK stays); one that
 //     makes no record.
-//  2. When two foods end with the same description, the better ranked (fewer comma parts, a
-//     shorter USDA description, the lower NDB number) keeps it; the other is left out.
+//  2. No two foods may differ only in their portion. Where foods would be stored with the
+//     same text but for the portion, each gets back the first comma part of its USDA
+//     description that tells it from each of the others (PREP W/ H2O beside the plain
+//     WHISKEY SOUR, LEG beside BRST), if the shortening dropped it and the text still fits
+//     with it. Of foods that still share a whole description, the better ranked (fewer
+//     comma parts, a shorter USDA description, the lower NDB number) keeps it; then of foods
+//     whose texts differ only in portion, a staple keeps its text, else the one of fewer
+//     comma parts, else the lower NDB number (USDA's plainer form). The others are left out.
 //  3. The rest make a tree: the group (23, 27 and 28 count with 13, 06 and 18, which they
 //     extend), then the comma parts of the description in order (BREAD, WHOLE-WHEAT, COMM.
 //     PREPARED). Every node lists its foods: first one whose description ends there, then
@@ -36,17 +42,19 @@ namespace nutrimap::usda {
 
 constexpr size_t kMaxFoods = 2400;
 
-// The foods that step 1 keeps, converted, with how many were left out for each reason.
+// The foods that step 1 keeps, converted and told apart as step 2 says, with how many were
+// left out for each reason and how many were described again.
 struct Candidates {
   std::vector<Food> foods;
   std::map<std::string, int> leftOut;
+  size_t toldApart = 0;
 };
 Candidates CandidatesOf(const std::vector<SourceFood>& sources);
 
 // Steps 2 to 4 over the candidates, pointing into them.
 struct Selection {
   std::vector<const Food*> kept;  // in the order of steps 3 and 4
-  std::vector<const Food*> lost;  // to a better ranked food with the same description
+  std::vector<const Food*> lost;  // to a better ranked food with the same text (TextOf)
   size_t staples = 0;             // how many of kept are staples
   size_t eligible = 0;            // how many foods there were to choose from
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
+#include <set>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -104,10 +106,25 @@ std::vector<size_t> GroupStarts(const std::vector<std::string>& words) {
 class Shortener {
  public:
   Shortener(std::vector<std::string> parts, size_t budget)
-      : parts_(std::move(parts)), budget_(budget) {}
+      : parts_(std::move(parts)), budget_(budget) {
+    for (size_t p = 0; p < parts_.size(); ++p) origin_.push_back(p);
+  }
 
   bool Fits() const { return JoinParts(parts_).size() <= budget_; }
   std::string Text() const { return JoinParts(parts_); }
+
+  // Puts back the given parts of the text it began with, abbreviated, each in its place;
+  // false when one of them is still there.
+  bool PutBack(const std::vector<std::string>& original, const std::set<size_t>& back) {
+    for (size_t part : back) {
+      const auto place = std::lower_bound(origin_.begin(), origin_.end(), part);
+      if (place != origin_.end() && *place == part) return false;
+      const auto at = place - origin_.begin();
+      parts_.insert(parts_.begin() + at, ReplacedWords(original[part], kAbbreviations));
+      origin_.insert(place, part);
+    }
+    return true;
+  }
 
   void Abbreviate() {
     for (size_t p = 1; p < parts_.size(); ++p) parts_[p] = ReplacedWords(parts_[p], kAbbreviations);
@@ -232,7 +249,10 @@ class Shortener {
   }
 
  private:
-  void Erase(size_t p) { parts_.erase(parts_.begin() + static_cast<std::ptrdiff_t>(p)); }
+  void Erase(size_t p) {
+    parts_.erase(parts_.begin() + static_cast<std::ptrdiff_t>(p));
+    origin_.erase(origin_.begin() + static_cast<std::ptrdiff_t>(p));
+  }
 
   // The part without its last word group, keeping at least `keep` groups, but (when spare)
   // never the second of a pair joined by & (MEAT & SKN does not become MEAT) nor a group
@@ -276,6 +296,7 @@ class Shortener {
   }
 
   std::vector<std::string> parts_;
+  std::vector<size_t> origin_;  // beside parts_: which part of the text it began as
   size_t budget_;
 };
 
@@ -316,6 +337,22 @@ Shortened Shorten(const std::string& clean, size_t budget) {
     if (shortener.Fits()) return {shortener.Text(), step.how};
   }
   return {shortener.CutText(), Shortening::Cut};
+}
+
+std::optional<Shortened> ShortenWithPartsBack(const std::string& clean, size_t budget,
+                                              const std::set<size_t>& back) {
+  const std::vector<std::string> parts = SplitParts(clean);
+  if (back.empty() || *back.rbegin() >= parts.size() || clean.size() <= budget) return std::nullopt;
+  Shortener shortener(parts, budget);
+  for (const Step& step : kSteps) {
+    if (step.how == Shortening::Cut) return std::nullopt;
+    (shortener.*step.run)();
+    if (shortener.Fits()) {
+      if (!shortener.PutBack(parts, back) || !shortener.Fits()) return std::nullopt;
+      return Shortened{shortener.Text(), step.how};
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace nutrimap::usda

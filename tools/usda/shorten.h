@@ -24,6 +24,8 @@
 // open bracket at the end of a part.
 #pragma once
 
+#include <optional>
+#include <set>
 #include <string>
 
 namespace nutrimap::usda {
@@ -38,5 +40,12 @@ struct Shortened {
 
 // The cleaned text shortened to at most budget characters.
 Shortened Shorten(const std::string& clean, size_t budget);
+
+// Shorten's text with the comma parts at the indices in back (of SplitParts(clean)) put back
+// whole, abbreviated, each in its place: the words that tell the food from another that
+// would otherwise be stored with the same text. Nothing when Shorten kept one of them, had
+// to cut, or the text with them no longer fits.
+std::optional<Shortened> ShortenWithPartsBack(const std::string& clean, size_t budget,
+                                              const std::set<size_t>& back);
 
 }  // namespace nutrimap::usda
