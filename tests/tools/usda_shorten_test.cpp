@@ -17,7 +17,7 @@ TEST(UsdaDescription, ShortensRealDescriptionsToWhatTellsTheFoodApart) {
     const char* stored;
   };
   const Case cases[] = {
-      // Short enough: only cleaned (capitals; an inch mark after a number becomes IN).
+      // Short enough: only cleaned, in capitals.
       {"Apples, raw, with skin", "(1 CUP, 125G)", "APPLES, RAW, WITH SKIN (1 CUP, 125G)"},
       // Abbreviations alone make it fit, so CKD stays; brackets keep their words.
       {"LENTILS, MATURE SEEDS, CKD, BLD, WITHOUT SALT", "(1 CUP, 198G)",
@@ -42,6 +42,7 @@ TEST(UsdaDescription, ShortensRealDescriptionsToWhatTellsTheFoodApart) {
        "CHICKEN, ROASTING, MEAT & SKN & GIBLETS, RAW (3 OZ, 85G)"},
       {"PORK, FRSH, COMP OF LEG, LOIN, SHLDR, AND SPARERIBS, LN AND FAT, RAW", "(1 OZ, 28G)",
        "PORK, FRSH, COMP OF LEG, LOIN, SHLDR, RAW (1 OZ, 28G)"},
+      // An inch mark after a number becomes IN.
       {"BEEF, RIB, WHL (RIBS 6-12), LN AND FAT, 1/8\"FAT, SEL, RAW", "(1 OZ, 28G)",
        "BEEF, RIB, WHL, LN & FAT, 1/8IN FAT, RAW (1 OZ, 28G)"},
       // A part telling only the salt goes; one naming the sugar stays longer than the kind.
