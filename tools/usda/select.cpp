@@ -10,6 +10,7 @@
 
 #include "ui/cp437.h"
 #include "usda/text.h"
+#include "usda/words.h"
 
 namespace nutrimap::usda {
 namespace {
@@ -93,11 +94,13 @@ bool IsStaple(const Food* food) {
          std::end(kStaples);
 }
 
-// The first comma part, past the name, in which a's USDA description differs from b's; none
-// when a's parts all stand in b.
+// The first comma part, past the name, in which a's USDA description differs from b's once
+// both are abbreviated alike (PRDCT is PRODUCT); none when a's parts all stand in b.
 std::optional<size_t> FirstDifference(const Food& a, const Food& b) {
   for (size_t p = 1; p < a.parts.size(); ++p)
-    if (p >= b.parts.size() || a.parts[p] != b.parts[p]) return p;
+    if (p >= b.parts.size() ||
+        ReplacedWords(a.parts[p], kAbbreviations) != ReplacedWords(b.parts[p], kAbbreviations))
+      return p;
   return std::nullopt;
 }
 
