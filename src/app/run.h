@@ -1,4 +1,6 @@
-// The program from start-up to its ending, on whatever platform it is given.
+// The program from start-up to its ending, on whatever platform it is given. Every ending
+// comes back from RunNutrimap as one RunResult: a confirmed exit, the food file's failure,
+// the integrity ending, and any error that escapes the screens.
 #pragma once
 
 #include <string>
@@ -17,6 +19,7 @@ struct RunResult {
 };
 
 // Runs the program in the current directory's food file (or the one named) until it ends.
+// The final screen has been shown on the display before it returns.
 RunResult RunNutrimap(Platform& platform, const std::string& foodFilePath = "NUTRDB");
 
 }  // namespace nutrimap

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "platform/terminal_restore.h"
+#include "platform/write_all.h"
 #include "ui/cp437.h"
 #include "ui/key_code.h"
 
@@ -41,6 +42,8 @@ constexpr FunctionKey kFunctionKeys[] = {
     {KEY_DC, 83},     {KEY_BTAB, 15},
 };
 
+constexpr wint_t kCtrlC = 3;
+
 bool IsUtf8Codeset(const char* codeset) {
   if (codeset == nullptr) return false;
   std::string name;
@@ -63,14 +66,15 @@ std::string Capability(const char* name) {
   return value;
 }
 
+// Cursor shapes are a nicety: a terminal that takes no bytes shows the failure at the next
+// read or refresh.
 void WriteOut(const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    done += static_cast<size_t>(n);
-  }
+  (void)WriteAll(STDOUT_FILENO, bytes.data(), bytes.size());
+}
+
+std::string TermName() {
+  const char* term = std::getenv("TERM");
+  return term != nullptr && *term != '\0' ? term : "(TERM is not set)";
 }
 
 // DECSCUSR shapes: blinking underline for insert mode, blinking block for overwrite, as the
@@ -195,11 +199,21 @@ Terminal::Terminal() {
   SetUpLocale();
   ::tcgetattr(STDIN_FILENO, &shellModes_);
   curses_ = newterm(nullptr, stdout, stdin);
-  if (curses_ == nullptr) {
-    const char* term = std::getenv("TERM");
-    throw std::runtime_error(std::string("cannot use the terminal type ") +
-                             (term != nullptr ? term : "(TERM is not set)"));
+  if (curses_ == nullptr) throw std::runtime_error("cannot use the terminal type " + TermName());
+  try {
+    SetUp();
+  } catch (...) {
+    Close();
+    throw;
   }
+}
+
+void Terminal::SetUp() {
+  // Without cursor addressing every drawing would come out as one stream of text.
+  if (Capability("cup").empty())
+    throw std::runtime_error("cannot use the terminal type " + TermName() +
+                             ": it cannot move the cursor");
+  leavesScreen_ = Capability("rmcup").empty();
   // Raw: Ctrl+C, Ctrl+Y and the rest arrive as keys; Esc is answered at once.
   raw();
   nonl();
@@ -366,6 +380,24 @@ Terminal::Input Terminal::Read(int timeoutMs, std::string& key) {
   if (!text || tooSmall_) return Input::Other;
   key = std::move(*text);
   return Input::Key;
+}
+
+bool Terminal::WaitForSize() {
+  while (tooSmall_) {
+    wtimeout(stdscr, -1);
+    wint_t code = 0;
+    const int status = wget_wch(stdscr, &code);
+    if (status == ERR) {
+      CheckHangUp();
+    } else if (status == KEY_CODE_YES && code == KEY_RESIZE) {
+      Resized();
+    } else if (status == OK && code == kCtrlC) {
+      return false;
+    }
+  }
+  // Keys typed at the notice were typed blind; the title starts afresh.
+  pending_.clear();
+  return true;
 }
 
 std::optional<std::string> Terminal::TakePending() {

@@ -58,7 +58,8 @@ std::string KeptScreenText(const Screen& screen);
 
 class Terminal : public Display, public Keyboard, public Speaker {
  public:
-  // Sets up the locale and the terminal; throws std::runtime_error when there is none.
+  // Sets up the locale and the terminal; throws std::runtime_error when there is none or
+  // it cannot be driven (no cursor addressing), leaving the terminal as it found it.
   Terminal();
   ~Terminal() override;
   Terminal(const Terminal&) = delete;
@@ -74,10 +75,18 @@ class Terminal : public Display, public Keyboard, public Speaker {
   // resize is drawn at once.
   void Sleep(std::chrono::milliseconds duration);
 
+  // Waits, showing a notice, until the window holds the 80 x 25 screen. False when the user
+  // gave up with Ctrl+C meanwhile. Keys typed at the notice are dropped.
+  bool WaitForSize();
+
+  // The terminal has no alternate screen, so what it showed last stays after Close().
+  bool LeavesLastScreen() const { return leavesScreen_; }
+
   // Gives the terminal back to the shell; safe to call more than once.
   void Close();
 
  private:
+  void SetUp();
   enum class Input { Nothing, Key, Other };
   Input Read(int timeoutMs, std::string& key);
   // A key read ahead during a sleep, unless the notice of a too small terminal shows.
@@ -92,6 +101,7 @@ class Terminal : public Display, public Keyboard, public Speaker {
   ::screen* curses_ = nullptr;
   termios shellModes_{};
   int colours_ = 0;
+  bool leavesScreen_ = false;
   bool tooSmall_ = false;
   Screen last_;              // the model last given to Show, drawn again after a resize
   bool drawnValid_ = false;  // the terminal shows last_ as it stands
