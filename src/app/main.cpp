@@ -63,15 +63,12 @@ bool LockFileUsable() {
 }
 
 // The one way out once the lock is held: gives the terminal back (when there is one), puts
-// the kept screen on the normal terminal unless the terminal left it there itself, and
-// states the reason.
+// the kept screen on the normal terminal and states the reason. The kept screen is written
+// even where the terminal has no alternate screen and the drawn one stays: the shell's
+// output scrolls that away, while the written copy stands just above it.
 int Leave(nutrimap::Terminal* terminal, const nutrimap::RunResult& result) {
-  bool screenStays = false;
-  if (terminal != nullptr) {
-    screenStays = terminal->LeavesLastScreen();
-    terminal->Close();
-  }
-  if (result.keepScreen && terminal != nullptr && !screenStays) {
+  if (terminal != nullptr) terminal->Close();
+  if (result.keepScreen && terminal != nullptr) {
     const std::string text = nutrimap::KeptScreenText(result.screen);
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);

@@ -213,7 +213,6 @@ void Terminal::SetUp() {
   if (Capability("cup").empty())
     throw std::runtime_error("cannot use the terminal type " + TermName() +
                              ": it cannot move the cursor");
-  leavesScreen_ = Capability("rmcup").empty();
   // Raw: Ctrl+C, Ctrl+Y and the rest arrive as keys; Esc is answered at once.
   raw();
   nonl();

@@ -79,9 +79,6 @@ class Terminal : public Display, public Keyboard, public Speaker {
   // gave up with Ctrl+C meanwhile. Keys typed at the notice are dropped.
   bool WaitForSize();
 
-  // The terminal has no alternate screen, so what it showed last stays after Close().
-  bool LeavesLastScreen() const { return leavesScreen_; }
-
   // Gives the terminal back to the shell; safe to call more than once.
   void Close();
 
@@ -101,7 +98,6 @@ class Terminal : public Display, public Keyboard, public Speaker {
   ::screen* curses_ = nullptr;
   termios shellModes_{};
   int colours_ = 0;
-  bool leavesScreen_ = false;
   bool tooSmall_ = false;
   Screen last_;              // the model last given to Show, drawn again after a resize
   bool drawnValid_ = false;  // the terminal shows last_ as it stands
