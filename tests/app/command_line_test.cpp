@@ -28,8 +28,8 @@ Outcome RunWith(const TempFolder& folder, const std::string& args) {
   const TempFolder output;
   const std::string out = (output.path() / "out").string();
   const std::string err = (output.path() / "err").string();
-  const std::string command = "cd '" + folder.path().string() + "' && '" + kNutrimap + "' " +
-                              args + " < /dev/null > '" + out + "' 2> '" + err + "'";
+  const std::string command = "cd '" + folder.path().string() + "' && '" + kNutrimap + "' " + args +
+                              " < /dev/null > '" + out + "' 2> '" + err + "'";
   const int raw = std::system(command.c_str());
   Outcome outcome;
   outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -38,42 +38,33 @@ Outcome RunWith(const TempFolder& folder, const std::string& args) {
   return outcome;
 }
 
-TEST(CommandLine, HelpAndVersionAnswerWithoutTouchingTheFolder) {
+TEST(CommandLine, HelpAndVersionAnswerAndOtherArgumentsAreRefusedWithoutTouchingTheFolder) {
   struct Case {
     const char* args;
-    const char* firstLine;
+    int status;
+    const char* outStart;  // the first line on standard output
+    const char* errStart;  // the first line on standard error
   };
   const Case cases[] = {
-      {"--help", "Usage: nutrimap [--help | --version]\n"},
-      {"--version", "nutrimap " NUTRIMAP_VERSION "\n"},
+      {"--help", 0, "Usage: nutrimap [--help | --version]\n", ""},
+      {"--version", 0, "nutrimap " NUTRIMAP_VERSION "\n", ""},
+      {"-h", 2, "", "nutrimap: unknown argument '-h'\n"},
+      {"NUTRDB", 2, "", "nutrimap: unknown argument 'NUTRDB'\n"},
+      {"--help --version", 2, "", "nutrimap: takes at most one argument\n"},
+  };
+  const auto firstLine = [](const std::string& text) {
+    return text.substr(0, text.find('\n') + 1);
   };
   for (const Case& c : cases) {
     TempFolder folder;
     const Outcome run = RunWith(folder, c.args);
-    EXPECT_EQ(run.status, 0) << c.args << ": " << run.err;
-    EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1), c.firstLine) << c.args;
-    EXPECT_EQ(run.err, "") << c.args;
-    EXPECT_TRUE(std::filesystem::is_empty(folder.path())) << c.args << " left a file";
-  }
-}
-
-TEST(CommandLine, AnyOtherArgumentIsRefusedWithTheUsageAndStatusTwo) {
-  struct Case {
-    const char* args;
-    const char* firstLine;
-  };
-  const Case cases[] = {
-      {"-h", "nutrimap: unknown argument '-h'\n"},
-      {"NUTRDB", "nutrimap: unknown argument 'NUTRDB'\n"},
-      {"--help --version", "nutrimap: takes at most one argument\n"},
-  };
-  for (const Case& c : cases) {
-    TempFolder folder;
-    const Outcome run = RunWith(folder, c.args);
-    EXPECT_EQ(run.status, 2) << c.args;
-    EXPECT_EQ(run.out, "") << c.args;
-    EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), c.firstLine) << c.args;
-    EXPECT_NE(run.err.find("Usage: nutrimap"), std::string::npos) << c.args;
+    EXPECT_EQ(run.status, c.status) << c.args << ": " << run.err;
+    EXPECT_EQ(firstLine(run.out), c.outStart) << c.args;
+    EXPECT_EQ(firstLine(run.err), c.errStart) << c.args;
+    // A refusal says how to call the program.
+    if (c.status != 0) {
+      EXPECT_NE(run.err.find("Usage: nutrimap"), std::string::npos) << c.args;
+    }
     EXPECT_TRUE(std::filesystem::is_empty(folder.path())) << c.args << " left a file";
   }
 }

@@ -61,15 +61,13 @@ TEST_F(Endings, AnErrorAfterStartUpEndsWithTheScreenKeptAndStatusOne) {
     FailingKeyboard keyboard(io.keyboard, c.fail);
     Platform platform{io.display, keyboard, io.speaker, io.clock, io.printer};
     RunResult result;
-    ASSERT_NO_THROW(result = RunNutrimap(platform, (folder.path() / "NUTRDB").string()))
-        << c.what;
+    ASSERT_NO_THROW(result = RunNutrimap(platform, (folder.path() / "NUTRDB").string())) << c.what;
     EXPECT_EQ(result.status, 1) << c.what;
     EXPECT_TRUE(result.keepScreen) << c.what;
     EXPECT_EQ(result.reason, c.reason) << c.what;
     // The screen stands where the failure caught it: the list with the bar moved down.
     EXPECT_EQ(testing::DumpScreen(result.screen), testing::DumpScreen(before.screen)) << c.what;
-    EXPECT_EQ(testing::DumpScreen(io.display.last), testing::DumpScreen(result.screen))
-        << c.what;
+    EXPECT_EQ(testing::DumpScreen(io.display.last), testing::DumpScreen(result.screen)) << c.what;
   }
 }
 
