@@ -30,7 +30,7 @@ constexpr const char* kUsage =
     "Usage: nutrimap [--help | --version]\n"
     "A full-screen diet planner for a terminal of at least 80 x 25 characters.\n"
     "Run it in a folder holding the food file NUTRDB; diets and PRINTOUT.TXT are kept\n"
-    "in the same folder. The bottom row shows the keys; F10 leaves.\n";
+    "in the same folder. The bottom row shows the keys; F10 (or Ctrl+C) leaves.\n";
 
 // The arguments, before anything touches the terminal or the folder. Nothing when the
 // program is to run; else the status to end with.
@@ -99,7 +99,7 @@ int Run() {
   nutrimap::FilePrinter printer;
   nutrimap::Platform platform{*terminal, *terminal, *terminal, clock, printer};
   try {
-    return Leave(&*terminal, nutrimap::RunNutrimap(platform));
+    return Leave(&*terminal, nutrimap::RunNutrimap(platform, "."));
   } catch (const std::bad_alloc&) {
     // What RunNutrimap could not even record as its result.
     return Leave(&*terminal, Failure("out of memory"));

@@ -3,6 +3,7 @@
 // the integrity ending, and any error that escapes the screens.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "platform/seams.h"
@@ -18,8 +19,9 @@ struct RunResult {
   Screen screen;
 };
 
-// Runs the program in the current directory's food file (or the one named) until it ends.
-// The final screen has been shown on the display before it returns.
-RunResult RunNutrimap(Platform& platform, const std::string& foodFilePath = "NUTRDB");
+// Runs the program until it ends, on the food file NUTRDB in the folder, which also holds
+// the diet files; the real program passes ".". The final screen has been shown on the
+// display before it returns.
+RunResult RunNutrimap(Platform& platform, const std::filesystem::path& folder);
 
 }  // namespace nutrimap

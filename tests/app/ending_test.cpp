@@ -59,9 +59,9 @@ TEST_F(Endings, AnErrorAfterStartUpEndsWithTheScreenKeptAndStatusOne) {
     testing::ScriptedPlatform io;
     io.keyboard.Add("Enter Down");
     FailingKeyboard keyboard(io.keyboard, c.fail);
-    Platform platform{io.display, keyboard, io.speaker, io.clock, io.printer};
+    Platform platform = io.With({.keyboard = &keyboard});
     RunResult result;
-    ASSERT_NO_THROW(result = RunNutrimap(platform, (folder.path() / "NUTRDB").string())) << c.what;
+    ASSERT_NO_THROW(result = RunNutrimap(platform, folder.path())) << c.what;
     EXPECT_EQ(result.status, 1) << c.what;
     EXPECT_TRUE(result.keepScreen) << c.what;
     EXPECT_EQ(result.reason, c.reason) << c.what;
