@@ -65,8 +65,6 @@ constexpr FunctionKey kFunctionKeys[] = {
     {KEY_BACKSPACE, Key::Backspace},
 };
 
-constexpr wint_t kCtrlC = 3;
-
 bool IsUtf8Codeset(const char* codeset) {
   if (codeset == nullptr) return false;
   std::string name;
@@ -411,7 +409,8 @@ bool Terminal::WaitForSize() {
       CheckHangUp();
     } else if (status == KEY_CODE_YES && code == KEY_RESIZE) {
       Resized();
-    } else if (status == OK && code == kCtrlC) {
+    } else if (status == OK &&
+               KeyTextOf(false, static_cast<uint32_t>(code)) == KeyTextOf(Key::CtrlC)) {
       return false;
     }
   }
