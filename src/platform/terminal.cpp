@@ -394,25 +394,15 @@ Terminal::Input Terminal::Read(int timeoutMs, std::string& key) {
     return Input::Other;
   }
   auto text = KeyTextOf(status == KEY_CODE_YES, static_cast<uint32_t>(code));
-  // While the notice shows, the user cannot see what a key would do, so keys are dropped.
-  if (!text || tooSmall_) return Input::Other;
+  if (!text) return Input::Other;
   key = std::move(*text);
   return Input::Key;
 }
 
 bool Terminal::WaitForSize() {
   while (tooSmall_) {
-    wtimeout(stdscr, -1);
-    wint_t code = 0;
-    const int status = wget_wch(stdscr, &code);
-    if (status == ERR) {
-      CheckHangUp();
-    } else if (status == KEY_CODE_YES && code == KEY_RESIZE) {
-      Resized();
-    } else if (status == OK &&
-               KeyTextOf(false, static_cast<uint32_t>(code)) == KeyTextOf(Key::CtrlC)) {
-      return false;
-    }
+    std::string key;
+    if (Read(-1, key) == Input::Key && key == KeyTextOf(Key::CtrlC)) return false;
   }
   // Keys typed at the notice were typed blind; the title starts afresh.
   pending_.clear();
@@ -431,7 +421,8 @@ std::string Terminal::Wait() {
   for (;;) {
     if (auto key = TakePending()) return *key;
     std::string key;
-    if (Read(-1, key) == Input::Key) return key;
+    // While the notice shows, the user cannot see what a key would do, so keys are dropped.
+    if (Read(-1, key) == Input::Key && !tooSmall_) return key;
   }
 }
 
@@ -441,7 +432,7 @@ std::optional<std::string> Terminal::Poll() {
     if (auto key = TakePending()) return key;
     std::string key;
     const Input input = Read(0, key);
-    if (input == Input::Key) return key;
+    if (input == Input::Key && !tooSmall_) return key;
     if (input == Input::Nothing) return std::nullopt;
   }
 }
@@ -457,7 +448,8 @@ void Terminal::Sleep(std::chrono::milliseconds duration) {
     const auto left =
         std::chrono::ceil<std::chrono::milliseconds>(deadline - steady_clock::now()).count();
     if (left <= 0) return;
-    // Reading with a timeout is the sleep: keys typed meanwhile are kept for later.
+    // Reading with a timeout is the sleep: keys typed meanwhile are kept for later, also
+    // while the notice shows (a key typed during the title answers the colour question).
     std::string key;
     if (Read(static_cast<int>(left), key) == Input::Key) pending_.push_back(std::move(key));
   }

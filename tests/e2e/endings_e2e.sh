@@ -3,8 +3,8 @@
 # (TERM=dumb) is refused; leaving with F10 on a terminal without an alternate screen (TERM=
 # linux, and tmux with its alternate screen switched off) leaves the cleared screen, not the
 # list and the exit question; started in a window smaller than 80 x 25 it waits for a larger
-# one before the title, and a key typed during the title answers the colour question;
-# Ctrl+C at that notice gives up.
+# one before the title, and a key typed during the title (even while the window is made
+# small meanwhile) answers the colour question; Ctrl+C at that notice gives up.
 #
 #   bash endings_e2e.sh <nutrimap binary>
 set -uo pipefail
@@ -124,6 +124,19 @@ else
   check "the monochrome set draws the heading light blue on black" \
     grep -qF $'\e[94m\e[40m   FOOD TYPE' <<<"$heading"
 fi
+
+# A key typed while the window is made small during the title's pause is kept too.
+start shrunk tmux-256color 80 25
+check "the title before the window shrinks" wait_for shrunk "PLEASE WAIT  A MOMENT" 10
+tm resize-window -t shrunk -x 60 -y 20
+check "the notice during the title" wait_for shrunk "60 x 20" 3
+tm send-keys -t shrunk n
+tm resize-window -t shrunk -x 80 -y 25
+check "n typed at the notice during the pause answers the colour question" \
+  wait_for shrunk "$prompt" 10
+heading="$(tm capture-pane -p -e -t shrunk | head -1)"
+detail="$heading"
+check "that n chose the monochrome set" grep -qF $'\e[94m\e[40m   FOOD TYPE' <<<"$heading"
 
 tm send-keys -t giveup C-c
 check "Ctrl+C at the notice gives up with the reason" \
