@@ -1,5 +1,6 @@
 // Writing a whole buffer over a device that takes part of it, is interrupted, takes
-// nothing or fails: what reaches the file, where, and what the caller is told.
+// nothing or fails: what reaches the file, where, and what the caller is told; and the
+// printout file, which writes through it.
 #include "platform/write_all.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include <cerrno>
 #include <string>
 #include <vector>
+
+#include "platform/file_printer.h"
 
 namespace nutrimap {
 namespace {
@@ -103,6 +106,11 @@ TEST(WriteAll, AnEmptyBufferNeedsNoCall) {
   EXPECT_TRUE(WriteAll(7, "", 0, ScriptedWrite));
   EXPECT_TRUE(PWriteAll(7, "", 0, 0, ScriptedPWrite));
   EXPECT_EQ(gDevice.calls, 0);
+}
+
+TEST(FilePrinter, ALineThatDoesNotGoOutWholeIsAFailure) {
+  FilePrinter full("/dev/full");
+  EXPECT_FALSE(full.PrintLine("NUTRIMAP FOODLIST PRINTOUT"));
 }
 
 }  // namespace
