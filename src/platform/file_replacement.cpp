@@ -227,6 +227,9 @@ void FileReplacement::Commit() {
     ::unlink(temporary_.c_str());
   }
   committed_ = true;
+  // The lock guarded the temporary name only; the file is now the target, and a lock left
+  // on it would stand in the way of anyone who locks the target itself.
+  ::flock(fd_, LOCK_UN);
 
   // The rename lasts a crash only once the folder is on disk. Some file systems cannot flush
   // a folder; the new file is in place all the same, so that is not reported as a failure.

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -407,6 +408,10 @@ TEST_F(FileReplacementTest, TheDescriptorHandedOverReadsAndWritesTheNewFile) {
   char bytes[10];
   ASSERT_EQ(::pread(fd, bytes, sizeof bytes, 0), 10);
   EXPECT_EQ(std::string(bytes, sizeof bytes), "0123AB6789");
+  // No lock of the replacement stays on the file it became.
+  const int other = ::open(Path("NUTRDB").c_str(), O_RDONLY | O_CLOEXEC);
+  EXPECT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  ::close(other);
   ::close(fd);
   EXPECT_EQ(folder_.Read("NUTRDB"), "0123AB6789");
 }
