@@ -10,8 +10,6 @@
 
 #include "food/food_file_settings.h"
 #include "platform/write_all.h"
-#include "ui/console.h"
-#include "ui/program_end.h"
 
 namespace nutrimap {
 
@@ -64,34 +62,6 @@ void FoodFile::WriteFoodRecord(long n, std::string_view text) {
   const off_t at = static_cast<off_t>(n - 1) * kRecord;
   if (!PWriteAll(fd_, record.data(), record.size(), at))
     throw FoodFileError(std::string("writing the food file: ") + std::strerror(errno));
-}
-
-void FoodFileFailure(Console& console, const FoodFile& file, const std::string& reason) {
-  console.screen.Clear();
-  console.WriteAt(1, 1, "CANT FIND CORRECT DIETFILE");
-  std::string shown = file.LastRecord();
-  // Zero bytes of a record read past the end show as blank cells.
-  console.screen.NewLine();
-  console.screen.Write(shown);
-  console.SleepSeconds(5);
-  throw ProgramEnd{1, true, reason};
-}
-
-void VerifyMarkerSum(Console& console, FoodFile& file) {
-  if (SumOfCodes(file.ReadFoodRecord(file.EndMarkerRecord)) != MarkerSum)
-    HiddenMessageExit(console);
-}
-
-void HiddenMessageExit(Console& console) {
-  console.UseNormal();
-  console.screen.Clear();
-  std::string stored(MessageHead.begin(), MessageHead.end());
-  stored += MessageJoin;
-  stored.append(MessageTail.begin(), MessageTail.end());
-  console.screen.Write("        ");
-  for (char c : stored) console.screen.Write(std::string(1, static_cast<char>(c - MessageOffset)));
-  console.Show();
-  throw ProgramEnd{1, true, "the food file's end-of-data marker has been changed"};
 }
 
 }  // namespace nutrimap
