@@ -137,7 +137,7 @@ TEST(NutrimapMkdb, AMissingInputIsReportedAndWritesNothing) {
   EXPECT_TRUE(NamesIn(folder).empty());
 }
 
-TEST(NutrimapMkdb, AFolderInEitherPlaceIsNamedAndNothingIsWritten) {
+TEST(NutrimapMkdb, AFolderInEitherPlaceOrMissingIsNamedAndNothingIsWritten) {
   struct Case {
     const char* args;
     const char* message;
@@ -147,6 +147,8 @@ TEST(NutrimapMkdb, AFolderInEitherPlaceIsNamedAndNothingIsWritten) {
       {"NUTRDB sub/", "nutrimap-mkdb: sub/: Is a directory\n"},
       {"sub foods.csv", "nutrimap-mkdb: sub: Is a directory\n"},
       {"--force sub foods.csv", "nutrimap-mkdb: sub: Is a directory\n"},
+      // The output named as given, not the temporary file beside it.
+      {"missing/NUTRDB foods.csv", "nutrimap-mkdb: missing/NUTRDB: No such file or directory\n"},
   };
   for (const Case& c : cases) {
     TempFolder folder;
