@@ -324,10 +324,14 @@ std::string FoodFileBytes(const std::vector<std::string>& records) {
 }
 
 void WriteFoodFile(const std::string& path, std::string_view bytes, bool replace) {
-  FileReplacement file(
-      path, replace ? FileReplacement::Existing::Replace : FileReplacement::Existing::Refuse);
-  file.Write(bytes);
-  file.Commit();
+  try {
+    FileReplacement file(
+        path, replace ? FileReplacement::Existing::Replace : FileReplacement::Existing::Refuse);
+    file.Write(bytes);
+    file.Commit();
+  } catch (const FileReplaceError& failure) {
+    throw FoodWriteError(failure.what(), failure.error);
+  }
 }
 
 }  // namespace nutrimap

@@ -73,7 +73,9 @@ std::string FoodFileBytes(const std::vector<std::string>& records);
 
 // A food file that could not be written: its text names the file and says why, `error`
 // holds the errno (EEXIST for a file that exists and is not to be replaced).
-using FoodWriteError = FileReplaceError;
+struct FoodWriteError : FileReplaceError {
+  using FileReplaceError::FileReplaceError;
+};
 
 // Puts a food file of these bytes at path through FileReplacement: replacing an existing
 // file, or without replace refusing one that exists, even one that appears meanwhile. A
