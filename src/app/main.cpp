@@ -3,9 +3,6 @@
 // terminal back to the shell. Every ending after the lock leaves through Leave(): the
 // terminal restored, the final screen left on it when it holds a message the user must
 // still read, the reason on standard error and the status returned.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -53,14 +50,6 @@ std::optional<int> AnswerArguments(int argc, char** argv) {
 }
 
 constexpr const char* kLockFile = "NUTRIMAP.LCK";
-
-// Tells a lock held by another copy from a folder where the lock file cannot be made.
-bool LockFileUsable() {
-  const int fd = ::open(kLockFile, O_RDWR | O_CLOEXEC);
-  if (fd < 0) return false;
-  ::close(fd);
-  return true;
-}
 
 // The one way out once the lock is held: gives the terminal back (when there is one), puts
 // the kept screen on the normal terminal and states the reason. The kept screen is written
@@ -116,10 +105,7 @@ int main(int argc, char** argv) {
   if (const std::optional<int> status = AnswerArguments(argc, argv)) return *status;
   nutrimap::InstanceLock lock(kLockFile);
   if (!lock.Held()) {
-    std::fputs(LockFileUsable()
-                   ? "nutrimap: another NUTRIMAP is already running in this folder\n"
-                   : "nutrimap: cannot create the lock file NUTRIMAP.LCK in this folder\n",
-               stderr);
+    std::fprintf(stderr, "nutrimap: %s\n", lock.Refusal().c_str());
     return 1;
   }
   return Run();
