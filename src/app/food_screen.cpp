@@ -5,9 +5,13 @@
 #include <vector>
 
 #include "app/program.h"
+#include "food/food_add.h"
+#include "food/food_delete.h"
 #include "food/food_list.h"
+#include "food/food_search.h"
 #include "info/leave_program.h"
 #include "ui/key_code.h"
+#include "ui/key_names.h"
 
 namespace nutrimap {
 namespace {
@@ -21,6 +25,13 @@ Resume Browse(Program& p) {
   return Resume::FoodLoopTop;
 }
 
+// Adding, deleting and searching foods come back to the top of the loop, whatever they did.
+template <auto maintain>
+Resume Maintain(Program& p) {
+  maintain(p.console, p.food, p.list);
+  return Resume::FoodLoopTop;
+}
+
 struct KeyAction {
   std::string key;
   Handler handler;
@@ -30,6 +41,9 @@ struct KeyAction {
 // functions the program does not have yet are left out and so behave the same way.
 const std::vector<KeyAction>& KeyTable() {
   static const std::vector<KeyAction> table = {
+      {KeyTextOf(Key::F2), Maintain<AddFood>},     {KeyTextOf(Key::F3), Maintain<DeleteFood>},
+      {KeyTextOf(Key::F9), Maintain<SearchFood>},  {KeyTextOf(Key::Ins), Maintain<AddFood>},
+      {KeyTextOf(Key::Del), Maintain<DeleteFood>},
       {ExtendedKeyText(68), LeaveProgram},         {ExtendedKeyText(71), Browse<ListHome>},
       {ExtendedKeyText(72), Browse<ListUp>},       {ExtendedKeyText(73), Browse<ListPageUp>},
       {ExtendedKeyText(79), Browse<ListEnd>},      {ExtendedKeyText(80), Browse<ListDown>},

@@ -4,6 +4,7 @@
 
 #include "app/program.h"
 #include "ui/edit_field.h"
+#include "ui/program_end.h"
 #include "ui/screen_helpers.h"
 
 namespace nutrimap {
@@ -41,6 +42,8 @@ void StartUp(Program& program, const std::string& foodFilePath) {
 
   try {
     OpenFoodFileAndAskColours(program, foodFilePath);
+  } catch (const FoodFileInUse& busy) {
+    throw ProgramEnd{1, false, busy.what()};
   } catch (const std::exception& failure) {
     FoodFileFailure(console, program.food, failure.what());
   }

@@ -1,12 +1,15 @@
 #include "food/food_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
 
 #include "food/food_file_settings.h"
 #include "ui/console.h"
@@ -14,11 +17,38 @@
 
 namespace nutrimap {
 
+namespace {
+
+// The lock of a food file: ".NAME.lock" beside the file its path leads to, so a second
+// program is refused even when it reaches the file through a link from another folder.
+// The food file itself cannot carry the lock, since every change replaces it by a new file.
+// Returns the locked descriptor, or -1 when the folder allows no lock file (then it allows
+// no change of the food file either). Throws FoodFileInUse.
+int LockFoodFile(const std::string& path) {
+  const std::string real = ResolveLinks(path);
+  const size_t slash = real.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : real.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? real : real.substr(slash + 1);
+  const std::string lock = (slash == std::string::npos ? "" : folder) + "." + name + ".lock";
+  const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0) return -1;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    throw FoodFileInUse("another NUTRIMAP is already using the food file " + real);
+  }
+  return fd;
+}
+
+}  // namespace
+
 FoodFile::~FoodFile() {
   if (fd_ >= 0) ::close(fd_);
+  if (lockFd_ >= 0) ::close(lockFd_);
 }
 
 void FoodFile::Open(const std::string& path) {
+  path_ = path;
+  lockFd_ = LockFoodFile(path);
   // O_RDWR without O_CREAT: a missing food file is reported, never created.
   fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
   if (fd_ < 0) throw FoodFileError(path + ": " + std::strerror(errno));
@@ -68,6 +98,85 @@ void FoodFile::WriteFoodRecord(long n, std::string_view text) {
     if (w < 0) throw FoodFileError(std::string("writing the food file: ") + std::strerror(errno));
     put += static_cast<size_t>(w);
   }
+}
+
+off_t FoodFile::ByteLength() const {
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0)
+    throw FoodFileError(std::string("reading the food file: ") + std::strerror(errno));
+  return info.st_size;
+}
+
+// The record number the food gets: the records are read from the last food downwards, as
+// moving them in place would, and the food goes after the first that does not sort after
+// it. Read a block of records at a time rather than one by one.
+long FoodFile::InsertionPlace(std::string_view record) {
+  constexpr long kBlock = 512;
+  std::string block;
+  for (long last = EndMarkerRecord - 1; last >= 1;) {
+    const long first = std::max(1L, last - kBlock + 1);
+    block.assign(static_cast<size_t>(last - first + 1) * kRecord, '\0');
+    size_t got = 0;
+    const off_t at = static_cast<off_t>(first - 1) * kRecord;
+    while (got < block.size()) {
+      const ssize_t r = ::pread(fd_, block.data() + got, block.size() - got, at + got);
+      if (r < 0 && errno == EINTR) continue;
+      if (r < 0) throw FoodFileError(std::string("reading the food file: ") + std::strerror(errno));
+      if (r == 0) break;
+      got += static_cast<size_t>(r);
+    }
+    for (long i = last; i >= first; --i) {
+      const char* other = block.data() + static_cast<size_t>(i - first) * kRecord;
+      if (std::memcmp(record.data(), other, kRecord) >= 0) return i + 1;
+    }
+    last = first - 1;
+  }
+  return 1;
+}
+
+// Goes on with the new file: its descriptor replaces the old one.
+void FoodFile::TakeOver(FileReplacement& replacement) {
+  const int fd = replacement.ReleaseDescriptor();
+  ::close(fd_);
+  fd_ = fd;
+}
+
+long FoodFile::InsertFoodRecord(std::string_view text) {
+  std::string record(text.substr(0, kRecord));
+  record.resize(kRecord, ' ');
+  const long m = EndMarkerRecord;
+  const long p = InsertionPlace(record);
+  const off_t length = ByteLength();
+  const auto offset = [](long n) { return static_cast<off_t>(n - 1) * kRecord; };
+
+  // In place, records p to m (the marker) would each move up one and the food would fill
+  // record p; records beyond m + 1 (further marker copies, stray bytes) stay as they are.
+  FileReplacement next(path_, FileReplacement::Existing::Replace, replacementCalls);
+  next.CopyFrom(fd_, 0, offset(p));
+  next.Write(record);
+  next.CopyFrom(fd_, offset(p), offset(m + 1) - offset(p));
+  if (length > offset(m + 2)) next.CopyFrom(fd_, offset(m + 2), length - offset(m + 2));
+  next.Commit();
+  TakeOver(next);
+  EndMarkerRecord = m + 1;
+  return p;
+}
+
+void FoodFile::DeleteFoodRecord(long h) {
+  const long m = EndMarkerRecord;
+  if (h < 1 || h >= m) throw std::out_of_range("record " + std::to_string(h) + " is no food");
+  const off_t length = ByteLength();
+  const auto offset = [](long n) { return static_cast<off_t>(n - 1) * kRecord; };
+
+  // In place, records h + 1 to m would each move down one; record m keeps its marker, and
+  // everything after it stays.
+  FileReplacement next(path_, FileReplacement::Existing::Replace, replacementCalls);
+  next.CopyFrom(fd_, 0, offset(h));
+  next.CopyFrom(fd_, offset(h + 1), offset(m + 1) - offset(h + 1));
+  next.CopyFrom(fd_, offset(m), length - offset(m));
+  next.Commit();
+  TakeOver(next);
+  EndMarkerRecord = m - 1;
 }
 
 void FoodFileFailure(Console& console, const FoodFile& file, const std::string& reason) {
