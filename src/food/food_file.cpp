@@ -17,41 +17,30 @@
 
 namespace nutrimap {
 
-namespace {
-
-// The lock of a food file: ".NAME.lock" beside the file its path leads to, so a second
-// program is refused even when it reaches the file through a link from another folder.
-// The food file itself cannot carry the lock, since every change replaces it by a new file.
-// Returns the locked descriptor, or -1 when the folder allows no lock file (then it allows
-// no change of the food file either). Throws FoodFileInUse.
-int LockFoodFile(const std::string& path) {
-  const std::string real = ResolveLinks(path);
-  const size_t slash = real.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : real.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? real : real.substr(slash + 1);
-  const std::string lock = (slash == std::string::npos ? "" : folder) + "." + name + ".lock";
-  const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-  if (fd < 0) return -1;
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    ::close(fd);
-    throw FoodFileInUse("another NUTRIMAP is already using the food file " + real);
-  }
-  return fd;
-}
-
-}  // namespace
-
 FoodFile::~FoodFile() {
   if (fd_ >= 0) ::close(fd_);
-  if (lockFd_ >= 0) ::close(lockFd_);
 }
 
 void FoodFile::Open(const std::string& path) {
   path_ = path;
-  lockFd_ = LockFoodFile(path);
   // O_RDWR without O_CREAT: a missing food file is reported, never created.
-  fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd_ < 0) throw FoodFileError(path + ": " + std::strerror(errno));
+  // The food file carries the lock that keeps a second program off it, through whatever
+  // path or link that program reaches it. Every change replaces the file by one that is
+  // locked before it takes the name; a file replaced between our open and our lock is
+  // opened again.
+  for (;;) {
+    fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd_ < 0) throw FoodFileError(path + ": " + std::strerror(errno));
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0)
+      throw FoodFileInUse("another NUTRIMAP is already using the food file " +
+                          ResolveLinks(path));
+    struct stat opened {
+    }, named{};
+    if (::fstat(fd_, &opened) == 0 && ::stat(path.c_str(), &named) == 0 &&
+        opened.st_ino == named.st_ino && opened.st_dev == named.st_dev)
+      break;
+    ::close(fd_);
+  }
   const long records = RecordCount();
   // The last record's number: the length in records, a half rounded to the even neighbour,
   // so a few stray bytes after the last marker are ignored and a long partial record is not.
@@ -134,11 +123,14 @@ long FoodFile::InsertionPlace(std::string_view record) {
   return 1;
 }
 
-// Goes on with the new file: its descriptor replaces the old one.
+// Goes on with the new file: its descriptor replaces the old one. The replacement locked
+// the new file before renaming it, so the lock never lapses; taking it again on the same
+// descriptor only confirms it.
 void FoodFile::TakeOver(FileReplacement& replacement) {
   const int fd = replacement.ReleaseDescriptor();
   ::close(fd_);
   fd_ = fd;
+  ::flock(fd_, LOCK_EX | LOCK_NB);
 }
 
 long FoodFile::InsertFoodRecord(std::string_view text) {

@@ -69,7 +69,6 @@ class FoodFile {
 
   std::string path_;
   int fd_ = -1;
-  int lockFd_ = -1;
   std::string lastRecord_;
 };
 
