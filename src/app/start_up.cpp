@@ -13,7 +13,7 @@ namespace {
 // Opening the food file and the colour question: any failure here is the food file's.
 void OpenFoodFileAndAskColours(Program& program, const std::string& foodFilePath) {
   Console& console = program.console;
-  program.food.Open(foodFilePath);
+  program.food.Open(foodFilePath, FoodFile::Sharing::Exclusive);
   console.SleepSeconds(3);
   console.screen.SetColours(2, 14);
   console.WriteAt(25, 22, "   DO YOU HAVE A COLOUR DISPLAY (Y/N)   ");

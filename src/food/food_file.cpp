@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -21,7 +22,7 @@ FoodFile::~FoodFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-void FoodFile::Open(const std::string& path) {
+void FoodFile::Open(const std::string& path, Sharing sharing) {
   path_ = path;
   // O_RDWR without O_CREAT: a missing food file is reported, never created.
   // The food file carries the lock that keeps a second program off it, through whatever
@@ -31,9 +32,15 @@ void FoodFile::Open(const std::string& path) {
   for (;;) {
     fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
     if (fd_ < 0) throw FoodFileError(path + ": " + std::strerror(errno));
-    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0)
-      throw FoodFileInUse("another NUTRIMAP is already using the food file " +
-                          ResolveLinks(path));
+    if (sharing == Sharing::Shared) break;
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      std::string named = path;
+      if (char* real = ::realpath(path.c_str(), nullptr)) {
+        named = real;
+        std::free(real);
+      }
+      throw FoodFileInUse("another NUTRIMAP is already using the food file " + named);
+    }
     struct stat opened {
     }, named{};
     if (::fstat(fd_, &opened) == 0 && ::stat(path.c_str(), &named) == 0 &&

@@ -31,10 +31,15 @@ class FoodFile {
   FoodFile(const FoodFile&) = delete;
   FoodFile& operator=(const FoodFile&) = delete;
 
+  // Whether the opening keeps other programs off the file. The program does: two programs
+  // would replace the file under each other. Readers such as tests need not.
+  enum class Sharing { Shared, Exclusive };
+
   // Opens the file for reading and writing and finds EndMarkerRecord. A missing file is not
   // created. Throws FoodFileError when the file is missing, empty, has no food or does not
-  // end with the marker, FoodFileInUse when another program holds the same file.
-  void Open(const std::string& path);
+  // end with the marker; with Exclusive, FoodFileInUse when another program holds the same
+  // file, through whatever path or link.
+  void Open(const std::string& path, Sharing sharing = Sharing::Shared);
 
   // Record n (from 1); a record past the end reads as 80 zero bytes. Kept as LastRecord().
   std::string ReadFoodRecord(long n);

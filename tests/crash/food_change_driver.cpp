@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
   if (mode == "open" && argc == 3) {
     try {
       nutrimap::FoodFile file;
-      file.Open(argv[2]);
+      file.Open(argv[2], nutrimap::FoodFile::Sharing::Exclusive);
       return 0;
     } catch (const std::exception&) {
       return 1;

@@ -140,6 +140,24 @@ check "row 11 keeps the bar" bar_on 11
 { cat "$work/bundled"; tail -c 80 "$work/bundled"; } >"$work/expected"
 check "the food file is the bundled one with one more marker copy" cmp -s "$work/NUTRDB" "$work/expected"
 
+# --- a second program reaching the same food file through a link from another folder ---
+mkdir "$work/other"
+ln -s ../NUTRDB "$work/other/NUTRDB"
+tm new-session -d -x 80 -y 25 -s other \
+  "cd $(printf '%q' "$work/other") && LANG=C.UTF-8 TERM=tmux-256color $(printf '%q' "$bin"); echo EXIT=\$?; sleep 60"
+other_ended() {
+  local deadline=$((SECONDS + 15))
+  while [ "$SECONDS" -le "$deadline" ]; do
+    tm capture-pane -p -t other | grep -q "^EXIT=" && break
+    sleep 0.1
+  done
+  detail="$(tm capture-pane -p -J -t other)"
+  grep -qx "EXIT=1" <<<"$detail" &&
+    grep -qF "nutrimap: another NUTRIMAP is already using the food file $work/NUTRDB" <<<"$detail"
+}
+check "a second program on the same food file through a link is refused" other_ended
+check "the link stays a link" test -L "$work/other/NUTRDB"
+
 keys F10
 check "F10 asks whether to leave" wait_for "EXIT THIS PROGRAM TO DOS ? (Y/N)" 5
 keys Enter

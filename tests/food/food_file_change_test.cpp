@@ -7,6 +7,7 @@
 
 #include "food/food_file.h"
 #include "program_run.h"
+#include "scripted_platform.h"
 
 namespace nutrimap {
 namespace {
@@ -239,25 +240,42 @@ TEST(FoodFileChange, ThroughALinkTheLinkedFileChangesAndTheLinkStays) {
   EXPECT_FALSE(fs::exists(shared.path() / ".NUTRDB.new"));
 }
 
+constexpr FoodFile::Sharing kExclusive = FoodFile::Sharing::Exclusive;
+
 TEST(FoodFileLock, ASecondOpeningOfTheSameFileIsRefusedByAnyPath) {
   TempFolder shared, user;
   shared.Write("NUTRDB", NumberedFoodFile(3));
   fs::create_symlink(shared.path() / "NUTRDB", user.path() / "NUTRDB");
   {
     FoodFile first;
-    first.Open((user.path() / "NUTRDB").string());
+    first.Open((user.path() / "NUTRDB").string(), kExclusive);
     for (const fs::path& path : {shared.path() / "NUTRDB", user.path() / "NUTRDB"}) {
       FoodFile second;
-      EXPECT_THROW(second.Open(path.string()), FoodFileInUse) << path;
+      EXPECT_THROW(second.Open(path.string(), kExclusive), FoodFileInUse) << path;
     }
     // The lock goes with the new file that every change puts in place.
     first.InsertFoodRecord(Record("A"));
     first.DeleteFoodRecord(1);
     FoodFile second;
-    EXPECT_THROW(second.Open((shared.path() / "NUTRDB").string()), FoodFileInUse);
+    EXPECT_THROW(second.Open((shared.path() / "NUTRDB").string(), kExclusive), FoodFileInUse);
   }
   FoodFile after;
-  EXPECT_NO_THROW(after.Open((shared.path() / "NUTRDB").string()));
+  EXPECT_NO_THROW(after.Open((shared.path() / "NUTRDB").string(), kExclusive));
+}
+
+TEST(FoodFileLock, AProgramOnAFoodFileInUseIsRefused) {
+  TempFolder shared, user;
+  shared.Write("NUTRDB", NumberedFoodFile(3));
+  fs::create_symlink(shared.path() / "NUTRDB", user.path() / "NUTRDB");
+  FoodFile first;
+  first.Open((shared.path() / "NUTRDB").string(), kExclusive);
+  testing::ProgramRun run;
+  RunProgram(run, user, "Enter");
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(run.result.status, 1);
+  EXPECT_FALSE(run.result.keepScreen);
+  EXPECT_EQ(run.result.reason.rfind("another NUTRIMAP is already using the food file ", 0), 0u)
+      << run.result.reason;
 }
 
 }  // namespace
