@@ -54,7 +54,8 @@ void CopyOnce(benchmark::State& state, bool flush) {
     const int out = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ssize_t got;
     while ((got = ::read(in, buffer.data(), buffer.size())) > 0)
-      if (::write(out, buffer.data(), static_cast<size_t>(got)) != got) state.SkipWithError("write");
+      if (::write(out, buffer.data(), static_cast<size_t>(got)) != got)
+        state.SkipWithError("write");
     if (flush) ::fsync(out);
     ::close(out);
     ::close(in);
@@ -112,11 +113,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+      if (run.run_type == Run::RT_Iteration)
+        times_[run.benchmark_name()] = run.GetAdjustedRealTime();
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\nTimes as a multiple of one copy of the same file (goal: at most 1.5 plain copies):\n");
+    std::printf(
+        "\nTimes as a multiple of one copy of the same file (goal: at most 1.5 plain copies):\n");
     for (const char* foods : {"2400", "100000"}) {
       const auto copy = times_.find(std::string("BM_CopyOnce/") + foods);
       const auto flushed = times_.find(std::string("BM_CopyOnceAndFlush/") + foods);
@@ -124,10 +127,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
       for (const char* name : {"BM_InsertFoodRecord", "BM_DeleteFoodRecord", "BM_SearchFood"}) {
         const auto it = times_.find(std::string(name) + "/" + foods);
         if (it == times_.end()) continue;
-        std::printf("  %-20s %7s foods: %9.1f us; plain copy %9.1f us, ratio %.3f; "
-                    "flushed copy %9.1f us, ratio %.3f\n",
-                    name, foods, it->second, copy->second, it->second / copy->second,
-                    flushed->second, it->second / flushed->second);
+        std::printf(
+            "  %-20s %7s foods: %9.1f us; plain copy %9.1f us, ratio %.3f; "
+            "flushed copy %9.1f us, ratio %.3f\n",
+            name, foods, it->second, copy->second, it->second / copy->second, flushed->second,
+            it->second / flushed->second);
       }
     }
   }

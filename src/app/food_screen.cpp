@@ -41,13 +41,19 @@ struct KeyAction {
 // functions the program does not have yet are left out and so behave the same way.
 const std::vector<KeyAction>& KeyTable() {
   static const std::vector<KeyAction> table = {
-      {KeyTextOf(Key::F2), Maintain<AddFood>},     {KeyTextOf(Key::F3), Maintain<DeleteFood>},
-      {KeyTextOf(Key::F9), Maintain<SearchFood>},  {KeyTextOf(Key::Ins), Maintain<AddFood>},
+      {KeyTextOf(Key::F2), Maintain<AddFood>},
+      {KeyTextOf(Key::F3), Maintain<DeleteFood>},
+      {KeyTextOf(Key::F9), Maintain<SearchFood>},
+      {KeyTextOf(Key::Ins), Maintain<AddFood>},
       {KeyTextOf(Key::Del), Maintain<DeleteFood>},
-      {ExtendedKeyText(68), LeaveProgram},         {ExtendedKeyText(71), Browse<ListHome>},
-      {ExtendedKeyText(72), Browse<ListUp>},       {ExtendedKeyText(73), Browse<ListPageUp>},
-      {ExtendedKeyText(79), Browse<ListEnd>},      {ExtendedKeyText(80), Browse<ListDown>},
-      {ExtendedKeyText(81), Browse<ListPageDown>}, {" ", Browse<ListDown>},
+      {ExtendedKeyText(68), LeaveProgram},
+      {ExtendedKeyText(71), Browse<ListHome>},
+      {ExtendedKeyText(72), Browse<ListUp>},
+      {ExtendedKeyText(73), Browse<ListPageUp>},
+      {ExtendedKeyText(79), Browse<ListEnd>},
+      {ExtendedKeyText(80), Browse<ListDown>},
+      {ExtendedKeyText(81), Browse<ListPageDown>},
+      {" ", Browse<ListDown>},
   };
   return table;
 }

@@ -29,18 +29,19 @@ struct ValueField {
   bool decimal;  // a point may be typed
 };
 constexpr ValueField kValueFields[] = {
-    {"ENTER CALS", 50, 58, 3, false},         {"ENTER FIBRE gm", 51, 62, 4, true},
+    {"ENTER CALS", 50, 58, 3, false},           {"ENTER FIBRE gm", 51, 62, 4, true},
     {"ENTER CARBOHYDRATE gm", 49, 67, 4, true}, {"TOTAL FAT gm", 64, 72, 4, true},
     {"TOTAL PROTEIN gm", 64, 77, 4, true},
 };
 constexpr int kValueFieldCount = static_cast<int>(std::size(kValueFields));
 
-constexpr const char* kFullText = "THE FOODFILE IS FULL (2499 FOODS): DELETE A FOOD BEFORE ADDING ONE";
+constexpr const char* kFullText =
+    "THE FOODFILE IS FULL (2499 FOODS): DELETE A FOOD BEFORE ADDING ONE";
 
 // The description as stored: no leading spaces, capitals, 56 characters.
 std::string StoredDescription(std::string text) {
   text.erase(0, text.find_first_not_of(' ') == std::string::npos ? text.size()
-                                                                   : text.find_first_not_of(' '));
+                                                                 : text.find_first_not_of(' '));
   text.resize(kDescriptionLength, ' ');
   for (char& c : text)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');

@@ -14,7 +14,6 @@ class Console;
 // capitals, cut to the 79 columns row 24 may use.
 std::string ChangeFailureText(std::string_view notDone, const std::exception& failure);
 
-void ReportChangeFailure(Console& console, std::string_view notDone,
-                         const std::exception& failure);
+void ReportChangeFailure(Console& console, std::string_view notDone, const std::exception& failure);
 
 }  // namespace nutrimap

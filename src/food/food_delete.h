@@ -10,9 +10,9 @@ struct FoodListView;
 
 enum class DeleteOutcome {
   Deleted,
-  Kept,     // any answer but yes
-  NoFood,   // the bar stands on the marker or past the end of the file: nothing is asked
-  Failed,   // the food file could not be changed; it is as it was
+  Kept,    // any answer but yes
+  NoFood,  // the bar stands on the marker or past the end of the file: nothing is asked
+  Failed,  // the food file could not be changed; it is as it was
 };
 
 DeleteOutcome DeleteFood(Console& console, FoodFile& file, FoodListView& view);

@@ -68,19 +68,23 @@ long FoodFile::RecordCount() const {
   return std::lrint(std::nearbyint(static_cast<double>(info.st_size) / kRecord));
 }
 
-std::string FoodFile::ReadFoodRecord(long n) {
-  std::string record(kRecord, '\0');
+std::string FoodFile::ReadRecords(long first, long count) {
+  std::string bytes(static_cast<size_t>(count) * kRecord, '\0');
   size_t got = 0;
-  const off_t at = static_cast<off_t>(n - 1) * kRecord;
-  while (n >= 1 && got < record.size()) {
-    const ssize_t r = ::pread(fd_, record.data() + got, record.size() - got, at + got);
+  const off_t at = static_cast<off_t>(first - 1) * kRecord;
+  while (first >= 1 && got < bytes.size()) {
+    const ssize_t r = ::pread(fd_, bytes.data() + got, bytes.size() - got, at + got);
     if (r < 0 && errno == EINTR) continue;
     if (r < 0) throw FoodFileError(std::string("reading the food file: ") + std::strerror(errno));
     if (r == 0) break;  // past the end: the rest stays zero bytes
     got += static_cast<size_t>(r);
   }
-  lastRecord_ = record;
-  return record;
+  return bytes;
+}
+
+std::string FoodFile::ReadFoodRecord(long n) {
+  lastRecord_ = ReadRecords(n, 1);
+  return lastRecord_;
 }
 
 void FoodFile::WriteFoodRecord(long n, std::string_view text) {
@@ -111,16 +115,7 @@ long FoodFile::InsertionPlace(std::string_view record) {
   std::string block;
   for (long last = EndMarkerRecord - 1; last >= 1;) {
     const long first = std::max(1L, last - kBlock + 1);
-    block.assign(static_cast<size_t>(last - first + 1) * kRecord, '\0');
-    size_t got = 0;
-    const off_t at = static_cast<off_t>(first - 1) * kRecord;
-    while (got < block.size()) {
-      const ssize_t r = ::pread(fd_, block.data() + got, block.size() - got, at + got);
-      if (r < 0 && errno == EINTR) continue;
-      if (r < 0) throw FoodFileError(std::string("reading the food file: ") + std::strerror(errno));
-      if (r == 0) break;
-      got += static_cast<size_t>(r);
-    }
+    block = ReadRecords(first, last - first + 1);
     for (long i = last; i >= first; --i) {
       const char* other = block.data() + static_cast<size_t>(i - first) * kRecord;
       if (std::memcmp(record.data(), other, kRecord) >= 0) return i + 1;

@@ -68,6 +68,8 @@ class FoodFile {
 
  private:
   static constexpr int kRecord = 80;
+  // Records first to first + count - 1 as one text, zero bytes past the end.
+  std::string ReadRecords(long first, long count);
   long InsertionPlace(std::string_view record);
   off_t ByteLength() const;
   void TakeOver(FileReplacement& replacement);

@@ -69,8 +69,8 @@ SearchOutcome SearchFood(Console& console, FoodFile& file, FoodListView& view) {
     for (char& c : key)
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     key.erase(key.find_last_not_of(' ') + 1);
-    const long found = SearchResult(key, file.EndMarkerRecord,
-                                    [&file](long n) { return file.ReadFoodRecord(n); });
+    const long found =
+        SearchResult(key, file.EndMarkerRecord, [&file](long n) { return file.ReadFoodRecord(n); });
     ShowRecord(file, view, found);
     ForceRedrawFoodList(console, file, view);
     outcome = SearchOutcome::Shown;

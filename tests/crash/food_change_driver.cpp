@@ -44,7 +44,8 @@ int Run(const std::string& folder, const std::string& keys) {
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "make" && argc == 4) {
-    std::ofstream(argv[2], std::ios::binary) << nutrimap::testing::NumberedFoodFile(std::stoi(argv[3]));
+    std::ofstream(argv[2], std::ios::binary)
+        << nutrimap::testing::NumberedFoodFile(std::stoi(argv[3]));
     return 0;
   }
   if (mode == "run" && argc == 4) return Run(argv[2], argv[3]);

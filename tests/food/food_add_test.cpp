@@ -16,13 +16,10 @@ namespace {
 using testing::NumberedFoodFile;
 using testing::ProgramRun;
 using testing::Record;
+using testing::RecordOf;
 using testing::TempFolder;
 
 constexpr uint8_t kBar = 0x71;
-
-std::string RecordAt(const std::string& bytes, long n) {
-  return bytes.substr(static_cast<size_t>(n - 1) * 80, 80);
-}
 
 // True when the file holds the record as one of its records.
 bool Holds(const std::string& bytes, const std::string& record) {
@@ -31,10 +28,14 @@ bool Holds(const std::string& bytes, const std::string& record) {
   return false;
 }
 
-size_t Beeps(const ProgramRun& run) {
-  size_t beeps = 0;
-  for (const testing::Sound& sound : run.io.speaker.sounds) beeps += sound.ticks == 0;
-  return beeps;
+// Adds a food to a file of three foods; the file's bytes afterwards.
+std::string AddedToThreeFoods(const std::string& fields) {
+  TempFolder folder;
+  folder.Write("NUTRDB", NumberedFoodFile(3));
+  ProgramRun run;
+  RunProgram(run, folder, "Enter F2 " + fields);
+  EXPECT_FALSE(run.ended) << fields;
+  return folder.Read("NUTRDB");
 }
 
 // Enter answers the colour question; then F2 and the typed fields, each ended by Enter.
@@ -54,13 +55,9 @@ TEST(AddFood, TheTypedFieldsAreStoredInTheirColumns) {
        Record("PEAR", "52", "12", "999", "0", "10")},
   };
   for (const Case& c : cases) {
-    TempFolder folder;
-    folder.Write("NUTRDB", NumberedFoodFile(3));
-    ProgramRun run;
-    RunProgram(run, folder, Adding(c.fields));
-    ASSERT_FALSE(run.ended) << c.fields;
-    EXPECT_TRUE(Holds(folder.Read("NUTRDB"), c.record)) << c.fields;
-    EXPECT_EQ(folder.Read("NUTRDB").size(), 5u * 80) << c.fields;
+    const std::string after = AddedToThreeFoods(c.fields);
+    EXPECT_TRUE(Holds(after, c.record)) << c.fields;
+    EXPECT_EQ(after.size(), 5u * 80) << c.fields;
   }
   // The bytes of the Part's examples, spelled out once.
   EXPECT_EQ(cases[0].record.substr(0, 9), "APPLE PIE");
@@ -72,7 +69,7 @@ TEST(AddFood, TheFoodGoesToItsSortedPlaceAndTheBarOntoIt) {
     const char* what;
     std::string fields;
     long place;
-    long top;  // the record on list row 1 afterwards
+    long top;    // the record on list row 1 afterwards
     int barRow;  // screen row of the bar
   };
   const std::string values = " Enter Enter Enter Enter Enter Enter Enter";
@@ -94,10 +91,10 @@ TEST(AddFood, TheFoodGoesToItsSortedPlaceAndTheBarOntoIt) {
     ASSERT_FALSE(run.ended) << c.what;
     const std::string after = folder.Read("NUTRDB");
     ASSERT_EQ(after.size(), before.size() + 80) << c.what;
-    EXPECT_EQ(RecordAt(after, 42), testing::MarkerRecord()) << c.what;
-    EXPECT_EQ(run.screen.RowText(c.barRow), RecordAt(after, c.place)) << c.what;
+    EXPECT_EQ(RecordOf(after, 42), testing::MarkerRecord()) << c.what;
+    EXPECT_EQ(run.screen.RowText(c.barRow), RecordOf(after, c.place)) << c.what;
     EXPECT_EQ(run.screen.RowAttrs(c.barRow), std::string(80, kBar)) << c.what;
-    EXPECT_EQ(run.screen.RowText(2), RecordAt(after, c.top)) << c.what;
+    EXPECT_EQ(run.screen.RowText(2), RecordOf(after, c.top)) << c.what;
     // Rows 23 and 24 are cleared and the whole key bar is back.
     EXPECT_EQ(run.screen.RowText(24), std::string(80, ' ')) << c.what;
     EXPECT_EQ(run.screen.RowText(25).substr(0, 24), "1HELP   2ADDFOOD3DELFOOD") << c.what;
@@ -130,13 +127,9 @@ TEST(AddFood, UpGoesBackOneFieldAndEachValueIsStoredOnce) {
        Record("C", "9")},
   };
   for (const Case& c : cases) {
-    TempFolder folder;
-    folder.Write("NUTRDB", NumberedFoodFile(3));
-    ProgramRun run;
-    RunProgram(run, folder, Adding(c.fields));
-    ASSERT_FALSE(run.ended) << c.what;
-    EXPECT_TRUE(Holds(folder.Read("NUTRDB"), c.record)) << c.what;
-    EXPECT_EQ(folder.Read("NUTRDB").size(), 5u * 80) << c.what;
+    const std::string after = AddedToThreeFoods(c.fields);
+    EXPECT_TRUE(Holds(after, c.record)) << c.what;
+    EXPECT_EQ(after.size(), 5u * 80) << c.what;
   }
 }
 
@@ -178,7 +171,7 @@ TEST(AddFood, InsIsF2) {
   folder.Write("NUTRDB", NumberedFoodFile(3));
   ProgramRun run;
   RunProgram(run, folder, "Enter Ins \"A\" Enter Enter Enter Enter Enter Enter Enter");
-  EXPECT_EQ(RecordAt(folder.Read("NUTRDB"), 1), Record("A"));
+  EXPECT_EQ(RecordOf(folder.Read("NUTRDB"), 1), Record("A"));
 }
 
 TEST(AddFood, AFullFoodFileIsRefusedBeforeAnythingIsAsked) {
@@ -191,7 +184,7 @@ TEST(AddFood, AFullFoodFileIsRefusedBeforeAnythingIsAsked) {
   EXPECT_EQ(folder.Read("NUTRDB"), full);
   EXPECT_EQ(run.screen.RowText(24).substr(0, 67),
             "THE FOODFILE IS FULL (2499 FOODS): DELETE A FOOD BEFORE ADDING ONE ");
-  EXPECT_EQ(Beeps(run), 4u);
+  EXPECT_EQ(BeepCount(run), 4u);
   // Back at the FOODFILE prompt with the whole key bar: no field was asked.
   EXPECT_EQ(run.screen.RowText(25).substr(0, 16), "1HELP   2ADDFOOD");
 
@@ -216,7 +209,7 @@ TEST(AddFood, AFoodFileThatCannotBeReplacedIsReportedAndLeftAsItWas) {
   EXPECT_EQ(folder.Read("NUTRDB"), before);
   EXPECT_EQ(run.screen.RowText(24).substr(0, 57),
             "FOOD NOT ADDED, THE FOODFILE IS UNCHANGED: IS A DIRECTORY");
-  EXPECT_EQ(Beeps(run), 4u);
+  EXPECT_EQ(BeepCount(run), 4u);
   // The list is as it was, and the program went on to the next key.
   for (int row = 2; row <= 21; ++row)
     EXPECT_EQ(run.screen.RowText(row), down.screen.RowText(row)) << row;

@@ -15,13 +15,10 @@ namespace {
 using testing::MarkerRecord;
 using testing::NumberedFoodFile;
 using testing::ProgramRun;
+using testing::RecordOf;
 using testing::TempFolder;
 
 constexpr uint8_t kBar = 0x71;
-
-std::string RecordAt(const std::string& bytes, long n) {
-  return bytes.substr(static_cast<size_t>(n - 1) * 80, 80);
-}
 
 TEST(DeleteFood, TheFoodGoesAndTheBarStaysOnItsRow) {
   struct Case {
@@ -47,8 +44,8 @@ TEST(DeleteFood, TheFoodGoesAndTheBarStaysOnItsRow) {
     const std::string after = folder.Read("NUTRDB");
     ASSERT_EQ(after.size(), before.size()) << c.what;
     EXPECT_EQ(after.substr(after.size() - 160), MarkerRecord() + MarkerRecord()) << c.what;
-    EXPECT_EQ(after.find(RecordAt(before, c.deleted)), std::string::npos) << c.what;
-    EXPECT_EQ(run.screen.RowText(2), RecordAt(after, c.top)) << c.what;
+    EXPECT_EQ(after.find(RecordOf(before, c.deleted)), std::string::npos) << c.what;
+    EXPECT_EQ(run.screen.RowText(2), RecordOf(after, c.top)) << c.what;
     EXPECT_EQ(run.screen.RowAttrs(c.barRow), std::string(80, kBar)) << c.what;
     EXPECT_EQ(run.screen.RowText(23).substr(0, 8), std::string(8, ' ')) << c.what;
     EXPECT_EQ(run.screen.RowText(24), std::string(80, ' ')) << c.what;
@@ -65,7 +62,7 @@ TEST(DeleteFood, TheQuestionShowsTheFoodAloneOnRow23) {
   folder.Write("NUTRDB", NumberedFoodFile(40));
   ProgramRun run;
   RunProgram(run, folder, "Enter F3");
-  EXPECT_EQ(run.screen.RowText(23), RecordAt(NumberedFoodFile(40), 10));
+  EXPECT_EQ(run.screen.RowText(23), RecordOf(NumberedFoodFile(40), 10));
   EXPECT_EQ(run.screen.RowAttrs(23).substr(0, 60), std::string(60, kBar));
   EXPECT_EQ(run.screen.RowText(24).substr(14, 47),
             " IS THIS THIS FOOD YOU WISH TO DELETE ? (Y/N) Y");
@@ -118,9 +115,7 @@ TEST(DeleteFood, AFoodFileThatCannotBeReplacedIsReportedAndLeftAsItWas) {
   EXPECT_EQ(folder.Read("NUTRDB"), before);
   EXPECT_EQ(run.screen.RowText(24).substr(0, 59),
             "FOOD NOT DELETED, THE FOODFILE IS UNCHANGED: IS A DIRECTORY");
-  size_t beeps = 0;
-  for (const testing::Sound& sound : run.io.speaker.sounds) beeps += sound.ticks == 0;
-  EXPECT_EQ(beeps, 4u);
+  EXPECT_EQ(testing::BeepCount(run), 4u);
   for (int row = 2; row <= 21; ++row)
     EXPECT_EQ(run.screen.RowText(row), unchanged.screen.RowText(row)) << row;
 }

@@ -87,15 +87,19 @@ TEST(FoodFileChange, TheResultIsByteForByteTheRecordsMovedInPlace) {
       {"after every food", NumberedFoodFile(5), {Insert(Record("ZUCCHINI"))}},
       {"in the middle", NumberedFoodFile(5), {Insert(Record("FOOD 0002B"))}},
       {"equal to a food: after it", NumberedFoodFile(5), {Insert(Food(3))}},
-      {"same description, fewer kcal first", NumberedFoodFile(5),
+      {"same description, fewer kcal first",
+       NumberedFoodFile(5),
        {Insert(Record("FOOD 0003", "12")), Insert(Record("FOOD 0003", " 1.5"))}},
       {"into a file of one food", NumberedFoodFile(1), {Insert(Record("A")), Insert(Record("Z"))}},
       {"over a spare marker copy", NumberedFoodFile(5, 2), {Insert(Record("FOOD 0004A"))}},
-      {"stray bytes after the last marker", NumberedFoodFile(5) + "stray bytes",
+      {"stray bytes after the last marker",
+       NumberedFoodFile(5) + "stray bytes",
        {Insert(Record("FOOD 0001A")), Delete(2)}},
-      {"a half record of stray bytes", NumberedFoodFile(4, 1) + std::string(40, 'x'),
+      {"a half record of stray bytes",
+       NumberedFoodFile(4, 1) + std::string(40, 'x'),
        {Insert(Record("B")), Delete(5), Delete(1)}},
-      {"stray bytes after marker copies", NumberedFoodFile(5, 1) + "xyz",
+      {"stray bytes after marker copies",
+       NumberedFoodFile(5, 1) + "xyz",
        {Insert(Record("Z")), Insert(Record("Z")), Insert(Record("Z"))}},
       {"the first food", NumberedFoodFile(5), {Delete(1)}},
       {"the last food", NumberedFoodFile(5), {Delete(5)}},
@@ -223,10 +227,19 @@ TEST(FoodFileChange, ATemporaryFileLeftByAKilledRunIsTakenOver) {
   EXPECT_FALSE(fs::exists(folder.path() / ".NUTRDB.new"));
 }
 
-TEST(FoodFileChange, ThroughALinkTheLinkedFileChangesAndTheLinkStays) {
+// A food file of three foods shared between folders: the user's NUTRDB links to it.
+struct LinkedFoodFile {
   TempFolder shared, user;
-  shared.Write("NUTRDB", NumberedFoodFile(3));
-  fs::create_symlink(shared.path() / "NUTRDB", user.path() / "NUTRDB");
+  LinkedFoodFile() {
+    shared.Write("NUTRDB", NumberedFoodFile(3));
+    fs::create_symlink(shared.path() / "NUTRDB", user.path() / "NUTRDB");
+  }
+};
+
+TEST(FoodFileChange, ThroughALinkTheLinkedFileChangesAndTheLinkStays) {
+  LinkedFoodFile linked;
+  const TempFolder& shared = linked.shared;
+  const TempFolder& user = linked.user;
   FoodFile file;
   file.Open((user.path() / "NUTRDB").string());
   file.InsertFoodRecord(Record("A"));
@@ -243,9 +256,9 @@ TEST(FoodFileChange, ThroughALinkTheLinkedFileChangesAndTheLinkStays) {
 constexpr FoodFile::Sharing kExclusive = FoodFile::Sharing::Exclusive;
 
 TEST(FoodFileLock, ASecondOpeningOfTheSameFileIsRefusedByAnyPath) {
-  TempFolder shared, user;
-  shared.Write("NUTRDB", NumberedFoodFile(3));
-  fs::create_symlink(shared.path() / "NUTRDB", user.path() / "NUTRDB");
+  LinkedFoodFile linked;
+  const TempFolder& shared = linked.shared;
+  const TempFolder& user = linked.user;
   {
     FoodFile first;
     first.Open((user.path() / "NUTRDB").string(), kExclusive);
@@ -264,9 +277,9 @@ TEST(FoodFileLock, ASecondOpeningOfTheSameFileIsRefusedByAnyPath) {
 }
 
 TEST(FoodFileLock, AProgramOnAFoodFileInUseIsRefused) {
-  TempFolder shared, user;
-  shared.Write("NUTRDB", NumberedFoodFile(3));
-  fs::create_symlink(shared.path() / "NUTRDB", user.path() / "NUTRDB");
+  LinkedFoodFile linked;
+  const TempFolder& shared = linked.shared;
+  const TempFolder& user = linked.user;
   FoodFile first;
   first.Open((shared.path() / "NUTRDB").string(), kExclusive);
   testing::ProgramRun run;

@@ -17,7 +17,7 @@ using testing::Record;
 using testing::TempFolder;
 
 TEST(HalfToEven, RoundsAHalfToTheEvenNeighbour) {
-  const long cases[][2] = {{0, 0}, {1, 0}, {2, 1}, {3, 2},     {5, 2},     {7, 4},
+  const long cases[][2] = {{0, 0},   {1, 0},   {2, 1},     {3, 2},     {5, 2},      {7, 4},
                            {21, 10}, {20, 10}, {501, 250}, {503, 252}, {2500, 1250}};
   for (const auto& c : cases) EXPECT_EQ(HalfToEven(c[0]), c[1]) << c[0];
 }
@@ -109,14 +109,14 @@ class SearchScreen : public ::testing::Test {
 TEST_F(SearchScreen, TheFoundFoodIsHighlightedOnRow10AndTheRowsAreClearedAgain) {
   struct Case {
     const char* keys;
-    long top;  // the record on list row 1
+    long top;    // the record on list row 1
     int barRow;  // screen row of the bar
   };
   const Case cases[] = {
       {"F9 \"FOOD 0150\" Enter", 141, 11},
       {"F9 \"food 0150\" Enter", 141, 11},  // typed in lower case
       {"F9 \"FOOD 0005\" Enter", 1, 6},
-      {"F9 \"ZZ\" Enter", 281, 21},  // above every food: the last food on row 20
+      {"F9 \"ZZ\" Enter", 281, 21},        // above every food: the last food on row 20
       {"F9 \"X\" Backspace Enter", 1, 2},  // changed but empty: record 1
   };
   for (const Case& c : cases) {

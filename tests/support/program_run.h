@@ -45,4 +45,9 @@ struct ProgramRun {
 // Starts the program on the folder's NUTRDB and plays the script until it is used up.
 void RunProgram(ProgramRun& run, const TempFolder& folder, const std::string& script);
 
+// Record n (from 1) of a food file's bytes.
+std::string RecordOf(const std::string& bytes, long n);
+// The beeps of a run (the alert's, the error tones' aside).
+size_t BeepCount(const ProgramRun& run);
+
 }  // namespace nutrimap::testing
