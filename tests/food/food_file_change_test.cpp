@@ -230,27 +230,31 @@ TEST(FoodFileChange, ATemporaryFileLeftByAKilledRunIsTakenOver) {
 // A food file of three foods shared between folders: the user's NUTRDB links to it.
 struct LinkedFoodFile {
   TempFolder shared, user;
-  LinkedFoodFile() {
+  explicit LinkedFoodFile(bool relative = false) {
     shared.Write("NUTRDB", NumberedFoodFile(3));
-    fs::create_symlink(shared.path() / "NUTRDB", user.path() / "NUTRDB");
+    const fs::path target = shared.path() / "NUTRDB";
+    fs::create_symlink(relative ? fs::relative(target, user.path()) : target,
+                       user.path() / "NUTRDB");
   }
 };
 
 TEST(FoodFileChange, ThroughALinkTheLinkedFileChangesAndTheLinkStays) {
-  LinkedFoodFile linked;
-  const TempFolder& shared = linked.shared;
-  const TempFolder& user = linked.user;
-  FoodFile file;
-  file.Open((user.path() / "NUTRDB").string());
-  file.InsertFoodRecord(Record("A"));
-  file.DeleteFoodRecord(3);
-  EXPECT_TRUE(fs::is_symlink(user.path() / "NUTRDB"));
-  InPlaceFile reference(NumberedFoodFile(3));
-  reference.Insert(4, Record("A"));
-  reference.Delete(5, 3);
-  EXPECT_EQ(shared.Read("NUTRDB"), reference.bytes());
-  EXPECT_FALSE(fs::exists(user.path() / ".NUTRDB.new"));
-  EXPECT_FALSE(fs::exists(shared.path() / ".NUTRDB.new"));
+  for (bool relative : {false, true}) {
+    LinkedFoodFile linked(relative);
+    const TempFolder& shared = linked.shared;
+    const TempFolder& user = linked.user;
+    FoodFile file;
+    file.Open((user.path() / "NUTRDB").string());
+    file.InsertFoodRecord(Record("A"));
+    file.DeleteFoodRecord(3);
+    EXPECT_TRUE(fs::is_symlink(user.path() / "NUTRDB")) << relative;
+    InPlaceFile reference(NumberedFoodFile(3));
+    reference.Insert(4, Record("A"));
+    reference.Delete(5, 3);
+    EXPECT_EQ(shared.Read("NUTRDB"), reference.bytes()) << relative;
+    EXPECT_FALSE(fs::exists(user.path() / ".NUTRDB.new")) << relative;
+    EXPECT_FALSE(fs::exists(shared.path() / ".NUTRDB.new")) << relative;
+  }
 }
 
 constexpr FoodFile::Sharing kExclusive = FoodFile::Sharing::Exclusive;
