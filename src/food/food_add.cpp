@@ -1,5 +1,6 @@
 #include "food/food_add.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "food/food_file.h"
 #include "food/food_list.h"
 #include "food/food_record.h"
+#include "food/food_search.h"
 #include "ui/char_sets.h"
 #include "ui/console.h"
 #include "ui/edit_field.h"
@@ -40,12 +42,9 @@ constexpr const char* kFullText =
 
 // The description as stored: no leading spaces, capitals, 56 characters.
 std::string StoredDescription(std::string text) {
-  text.erase(0, text.find_first_not_of(' ') == std::string::npos ? text.size()
-                                                                 : text.find_first_not_of(' '));
+  text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
   text.resize(kDescriptionLength, ' ');
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
+  return InCapitals(text);
 }
 
 // Asks the description; empty when it was left untouched.
@@ -55,10 +54,7 @@ std::string AskDescription(Console& console) {
   KeepKeyCell(console, 2);
   console.UsePrompt();
   console.WriteAt(24, 1, "ENTER FOOD DESCRIPTION");
-  const std::string typable = std::string(LetterChars) + std::string(DigitChars);
-  const EditResult entry =
-      EditField(console, kDescriptionLength, kDescriptionLength, typable, 23, 1,
-                console.colours.EntryAttr, "\r", std::string(kDescriptionLength, ' '));
+  const EditResult entry = EditDescriptionField(console);
   if (!entry.changed) return {};
   const std::string description = StoredDescription(entry.text);
   console.UseReverse();

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "diet/diet_messages.h"
+#include "food/food_record.h"
 #include "platform/file_replacement.h"
 #include "ui/console.h"
 #include "ui/screen_helpers.h"
@@ -11,9 +12,8 @@ namespace nutrimap {
 
 std::string ChangeFailureText(std::string_view notDone, const std::exception& failure) {
   const auto* replace = dynamic_cast<const FileReplaceError*>(&failure);
-  std::string cause = replace != nullptr ? std::strerror(replace->error) : "IT COULD NOT BE READ";
-  for (char& c : cause)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  const std::string cause =
+      InCapitals(replace != nullptr ? std::strerror(replace->error) : "IT COULD NOT BE READ");
   std::string text = std::string(notDone) + ", THE FOODFILE IS UNCHANGED: " + cause;
   if (text.size() > 79) text.resize(79);
   return text;

@@ -54,20 +54,21 @@ long SearchResult(std::string_view key, long endMarkerRecord, const RecordReader
   return p;
 }
 
+EditResult EditDescriptionField(Console& console) {
+  const std::string typable = std::string(LetterChars) + std::string(DigitChars);
+  return EditField(console, kDescriptionLength, kDescriptionLength, typable, 23, 1,
+                   console.colours.EntryAttr, "\r", std::string(kDescriptionLength, ' '));
+}
+
 SearchOutcome SearchFood(Console& console, FoodFile& file, FoodListView& view) {
   ClearRow23(console);
   KeepKeyCell(console, 9);
   console.UsePrompt();
   console.WriteAt(24, 1, "ENTER SEARCH KEY ");
-  const std::string typable = std::string(LetterChars) + std::string(DigitChars);
-  const EditResult entry =
-      EditField(console, kDescriptionLength, kDescriptionLength, typable, 23, 1,
-                console.colours.EntryAttr, "\r", std::string(kDescriptionLength, ' '));
+  const EditResult entry = EditDescriptionField(console);
   SearchOutcome outcome = SearchOutcome::Cancelled;
   if (entry.changed) {
-    std::string key = entry.text;
-    for (char& c : key)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    std::string key = InCapitals(entry.text);
     key.erase(key.find_last_not_of(' ') + 1);
     const long found =
         SearchResult(key, file.EndMarkerRecord, [&file](long n) { return file.ReadFoodRecord(n); });

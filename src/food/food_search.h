@@ -27,6 +27,12 @@ using RecordReader = std::function<std::string(long n)>;
 // leads to food 19, and that is kept.
 long SearchResult(std::string_view key, long endMarkerRecord, const RecordReader& read);
 
+struct EditResult;
+
+// The field on row 23 that takes a description or a search key: 56 characters of
+// LetterChars and DigitChars, from a blank text, left with Enter.
+EditResult EditDescriptionField(Console& console);
+
 enum class SearchOutcome { Cancelled, Shown };
 
 // The dialogue: the key bar reduced to F9, "ENTER SEARCH KEY " on row 24, the key edited
