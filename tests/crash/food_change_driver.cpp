@@ -26,7 +26,7 @@ int Run(const std::string& folder, const std::string& keys) {
   ScriptedPlatform io;
   io.keyboard.Add(keys);
   try {
-    nutrimap::RunNutrimap(io.platform, folder + "/NUTRDB");
+    nutrimap::RunNutrimap(io.platform, folder);
     return 1;  // the program ended by itself
   } catch (const nutrimap::testing::ScriptExhausted&) {
   }

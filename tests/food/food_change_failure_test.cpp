@@ -1,0 +1,91 @@
+// A full disk or an I/O error while a food is added or deleted: said on row 24 with the
+// alert, the food file and the list left as they were, and the program going on.
+#include "food/food_change_failure.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "platform/file_replacement.h"
+#include "program_run.h"
+
+namespace nutrimap {
+namespace {
+
+using testing::NumberedFoodFile;
+using testing::ProgramRun;
+using testing::TempFolder;
+
+ssize_t FullDisk(int, const void*, size_t) {
+  errno = ENOSPC;
+  return -1;
+}
+int BrokenFlush(int) {
+  errno = EIO;
+  return -1;
+}
+
+TEST(FoodChangeFailure, IsReportedAndTheProgramGoesOn) {
+  struct Case {
+    const char* what;
+    const char* keys;
+    FileCalls calls;
+    std::string row24;
+  };
+  const char* add = "F2 \"A\" Enter Enter Enter Enter Enter Enter Enter";
+  const Case cases[] = {
+      {"adding, disk full",
+       add,
+       {FullDisk, nullptr, nullptr, nullptr},
+       "FOOD NOT ADDED, THE FOODFILE IS UNCHANGED: NO SPACE LEFT ON DEVICE"},
+      {"adding, flush failed",
+       add,
+       {nullptr, BrokenFlush, nullptr, nullptr},
+       "FOOD NOT ADDED, THE FOODFILE IS UNCHANGED: INPUT/OUTPUT ERROR"},
+      {"deleting, disk full",
+       "F3 Enter",
+       {FullDisk, nullptr, nullptr, nullptr},
+       "FOOD NOT DELETED, THE FOODFILE IS UNCHANGED: NO SPACE LEFT ON DEVICE"},
+      {"deleting, flush failed",
+       "F3 Enter",
+       {nullptr, BrokenFlush, nullptr, nullptr},
+       "FOOD NOT DELETED, THE FOODFILE IS UNCHANGED: INPUT/OUTPUT ERROR"},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    const std::string before = NumberedFoodFile(40);
+    folder.Write("NUTRDB", before);
+    ProgramRun run, unchanged;
+    run.io.platform.files = c.calls;
+    RunProgram(run, folder, std::string("Enter ") + c.keys + " Down");
+    RunProgram(unchanged, folder, "Enter Down");
+    ASSERT_FALSE(run.ended) << c.what;
+    EXPECT_EQ(folder.Read("NUTRDB"), before) << c.what;
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / ".NUTRDB.new")) << c.what;
+    EXPECT_EQ(run.screen.RowText(24), c.row24 + std::string(80 - c.row24.size(), ' ')) << c.what;
+    EXPECT_EQ(testing::BeepCount(run), 4u) << c.what;
+    // The Down after the failure moved the bar as it would have without it.
+    for (int row = 2; row <= 21; ++row)
+      EXPECT_EQ(run.screen.RowText(row), unchanged.screen.RowText(row)) << c.what << row;
+    EXPECT_EQ(run.screen.RowAttrs(12), unchanged.screen.RowAttrs(12)) << c.what;
+  }
+}
+
+TEST(FoodChangeFailure, TheTextFitsRow24) {
+  const FileReplaceError longCause("NUTRDB", ELOOP);
+  const std::string text = ChangeFailureText("FOOD NOT DELETED", longCause);
+  EXPECT_EQ(text, "FOOD NOT DELETED, THE FOODFILE IS UNCHANGED: TOO MANY LEVELS OF SYMBOLIC LINKS");
+  EXPECT_LE(text.size(), 79u);
+  // "Cannot send after transport endpoint shutdown" does not fit: it is cut at column 79.
+  const FileReplaceError tooLong("NUTRDB", ESHUTDOWN);
+  EXPECT_EQ(ChangeFailureText("FOOD NOT DELETED", tooLong),
+            "FOOD NOT DELETED, THE FOODFILE IS UNCHANGED: CANNOT SEND AFTER TRANSPORT ENDPOI");
+  // A read that failed before the new file was begun.
+  const std::runtime_error read("reading the food file: Input/output error");
+  EXPECT_EQ(ChangeFailureText("FOOD NOT ADDED", read),
+            "FOOD NOT ADDED, THE FOODFILE IS UNCHANGED: IT COULD NOT BE READ");
+}
+
+}  // namespace
+}  // namespace nutrimap
