@@ -195,25 +195,5 @@ TEST(AddFood, AFullFoodFileIsRefusedBeforeAnythingIsAsked) {
   EXPECT_EQ(folder.Read("NUTRDB").size(), (kMostFoods + 1) * 80u);
 }
 
-TEST(AddFood, AFoodFileThatCannotBeReplacedIsReportedAndLeftAsItWas) {
-  TempFolder folder;
-  const std::string before = NumberedFoodFile(30);
-  folder.Write("NUTRDB", before);
-  // Where the new file would be built stands a folder.
-  std::filesystem::create_directory(folder.path() / ".NUTRDB.new");
-  ProgramRun run, down;
-  const std::string add = Adding("\"A\" Enter Enter Enter Enter Enter Enter Enter");
-  RunProgram(run, folder, add + " Down");
-  RunProgram(down, folder, "Enter Down");
-  ASSERT_FALSE(run.ended);
-  EXPECT_EQ(folder.Read("NUTRDB"), before);
-  EXPECT_EQ(run.screen.RowText(24).substr(0, 57),
-            "FOOD NOT ADDED, THE FOODFILE IS UNCHANGED: IS A DIRECTORY");
-  EXPECT_EQ(BeepCount(run), 4u);
-  // The list is as it was, and the program went on to the next key.
-  for (int row = 2; row <= 21; ++row)
-    EXPECT_EQ(run.screen.RowText(row), down.screen.RowText(row)) << row;
-}
-
 }  // namespace
 }  // namespace nutrimap

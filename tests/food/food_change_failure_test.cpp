@@ -17,52 +17,49 @@ using testing::NumberedFoodFile;
 using testing::ProgramRun;
 using testing::TempFolder;
 
-ssize_t FullDisk(int, const void*, size_t) {
-  errno = ENOSPC;
-  return -1;
-}
-int BrokenFlush(int) {
-  errno = EIO;
-  return -1;
-}
-
 TEST(FoodChangeFailure, IsReportedAndTheProgramGoesOn) {
   struct Case {
     const char* what;
     const char* keys;
-    FileCalls calls;
+    FileCalls calls;  // real ones: a folder stands where the new file would be built
     std::string row24;
   };
+  using testing::FailingCall;
+  using testing::FailingFileCalls;
   const char* add = "F2 \"A\" Enter Enter Enter Enter Enter Enter Enter";
   const Case cases[] = {
-      {"adding, disk full",
-       add,
-       {FullDisk, nullptr, nullptr, nullptr},
+      {"adding, disk full", add, FailingFileCalls<FailingCall::Write, ENOSPC>(),
        "FOOD NOT ADDED, THE FOODFILE IS UNCHANGED: NO SPACE LEFT ON DEVICE"},
-      {"adding, flush failed",
-       add,
-       {nullptr, BrokenFlush, nullptr, nullptr},
+      {"adding, flush failed", add, FailingFileCalls<FailingCall::Fsync, EIO>(),
        "FOOD NOT ADDED, THE FOODFILE IS UNCHANGED: INPUT/OUTPUT ERROR"},
-      {"deleting, disk full",
-       "F3 Enter",
-       {FullDisk, nullptr, nullptr, nullptr},
+      {"adding, a folder in the way",
+       add,
+       {},
+       "FOOD NOT ADDED, THE FOODFILE IS UNCHANGED: IS A DIRECTORY"},
+      {"deleting, disk full", "F3 Enter", FailingFileCalls<FailingCall::Write, ENOSPC>(),
        "FOOD NOT DELETED, THE FOODFILE IS UNCHANGED: NO SPACE LEFT ON DEVICE"},
-      {"deleting, flush failed",
-       "F3 Enter",
-       {nullptr, BrokenFlush, nullptr, nullptr},
+      {"deleting, flush failed", "F3 Enter", FailingFileCalls<FailingCall::Fsync, EIO>(),
        "FOOD NOT DELETED, THE FOODFILE IS UNCHANGED: INPUT/OUTPUT ERROR"},
+      {"deleting, a folder in the way",
+       "F3 Enter",
+       {},
+       "FOOD NOT DELETED, THE FOODFILE IS UNCHANGED: IS A DIRECTORY"},
   };
   for (const Case& c : cases) {
     TempFolder folder;
     const std::string before = NumberedFoodFile(40);
     folder.Write("NUTRDB", before);
+    const bool folderInTheWay = c.calls.write == nullptr && c.calls.fsync == nullptr;
+    if (folderInTheWay) std::filesystem::create_directory(folder.path() / ".NUTRDB.new");
     ProgramRun run, unchanged;
     run.io.platform.files = c.calls;
     RunProgram(run, folder, std::string("Enter ") + c.keys + " Down");
     RunProgram(unchanged, folder, "Enter Down");
     ASSERT_FALSE(run.ended) << c.what;
     EXPECT_EQ(folder.Read("NUTRDB"), before) << c.what;
-    EXPECT_FALSE(std::filesystem::exists(folder.path() / ".NUTRDB.new")) << c.what;
+    if (!folderInTheWay) {
+      EXPECT_FALSE(std::filesystem::exists(folder.path() / ".NUTRDB.new")) << c.what;
+    }
     EXPECT_EQ(run.screen.RowText(24), c.row24 + std::string(80 - c.row24.size(), ' ')) << c.what;
     EXPECT_EQ(testing::BeepCount(run), 4u) << c.what;
     // The Down after the failure moved the bar as it would have without it.

@@ -103,22 +103,5 @@ TEST(DeleteFood, OnTheMarkerOrPastTheEndOfASmallFileNothingIsAsked) {
   }
 }
 
-TEST(DeleteFood, AFoodFileThatCannotBeReplacedIsReportedAndLeftAsItWas) {
-  TempFolder folder;
-  const std::string before = NumberedFoodFile(40);
-  folder.Write("NUTRDB", before);
-  std::filesystem::create_directory(folder.path() / ".NUTRDB.new");
-  ProgramRun run, unchanged;
-  RunProgram(run, folder, "Enter F3 Enter Down");
-  RunProgram(unchanged, folder, "Enter Down");
-  ASSERT_FALSE(run.ended);
-  EXPECT_EQ(folder.Read("NUTRDB"), before);
-  EXPECT_EQ(run.screen.RowText(24).substr(0, 59),
-            "FOOD NOT DELETED, THE FOODFILE IS UNCHANGED: IS A DIRECTORY");
-  EXPECT_EQ(testing::BeepCount(run), 4u);
-  for (int row = 2; row <= 21; ++row)
-    EXPECT_EQ(run.screen.RowText(row), unchanged.screen.RowText(row)) << row;
-}
-
 }  // namespace
 }  // namespace nutrimap

@@ -159,30 +159,18 @@ TEST(FoodFileChange, DeletingKeepsTheLengthAndLeavesTwoMarkers) {
   EXPECT_EQ(reopened.EndMarkerRecord, 3);
 }
 
-int failingError = 0;
-ssize_t FailingWrite(int, const void*, size_t) {
-  errno = failingError;
-  return -1;
-}
-int FailingFsync(int) {
-  errno = failingError;
-  return -1;
-}
-int FailingRename(const char*, const char*, unsigned) {
-  errno = failingError;
-  return -1;
-}
-
 TEST(FoodFileChange, AFailedChangeLeavesTheFileAndTheMarkerAsTheyWere) {
   struct Case {
     const char* what;
     FileCalls calls;
     int error;
   };
+  using testing::FailingCall;
+  using testing::FailingFileCalls;
   const Case cases[] = {
-      {"a full disk", {FailingWrite, nullptr, nullptr, nullptr}, ENOSPC},
-      {"an I/O error on flushing", {nullptr, FailingFsync, nullptr, nullptr}, EIO},
-      {"a refused rename", {nullptr, nullptr, FailingRename, nullptr}, EACCES},
+      {"a full disk", FailingFileCalls<FailingCall::Write, ENOSPC>(), ENOSPC},
+      {"an I/O error on flushing", FailingFileCalls<FailingCall::Fsync, EIO>(), EIO},
+      {"a refused rename", FailingFileCalls<FailingCall::Rename, EACCES>(), EACCES},
   };
   for (const Case& c : cases) {
     TempFolder folder;
@@ -191,7 +179,6 @@ TEST(FoodFileChange, AFailedChangeLeavesTheFileAndTheMarkerAsTheyWere) {
     FoodFile file;
     file.Open((folder.path() / "NUTRDB").string());
     file.replacementCalls = c.calls;
-    failingError = c.error;
     for (bool insert : {true, false}) {
       try {
         if (insert)
