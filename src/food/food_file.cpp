@@ -13,39 +13,48 @@
 #include <stdexcept>
 
 #include "food/food_file_settings.h"
+#include "platform/write_all.h"
 
 namespace nutrimap {
 
 FoodFile::~FoodFile() {
   if (fd_ >= 0) ::close(fd_);
+  if (lockFd_ >= 0) ::close(lockFd_);
 }
+
+namespace {
+
+// The lock of the program on a food file: ".NAME.lock" beside the file the path leads to,
+// so a second program is refused however it reaches the file, here or through a link from
+// another folder. The food file cannot carry the lock itself, since every change puts a new
+// file in its place. The lock file is never replaced nor removed. Returns the locked
+// descriptor, or -1 when no lock file can be made there: such a folder lets no program
+// change the food file either. Throws FoodFileInUse.
+int LockFoodFile(const std::string& path) {
+  std::string real = ResolveLinks(path);
+  const size_t slash = real.rfind('/');
+  const std::string lock = slash == std::string::npos
+                               ? "." + real + ".lock"
+                               : real.substr(0, slash + 1) + "." + real.substr(slash + 1) + ".lock";
+  const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return -1;
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+  ::close(fd);
+  if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+    real = resolved;
+    std::free(resolved);
+  }
+  throw FoodFileInUse("another NUTRIMAP is already using the food file " + real);
+}
+
+}  // namespace
 
 void FoodFile::Open(const std::string& path, Sharing sharing) {
   path_ = path;
+  if (sharing == Sharing::Exclusive) lockFd_ = LockFoodFile(path);
   // O_RDWR without O_CREAT: a missing food file is reported, never created.
-  // The food file carries the lock that keeps a second program off it, through whatever
-  // path or link that program reaches it. Every change replaces the file by one that is
-  // locked before it takes the name; a file replaced between our open and our lock is
-  // opened again.
-  for (;;) {
-    fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd_ < 0) throw FoodFileError(path + ": " + std::strerror(errno));
-    if (sharing == Sharing::Shared) break;
-    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-      std::string named = path;
-      if (char* real = ::realpath(path.c_str(), nullptr)) {
-        named = real;
-        std::free(real);
-      }
-      throw FoodFileInUse("another NUTRIMAP is already using the food file " + named);
-    }
-    struct stat opened {
-    }, named{};
-    if (::fstat(fd_, &opened) == 0 && ::stat(path.c_str(), &named) == 0 &&
-        opened.st_ino == named.st_ino && opened.st_dev == named.st_dev)
-      break;
-    ::close(fd_);
-  }
+  fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd_ < 0) throw FoodFileError(path + ": " + std::strerror(errno));
   const long records = RecordCount();
   // The last record's number: the length in records, a half rounded to the even neighbour,
   // so a few stray bytes after the last marker are ignored and a long partial record is not.
@@ -88,14 +97,9 @@ std::string FoodFile::ReadFoodRecord(long n) {
 void FoodFile::WriteFoodRecord(long n, std::string_view text) {
   std::string record(text.substr(0, kRecord));
   record.resize(kRecord, ' ');
-  size_t put = 0;
   const off_t at = static_cast<off_t>(n - 1) * kRecord;
-  while (put < record.size()) {
-    const ssize_t w = ::pwrite(fd_, record.data() + put, record.size() - put, at + put);
-    if (w < 0 && errno == EINTR) continue;
-    if (w < 0) throw FoodFileError(std::string("writing the food file: ") + std::strerror(errno));
-    put += static_cast<size_t>(w);
-  }
+  if (!PWriteAll(fd_, record.data(), record.size(), at))
+    throw FoodFileError(std::string("writing the food file: ") + std::strerror(errno));
 }
 
 off_t FoodFile::ByteLength() const {
@@ -123,14 +127,11 @@ long FoodFile::InsertionPlace(std::string_view record) {
   return 1;
 }
 
-// Goes on with the new file: its descriptor replaces the old one. The replacement locked
-// the new file before renaming it, so the lock never lapses; taking it again on the same
-// descriptor only confirms it.
+// Goes on with the new file: its descriptor replaces the old one.
 void FoodFile::TakeOver(FileReplacement& replacement) {
   const int fd = replacement.ReleaseDescriptor();
   ::close(fd_);
   fd_ = fd;
-  ::flock(fd_, LOCK_EX | LOCK_NB);
 }
 
 long FoodFile::InsertFoodRecord(std::string_view text) {

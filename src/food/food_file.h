@@ -30,7 +30,8 @@ class FoodFile {
   FoodFile& operator=(const FoodFile&) = delete;
 
   // Whether the opening keeps other programs off the file. The program does: two programs
-  // would replace the file under each other. Readers such as tests need not.
+  // would replace the file under each other. The lock is the file ".NUTRDB.lock" beside the
+  // food file that the path leads to. Readers such as tests need not lock.
   enum class Sharing { Shared, Exclusive };
 
   // Opens the file for reading and writing and finds EndMarkerRecord. A missing file is not
@@ -74,6 +75,7 @@ class FoodFile {
 
   std::string path_;
   int fd_ = -1;
+  int lockFd_ = -1;
   std::string lastRecord_;
 };
 

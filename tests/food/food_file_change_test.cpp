@@ -257,7 +257,7 @@ TEST(FoodFileLock, ASecondOpeningOfTheSameFileIsRefusedByAnyPath) {
       FoodFile second;
       EXPECT_THROW(second.Open(path.string(), kExclusive), FoodFileInUse) << path;
     }
-    // The lock goes with the new file that every change puts in place.
+    // The lock holds across the changes, which put new files in the food file's place.
     first.InsertFoodRecord(Record("A"));
     first.DeleteFoodRecord(1);
     FoodFile second;
