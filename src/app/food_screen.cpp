@@ -39,14 +39,13 @@ struct KeyAction {
 // only writes the prompt again. Ctrl+C leaves as F10 does, for terminals that keep F10.
 const std::vector<KeyAction>& KeyTable() {
   static const std::vector<KeyAction> table = {
-      {KeyTextOf(Key::F2), Maintain<AddFood>},    {KeyTextOf(Key::F3), Maintain<DeleteFood>},
-      {KeyTextOf(Key::F9), Maintain<SearchFood>}, {KeyTextOf(Key::Ins), Maintain<AddFood>},
-      {KeyTextOf(Key::Del), Maintain<DeleteFood>},
-      {KeyTextOf(Key::F10), LeaveOrResume},       {KeyTextOf(Key::CtrlC), LeaveOrResume},
-      {KeyTextOf(Key::Home), Browse<ListHome>},   {KeyTextOf(Key::Up), Browse<ListUp>},
-      {KeyTextOf(Key::PgUp), Browse<ListPageUp>}, {KeyTextOf(Key::End), Browse<ListEnd>},
-      {KeyTextOf(Key::Down), Browse<ListDown>},   {KeyTextOf(Key::PgDn), Browse<ListPageDown>},
-      {KeyTextOf(Key::Space), Browse<ListDown>},
+      {KeyTextOf(Key::F2), Maintain<AddFood>},      {KeyTextOf(Key::F3), Maintain<DeleteFood>},
+      {KeyTextOf(Key::F9), Maintain<SearchFood>},   {KeyTextOf(Key::Ins), Maintain<AddFood>},
+      {KeyTextOf(Key::Del), Maintain<DeleteFood>},  {KeyTextOf(Key::F10), LeaveOrResume},
+      {KeyTextOf(Key::CtrlC), LeaveOrResume},       {KeyTextOf(Key::Home), Browse<ListHome>},
+      {KeyTextOf(Key::Up), Browse<ListUp>},         {KeyTextOf(Key::PgUp), Browse<ListPageUp>},
+      {KeyTextOf(Key::End), Browse<ListEnd>},       {KeyTextOf(Key::Down), Browse<ListDown>},
+      {KeyTextOf(Key::PgDn), Browse<ListPageDown>}, {KeyTextOf(Key::Space), Browse<ListDown>},
   };
   return table;
 }
