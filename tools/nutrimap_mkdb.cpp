@@ -1,6 +1,9 @@
 // nutrimap-mkdb: builds a food file from a spreadsheet's foods, saved as CSV, one food a
-// line as description,kcal,fibre,carbohydrate,fat,protein. The work is in food_import; this
-// reads the arguments and the input, and says what went wrong.
+// line as description,kcal,fibre,carbohydrate,fat,protein; and takes the foods of a food
+// file, or the lines of a diet file, out to CSV again. The work is in food_import,
+// food_export and diet_export; this reads the arguments and the files, and says what went
+// wrong.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,18 +15,35 @@
 #include <string>
 #include <vector>
 
+#include "food/food_export.h"
+#include "food/food_file.h"
 #include "food/food_import.h"
+#include "platform/file_replacement.h"
 
 namespace {
 
-constexpr const char* kUsage = "usage: nutrimap-mkdb [--force] OUTPUT [INPUT]";
+constexpr const char* kUsage =
+    "usage: nutrimap-mkdb [--force] OUTPUT [INPUT]\n"
+    "       nutrimap-mkdb [--force] --export NUTRDB [OUT.csv]\n"
+    "       nutrimap-mkdb [--force] --export-diet NAME.DIE [OUT.csv]";
+
+constexpr const char* kExamples =
+    "Foods out to a spreadsheet and, once edited there, back in:\n"
+    "  nutrimap-mkdb --export NUTRDB foods.csv\n"
+    "  nutrimap-mkdb --force NUTRDB foods.csv\n"
+    "A diet's lines, their products and its totals, to a file or to the screen:\n"
+    "  nutrimap-mkdb --export-diet LUNCH.DIE lunch.csv\n"
+    "  nutrimap-mkdb --export-diet LUNCH.DIE | column -s, -t\n";
 
 int UsageError(const std::string& what) {
   std::cerr << "nutrimap-mkdb: " << what << "\n"
             << kUsage << "\n"
             << "Reads CSV (description,kcal,fibre,carbohydrate,fat,protein) from INPUT or "
                "standard input\nand writes the food file OUTPUT; --force replaces an existing "
-               "OUTPUT.\n";
+               "OUTPUT.\n"
+               "--export and --export-diet write a food file's foods or a diet file's lines "
+               "as CSV to\nOUT.csv or standard output; --force replaces an existing OUT.csv.\n"
+            << kExamples;
   return 2;
 }
 
@@ -40,11 +60,72 @@ bool ReadAll(const std::string& name, std::string& text) {
   return !in.bad();
 }
 
+int Failure(const std::string& what) {
+  std::cerr << "nutrimap-mkdb: " << what << "\n";
+  return 1;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat first {
+  }, second{};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// Puts an export where the arguments say: names[1] (replaced in one step, and only with
+// --force when it exists) or, without it or for "-", standard output. The count says
+// what was written, for the report.
+int WriteExport(const std::vector<std::string>& names, const std::string& csv, bool force,
+                const std::string& count) {
+  if (names.size() == 1 || names[1] == "-") {
+    std::cout << csv;
+    std::cout.flush();
+    if (!std::cout) return Failure(std::string("standard output: ") + std::strerror(errno));
+    return 0;
+  }
+  const std::string& out = names[1];
+  if (SameFile(out, names[0])) return Failure(out + ": is the file being exported");
+  if (!force && ::access(out.c_str(), F_OK) == 0)
+    return Failure(out + " exists; give --force to replace it");
+  try {
+    using nutrimap::FileReplacement;
+    FileReplacement replacement(
+        out, force ? FileReplacement::Existing::Replace : FileReplacement::Existing::Refuse);
+    replacement.Write(csv);
+    replacement.Commit();
+  } catch (const nutrimap::FileReplaceError& error) {
+    return Failure(error.what());
+  }
+  std::cout << count << " written to " << out << "\n";
+  return 0;
+}
+
+// --export NUTRDB [OUT.csv]: the foods, in the file's order, up to the end-of-data marker.
+int ExportFoods(const std::vector<std::string>& names, bool force) {
+  if (names.empty()) return UsageError("no food file given to --export");
+  if (names.size() > 2) return UsageError("too many arguments");
+  std::vector<std::string> records;
+  try {
+    nutrimap::FoodFile file;
+    file.Open(names[0]);
+    for (long n = 1; n < file.EndMarkerRecord; ++n) records.push_back(file.ReadFoodRecord(n));
+  } catch (const nutrimap::FoodFileError& error) {
+    return Failure(error.what());
+  }
+  for (const nutrimap::ExportDifference& d : nutrimap::FoodsNotComingBack(records))
+    std::cerr << "nutrimap-mkdb: warning: food " << d.food
+              << " will not come back as it is: " << d.reason << "\n";
+  const size_t count = records.size();
+  return WriteExport(names, nutrimap::FoodsCsv(records), force,
+                     std::to_string(count) + (count == 1 ? " food" : " foods"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   bool force = false;
   bool options = true;
+  std::string exporting;
   std::vector<std::string> names;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -52,8 +133,10 @@ int main(int argc, char** argv) {
       options = false;
     } else if (options && arg == "--force") {
       force = true;
+    } else if (options && (arg == "--export" || arg == "--export-diet")) {
+      exporting = arg;
     } else if (options && (arg == "--help" || arg == "-h")) {
-      std::cout << kUsage << "\n";
+      std::cout << kUsage << "\n" << kExamples;
       return 0;
     } else if (options && arg.size() > 1 && arg[0] == '-') {
       return UsageError("unknown option " + arg);
@@ -61,6 +144,7 @@ int main(int argc, char** argv) {
       names.push_back(arg);
     }
   }
+  if (exporting == "--export") return ExportFoods(names, force);
   if (names.empty()) return UsageError("no OUTPUT given");
   if (names.size() > 2) return UsageError("too many arguments");
   const std::string& output = names[0];
