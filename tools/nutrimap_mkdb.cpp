@@ -3,24 +3,27 @@
 // file, or the lines of a diet file, out to CSV again. The work is in food_import,
 // food_export and diet_export; this reads the arguments and the files, and says what went
 // wrong.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "food/food_export.h"
 #include "food/food_file.h"
 #include "food/food_import.h"
+#include "food/food_list.h"
 #include "platform/file_replacement.h"
 
 namespace {
+
+// The last record the FOODFILE screen's list can bring into view.
+constexpr size_t kListReach = nutrimap::kLastTopRecord + 19;
 
 constexpr const char* kUsage =
     "usage: nutrimap-mkdb [--force] OUTPUT [INPUT]\n"
@@ -31,9 +34,10 @@ constexpr const char* kExamples =
     "Foods out to a spreadsheet and, once edited there, back in:\n"
     "  nutrimap-mkdb --export NUTRDB foods.csv\n"
     "  nutrimap-mkdb --force NUTRDB foods.csv\n"
-    "A diet's lines, their products and its totals, to a file or to the screen:\n"
+    "A diet's lines, their products and its totals to a file; or the totals alone, on the "
+    "screen:\n"
     "  nutrimap-mkdb --export-diet LUNCH.DIE lunch.csv\n"
-    "  nutrimap-mkdb --export-diet LUNCH.DIE | column -s, -t\n";
+    "  nutrimap-mkdb --export-diet LUNCH.DIE | tail -n 1\n";
 
 int UsageError(const std::string& what) {
   std::cerr << "nutrimap-mkdb: " << what << "\n"
@@ -47,22 +51,52 @@ int UsageError(const std::string& what) {
   return 2;
 }
 
+// The whole of the named file ("-": standard input). False with errno set when it cannot
+// be read; a folder is refused as such rather than read as an empty or failing stream.
 bool ReadAll(const std::string& name, std::string& text) {
-  if (name == "-") {
-    std::ostringstream all;
-    all << std::cin.rdbuf();
-    text = all.str();
-    return !std::cin.bad();
+  const int fd = name == "-" ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  bool ok = ::fstat(fd, &info) == 0;
+  if (ok && S_ISDIR(info.st_mode)) {
+    errno = EISDIR;
+    ok = false;
   }
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return false;
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  char buffer[1 << 16];
+  while (ok) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) ok = false;
+    if (got <= 0) break;
+    text.append(buffer, static_cast<size_t>(got));
+  }
+  const int error = errno;
+  if (fd != STDIN_FILENO) ::close(fd);
+  errno = error;
+  return ok;
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 int Failure(const std::string& what) {
   std::cerr << "nutrimap-mkdb: " << what << "\n";
   return 1;
+}
+
+int Exists(const std::string& output) {
+  return Failure(output + " exists; give --force to replace it");
+}
+
+// What went to standard output is part of the result: output that could not be written is
+// a failure.
+int FlushedOutput() {
+  std::cout.flush();
+  if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout))
+    return Failure(std::string("standard output: ") + std::strerror(errno ? errno : EIO));
+  return 0;
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
@@ -79,14 +113,12 @@ int WriteExport(const std::vector<std::string>& names, const std::string& csv, b
                 const std::string& count) {
   if (names.size() == 1 || names[1] == "-") {
     std::cout << csv;
-    std::cout.flush();
-    if (!std::cout) return Failure(std::string("standard output: ") + std::strerror(errno));
-    return 0;
+    return FlushedOutput();
   }
   const std::string& out = names[1];
   if (SameFile(out, names[0])) return Failure(out + ": is the file being exported");
-  if (!force && ::access(out.c_str(), F_OK) == 0)
-    return Failure(out + " exists; give --force to replace it");
+  if (IsFolder(out)) return Failure(out + ": " + std::strerror(EISDIR));
+  if (!force && ::access(out.c_str(), F_OK) == 0) return Exists(out);
   try {
     using nutrimap::FileReplacement;
     FileReplacement replacement(
@@ -94,10 +126,11 @@ int WriteExport(const std::vector<std::string>& names, const std::string& csv, b
     replacement.Write(csv);
     replacement.Commit();
   } catch (const nutrimap::FileReplaceError& error) {
+    if (error.error == EEXIST) return Exists(out);
     return Failure(error.what());
   }
   std::cout << count << " written to " << out << "\n";
-  return 0;
+  return FlushedOutput();
 }
 
 // --export NUTRDB [OUT.csv]: the foods, in the file's order, up to the end-of-data marker.
@@ -153,29 +186,25 @@ int main(int argc, char** argv) {
 
   // Checked before reading, so nobody types a whole list into a refusal; the write checks
   // again, in the same step as it puts the file in place.
-  if (!force && ::access(output.c_str(), F_OK) == 0) {
-    std::cerr << "nutrimap-mkdb: " << output << " exists; give --force to replace it\n";
-    return 1;
-  }
+  if (IsFolder(output)) return Failure(output + ": " + std::strerror(EISDIR));
+  if (!force && ::access(output.c_str(), F_OK) == 0) return Exists(output);
 
   std::string text;
-  if (!ReadAll(input, text)) {
-    std::cerr << "nutrimap-mkdb: " << input << ": " << std::strerror(errno) << "\n";
-    return 1;
-  }
+  if (!ReadAll(input, text))
+    return Failure((input == "-" ? "standard input" : input) + ": " + std::strerror(errno));
   const nutrimap::FoodImport foods = nutrimap::ImportFoods(text);
-  if (foods.problem) {
-    std::cerr << "nutrimap-mkdb: line " << foods.problem->line << ": " << foods.problem->reason
-              << "\n";
-    return 1;
-  }
+  if (foods.problem)
+    return Failure("line " + std::to_string(foods.problem->line) + ": " + foods.problem->reason);
   try {
     nutrimap::WriteFoodFile(output, nutrimap::FoodFileBytes(foods.records), force);
   } catch (const nutrimap::FoodWriteError& error) {
-    std::cerr << "nutrimap-mkdb: " << error.what() << "\n";
-    return 1;
+    if (error.error == EEXIST) return Exists(output);
+    return Failure(error.what());
   }
-  std::cout << foods.records.size() << (foods.records.size() == 1 ? " food" : " foods")
-            << " written to " << output << "\n";
-  return 0;
+  const size_t count = foods.records.size();
+  std::cout << count << (count == 1 ? " food" : " foods") << " written to " << output << "\n";
+  if (count > kListReach)
+    std::cerr << "nutrimap-mkdb: warning: NUTRIMAP's list shows only the first " << kListReach
+              << " foods; the last " << count - kListReach << " cannot be reached there\n";
+  return FlushedOutput();
 }
