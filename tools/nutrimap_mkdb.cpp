@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "diet/diet_export.h"
+#include "diet/diet_list.h"
 #include "food/food_export.h"
 #include "food/food_file.h"
 #include "food/food_import.h"
@@ -153,6 +155,25 @@ int ExportFoods(const std::vector<std::string>& names, bool force) {
                      std::to_string(count) + (count == 1 ? " food" : " foods"));
 }
 
+// --export-diet NAME.DIE [OUT.csv]: the lines the DIETFILE screen would show for the file,
+// each with its products, and the totals.
+int ExportDiet(const std::vector<std::string>& names, bool force) {
+  if (names.empty()) return UsageError("no diet file given to --export-diet");
+  if (names.size() > 2) return UsageError("too many arguments");
+  // Only the first 21 records count, and a device or pipe would never end.
+  struct stat info {};
+  if (::stat(names[0].c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
+    return Failure(names[0] + ": not a plain file");
+  std::string bytes;
+  if (!ReadAll(names[0], bytes)) return Failure(names[0] + ": " + std::strerror(errno));
+  nutrimap::DietState diet;
+  nutrimap::PutDietFileBytes(diet, bytes);
+  const nutrimap::DietExport exported = nutrimap::DietCsv(diet);
+  return WriteExport(
+      names, exported.csv, force,
+      std::to_string(exported.lines) + (exported.lines == 1 ? " diet line" : " diet lines"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -178,6 +199,7 @@ int main(int argc, char** argv) {
     }
   }
   if (exporting == "--export") return ExportFoods(names, force);
+  if (exporting == "--export-diet") return ExportDiet(names, force);
   if (names.empty()) return UsageError("no OUTPUT given");
   if (names.size() > 2) return UsageError("too many arguments");
   const std::string& output = names[0];

@@ -2,6 +2,7 @@
 // import of the foods gives back, and how they refuse what they cannot take.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -159,6 +160,85 @@ TEST(FoodExportTool, TheUsageNamesBothExportsWithExamples) {
     const MkdbOutcome run = RunMkdb(folder, args);
     EXPECT_EQ(run.status, 2) << args;
     EXPECT_NE(run.err.find("--export NUTRDB [OUT.csv]"), std::string::npos) << run.err;
+  }
+}
+
+// The last row of an exported diet.
+std::string LastRowOf(const std::string& csv) {
+  const size_t last = csv.rfind("\r\n", csv.size() - 3) + 2;
+  return csv.substr(last, csv.size() - last - 2);
+}
+
+TEST(DietExportTool, WritesTheShownLinesAndTheirExactTotals) {
+  const std::string apple = Record("APPLE", "52", "2.4", "13.8", ".2", ".3");
+  const std::string bread = Record("BREAD, WHITE", "81", "1.92", "13.7", "1.12", "3.98");
+  const std::string heavy = Record("LARD", "999", "0", "0", "99.9", ".125");
+  const std::string blank(84, ' ');
+  struct Case {
+    const char* what;
+    std::vector<std::string> records;
+    int lines;  // rows of lines in the export
+    const char* totals;
+  };
+  std::vector<std::string> many;
+  for (int i = 0; i < 21; ++i) many.push_back("  1" + std::to_string(i % 10) + apple);
+  const Case cases[] = {
+      {"three lines, one typed as 1 space 2",
+       {"   2" + apple, " 1 2" + bread, "  12" + heavy, blank, blank, blank},
+       3,
+       ",TOTALS,,,,,,12173,6.72,41.3,1200.32,6.08"},
+      {"a file of 5 records",
+       {"   1" + apple, "   3" + bread, "   2" + apple, " 1 2" + heavy, "  10" + bread},
+       5,
+       ",TOTALS,,,,,,2208,32.16,219.5,115.06,52.765"},
+      {"a file of 21 records: the 21st is not shown", many, 20,
+       ",TOTALS,,,,,,15080,696,4002,58,87"},
+      {"totals too wide for the screen's six characters",
+       {"9999" + heavy},
+       1,
+       ",TOTALS,,,,,,9989001,0,0,998900.1,1249.875"},
+      {"a line after a blank quantity",
+       {"   1" + apple, "    " + bread, "   1" + apple},
+       2,
+       ",TOTALS,,,,,,52,2.4,13.8,0.2,0.3"},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    std::string file;
+    for (const std::string& record : c.records) file += record;
+    folder.Write("LUNCH.DIE", file);
+    const MkdbOutcome out = RunMkdb(folder, "--export-diet LUNCH.DIE");
+    ASSERT_EQ(out.status, 0) << c.what << ": " << out.err;
+    EXPECT_EQ(std::count(out.out.begin(), out.out.end(), '\n'), c.lines + 2) << c.what;
+    EXPECT_EQ(LastRowOf(out.out), c.totals) << c.what;
+  }
+}
+
+TEST(DietExportTool, WritesTheFileItIsGivenOrRefusesWhatItCannotRead) {
+  TempFolder folder;
+  folder.Write("LUNCH.DIE", "   2" + Record("APPLE", "52"));
+  std::filesystem::create_directory(folder.path() / "SUB.DIE");
+  MkdbOutcome run = RunMkdb(folder, "--export-diet LUNCH.DIE lunch.csv");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "1 diet line written to lunch.csv\n");
+  EXPECT_EQ(folder.Read("lunch.csv"), RunMkdb(folder, "--export-diet LUNCH.DIE").out);
+  std::filesystem::remove(folder.path() / "lunch.csv");
+
+  struct Case {
+    const char* args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"--export-diet NONE.DIE out.csv", "nutrimap-mkdb: NONE.DIE: No such file or directory\n"},
+      {"--export-diet SUB.DIE out.csv", "nutrimap-mkdb: SUB.DIE: Is a directory\n"},
+      {"--export-diet SUB.DIE", "nutrimap-mkdb: SUB.DIE: Is a directory\n"},
+  };
+  for (const Case& c : cases) {
+    run = RunMkdb(folder, c.args);
+    EXPECT_EQ(run.status, 1) << c.args;
+    EXPECT_EQ(run.err, c.message) << c.args;
+    EXPECT_EQ(run.out, "") << c.args;
+    EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{"LUNCH.DIE", "SUB.DIE"})) << c.args;
   }
 }
 
