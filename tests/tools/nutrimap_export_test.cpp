@@ -58,18 +58,30 @@ TEST(FoodExportTool, TheBundledFoodsComeBackByteForByte) {
   EXPECT_TRUE(folder.Read("NUTRDB") == ReadFile(kBundled)) << "the re-imported file differs";
 }
 
-TEST(FoodExportTool, AFileWithSpareMarkersAndStrayBytesComesBackUpToItsFirstMarker) {
-  // What adding and deleting leave: foods, the marker, spare copies of it, and a few stray
-  // bytes after the last, which the program ignores.
+TEST(FoodExportTool, AFileWithFoodsAddedAndDeletedComesBackUpToItsFirstMarker) {
+  // Deleting leaves spare copies of the marker at the end of the file; a few stray bytes
+  // after the last are ignored by the program.
   TempFolder folder;
-  const std::string original = NumberedFoodFile(4, 3) + "stray";
+  folder.Write("OLD", NumberedFoodFile(4));
+  {
+    FoodFile file;
+    file.Open((folder.path() / "OLD").string());
+    file.InsertFoodRecord(Record("APPLE, RAW", "52", "2.4", "13.8", ".2", ".3"));
+    file.InsertFoodRecord(Record("ZUCCHINI", "17", "1", "3.1", ".3", "1.2"));
+    file.DeleteFoodRecord(3);
+    file.DeleteFoodRecord(1);
+    file.DeleteFoodRecord(2);
+  }
+  std::string original = folder.Read("OLD");
+  ASSERT_EQ(original.size(), 7u * 80);  // 3 foods, the marker and 3 spare copies
+  original += "stray";
   folder.Write("OLD", original);
   const MkdbOutcome out = RunMkdb(folder, "--export OLD foods.csv");
   ASSERT_EQ(out.status, 0) << out.err;
-  EXPECT_EQ(out.out, "4 foods written to foods.csv\n");
+  EXPECT_EQ(out.out, "3 foods written to foods.csv\n");
   ASSERT_EQ(RunMkdb(folder, "NUTRDB foods.csv").status, 0);
   EXPECT_EQ(folder.Read("NUTRDB"), UpToTheFirstMarker(original));
-  EXPECT_EQ(folder.Read("NUTRDB").size(), 5u * 80);
+  EXPECT_EQ(folder.Read("NUTRDB").size(), 4u * 80);
 }
 
 TEST(FoodExportTool, WarnsOfFoodsThatWouldNotComeBackAndExportsThemAllTheSame) {
