@@ -108,10 +108,21 @@ std::optional<std::array<std::string, kDietRecordsRead>> ReadDietFile(
     if (n == 0) break;
     got += static_cast<size_t>(n);
   }
+  return DietRecordsOf(bytes);
+}
+
+std::array<std::string, kDietRecordsRead> DietRecordsOf(std::string_view bytes) {
   std::array<std::string, kDietRecordsRead> records;
-  for (int n = 0; n < kDietRecordsRead; ++n)
-    records[n] = bytes.substr(size_t{kDietLineLength} * n, kDietLineLength);
+  for (size_t n = 0; n < records.size(); ++n) {
+    const size_t at = n * kDietLineLength;
+    records[n] = std::string(at < bytes.size() ? bytes.substr(at, kDietLineLength) : "");
+    records[n].resize(kDietLineLength, '\0');
+  }
   return records;
+}
+
+void PutDietFileBytes(DietState& diet, std::string_view bytes) {
+  PutDietRecords(diet, DietRecordsOf(bytes));
 }
 
 void PutDietRecords(DietState& diet, const std::array<std::string, kDietRecordsRead>& records) {

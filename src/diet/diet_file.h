@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/file_replacement.h"
 
@@ -38,6 +39,12 @@ std::optional<std::array<std::string, kDietRecordsRead>> ReadDietFile(
 // Puts the records in slots 0 to 20: a record that does not sort above four spaces (spaces,
 // zero bytes, a control character first) gives a blank line. The spare slot becomes blank.
 void PutDietRecords(DietState& diet, const std::array<std::string, kDietRecordsRead>& records);
+
+// The first 21 records of a diet file's bytes, zero bytes past their end.
+std::array<std::string, kDietRecordsRead> DietRecordsOf(std::string_view bytes);
+
+// A diet file's bytes into the diet as loading puts them (PutDietRecords).
+void PutDietFileBytes(DietState& diet, std::string_view bytes);
 
 // F6: asks, checks the food file's marker and saves through the given file calls. A save
 // that fails is reported on row 23 with the alert and leaves DietModified set. The caller

@@ -41,14 +41,21 @@ int64_t ReadThousandths(std::string_view text) {
   return whole * 1000 + fraction;
 }
 
-void AddLineToTotals(NutrientTotals& totals, std::string_view line) {
+NutrientTotals ProductsOfLine(std::string_view line) {
+  NutrientTotals products{};
   const int64_t quantity = ReadThousandths(line.substr(0, 4));
-  if (quantity == 0) return;
+  if (quantity == 0) return products;
   for (size_t k = 0; k < kValueFields.size(); ++k) {
     const int64_t value = ReadThousandths(Columns(line, kValueFields[k]));
     // quantity x value x 1000, both held in thousandths: divide one thousand out, rounding.
-    totals[k] += (quantity * value + 500) / 1000;
+    products[k] = (quantity * value + 500) / 1000;
   }
+  return products;
+}
+
+void AddLineToTotals(NutrientTotals& totals, std::string_view line) {
+  const NutrientTotals products = ProductsOfLine(line);
+  for (size_t k = 0; k < totals.size(); ++k) totals[k] += products[k];
 }
 
 std::string TotalText(int64_t thousandths) {

@@ -21,6 +21,10 @@ using NutrientTexts = std::array<std::string, 5>;
 // cannot change a thousandth and are ignored.
 int64_t ReadThousandths(std::string_view text);
 
+// One 84-character diet line's contribution: the quantity (columns 1-4) times each food
+// value, rounded to the nearest thousandth.
+NutrientTotals ProductsOfLine(std::string_view line);
+
 // Adds one 84-character diet line: quantity (columns 1-4) times each food value, rounded to
 // the nearest thousandth. A blank line or a quantity of 0 adds nothing.
 void AddLineToTotals(NutrientTotals& totals, std::string_view line);
