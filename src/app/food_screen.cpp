@@ -6,8 +6,10 @@
 
 #include "app/program.h"
 #include "food/food_list.h"
+#include "food/food_printout.h"
 #include "info/leave_program.h"
 #include "ui/key_code.h"
+#include "ui/key_names.h"
 
 namespace nutrimap {
 namespace {
@@ -21,6 +23,11 @@ Resume Browse(Program& p) {
   return Resume::FoodLoopTop;
 }
 
+Resume PrintFoods(Program& p) {
+  PrintFoodList(p.console, p.food, p.platform.printer, p.platform.clock);
+  return Resume::FoodLoopTop;
+}
+
 struct KeyAction {
   std::string key;
   Handler handler;
@@ -30,6 +37,7 @@ struct KeyAction {
 // functions the program does not have yet are left out and so behave the same way.
 const std::vector<KeyAction>& KeyTable() {
   static const std::vector<KeyAction> table = {
+      {KeyTextOf(Key::F5), PrintFoods},
       {ExtendedKeyText(68), LeaveProgram},         {ExtendedKeyText(71), Browse<ListHome>},
       {ExtendedKeyText(72), Browse<ListUp>},       {ExtendedKeyText(73), Browse<ListPageUp>},
       {ExtendedKeyText(79), Browse<ListEnd>},      {ExtendedKeyText(80), Browse<ListDown>},
