@@ -38,10 +38,14 @@ struct KeyAction {
 const std::vector<KeyAction>& KeyTable() {
   static const std::vector<KeyAction> table = {
       {KeyTextOf(Key::F5), PrintFoods},
-      {ExtendedKeyText(68), LeaveProgram},         {ExtendedKeyText(71), Browse<ListHome>},
-      {ExtendedKeyText(72), Browse<ListUp>},       {ExtendedKeyText(73), Browse<ListPageUp>},
-      {ExtendedKeyText(79), Browse<ListEnd>},      {ExtendedKeyText(80), Browse<ListDown>},
-      {ExtendedKeyText(81), Browse<ListPageDown>}, {" ", Browse<ListDown>},
+      {ExtendedKeyText(68), LeaveProgram},
+      {ExtendedKeyText(71), Browse<ListHome>},
+      {ExtendedKeyText(72), Browse<ListUp>},
+      {ExtendedKeyText(73), Browse<ListPageUp>},
+      {ExtendedKeyText(79), Browse<ListEnd>},
+      {ExtendedKeyText(80), Browse<ListDown>},
+      {ExtendedKeyText(81), Browse<ListPageDown>},
+      {" ", Browse<ListDown>},
   };
   return table;
 }

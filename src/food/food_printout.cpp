@@ -51,8 +51,8 @@ bool ContinueWithPage(Console& console) {
 // the first line the printer refuses.
 bool PrintPage(Printer& printer, FoodFile& file, long first, long page, const Date& date) {
   std::string lines[] = {
-      "NUTRIMAP FOODLIST PRINTOUT" + std::string(19, ' ') + DateText(date) + "       PAGE NO:" +
-          SpacedNumber(page),
+      "NUTRIMAP FOODLIST PRINTOUT" + std::string(19, ' ') + DateText(date) +
+          "       PAGE NO:" + SpacedNumber(page),
       "",
       "",
       "Food Type" + std::string(48, ' ') + "Cal Fibr Carb  Fat Prot",

@@ -79,14 +79,16 @@ TEST(FoodPrintoutPages, FiftyOneFoodsAPageEachPageFilledOutToSixtySixLines) {
     ASSERT_EQ(p.lines().size(), size_t(kPageLines * c.pages)) << c.foods;
     for (int k = 1; k <= c.pages; ++k) {
       const std::string title = p.Line(k, 1);
-      EXPECT_EQ(title, "NUTRIMAP FOODLIST PRINTOUT                    DATE: 22-12-26       PAGE NO: " +
-                           std::to_string(k) + " ")
+      EXPECT_EQ(title,
+                "NUTRIMAP FOODLIST PRINTOUT                    DATE: 22-12-26       PAGE NO: " +
+                    std::to_string(k) + " ")
           << c.foods << " foods, page " << k;
       EXPECT_EQ(p.Line(k, 5), kRule);
       for (int l = 6; l <= 56; ++l) {
         const int record = (k - 1) * kFoodsPerPage + l - 5;
         const std::string want = record <= c.foods ? FoodName(record) : "";
-        EXPECT_EQ(p.Line(k, l).substr(0, 9), want) << c.foods << " foods, page " << k << " line " << l;
+        EXPECT_EQ(p.Line(k, l).substr(0, 9), want)
+            << c.foods << " foods, page " << k << " line " << l;
       }
       EXPECT_EQ(p.Line(k, 57), kRule);
       for (int l = 58; l <= 66; ++l) EXPECT_EQ(p.Line(k, l), "") << "page " << k << " line " << l;
@@ -115,6 +117,21 @@ TEST(FoodPrintoutPages, StopsBeforeRecord2500ButCountsEveryFood) {
   EXPECT_EQ(p.Line(49, 1).substr(67), "PAGE NO: 49 ");
   EXPECT_EQ(p.Line(49, 6).substr(0, 9), "FOOD 2449");
   EXPECT_EQ(p.Line(49, 56).substr(0, 9), "FOOD 2499");
+}
+
+// A printout that runs past midnight: each page is dated when it is printed.
+struct DayPerPageClock : testing::VirtualClock {
+  Date Today() override { return {++day, 1, 2027}; }
+  int day = 0;
+};
+
+TEST(FoodPrintoutPages, EachPageIsDatedAsItIsPrinted) {
+  Printout p(NumberedFoodFile(120));
+  DayPerPageClock clock;
+  p.io.keyboard.Add(kWithoutPause);
+  PrintFoodList(p.console, p.file, p.io.printer, clock);
+  for (int k = 1; k <= 3; ++k)
+    EXPECT_EQ(p.Line(k, 1).substr(45, 15), " DATE: 0" + std::to_string(k) + "-01-27") << k;
 }
 
 std::string GoldenText(const std::string& name) {
@@ -160,9 +177,11 @@ TEST(FoodPrintoutScreen, TheQuestionsShowOnlyThePrintKeyAndAnythingButYesPrintsN
     EXPECT_EQ(p.console.screen.RowText(25).substr(0, 16), "1HELP   2ADDFOOD") << keys;
   }
 
+  // A key typed ahead of the pause question is thrown away, so the question waits.
   Printout pausing(NumberedFoodFile(120));
-  pausing.Run("y");
+  pausing.Run("y +N");
   EXPECT_EQ(pausing.shown().RowText(23).substr(18, 29), " PAUSE BETWEEN PAGES ? (Y/N)Y");
+  EXPECT_FALSE(pausing.outcome);
 }
 
 TEST(FoodPrintoutScreen, AfterPrintingRows22And23AreBlankAndTheKeyBarIsBack) {
@@ -184,12 +203,10 @@ TEST(FoodPrintoutPause, TheDialogComesBeforeEveryPageAndOnlyYesOrNoAnswersIt) {
   };
   const Case cases[] = {
       {"", std::nullopt, 0, 0},  // waiting before the first page
-      {"Enter", std::nullopt, 1, 0},
-      {"Y N", FoodPrintout::Stopped, 1, 0},
-      {"N", FoodPrintout::Stopped, 0, 0},
-      {"Enter Enter y", FoodPrintout::Printed, 3, 0},
-      {"Del Enter", std::nullopt, 0, 1},
-      {"Del Enter Del Enter Y N", FoodPrintout::Stopped, 1, 2},
+      {"Enter", std::nullopt, 1, 0},      {"Y N", FoodPrintout::Stopped, 1, 0},
+      {"N", FoodPrintout::Stopped, 0, 0}, {"Enter Enter y", FoodPrintout::Printed, 3, 0},
+      {"Del Enter", std::nullopt, 0, 1},  {"Del Enter Del Enter Y N", FoodPrintout::Stopped, 1, 2},
+      {"+N", std::nullopt, 0, 0},  // typed before the question: thrown away
   };
   for (const Case& c : cases) {
     Printout p(NumberedFoodFile(120));
