@@ -46,27 +46,26 @@ bool ContinueWithPage(Console& console) {
   }
 }
 
-// Sends one page: title, heading, the 51 records from first (an empty line for each number
-// at or past the marker), the closing rule and the empty lines that fill it to 66. Stops at
-// the first line the printer refuses.
+// Line l (1 to 66) of a page: the title, two empty lines, the heading over the record's
+// columns, a rule, the 51 records from first (empty at or past the marker), a rule, and
+// empty lines to the end.
+std::string PageLine(FoodFile& file, long first, long page, const Date& date, int l) {
+  constexpr int kFirstFoodLine = 6;
+  constexpr int kLastFoodLine = kFirstFoodLine + kFoodsPerPage - 1;
+  if (l == 1)
+    return "NUTRIMAP FOODLIST PRINTOUT" + std::string(19, ' ') + DateText(date) +
+           "       PAGE NO:" + SpacedNumber(page);
+  if (l == 4) return "Food Type" + std::string(48, ' ') + "Cal Fibr Carb  Fat Prot";
+  if (l == kFirstFoodLine - 1 || l == kLastFoodLine + 1) return kRule;
+  if (l < kFirstFoodLine || l > kLastFoodLine) return "";
+  const long record = first + (l - kFirstFoodLine);
+  return record < file.EndMarkerRecord ? file.ReadFoodRecord(record) : "";
+}
+
+// Stops at the first line the printer refuses.
 bool PrintPage(Printer& printer, FoodFile& file, long first, long page, const Date& date) {
-  std::string lines[] = {
-      "NUTRIMAP FOODLIST PRINTOUT" + std::string(19, ' ') + DateText(date) +
-          "       PAGE NO:" + SpacedNumber(page),
-      "",
-      "",
-      "Food Type" + std::string(48, ' ') + "Cal Fibr Carb  Fat Prot",
-      kRule,
-  };
-  for (const std::string& line : lines)
-    if (!printer.PrintLine(line)) return false;
-  for (long record = first; record < first + kFoodsPerPage; ++record) {
-    const std::string line = record < file.EndMarkerRecord ? file.ReadFoodRecord(record) : "";
-    if (!printer.PrintLine(line)) return false;
-  }
-  if (!printer.PrintLine(kRule)) return false;
-  for (int blank = 0; blank < 9; ++blank)
-    if (!printer.PrintLine("")) return false;
+  for (int l = 1; l <= kPageLines; ++l)
+    if (!printer.PrintLine(PageLine(file, first, page, date, l))) return false;
   return true;
 }
 
