@@ -4,6 +4,7 @@
 
 #include "diet/diet_messages.h"
 #include "food/food_file.h"
+#include "food/food_file_endings.h"
 #include "platform/seams.h"
 #include "ui/console.h"
 #include "ui/date_text.h"

@@ -47,20 +47,9 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-}  // namespace
-
-std::string CompareGolden(const Screen& screen, const std::string& name) {
-  const std::string path = std::string(NUTRIMAP_GOLDEN_DIR) + "/" + name + ".txt";
-  const std::string actual = DumpScreen(screen);
-  if (std::getenv("UPDATE_GOLDEN")) {
-    std::ofstream(path) << actual;
-    return {};
-  }
-  std::ifstream in(path);
-  if (!in) return "no golden screen " + path + " (run with UPDATE_GOLDEN=1 to make it)\n" + actual;
-  std::stringstream expected;
-  expected << in.rdbuf();
-  const auto want = Lines(expected.str());
+// The rows that differ, each with what was wanted and what was got.
+std::string Difference(const std::string& expected, const std::string& actual) {
+  const auto want = Lines(expected);
   const auto got = Lines(actual);
   std::string report;
   for (size_t i = 0; i < std::max(want.size(), got.size()); ++i) {
@@ -71,6 +60,30 @@ std::string CompareGolden(const Screen& screen, const std::string& name) {
     if (w != g) report += where + "\n  want " + w + "\n  got  " + g + "\n";
   }
   return report;
+}
+
+}  // namespace
+
+std::string CompareGoldenIn(const std::string& folder, const Screen& screen,
+                            const std::string& name, bool update) {
+  const std::string path = folder + "/" + name + ".txt";
+  const std::string actual = DumpScreen(screen);
+  std::ifstream in(path);
+  const bool found = static_cast<bool>(in);
+  std::stringstream expected;
+  if (found) expected << in.rdbuf();
+  const std::string report =
+      found ? Difference(expected.str(), actual) : "no golden screen " + path + "\n" + actual;
+  if (report.empty()) return {};
+  if (!update) return found ? report : report + "(run with UPDATE_GOLDEN=1 to make it)\n";
+  // Rewritten, yet still a failure: a changed screen is a difference someone must read.
+  std::ofstream(path) << actual;
+  return "rewrote " + path + "; look at the screen in a terminal before keeping it:\n" + report;
+}
+
+std::string CompareGolden(const Screen& screen, const std::string& name) {
+  return CompareGoldenIn(NUTRIMAP_GOLDEN_DIR, screen, name,
+                         std::getenv("UPDATE_GOLDEN") != nullptr);
 }
 
 }  // namespace nutrimap::testing
