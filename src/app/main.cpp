@@ -19,14 +19,6 @@ namespace {
 
 constexpr const char* kLockFile = "NUTRIMAP.LCK";
 
-// Tells a lock held by another copy from a folder where the lock file cannot be made.
-bool LockFileUsable() {
-  const int fd = ::open(kLockFile, O_RDWR | O_CLOEXEC);
-  if (fd < 0) return false;
-  ::close(fd);
-  return true;
-}
-
 int Run() {
   nutrimap::Terminal terminal;
   nutrimap::WallClock clock([&terminal](std::chrono::milliseconds d) { terminal.Sleep(d); });
@@ -48,10 +40,7 @@ int Run() {
 int main() {
   nutrimap::InstanceLock lock(kLockFile);
   if (!lock.Held()) {
-    std::fputs(LockFileUsable()
-                   ? "nutrimap: another NUTRIMAP is already running in this folder\n"
-                   : "nutrimap: cannot create the lock file NUTRIMAP.LCK in this folder\n",
-               stderr);
+    std::fprintf(stderr, "nutrimap: %s\n", lock.Refusal().c_str());
     return 1;
   }
   try {
