@@ -23,60 +23,33 @@ cleanup() {
 trap cleanup EXIT
 cp "$2" "$work/NUTRDB"
 
-passed=0
-failed=0
-check() {  # check <description> <command...>: passes when the command succeeds
-  local what="$1"
-  shift
-  if "$@"; then
-    passed=$((passed + 1))
-    echo "ok   $what"
-  else
-    failed=$((failed + 1))
-    echo "FAIL $what" >&2
-    [ -n "${detail:-}" ] && printf '%s\n' "$detail" | sed 's/^/     | /' >&2
-  fi
-  detail=""
-}
-
-tm() { tmux -L "$sock" -f /dev/null "$@"; }
-pane() { tm capture-pane -p -t print; }
-
-wait_for() {  # wait_for <text> [seconds]: polls until the pane shows the text
-  local deadline=$((SECONDS + ${2:-10}))
-  while [ "$SECONDS" -le "$deadline" ]; do
-    pane 2>/dev/null | grep -qF -- "$1" && return 0
-    sleep 0.1
-  done
-  detail="waited for: $1"$'\n'"$(pane 2>/dev/null)"
-  return 1
-}
+source "$(dirname "$0")/e2e_lib.sh"
 
 tm new-session -d -x 80 -y 25 -s print \
   "cd $(printf '%q' "$work") && LANG=C.UTF-8 TERM=tmux-256color $(printf '%q' "$bin"); sleep 60"
 
 prompt=" SELECT FOOD FROM FOODFILE WITH CURSOR KEYS THEN PRESS RETURN"
-check "the colour question comes" wait_for "DO YOU HAVE A COLOUR DISPLAY (Y/N)" 15
+check "the colour question comes" wait_for print "DO YOU HAVE A COLOUR DISPLAY (Y/N)" 15
 tm send-keys -t print Enter
-check "the FOODFILE screen opens on the bundled foods" wait_for "$prompt" 10
+check "the FOODFILE screen opens on the bundled foods" wait_for print "$prompt" 10
 
 tm send-keys -t print F5
-check "F5 asks whether to print the foods" wait_for "READY TO PRINTOUT" 5
-question="$(pane | sed -n 23p)"
+check "F5 asks whether to print the foods" wait_for print "READY TO PRINTOUT" 5
+question="$(pane print | sed -n 23p)"
 foods="$(sed -n 's/.*READY TO PRINTOUT  \([0-9]*\)  FOODS ? (Y\/N).*/\1/p' <<<"$question")"
 records=$(($(stat -c %s "$work/NUTRDB") / 80))
 detail="$question (the file has $records records)"
 check "the question counts the foods of the file" test "${foods:-0}" -eq $((records - 1))
-detail="$(pane | sed -n 25p)"
+detail="$(pane print | sed -n 25p)"
 check "only the PRINT key stays on the key bar" \
-  test "$(pane | sed -n 25p | tr -s ' ')" = " 5PRINT"
+  test "$(pane print | sed -n 25p | tr -s ' ')" = " 5PRINT"
 
 tm send-keys -t print Enter
-check "then whether to pause between pages" wait_for "PAUSE BETWEEN PAGES ? (Y/N)" 5
+check "then whether to pause between pages" wait_for print "PAUSE BETWEEN PAGES ? (Y/N)" 5
 tm send-keys -t print N
-check "after printing the FOODFILE prompt is back" wait_for "$prompt" 30
-detail="$(pane | sed -n 25p)"
-check "and its whole key bar" grep -qF "1HELP   2ADDFOOD" <<<"$(pane | sed -n 25p)"
+check "after printing the FOODFILE prompt is back" wait_for print "$prompt" 30
+detail="$(pane print | sed -n 25p)"
+check "and its whole key bar" grep -qF "1HELP   2ADDFOOD" <<<"$(pane print | sed -n 25p)"
 
 out="$work/PRINTOUT.TXT"
 # The prompt comes back only once the last line is written.
