@@ -1,6 +1,15 @@
-# Shared by the end-to-end scripts that drive NUTRIMAP in tmux: counted checks that show
-# what was seen when they fail, and reading a pane. Set $sock before sourcing; a check's
-# command may leave what it saw in $detail.
+# Shared by the end-to-end scripts that drive NUTRIMAP in tmux: a scratch folder and a tmux
+# server of the run's own, counted checks that show what was seen when they fail, and
+# reading a pane. A check's command may leave what it saw in $detail.
+
+command -v tmux >/dev/null || { echo "tmux is needed for this test" >&2; exit 2; }
+
+# e2e_work <tag>: sets $work (a scratch folder) and $sock (a tmux server); both go on exit.
+e2e_work() {
+  work="$(mktemp -d "${TMPDIR:-/tmp}/nutrimap-$1.XXXXXX")"
+  sock="nutrimap-$1-$$-$RANDOM"
+  trap 'tmux -L "$sock" kill-server >/dev/null 2>&1; rm -rf "$work"' EXIT
+}
 
 passed=0
 failed=0

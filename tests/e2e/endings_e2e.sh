@@ -8,20 +8,16 @@
 #
 #   bash endings_e2e.sh <nutrimap binary>
 set -uo pipefail
+source "$(dirname "$0")/e2e_lib.sh"
 
 if [ $# -lt 1 ] || [ ! -x "$1" ]; then
   echo "usage: $0 <nutrimap binary>" >&2
   exit 2
 fi
-command -v tmux >/dev/null || { echo "tmux is needed for this test" >&2; exit 2; }
 
 bin="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 fixture="$(cd "$(dirname "$0")" && pwd)/../fixtures/nutrdb-15"
-work="$(mktemp -d "${TMPDIR:-/tmp}/nutrimap-endings.XXXXXX")"
-sock="nutrimap-endings-$$-$RANDOM"
-trap 'tmux -L "$sock" kill-server >/dev/null 2>&1; rm -rf "$work"' EXIT
-
-source "$(dirname "$0")/e2e_lib.sh"
+e2e_work endings
 
 shows_not() {  # shows_not <session> <text>
   ! pane "$1" | grep -qF -- "$2" || { detail="$(pane "$1")"; return 1; }

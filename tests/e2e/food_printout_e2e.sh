@@ -6,24 +6,17 @@
 #
 #   bash food_printout_e2e.sh <nutrimap binary> <bundled NUTRDB>
 set -uo pipefail
+source "$(dirname "$0")/e2e_lib.sh"
 
 if [ $# -lt 2 ] || [ ! -x "$1" ] || [ ! -f "$2" ]; then
   echo "usage: $0 <nutrimap binary> <bundled NUTRDB>" >&2
   exit 2
 fi
-command -v tmux >/dev/null || { echo "tmux is needed for this test" >&2; exit 2; }
 
 bin="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
-work="$(mktemp -d "${TMPDIR:-/tmp}/nutrimap-print-e2e.XXXXXX")"
-sock="nutrimap-print-e2e-$$-$RANDOM"
-cleanup() {
-  tmux -L "$sock" kill-server >/dev/null 2>&1
-  rm -rf "$work"
-}
-trap cleanup EXIT
+e2e_work print-e2e
 cp "$2" "$work/NUTRDB"
 
-source "$(dirname "$0")/e2e_lib.sh"
 
 tm new-session -d -x 80 -y 25 -s print \
   "cd $(printf '%q' "$work") && LANG=C.UTF-8 TERM=tmux-256color $(printf '%q' "$bin"); sleep 60"

@@ -21,6 +21,7 @@ namespace nutrimap {
 namespace {
 
 using testing::NumberedFoodFile;
+using testing::NumberedFoodName;
 using testing::TempFolder;
 
 const std::string kRule(80, '-');
@@ -59,12 +60,6 @@ struct Printout {
   const Screen& shown() const { return io.display.last; }
 };
 
-std::string FoodName(int n) {
-  char name[16];
-  std::snprintf(name, sizeof name, "FOOD %04d", n);
-  return name;
-}
-
 TEST(FoodPrintoutPages, FiftyOneFoodsAPageEachPageFilledOutToSixtySixLines) {
   struct Case {
     int foods;
@@ -86,7 +81,7 @@ TEST(FoodPrintoutPages, FiftyOneFoodsAPageEachPageFilledOutToSixtySixLines) {
       EXPECT_EQ(p.Line(k, 5), kRule);
       for (int l = 6; l <= 56; ++l) {
         const int record = (k - 1) * kFoodsPerPage + l - 5;
-        const std::string want = record <= c.foods ? FoodName(record) : "";
+        const std::string want = record <= c.foods ? NumberedFoodName(record) : "";
         EXPECT_EQ(p.Line(k, l).substr(0, 9), want)
             << c.foods << " foods, page " << k << " line " << l;
       }
