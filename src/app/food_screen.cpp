@@ -4,10 +4,12 @@
 #include <string_view>
 #include <vector>
 
+#include "app/help_return.h"
 #include "app/program.h"
 #include "food/food_list.h"
 #include "info/leave_program.h"
 #include "ui/key_code.h"
+#include "ui/key_names.h"
 
 namespace nutrimap {
 namespace {
@@ -30,10 +32,15 @@ struct KeyAction {
 // functions the program does not have yet are left out and so behave the same way.
 const std::vector<KeyAction>& KeyTable() {
   static const std::vector<KeyAction> table = {
-      {ExtendedKeyText(68), LeaveProgram},         {ExtendedKeyText(71), Browse<ListHome>},
-      {ExtendedKeyText(72), Browse<ListUp>},       {ExtendedKeyText(73), Browse<ListPageUp>},
-      {ExtendedKeyText(79), Browse<ListEnd>},      {ExtendedKeyText(80), Browse<ListDown>},
-      {ExtendedKeyText(81), Browse<ListPageDown>}, {" ", Browse<ListDown>},
+      {KeyTextOf(Key::F1), ShowHelpAndReturn},
+      {ExtendedKeyText(68), LeaveProgram},
+      {ExtendedKeyText(71), Browse<ListHome>},
+      {ExtendedKeyText(72), Browse<ListUp>},
+      {ExtendedKeyText(73), Browse<ListPageUp>},
+      {ExtendedKeyText(79), Browse<ListEnd>},
+      {ExtendedKeyText(80), Browse<ListDown>},
+      {ExtendedKeyText(81), Browse<ListPageDown>},
+      {" ", Browse<ListDown>},
   };
   return table;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <vector>
 
@@ -47,17 +48,16 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-}  // namespace
-
-std::string CompareGolden(const Screen& screen, const std::string& name) {
+// Compares a text with tests/golden/<name>.txt line by line; where(i) names line i (from 0).
+std::string CompareWithGolden(const std::string& actual, const std::string& name,
+                              const std::function<std::string(size_t)>& where) {
   const std::string path = std::string(NUTRIMAP_GOLDEN_DIR) + "/" + name + ".txt";
-  const std::string actual = DumpScreen(screen);
   if (std::getenv("UPDATE_GOLDEN")) {
     std::ofstream(path) << actual;
     return {};
   }
   std::ifstream in(path);
-  if (!in) return "no golden screen " + path + " (run with UPDATE_GOLDEN=1 to make it)\n" + actual;
+  if (!in) return "no golden file " + path + " (run with UPDATE_GOLDEN=1 to make it)\n" + actual;
   std::stringstream expected;
   expected << in.rdbuf();
   const auto want = Lines(expected.str());
@@ -66,11 +66,21 @@ std::string CompareGolden(const Screen& screen, const std::string& name) {
   for (size_t i = 0; i < std::max(want.size(), got.size()); ++i) {
     const std::string w = i < want.size() ? want[i] : "<missing>";
     const std::string g = i < got.size() ? got[i] : "<missing>";
-    const std::string where =
-        i < 25 ? "row " + std::to_string(i + 1) : "attributes of row " + std::to_string(i - 25);
-    if (w != g) report += where + "\n  want " + w + "\n  got  " + g + "\n";
+    if (w != g) report += where(i) + "\n  want " + w + "\n  got  " + g + "\n";
   }
   return report;
+}
+
+}  // namespace
+
+std::string CompareGolden(const Screen& screen, const std::string& name) {
+  return CompareWithGolden(DumpScreen(screen), name, [](size_t i) {
+    return i < 25 ? "row " + std::to_string(i + 1) : "attributes of row " + std::to_string(i - 25);
+  });
+}
+
+std::string CompareGoldenText(const std::string& text, const std::string& name) {
+  return CompareWithGolden(text, name, [](size_t i) { return "line " + std::to_string(i + 1); });
 }
 
 }  // namespace nutrimap::testing

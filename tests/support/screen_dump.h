@@ -15,5 +15,7 @@ std::string DumpRowAttrs(const Screen& screen, int row);
 // Compares the screen with tests/golden/<name>.txt; an empty result means equal, otherwise
 // it lists the rows that differ.
 std::string CompareGolden(const Screen& screen, const std::string& name);
+// The same for any text kept in tests/golden/<name>.txt, such as a printed page.
+std::string CompareGoldenText(const std::string& text, const std::string& name);
 
 }  // namespace nutrimap::testing
