@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the built NUTRIMAP in real terminals (tmux panes of 80 x 25) and checks what a person
 # would see: the title and colour question, the FOODFILE screen with its colours and moving
-# highlight bar, the notice of a window too small, the failure message left readable after
+# highlight bar, the help page and back, the notice of a window too small, the failure
+# message left readable after
 # the program ends, the lock against a second copy, and a terminal put back in order after a
 # normal end, a failure ending, SIGTERM and a crash. Colours are read from
 # `capture-pane -e`, turned into runs such as "[fg7 bg4]APPLES..." (ANSI colour numbers).
@@ -255,6 +256,18 @@ check "the heading is back after the resize" test "$(row colour 1)" = "$heading"
 detail="bar on row $(bar_row colour), expected $bar2"
 check "a key typed while the window was too small was not delivered" \
   test "$(bar_row colour)" = "$bar2"
+
+tm send-keys -t colour F1
+check "F1 shows the help page of the FOODFILE screen" \
+  wait_for colour "HELP PAGE FOODFILE SCREEN" 5
+detail="$(styled_row colour 24)"
+check "the help page's prompt is black on brown" \
+  grep -qF "[fg0 bg3] PRESS SPACE-BAR TO CONTINUE" <<<"$(styled_row colour 24)"
+tm send-keys -t colour Space
+check "a key after the help page brings the FOODFILE screen back" wait_for colour "$prompt" 5
+detail="$(row colour 1)"
+check "the heading is back after the help page" test "$(row colour 1)" = "$heading"
+check "nothing of the help page is left" gone colour "HELP PAGE"
 
 tm send-keys -t colour F10
 check "F10 asks whether to leave" wait_for colour "(Y/N)" 5
