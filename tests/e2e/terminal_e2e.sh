@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Runs the built NUTRIMAP in real terminals (tmux panes of 80 x 25) and checks what a person
 # would see: the title and colour question, the FOODFILE screen with its colours and moving
-# highlight bar, the help page and back, the notice of a window too small, the failure
-# message left readable after
+# highlight bar, the notice of a window too small, the failure message left readable after
 # the program ends, the lock against a second copy, and a terminal put back in order after a
 # normal end, a failure ending, SIGTERM and a crash. Colours are read from
 # `capture-pane -e`, turned into runs such as "[fg7 bg4]APPLES..." (ANSI colour numbers).
