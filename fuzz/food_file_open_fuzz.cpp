@@ -1,5 +1,6 @@
-// Any bytes as a food file: opening either refuses it or finds a marker-ended file whose
-// every record reads back at 80 bytes.
+// Any bytes as a food file: opening either refuses it or finds the first marker of the
+// trailing run: the last food before it is not a marker, and every record from it to the
+// end of the file is one.
 #include <unistd.h>
 
 #include <cstdint>
@@ -27,9 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const nutrimap::FoodFileError&) {
     return 0;
   }
-  if (file.EndMarkerRecord < 2 || file.ReadFoodRecord(file.EndMarkerRecord) != nutrimap::EndMarker)
-    std::abort();
-  for (long n = 1; n <= file.RecordCount() + 1; ++n)
-    if (file.ReadFoodRecord(n).size() != 80) std::abort();
+  if (file.EndMarkerRecord < 2 || file.EndMarkerRecord > file.RecordCount()) std::abort();
+  if (file.ReadFoodRecord(file.EndMarkerRecord - 1) == nutrimap::EndMarker) std::abort();
+  for (long n = file.EndMarkerRecord; n <= file.RecordCount(); ++n)
+    if (file.ReadFoodRecord(n) != nutrimap::EndMarker) std::abort();
   return 0;
 }

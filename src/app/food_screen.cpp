@@ -1,14 +1,12 @@
 #include "app/food_screen.h"
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "app/help_return.h"
+#include "app/leaving.h"
 #include "app/program.h"
 #include "food/food_list.h"
-#include "info/leave_program.h"
-#include "ui/key_code.h"
 #include "ui/key_names.h"
 
 namespace nutrimap {
@@ -28,19 +26,15 @@ struct KeyAction {
   Handler handler;
 };
 
-// The first matching row wins; a key in no row only brings the prompt back. Keys whose
-// functions the program does not have yet are left out and so behave the same way.
+// Compared with the key text exactly, first row first. Any other key, F6 to F8 among them,
+// only writes the prompt again. Ctrl+C leaves as F10 does, for terminals that keep F10.
 const std::vector<KeyAction>& KeyTable() {
   static const std::vector<KeyAction> table = {
-      {KeyTextOf(Key::F1), ShowHelpAndReturn},
-      {ExtendedKeyText(68), LeaveProgram},
-      {ExtendedKeyText(71), Browse<ListHome>},
-      {ExtendedKeyText(72), Browse<ListUp>},
-      {ExtendedKeyText(73), Browse<ListPageUp>},
-      {ExtendedKeyText(79), Browse<ListEnd>},
-      {ExtendedKeyText(80), Browse<ListDown>},
-      {ExtendedKeyText(81), Browse<ListPageDown>},
-      {" ", Browse<ListDown>},
+      {KeyTextOf(Key::F1), ShowHelpAndReturn},      {KeyTextOf(Key::F10), LeaveOrResume},
+      {KeyTextOf(Key::CtrlC), LeaveOrResume},       {KeyTextOf(Key::Home), Browse<ListHome>},
+      {KeyTextOf(Key::Up), Browse<ListUp>},         {KeyTextOf(Key::PgUp), Browse<ListPageUp>},
+      {KeyTextOf(Key::End), Browse<ListEnd>},       {KeyTextOf(Key::Down), Browse<ListDown>},
+      {KeyTextOf(Key::PgDn), Browse<ListPageDown>}, {KeyTextOf(Key::Space), Browse<ListDown>},
   };
   return table;
 }
@@ -48,7 +42,7 @@ const std::vector<KeyAction>& KeyTable() {
 }  // namespace
 
 Resume FoodScreenTop(Program& program) {
-  program.ScreenState = "MAIN";
+  program.screenState = ScreenState::Main;
   program.console.EmptyKeyboard();
   RedrawFoodList(program.console, program.food, program.list);
   return FoodScreenPrompt(program);

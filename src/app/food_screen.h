@@ -1,5 +1,6 @@
-// The FOODFILE screen's loop and its key table. The loop has two entries: its top, which
-// empties the keyboard and redraws the list when its top record changed, and its prompt.
+// The FOODFILE screen's loop and its key table. The loop is entered at its top, which
+// empties the keyboard and draws the list again if it scrolled, or at its prompt alone,
+// for handlers that have drawn the screen themselves.
 #pragma once
 
 #include "app/resume.h"

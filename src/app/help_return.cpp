@@ -8,13 +8,17 @@ namespace nutrimap {
 
 Resume ShowHelpAndReturn(Program& program) {
   Console& console = program.console;
-  ShowHelpPage(console, HelpTopic::FoodFile);
+  const bool onFoodScreen = program.screenState == ScreenState::Main;
+  ShowHelpPage(console, onFoodScreen ? HelpTopic::FoodFile : HelpTopic::DietFile);
   console.screen.Clear();
-  DrawFoodHeading(console);
-  DrawFoodKeyBar(console);
-  // The page covered the list, so its top must look changed for the loop to draw it again.
-  program.list.DrawnTop = program.list.TopRecord + 1;
-  return Resume::FoodLoopTop;
+  if (onFoodScreen) {
+    DrawFoodHeading(console);
+    DrawFoodKeyBar(console);
+    // The page covered the list, so its top must look changed for the loop to draw it again.
+    program.list.DrawnTop = program.list.TopRecord + 1;
+  }
+  // The DIETFILE screen's top draws all of that screen itself.
+  return TopOf(program.screenState);
 }
 
 }  // namespace nutrimap

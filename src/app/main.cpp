@@ -32,7 +32,7 @@ int Run() {
   nutrimap::WallClock clock([&terminal](std::chrono::milliseconds d) { terminal.Sleep(d); });
   nutrimap::FilePrinter printer;
   nutrimap::Platform platform{terminal, terminal, terminal, clock, printer};
-  nutrimap::RunResult result = nutrimap::RunNutrimap(platform);
+  nutrimap::RunResult result = nutrimap::RunNutrimap(platform, ".");
   terminal.Close();
   if (result.keepScreen) {
     const std::string text = nutrimap::KeptScreenText(result.screen);

@@ -1,9 +1,11 @@
-// The program-wide state, in one object: the console (screen model, colours, editor mode),
-// the random colours of the title, the food file and its list view, the diet, and which
-// selection screen is current. Several programs can run side by side, as the tests do.
+// Everything one run of the program holds, in one object rather than in globals, so that
+// several runs can live side by side in one test binary: the machine it runs on and the
+// folder its files live in, the console, the title's random colours, the food file and its
+// list view, the diet, and the selection screen the user is on.
 #pragma once
 
-#include <string>
+#include <filesystem>
+#include <utility>
 
 #include "diet/diet_list.h"
 #include "food/food_file.h"
@@ -12,21 +14,25 @@
 #include "platform/seams.h"
 #include "ui/console.h"
 #include "ui/random.h"
+#include "ui/screen_state.h"
 
 namespace nutrimap {
 
 struct Program {
-  explicit Program(Platform& p) : platform(p), console(p) {}
+  Program(Platform& p, std::filesystem::path folderOfFiles)
+      : platform(p), folder(std::move(folderOfFiles)), console(p) {}
 
   Platform& platform;
+  // NUTRDB, the diet files and the directory listing of them are all here.
+  std::filesystem::path folder;
   Console console;
   Random random;
   TitleState title;
   FoodFile food;
   FoodListView list;
   DietState diet;
-  // "MAIN" while the FOODFILE screen runs, "DIETFILE" while the DIETFILE screen runs.
-  std::string ScreenState = "MAIN";
+  // Set at the top of each screen's loop; the handlers started there leave it alone.
+  ScreenState screenState = ScreenState::Main;
 };
 
 }  // namespace nutrimap

@@ -3,11 +3,31 @@
 // session runs.
 #pragma once
 
+#include "ui/screen_state.h"
+
 namespace nutrimap {
 
 enum class Resume {
   FoodLoopTop,  // top of the FOODFILE loop: redraw what changed, prompt, wait
   FoodPrompt,   // the FOODFILE prompt only
 };
+
+// The top of each selection screen's loop, where the help page and a "no" to the exit
+// question go back to.
+struct ScreenTop {
+  ScreenState screen;
+  Resume top;
+};
+inline constexpr ScreenTop kScreenTops[] = {
+    {ScreenState::Main, Resume::FoodLoopTop},
+};
+
+// The FOODFILE screen for a screen not in the table: nothing sets ScreenState to a screen
+// whose loop the program lacks.
+constexpr Resume TopOf(ScreenState screen) {
+  for (const ScreenTop& row : kScreenTops)
+    if (row.screen == screen) return row.top;
+  return Resume::FoodLoopTop;
+}
 
 }  // namespace nutrimap

@@ -27,11 +27,11 @@ namespace {
 
 }  // namespace
 
-RunResult RunNutrimap(Platform& platform, const std::string& foodFilePath) {
-  auto program = std::make_unique<Program>(platform);
+RunResult RunNutrimap(Platform& platform, const std::filesystem::path& folder) {
+  auto program = std::make_unique<Program>(platform, folder);
   RunResult result;
   try {
-    StartUp(*program, foodFilePath);
+    StartUp(*program);
     RunScreens(*program);
   } catch (const ProgramEnd& end) {
     result.status = end.status;

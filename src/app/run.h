@@ -1,6 +1,7 @@
 // The program from start-up to its ending, on whatever platform it is given.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "platform/seams.h"
@@ -16,7 +17,8 @@ struct RunResult {
   Screen screen;
 };
 
-// Runs the program in the current directory's food file (or the one named) until it ends.
-RunResult RunNutrimap(Platform& platform, const std::string& foodFilePath = "NUTRDB");
+// Runs the program until it ends, on the food file NUTRDB in the folder, which also holds
+// the diet files; the real program passes ".".
+RunResult RunNutrimap(Platform& platform, const std::filesystem::path& folder);
 
 }  // namespace nutrimap

@@ -3,6 +3,8 @@
 #include <exception>
 
 #include "app/program.h"
+#include "food/food_file_endings.h"
+#include "food/food_file_settings.h"
 #include "ui/edit_field.h"
 #include "ui/screen_helpers.h"
 
@@ -10,9 +12,10 @@ namespace nutrimap {
 namespace {
 
 // Opening the food file and the colour question: any failure here is the food file's.
-void OpenFoodFileAndAskColours(Program& program, const std::string& foodFilePath) {
+void OpenFoodFileAndAskColours(Program& program) {
   Console& console = program.console;
-  program.food.Open(foodFilePath);
+  // lexically_normal: the real program names "NUTRDB", not "./NUTRDB", in its messages.
+  program.food.Open((program.folder / FoodFileName).lexically_normal().string());
   console.SleepSeconds(3);
   console.screen.SetColours(2, 14);
   console.WriteAt(25, 22, "   DO YOU HAVE A COLOUR DISPLAY (Y/N)   ");
@@ -23,7 +26,7 @@ void OpenFoodFileAndAskColours(Program& program, const std::string& foodFilePath
 
 }  // namespace
 
-void StartUp(Program& program, const std::string& foodFilePath) {
+void StartUp(Program& program) {
   Console& console = program.console;
   console.colours = ColourScheme::ColourSet();
   console.UseNormal();
@@ -40,7 +43,7 @@ void StartUp(Program& program, const std::string& foodFilePath) {
   DrawTitle(console, program.random, program.title, true);
 
   try {
-    OpenFoodFileAndAskColours(program, foodFilePath);
+    OpenFoodFileAndAskColours(program);
   } catch (const std::exception& failure) {
     FoodFileFailure(console, program.food, failure.what());
   }

@@ -2,13 +2,12 @@
 // program-wide set-up, the food file's opening and the colour question.
 #pragma once
 
-#include <string>
-
 namespace nutrimap {
 
 struct Program;
 
-// Ends the program through the food file's failure path when the food file cannot be used.
-void StartUp(Program& program, const std::string& foodFilePath);
+// Opens NUTRDB in the program's folder; ends the program through the food file's failure
+// path when that file cannot be used.
+void StartUp(Program& program);
 
 }  // namespace nutrimap

@@ -9,8 +9,6 @@
 #include <cstring>
 
 #include "food/food_file_settings.h"
-#include "ui/console.h"
-#include "ui/program_end.h"
 
 namespace nutrimap {
 
@@ -68,34 +66,6 @@ void FoodFile::WriteFoodRecord(long n, std::string_view text) {
     if (w < 0) throw FoodFileError(std::string("writing the food file: ") + std::strerror(errno));
     put += static_cast<size_t>(w);
   }
-}
-
-void FoodFileFailure(Console& console, const FoodFile& file, const std::string& reason) {
-  console.screen.Clear();
-  console.WriteAt(1, 1, "CANT FIND CORRECT DIETFILE");
-  std::string shown = file.LastRecord();
-  // Zero bytes of a record read past the end show as blank cells.
-  console.screen.NewLine();
-  console.screen.Write(shown);
-  console.SleepSeconds(5);
-  throw ProgramEnd{1, true, reason};
-}
-
-void VerifyMarkerSum(Console& console, FoodFile& file) {
-  if (SumOfCodes(file.ReadFoodRecord(file.EndMarkerRecord)) != MarkerSum)
-    HiddenMessageExit(console);
-}
-
-void HiddenMessageExit(Console& console) {
-  console.UseNormal();
-  console.screen.Clear();
-  std::string stored(MessageHead.begin(), MessageHead.end());
-  stored += MessageJoin;
-  stored.append(MessageTail.begin(), MessageTail.end());
-  console.screen.Write("        ");
-  for (char c : stored) console.screen.Write(std::string(1, static_cast<char>(c - MessageOffset)));
-  console.Show();
-  throw ProgramEnd{1, true, "the food file's end-of-data marker has been changed"};
 }
 
 }  // namespace nutrimap

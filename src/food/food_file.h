@@ -1,7 +1,7 @@
-// The food file: fixed 80-byte records, the foods in ascending byte order, then the
-// end-of-data marker and possibly further copies of it. Read and written one record at a
-// time by number (from 1); never loaded whole. Also the start-up check and the two endings
-// the food file can cause.
+// The record store behind the food list: a file of 80-byte records, the foods sorted byte by
+// byte, closed by the end-of-data marker and any spare copies of it. Records are read and
+// written one at a time by number, from 1, so the file is never held in memory. How the
+// program ends when the file is unusable lives in food_file_endings.h.
 #pragma once
 
 #include <stdexcept>
@@ -9,8 +9,6 @@
 #include <string_view>
 
 namespace nutrimap {
-
-class Console;
 
 // A food file that cannot be opened or is not a food file; its text says why.
 struct FoodFileError : std::runtime_error {
@@ -45,18 +43,5 @@ class FoodFile {
   int fd_ = -1;
   std::string lastRecord_;
 };
-
-// Start-up failure: clears the screen, shows "CANT FIND CORRECT DIETFILE" with the last
-// record read below it, waits 5 seconds and ends the program with a failure status. The
-// reason goes with the ending, for the shell to show after the screen.
-[[noreturn]] void FoodFileFailure(Console& console, const FoodFile& file,
-                                  const std::string& reason);
-
-// Checks that the marker record still adds up to MarkerSum; ends through HiddenMessageExit
-// when it does not.
-void VerifyMarkerSum(Console& console, FoodFile& file);
-
-// Shows the integrity message on row 1 and ends the program with a failure status.
-[[noreturn]] void HiddenMessageExit(Console& console);
 
 }  // namespace nutrimap

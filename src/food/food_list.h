@@ -1,7 +1,7 @@
-// The FOODFILE screen's list: twenty records a page on screen rows 2 to 21, a highlight bar
-// in reverse colours on the record that Enter adds to the diet and F3 deletes, and the
-// movement keys. The list is drawn in full only when its top record changed (DrawnTop);
-// moving the bar within a page rewrites two rows.
+// The scrolling food list on screen rows 2 to 21, one record a row, and the reverse bar
+// that marks the food the next action takes. FoodListView holds which record heads the page
+// and which row holds the bar. A page is drawn whole only after its top moved, so moving the
+// bar inside the page costs the two rows it leaves and reaches.
 #pragma once
 
 namespace nutrimap {

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "app/program.h"
+#include "diet/diet_list.h"
 #include "diet/diet_messages.h"
 #include "diet/diet_screen.h"
+#include "ui/console.h"
 #include "ui/edit_field.h"
-#include "ui/program_end.h"
 #include "ui/screen_helpers.h"
 
 namespace nutrimap {
@@ -23,15 +23,15 @@ std::string CautionText(const DietState& diet) {
 
 }  // namespace
 
-Resume LeaveProgram(Program& program) {
-  Console& console = program.console;
+LeaveOutcome LeaveProgram(Console& console, const DietState& diet) {
   console.UseNormal();
-  if (program.diet.DietModified) {
-    ShowFramedMessage(console, 24, 12, CautionText(program.diet));
+  if (diet.DietModified) {
+    ShowFramedMessage(console, 24, 12, CautionText(diet));
     Alert(console);
   }
   ClearRow23(console);
   console.EmptyKeyboard();
+  // Of the key bar only the F10 cell stays while the question is asked.
   console.UseNormal();
   console.WriteAt(25, 1, std::string(72, ' '));
   console.UsePrompt();
@@ -40,12 +40,13 @@ Resume LeaveProgram(Program& program) {
   AskYesNo(console, 23, 57, answer);
   ClearRow23(console);
   ClearRow24(console);
+  // Both bars are drawn so that row 25 ends up as the FOODFILE one whichever screen asked.
   DrawDietKeyBar(console);
   DrawFoodKeyBar(console);
-  if (answer != "Y" && answer != "y") return Resume::FoodLoopTop;
+  if (answer != "Y" && answer != "y") return LeaveOutcome::Stay;
   console.UseNormal();
   console.screen.Clear();
-  throw ProgramEnd{0, false, {}};
+  return LeaveOutcome::Leave;
 }
 
 }  // namespace nutrimap

@@ -1,13 +1,18 @@
-// F10 on either screen: warns of a diet changed since it was last saved, asks whether to
-// leave, and either ends the program or goes back to the screen it came from.
+// F10 (or Ctrl+C) on either selection screen: a caution when the diet holds changes that were
+// never saved, then the question whether to leave. Saves nothing; the caller decides what a
+// "stay" or a "leave" means for the screens.
 #pragma once
-
-#include "app/resume.h"
 
 namespace nutrimap {
 
-struct Program;
+class Console;
+struct DietState;
 
-Resume LeaveProgram(Program& program);
+enum class LeaveOutcome {
+  Stay,   // rows 23 and 24 cleared, the FOODFILE key bar on row 25
+  Leave,  // the whole screen cleared in the normal colours, ready for the program to end
+};
+
+LeaveOutcome LeaveProgram(Console& console, const DietState& diet);
 
 }  // namespace nutrimap

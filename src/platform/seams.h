@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_replacement.h"
+
 namespace nutrimap {
 
 class Screen;
@@ -69,6 +71,9 @@ struct Platform {
   Speaker& speaker;
   Clock& clock;
   Printer& printer;
+  // The system calls behind every replacement of a whole file (saving a diet, adding or
+  // deleting a food); the real ones unless a test puts failing ones in.
+  FileCalls files{};
 };
 
 }  // namespace nutrimap

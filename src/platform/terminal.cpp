@@ -17,7 +17,7 @@
 
 #include "platform/terminal_restore.h"
 #include "ui/cp437.h"
-#include "ui/key_code.h"
+#include "ui/key_names.h"
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
@@ -27,18 +27,41 @@ namespace {
 
 struct FunctionKey {
   int curses;
-  int scan;
+  Key key;
 };
 
 // Keypad keys (A1, A3, C1, C3) and the Find/Select keys that some terminals send for Home
 // and End count as those keys.
 constexpr FunctionKey kFunctionKeys[] = {
-    {KEY_F(1), 59},   {KEY_F(2), 60}, {KEY_F(3), 61},  {KEY_F(4), 62}, {KEY_F(5), 63},
-    {KEY_F(6), 64},   {KEY_F(7), 65}, {KEY_F(8), 66},  {KEY_F(9), 67}, {KEY_F(10), 68},
-    {KEY_HOME, 71},   {KEY_A1, 71},   {KEY_FIND, 71},  {KEY_UP, 72},   {KEY_PPAGE, 73},
-    {KEY_A3, 73},     {KEY_LEFT, 75}, {KEY_RIGHT, 77}, {KEY_END, 79},  {KEY_C1, 79},
-    {KEY_SELECT, 79}, {KEY_DOWN, 80}, {KEY_NPAGE, 81}, {KEY_C3, 81},   {KEY_IC, 82},
-    {KEY_DC, 83},     {KEY_BTAB, 15},
+    {KEY_F(1), Key::F1},
+    {KEY_F(2), Key::F2},
+    {KEY_F(3), Key::F3},
+    {KEY_F(4), Key::F4},
+    {KEY_F(5), Key::F5},
+    {KEY_F(6), Key::F6},
+    {KEY_F(7), Key::F7},
+    {KEY_F(8), Key::F8},
+    {KEY_F(9), Key::F9},
+    {KEY_F(10), Key::F10},
+    {KEY_HOME, Key::Home},
+    {KEY_A1, Key::Home},
+    {KEY_FIND, Key::Home},
+    {KEY_UP, Key::Up},
+    {KEY_PPAGE, Key::PgUp},
+    {KEY_A3, Key::PgUp},
+    {KEY_LEFT, Key::Left},
+    {KEY_RIGHT, Key::Right},
+    {KEY_END, Key::End},
+    {KEY_C1, Key::End},
+    {KEY_SELECT, Key::End},
+    {KEY_DOWN, Key::Down},
+    {KEY_NPAGE, Key::PgDn},
+    {KEY_C3, Key::PgDn},
+    {KEY_IC, Key::Ins},
+    {KEY_DC, Key::Del},
+    {KEY_BTAB, Key::ShiftTab},
+    {KEY_ENTER, Key::Enter},
+    {KEY_BACKSPACE, Key::Backspace},
 };
 
 bool IsUtf8Codeset(const char* codeset) {
@@ -121,18 +144,16 @@ int UsableColours(int terminalColours, int colourPairs) {
 std::optional<std::string> KeyTextOf(bool functionKey, uint32_t code) {
   if (functionKey) {
     for (const FunctionKey& key : kFunctionKeys)
-      if (static_cast<uint32_t>(key.curses) == code) return ExtendedKeyText(key.scan);
-    if (code == static_cast<uint32_t>(KEY_ENTER)) return "\r";
-    if (code == static_cast<uint32_t>(KEY_BACKSPACE)) return "\b";
+      if (static_cast<uint32_t>(key.curses) == code) return nutrimap::KeyTextOf(key.key);
     return std::nullopt;
   }
   switch (code) {
     case '\r':
     case '\n':
-      return "\r";
+      return nutrimap::KeyTextOf(Key::Enter);
     case 8:
     case 127:
-      return "\b";
+      return nutrimap::KeyTextOf(Key::Backspace);
     case 0:
       // A lone NUL would read as the start of an extended key.
       return std::nullopt;

@@ -57,54 +57,76 @@ bool FieldEditor::Pass(KeyCode key) {
 }
 
 bool FieldEditor::HandleKey(KeyCode key) {
-  const int length = Length();
-  const bool canAdvance = cursor_ <= length && cursor_ < maxLength_;
-  const bool roomToType = firstKey_ || length < maxLength_ || !insertMode_ || text_.back() == ' ';
+  using Editor = FieldEditor;
+  struct Row {
+    KeyCode key;
+    bool (*applies)(const Editor&);  // null: always
+    void (*act)(Editor&);
+  };
+  static const auto afterFirst = [](const Editor& e) { return e.cursor_ > 1; };
+  static const auto canAdvance = [](const Editor& e) {
+    return e.cursor_ <= e.Length() && e.cursor_ < e.maxLength_;
+  };
+  static const auto nothing = [](Editor&) {};
+  // The first row whose key matches and that applies acts. A Tab or Shift+Tab that cannot
+  // move reaches its second row and is silent; a key in no row earns the error tone.
+  static const Row table[] = {
+      {keys::kIns, nullptr, [](Editor& e) { e.insertMode_ = !e.insertMode_; }},
+      {keys::kLeft, afterFirst, [](Editor& e) { --e.cursor_; }},
+      {keys::kShiftTab, afterFirst, [](Editor& e) { e.cursor_ = std::max(1, e.cursor_ - 5); }},
+      {keys::kRight, canAdvance, [](Editor& e) { ++e.cursor_; }},
+      {keys::kTab, canAdvance,
+       [](Editor& e) {
+         e.cursor_ = std::min({e.cursor_ + 5, e.Length() + 1, e.maxLength_});
+       }},
+      {keys::kBackspace, afterFirst,
+       [](Editor& e) {
+         --e.cursor_;
+         e.text_.erase(static_cast<size_t>(e.cursor_ - 1), 1);
+         if (e.firstVisible_ > 1) --e.firstVisible_;
+       }},
+      {keys::kDel, nullptr,
+       [](Editor& e) {
+         if (e.cursor_ <= e.Length()) e.text_.erase(static_cast<size_t>(e.cursor_ - 1), 1);
+         if (e.cursor_ == e.maxLength_) e.lastPosition_ = false;
+       }},
+      {keys::kCtrlY, nullptr,
+       [](Editor& e) {
+         e.text_.clear();
+         e.cursor_ = 1;
+       }},
+      {keys::kHome, nullptr, [](Editor& e) { e.cursor_ = 1; }},
+      {keys::kEnd, nullptr, [](Editor& e) { e.PlaceAtEnd(); }},
+      {keys::kTab, nullptr, nothing},
+      {keys::kShiftTab, nullptr, nothing},
+  };
 
-  // The key table: the first row that matches acts; only a refused key keeps the first-key flag.
+  // An exit key only ends editing; it is not typed, whatever it is.
   if (exitKey_ != 0) {
-  } else if (key == keys::kIns) {
-    insertMode_ = !insertMode_;
-  } else if (key == keys::kLeft && cursor_ > 1) {
-    --cursor_;
-  } else if (key == keys::kShiftTab && cursor_ > 1) {
-    cursor_ = std::max(1, cursor_ - 5);
-  } else if (key == keys::kRight && canAdvance) {
-    ++cursor_;
-  } else if (key == keys::kTab && canAdvance) {
-    cursor_ = std::min({cursor_ + 5, length + 1, maxLength_});
-  } else if (key == keys::kBackspace && cursor_ > 1) {
-    --cursor_;
-    text_.erase(static_cast<size_t>(cursor_ - 1), 1);
-    if (firstVisible_ > 1) --firstVisible_;
-  } else if (key == keys::kDel) {
-    if (cursor_ <= length) text_.erase(static_cast<size_t>(cursor_ - 1), 1);
-    if (cursor_ == maxLength_) lastPosition_ = false;
-  } else if (key >= 32 && key <= 254 && roomToType) {
-    return Type(static_cast<char>(key));
-  } else if (key == keys::kCtrlY) {
-    text_.clear();
-    cursor_ = 1;
-  } else if (key == keys::kHome) {
-    cursor_ = 1;
-  } else if (key == keys::kEnd) {
-    PlaceAtEnd();
-  } else if (key == keys::kTab || key == keys::kShiftTab) {
-    // Tab and Shift+Tab at the ends of the text are silent.
-  } else {
-    return true;
+    firstKey_ = false;
+    return false;
   }
-  firstKey_ = false;
-  return false;
+  if (key >= 32 && key <= 254) {
+    // A full field in insert mode takes a character only as the first key, or while its
+    // last character is a space for the new one to push out.
+    const bool room = firstKey_ || Length() < maxLength_ || !insertMode_ || text_.back() == ' ';
+    return room ? Type(static_cast<char>(key)) : true;
+  }
+  for (const Row& row : table)
+    if (row.key == key && (!row.applies || row.applies(*this))) {
+      row.act(*this);
+      firstKey_ = false;
+      return false;
+    }
+  return true;  // the first-key flag stays
 }
 
-// Keys arrive upper-cased, so a capital is also allowed when its small letter is listed.
+// A letter counts as listed in either case: a set written in capitals takes the small
+// letters too, and one written in small letters takes the capitals that keys arrive as.
 bool FieldEditor::Allowed(char ch) const {
-  const auto code = static_cast<uint8_t>(ch);
-  for (char listed : allowed_) {
-    const auto small = static_cast<uint8_t>(listed);
-    if (small == code || UpperCase437(small) == code) return true;
-  }
+  const uint8_t capital = UpperCase437(static_cast<uint8_t>(ch));
+  for (char listed : allowed_)
+    if (UpperCase437(static_cast<uint8_t>(listed)) == capital) return true;
   return false;
 }
 

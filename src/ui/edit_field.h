@@ -1,8 +1,9 @@
-// The single-line field editor every typed text goes through, the yes/no prompt built on it,
-// and the editor's error tone. FieldEditor is the editor as a pure state machine (keys in;
-// text, cursor and window out); EditField runs it on the console: it reads keys, sounds the
-// tone, shapes the hardware cursor and writes the field's cells. Positions in the text count
-// from 1; the field's first cell shows the text's FirstVisible() position.
+// Typing a line of text into a field of fixed cells, for every text the program asks for
+// (search key, food, quantity, file name), the yes/no prompt made of a one-cell field, and
+// the two-note tone for a key the editor cannot use. FieldEditor is the editor as a pure
+// state machine (keys in; text, cursor and window out); EditField runs it on the console:
+// it reads keys, sounds the tone, shapes the hardware cursor and writes the field's cells.
+// Positions in the text count from 1; the field's first cell shows FirstVisible().
 #pragma once
 
 #include <string>

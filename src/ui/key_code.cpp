@@ -7,6 +7,10 @@
 
 namespace nutrimap {
 
+KeyCode KeyCodeOf(Key key) {
+  return KeyCodeOf(KeyTextOf(key));
+}
+
 KeyCode KeyCodeOf(std::string_view keyText) {
   const std::string upper = UpperCase437(keyText);
   if (upper.size() == 1) return static_cast<uint8_t>(upper[0]);
@@ -16,8 +20,7 @@ KeyCode KeyCodeOf(std::string_view keyText) {
 
 std::string KeyTextOf(KeyCode code) {
   if (code >= 0 && code < keys::kNone) return std::string(1, static_cast<char>(code));
-  if (code > keys::kNone && code <= ExtendedKey(255))
-    return ExtendedKeyText(code - keys::kNone);
+  if (code > keys::kNone && code <= ExtendedKey(255)) return ExtendedKeyText(code - keys::kNone);
   return {};
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "ui/key_names.h"
+
 namespace nutrimap {
 
 class Console;
@@ -23,20 +25,24 @@ inline std::string ExtendedKeyText(int scanCode) {
   return std::string(1, '\0') + static_cast<char>(scanCode);
 }
 
+// The code of a named key.
+KeyCode KeyCodeOf(Key key);
+
+// The codes the editor and its callers compare, taken from the table of named keys.
 namespace keys {
 inline constexpr KeyCode kNone = 255;
-inline constexpr KeyCode kBackspace = 8;
-inline constexpr KeyCode kTab = 9;
-inline constexpr KeyCode kEnter = 13;
-inline constexpr KeyCode kCtrlY = 25;
-inline constexpr KeyCode kShiftTab = ExtendedKey(15);
-inline constexpr KeyCode kHome = ExtendedKey(71);
-inline constexpr KeyCode kUp = ExtendedKey(72);
-inline constexpr KeyCode kLeft = ExtendedKey(75);
-inline constexpr KeyCode kRight = ExtendedKey(77);
-inline constexpr KeyCode kEnd = ExtendedKey(79);
-inline constexpr KeyCode kIns = ExtendedKey(82);
-inline constexpr KeyCode kDel = ExtendedKey(83);
+inline const KeyCode kBackspace = KeyCodeOf(Key::Backspace);
+inline const KeyCode kTab = KeyCodeOf(Key::Tab);
+inline const KeyCode kEnter = KeyCodeOf(Key::Enter);
+inline const KeyCode kCtrlY = KeyCodeOf(Key::CtrlY);
+inline const KeyCode kShiftTab = KeyCodeOf(Key::ShiftTab);
+inline const KeyCode kHome = KeyCodeOf(Key::Home);
+inline const KeyCode kUp = KeyCodeOf(Key::Up);
+inline const KeyCode kLeft = KeyCodeOf(Key::Left);
+inline const KeyCode kRight = KeyCodeOf(Key::Right);
+inline const KeyCode kEnd = KeyCodeOf(Key::End);
+inline const KeyCode kIns = KeyCodeOf(Key::Ins);
+inline const KeyCode kDel = KeyCodeOf(Key::Del);
 }  // namespace keys
 
 // The code of a key text: the whole text is upper-cased first, the scan-code byte of an

@@ -1,6 +1,7 @@
-// The one stored and shown form of every number: right-aligned text of a fixed width, no
-// leading zero, no trailing decimal zeros, "0" alone for nothing. Only removes, replaces and
-// adds characters; it never rounds.
+// Numbers live as text in fixed columns (a food's values, a quantity, the totals), and this
+// puts any such text in the single shape they are kept and shown in: pushed to the right of
+// its field, ".5" rather than "0.5", "2.5" rather than "2.50", and a bare "0" when nothing
+// is left. The text is reshaped, never read as a number, so no digit is ever rounded away.
 #pragma once
 
 #include <string>

@@ -9,8 +9,10 @@ namespace nutrimap {
 
 class Random {
  public:
+  virtual ~Random() = default;
   void Seed(uint32_t seed) { engine_.seed(seed); }
-  double Fraction() { return static_cast<double>(engine_()) / 4294967296.0; }
+  // Virtual so that a test can script the fractions a drawing gets.
+  virtual double Fraction() { return static_cast<double>(engine_()) / 4294967296.0; }
 
  private:
   std::mt19937 engine_{5489u};

@@ -1,5 +1,6 @@
-// Drawing helpers shared by the screens: the FOODFILE heading, the function-key bars and
-// their reduction to the key that runs, and the clearing of the message rows 22 to 24.
+// Pieces of screen that more than one screen draws alike: the FOODFILE column heading, a
+// bar of ten labelled function keys on row 25 and its thinning to the one key at work, and
+// blanking the message rows 22 to 24.
 #pragma once
 
 #include <array>
@@ -19,7 +20,7 @@ void DrawKeyBar(Console& console, const KeyBarLabels& labels);
 void DrawFoodHeading(Console& console);
 void DrawFoodKeyBar(Console& console);
 
-// While the function of key Fk runs only its cell (columns 8k-7 to 8k) stays on the bar.
+// Blanks the bar but for key Fk's cell (columns 8k-7 to 8k), so it shows what is running.
 void KeepKeyCell(Console& console, int k);
 
 void ClearRow22(Console& console);

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs the built NUTRIMAP in real terminals (tmux panes of 80 x 25) and checks what a person
 # would see: the title and colour question, the FOODFILE screen with its colours and moving
-# highlight bar, the notice of a window too small, the failure message left readable after
-# the program ends, the lock against a second copy, and a terminal put back in order after a
-# normal end, a failure ending, SIGTERM and a crash. Colours are read from
+# highlight bar, Ctrl+C as a way out, the notice of a window too small, the failure message
+# left readable after the program ends, the lock against a second copy, and a terminal put
+# back in order after a normal end, a failure ending, SIGTERM and a crash. Colours are read from
 # `capture-pane -e`, turned into runs such as "[fg7 bg4]APPLES..." (ANSI colour numbers).
 #
 #   bash terminal_e2e.sh <nutrimap binary> [<nutrimap-mkdb binary>]
@@ -327,6 +327,16 @@ else
   detail="$(styled ahead)"
   check "the monochrome highlight bar is black on grey" \
     test "$(styled ahead | sed -n '2,21p' | grep -c '^\[fg0 bg7\]')" -eq 1
+
+  # Raw mode: Ctrl+C reaches the program as a key and asks what F10 asks.
+  tm send-keys -t ahead C-c
+  check "Ctrl+C asks whether to leave" wait_for ahead "EXIT THIS PROGRAM TO DOS ? (Y/N)" 5
+  tm send-keys -t ahead n
+  check "N after Ctrl+C brings the FOODFILE prompt back" wait_for ahead "$prompt" 5
+  tm send-keys -t ahead C-c
+  check "Ctrl+C asks again" wait_for ahead "(Y/N)" 5
+  tm send-keys -t ahead Enter
+  check "Ctrl+C then Enter ends with status 0, not by a signal" ended_restored ahead 0
 fi
 
 echo "$passed passed, $failed failed"

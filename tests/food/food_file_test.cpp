@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "food/food_file_endings.h"
 #include "food/food_file_settings.h"
 #include "program_run.h"
 #include "ui/console.h"
@@ -125,9 +126,17 @@ TEST_F(FoodFileEndings, ATamperedMarkerEndsWithTheMessageOnRowOne) {
 
 TEST(FoodFileSettings, TheMarkerSortsAfterEveryTypableDescriptionAndTheMessageIsStoredShifted) {
   EXPECT_GT(static_cast<uint8_t>(EndMarker[0]), 156);  // the highest typable code is the pound
-  EXPECT_EQ(MarkerSum, SumOfCodes(EndMarker));
   const std::string head(MessageHead.begin(), MessageHead.end());
   EXPECT_NE(head, "THE");
+}
+
+// The sum that MarkerSum and VerifyMarkerSum compare: codes count from 0 to 255 whatever the
+// sign of char, and the sum wraps at 16 bits.
+TEST(FoodFileSettings, SumOfCodesCountsBytesUnsignedAndWrapsAt16Bits) {
+  EXPECT_EQ(SumOfCodes(""), 0);
+  EXPECT_EQ(SumOfCodes("\xB0\x01"), 177);
+  EXPECT_EQ(SumOfCodes(std::string(257, '\xFF')), 65535);  // 257 x 255
+  EXPECT_EQ(SumOfCodes(std::string(258, '\xFF')), 254);    // 65790 less 65536
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "screen_dump.h"
@@ -128,7 +129,7 @@ class TitleTest : public ::testing::Test {
 
   testing::ScriptedPlatform machine;
   CursorNotingSpeaker speaker;
-  Platform platform{machine.display, machine.keyboard, speaker, machine.clock, machine.printer};
+  Platform platform = machine.With({.speaker = &speaker});
   Console console{platform};
   Random random;
   TitleState state;
@@ -182,53 +183,36 @@ TEST_F(TitleTest, OnlyTheSecondDrawingSoundsOneToneAfterEachFinishedRow) {
   EXPECT_EQ(pitchesHeard, allowed);
 }
 
-// A twin generator with the same seed replays the draws: one per code, over again while it
-// gives the background. Block colours and tone pitches must follow that sequence exactly.
-TEST_F(TitleTest, ColoursAndPitchesFollowOneDrawForEveryCode) {
-  for (uint32_t seed : {3u, 1986u, 400000u}) {
-    Start(seed);
-    Random twin;
-    twin.Seed(seed);
-    const int bg = console.colours.NormalBg;
-    auto nextColour = [&] {
-      int c = 0;
-      do c = static_cast<int>(twin.Fraction() * 16);
-      while (c == bg);
-      return c;
-    };
-    std::vector<testing::Sound> expectedTones;
-    for (bool tones : {false, true}) {
-      Screen expected = console.screen;
-      int row = 1;
-      int column = 1;
-      for (uint8_t code : LogoTable()) {
-        const int c = nextColour();
-        if (code == kLogoRowEnd) {
-          if (tones) expectedTones.push_back({400 + 50 * c, 2});
-          ++row;
-          column = 1;
-        } else if (code == kLogoFull || code == kLogoHalf) {
-          expected.PutTextBlock(row, column++, 1, 1,
-                                std::string(1, code == kLogoFull ? kFullBlock : kHalfBlock),
-                                std::string(1, static_cast<char>(MakeAttribute(c, bg))));
-        } else {
-          ++column;
-        }
-      }
-      if (tones)
-        Redraw();
-      else
-        Draw(false);
-      for (int r = 1; r <= kLogoRows; ++r) {
-        const char* drawing = tones ? ", second" : ", first";
-        EXPECT_EQ(console.screen.RowText(r), expected.RowText(r))
-            << "seed " << seed << drawing << " drawing, row " << r;
-        EXPECT_EQ(testing::DumpRowAttrs(console.screen, r), testing::DumpRowAttrs(expected, r))
-            << "seed " << seed << drawing << " drawing, row " << r;
-      }
+// Fractions in a fixed cycle, each the middle of the sixteenth that gives one colour.
+struct ScriptedRandom : Random {
+  explicit ScriptedRandom(std::vector<int> colours) : cycle(std::move(colours)) {}
+  double Fraction() override { return (cycle[drawn++ % cycle.size()] + 0.5) / 16; }
+  std::vector<int> cycle;
+  size_t drawn = 0;
+};
+
+TEST_F(TitleTest, EveryCodeTakesTheNextColourThatIsNotTheBackground) {
+  Start(0);
+  // The page is blue (1): those draws are skipped, so the codes take 4, 14, 9, 4, 14, ...
+  ScriptedRandom scripted({1, 4, 1, 1, 14, 9});
+  console.screen.Locate(1, 1);
+  DrawTitle(console, scripted, state, true);
+
+  const int cycle[] = {4, 14, 9};
+  for (int row = 1; row <= kLogoRows; ++row)
+    for (int column = 1; column <= kLogoColumns; ++column) {
+      const Cell& cell = console.screen.At(row, column);
+      if (cell.ch == ' ') continue;
+      const int code = (row - 1) * (kLogoColumns + 1) + column - 1;
+      EXPECT_EQ(cell.attr, MakeAttribute(cycle[code % 3], 1)) << "row " << row << " col " << column;
     }
-    EXPECT_EQ(speaker.sounds, expectedTones) << "seed " << seed;
-  }
+  // A row's tone takes the colour drawn for its end code: row 1 ends on code 78, so 4.
+  const std::vector<testing::Sound> tones = {{600, 2},  {1100, 2}, {850, 2}, {600, 2},
+                                             {1100, 2}, {850, 2},  {600, 2}};
+  EXPECT_EQ(speaker.sounds, tones);
+  // One draw a code, plus one for each background colour passed over: of the 554 codes, 552
+  // took 184 rounds of the six draws, the last two 1, 4 and 1, 1, 14.
+  EXPECT_EQ(scripted.drawn, 184u * 6 + 5);
 }
 
 TEST_F(TitleTest, BothDrawingsPutTheSameTextLinesInTheSamePlaces) {

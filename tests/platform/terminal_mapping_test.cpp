@@ -25,6 +25,7 @@
 #include "platform/terminal.h"
 #include "platform/terminal_restore.h"
 #include "ui/colour_scheme.h"
+#include "ui/key_names.h"
 #include "ui/screen.h"
 
 #define NCURSES_NOMACROS 1
@@ -41,10 +42,6 @@ void PrintTo(const CellLook& look, std::ostream* out) {
 
 namespace {
 
-std::string Ext(int scan) {
-  return std::string(1, '\0') + static_cast<char>(scan);
-}
-
 // ---- keys ----
 
 TEST(KeyTextOf, FunctionKeysBecomeNulAndScanCode) {
@@ -53,36 +50,36 @@ TEST(KeyTextOf, FunctionKeysBecomeNulAndScanCode) {
     std::string text;
   };
   const Case cases[] = {
-      {KEY_F(1), Ext(59)},
-      {KEY_F(2), Ext(60)},
-      {KEY_F(3), Ext(61)},
-      {KEY_F(4), Ext(62)},
-      {KEY_F(5), Ext(63)},
-      {KEY_F(6), Ext(64)},
-      {KEY_F(7), Ext(65)},
-      {KEY_F(8), Ext(66)},
-      {KEY_F(9), Ext(67)},
-      {KEY_F(10), Ext(68)},
-      {KEY_HOME, Ext(71)},
-      {KEY_UP, Ext(72)},
-      {KEY_PPAGE, Ext(73)},
-      {KEY_LEFT, Ext(75)},
-      {KEY_RIGHT, Ext(77)},
-      {KEY_END, Ext(79)},
-      {KEY_DOWN, Ext(80)},
-      {KEY_NPAGE, Ext(81)},
-      {KEY_IC, Ext(82)},
-      {KEY_DC, Ext(83)},
-      {KEY_BTAB, Ext(15)},
-      {KEY_ENTER, "\r"},
-      {KEY_BACKSPACE, "\b"},
+      {KEY_F(1), KeyTextOf(Key::F1)},
+      {KEY_F(2), KeyTextOf(Key::F2)},
+      {KEY_F(3), KeyTextOf(Key::F3)},
+      {KEY_F(4), KeyTextOf(Key::F4)},
+      {KEY_F(5), KeyTextOf(Key::F5)},
+      {KEY_F(6), KeyTextOf(Key::F6)},
+      {KEY_F(7), KeyTextOf(Key::F7)},
+      {KEY_F(8), KeyTextOf(Key::F8)},
+      {KEY_F(9), KeyTextOf(Key::F9)},
+      {KEY_F(10), KeyTextOf(Key::F10)},
+      {KEY_HOME, KeyTextOf(Key::Home)},
+      {KEY_UP, KeyTextOf(Key::Up)},
+      {KEY_PPAGE, KeyTextOf(Key::PgUp)},
+      {KEY_LEFT, KeyTextOf(Key::Left)},
+      {KEY_RIGHT, KeyTextOf(Key::Right)},
+      {KEY_END, KeyTextOf(Key::End)},
+      {KEY_DOWN, KeyTextOf(Key::Down)},
+      {KEY_NPAGE, KeyTextOf(Key::PgDn)},
+      {KEY_IC, KeyTextOf(Key::Ins)},
+      {KEY_DC, KeyTextOf(Key::Del)},
+      {KEY_BTAB, KeyTextOf(Key::ShiftTab)},
+      {KEY_ENTER, KeyTextOf(Key::Enter)},
+      {KEY_BACKSPACE, KeyTextOf(Key::Backspace)},
       // The keypad's corners and the Find/Select keys some terminals send for Home and End.
-      {KEY_A1, Ext(71)},
-      {KEY_A3, Ext(73)},
-      {KEY_C1, Ext(79)},
-      {KEY_C3, Ext(81)},
-      {KEY_FIND, Ext(71)},
-      {KEY_SELECT, Ext(79)},
+      {KEY_A1, KeyTextOf(Key::Home)},
+      {KEY_A3, KeyTextOf(Key::PgUp)},
+      {KEY_C1, KeyTextOf(Key::End)},
+      {KEY_C3, KeyTextOf(Key::PgDn)},
+      {KEY_FIND, KeyTextOf(Key::Home)},
+      {KEY_SELECT, KeyTextOf(Key::End)},
   };
   for (const Case& c : cases) {
     const auto text = KeyTextOf(true, static_cast<uint32_t>(c.key));
@@ -469,10 +466,12 @@ TEST_F(FilePrinterTest, AppendsEachLineAsUtf8) {
   EXPECT_TRUE(
       printer.PrintLine("CHEESE \x9c"
                         "2.50 \xdb"));
-  printer.SetWidth(133);
-  EXPECT_EQ(printer.Width(), 133);
+  // A file has no margin: a line wider than the width set is written whole, unbroken.
+  printer.SetWidth(10);
+  EXPECT_TRUE(printer.PrintLine("A LINE OF MORE THAN TEN"));
   EXPECT_EQ(ReadFile(path),
-            "earlier printout\nNUTRIMAP FOODLIST PRINTOUT\n\nCHEESE \u00a32.50 \u2588\n");
+            "earlier printout\nNUTRIMAP FOODLIST PRINTOUT\n\nCHEESE \u00a32.50 \u2588\n"
+            "A LINE OF MORE THAN TEN\n");
 }
 
 TEST_F(FilePrinterTest, SaysSoWhenItCannotWrite) {

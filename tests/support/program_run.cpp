@@ -70,7 +70,7 @@ std::string TempFolder::Read(const std::string& name) const {
 void RunProgram(ProgramRun& run, const TempFolder& folder, const std::string& script) {
   run.io.keyboard.Add(script);
   try {
-    run.result = RunNutrimap(run.io.platform, (folder.path() / "NUTRDB").string());
+    run.result = RunNutrimap(run.io.platform, folder.path());
     run.ended = true;
     run.screen = run.result.screen;
   } catch (const ScriptExhausted&) {

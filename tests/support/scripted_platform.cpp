@@ -1,55 +1,22 @@
 #include "scripted_platform.h"
 
-#include <map>
 #include <sstream>
 #include <stdexcept>
 
 #include "ui/cp437.h"
-#include "ui/key_code.h"
+#include "ui/key_names.h"
 
 namespace nutrimap::testing {
-namespace {
-
-const std::map<std::string, std::string>& Names() {
-  static const std::map<std::string, std::string> names = [] {
-    std::map<std::string, std::string> n;
-    for (int k = 1; k <= 10; ++k) n["F" + std::to_string(k)] = ExtendedKeyText(58 + k);
-    n["Home"] = ExtendedKeyText(71);
-    n["Up"] = ExtendedKeyText(72);
-    n["PgUp"] = ExtendedKeyText(73);
-    n["Left"] = ExtendedKeyText(75);
-    n["Right"] = ExtendedKeyText(77);
-    n["End"] = ExtendedKeyText(79);
-    n["Down"] = ExtendedKeyText(80);
-    n["PgDn"] = ExtendedKeyText(81);
-    n["Ins"] = ExtendedKeyText(82);
-    n["Del"] = ExtendedKeyText(83);
-    n["ShiftTab"] = ExtendedKeyText(15);
-    n["Enter"] = "\r";
-    n["Backspace"] = "\b";
-    n["Tab"] = "\t";
-    n["Esc"] = "\x1b";
-    n["CtrlY"] = "\x19";
-    n["Space"] = " ";
-    return n;
-  }();
-  return names;
-}
-
-}  // namespace
 
 std::string KeyText(const std::string& name) {
-  const auto& names = Names();
-  auto it = names.find(name);
-  if (it != names.end()) return it->second;
+  if (const auto key = KeyNamed(name)) return KeyTextOf(*key);
   const std::string cp437 = Utf8ToCp437(name);
   if (cp437.size() == 1) return cp437;
   throw std::invalid_argument("unknown key name: " + name);
 }
 
-std::string KeyName(const std::string& keyText) {
-  for (const auto& [name, text] : Names())
-    if (text == keyText) return name;
+std::string ReadableKey(const std::string& keyText) {
+  if (const auto key = NamedKeyOf(keyText)) return std::string(KeyName(*key));
   return "\"" + Cp437ToUtf8(keyText) + "\"";
 }
 
@@ -80,6 +47,16 @@ std::vector<ScriptedKey> ParseKeyScript(const std::string& script) {
     i = end == std::string::npos ? script.size() : end;
   }
   return keys;
+}
+
+Platform ScriptedPlatform::With(const StandIns& standIns) {
+  return Platform{
+      standIns.display ? *standIns.display : display,
+      standIns.keyboard ? *standIns.keyboard : keyboard,
+      standIns.speaker ? *standIns.speaker : speaker,
+      standIns.clock ? *standIns.clock : clock,
+      standIns.printer ? *standIns.printer : printer,
+  };
 }
 
 void ScriptedKeyboard::Add(const std::string& script) {

@@ -21,7 +21,7 @@ struct ScriptExhausted {};
 // The key text of a key name ("F1", "Enter", "Up", "a", ...); throws on an unknown name.
 std::string KeyText(const std::string& name);
 // A readable name for a key text, for failure messages.
-std::string KeyName(const std::string& keyText);
+std::string ReadableKey(const std::string& keyText);
 
 struct ScriptedKey {
   std::string text;
@@ -92,14 +92,27 @@ class RecordingDisplay : public Display {
   Screen last;
 };
 
-// All of the above, wired as a Platform.
+// Seams a test puts in place of the scripted ones; those left null stay scripted.
+struct StandIns {
+  Display* display = nullptr;
+  Keyboard* keyboard = nullptr;
+  Speaker* speaker = nullptr;
+  Clock* clock = nullptr;
+  Printer* printer = nullptr;
+};
+
+// All of the above, wired as a Platform. The one place a Platform is put together for
+// tests, so a new seam is added here and nowhere else.
 struct ScriptedPlatform {
   RecordingDisplay display;
   ScriptedKeyboard keyboard;
   SoundLog speaker;
   VirtualClock clock;
   CapturePrinter printer;
-  Platform platform{display, keyboard, speaker, clock, printer};
+  // The scripted seams with some replaced, for a test that watches or feeds one of them.
+  Platform With(const StandIns& standIns);
+  // Set platform.files to make the program's file replacements fail.
+  Platform platform = With({});
 };
 
 }  // namespace nutrimap::testing

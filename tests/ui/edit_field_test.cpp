@@ -45,7 +45,7 @@ struct Bench {
   }
   testing::ScriptedPlatform io;
   FilmingKeyboard keyboard{io.keyboard};
-  Platform platform{io.display, keyboard, io.speaker, io.clock, io.printer};
+  Platform platform = io.With({.keyboard = &keyboard});
   Console console{platform};
 };
 
@@ -88,7 +88,7 @@ TEST(KeyCodes, KeyTextsGiveTheirCodesUpperCasedAndBack) {
       {"abc", keys::kNone},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(KeyCodeOf(c.text), c.code) << testing::KeyName(std::string(c.text));
+    EXPECT_EQ(KeyCodeOf(c.text), c.code) << testing::ReadableKey(std::string(c.text));
 
   // The named codes agree with the key texts the keyboard gives, both ways.
   const std::pair<const char*, KeyCode> named[] = {
@@ -121,7 +121,7 @@ TEST(KeyCodes, ReadKeyCodeSkipsACharacter255AndWaitsForTheNextKey) {
     std::optional<std::string> Poll() override { return std::nullopt; }
   } keys;
   testing::ScriptedPlatform io;
-  Platform platform{io.display, keys, io.speaker, io.clock, io.printer};
+  Platform platform = io.With({.keyboard = &keys});
   Console console(platform);
   EXPECT_EQ(ReadKeyCode(console), 89);
   EXPECT_EQ(keys.taken, 2u);
@@ -149,7 +149,7 @@ TEST(ExitKeys, OnlyTheFirstOccurrenceCountsAndNeverAfterANul) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(IsExitKey(c.exitKeys, c.key), c.exits)
-        << testing::KeyName(std::string(c.exitKeys)) << " key " << c.key;
+        << testing::ReadableKey(std::string(c.exitKeys)) << " key " << c.key;
 }
 
 TEST(CursorShape, UnderlineForInsertBlockForOverwriteSizedByTheDisplay) {
@@ -278,6 +278,28 @@ TEST(EditField, KeysActAsTheKeyTableSays) {
     EXPECT_EQ(result.exitKey, c.exitKey);
     EXPECT_EQ(bench.io.speaker.sounds, ErrorTones(c.tones));
     EXPECT_EQ(bench.io.keyboard.Remaining(), 0u) << "left before the last key";
+  }
+}
+
+// The editor as a model takes any key code, so the case rule must hold both ways round.
+TEST(FieldEditor, ALetterIsAllowedWhenEitherOfItsCasesIsListed) {
+  struct Case {
+    std::string_view allowed;
+    char key;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"ABC", 'a', true},     {"abc", 'A', true},     {"ABC", 'A', true},   {"\x8E", '\x84', true},
+      {"\x84", '\x8E', true}, {"\x80", '\x87', true}, {"ABC", 'd', false},  {"ABC", '!', false},
+      {"1", '!', false},      {"\x9A", 'u', false},   {"U", '\x81', false},
+  };
+  for (const Case& c : cases) {
+    bool insert = true;
+    FieldEditor editor(4, 4, c.allowed, "\r", "", insert);
+    const bool tone = editor.Pass(static_cast<uint8_t>(c.key));
+    EXPECT_EQ(editor.Text(), c.accepted ? std::string(1, c.key) : "")
+        << testing::ReadableKey(std::string(c.allowed)) << " key " << int(uint8_t(c.key));
+    EXPECT_EQ(tone, !c.accepted);
   }
 }
 
