@@ -1,11 +1,14 @@
-// The program entry: takes the folder's instance lock, builds the real platform (terminal,
-// wall clock, printout file), runs NUTRIMAP and gives the terminal back to the shell, leaving
-// on it the final screen when that screen holds a message the user must still read.
-#include <fcntl.h>
-#include <unistd.h>
-
+// The program entry: answers --help and --version, takes the folder's instance lock, builds
+// the real platform (terminal, wall clock, printout file), runs NUTRIMAP and gives the
+// terminal back to the shell. Every ending after the lock leaves through Leave(): the
+// terminal restored, the final screen left on it when it holds a message the user must
+// still read, the reason on standard error and the status returned.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <new>
+#include <optional>
 #include <string>
 
 #include "app/run.h"
@@ -13,28 +16,48 @@
 #include "platform/instance_lock.h"
 #include "platform/real_clock.h"
 #include "platform/terminal.h"
-#include "ui/program_end.h"
+
+#ifndef NUTRIMAP_VERSION
+#error "NUTRIMAP_VERSION must give the program's version"
+#endif
 
 namespace {
 
-constexpr const char* kLockFile = "NUTRIMAP.LCK";
+constexpr const char* kUsage =
+    "Usage: nutrimap [--help | --version]\n"
+    "A full-screen diet planner for a terminal of at least 80 x 25 characters.\n"
+    "Run it in a folder holding the food file NUTRDB; diets and PRINTOUT.TXT are kept\n"
+    "in the same folder. The bottom row shows the keys; F10 (or Ctrl+C) leaves.\n";
 
-// Tells a lock held by another copy from a folder where the lock file cannot be made.
-bool LockFileUsable() {
-  const int fd = ::open(kLockFile, O_RDWR | O_CLOEXEC);
-  if (fd < 0) return false;
-  ::close(fd);
-  return true;
+// The arguments, before anything touches the terminal or the folder. Nothing when the
+// program is to run; else the status to end with.
+std::optional<int> AnswerArguments(int argc, char** argv) {
+  if (argc < 2) return std::nullopt;
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    std::fputs(kUsage, stdout);
+  } else if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::fputs("nutrimap " NUTRIMAP_VERSION "\n", stdout);
+  } else {
+    if (argc == 2)
+      std::fprintf(stderr, "nutrimap: unknown argument '%s'\n%s", argv[1], kUsage);
+    else
+      std::fprintf(stderr, "nutrimap: takes at most one argument\n%s", kUsage);
+    return 2;
+  }
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  std::fprintf(stderr, "nutrimap: cannot write to standard output: %s\n", std::strerror(errno));
+  return 1;
 }
 
-int Run() {
-  nutrimap::Terminal terminal;
-  nutrimap::WallClock clock([&terminal](std::chrono::milliseconds d) { terminal.Sleep(d); });
-  nutrimap::FilePrinter printer;
-  nutrimap::Platform platform{terminal, terminal, terminal, clock, printer};
-  nutrimap::RunResult result = nutrimap::RunNutrimap(platform, ".");
-  terminal.Close();
-  if (result.keepScreen) {
+constexpr const char* kLockFile = "NUTRIMAP.LCK";
+
+// The one way out once the lock is held: gives the terminal back (when there is one), puts
+// the kept screen on the normal terminal and states the reason. The kept screen is written
+// even where the terminal has no alternate screen and the drawn one stays: the shell's
+// output scrolls that away, while the written copy stands just above it.
+int Leave(nutrimap::Terminal* terminal, const nutrimap::RunResult& result) {
+  if (terminal != nullptr) terminal->Close();
+  if (result.keepScreen && terminal != nullptr) {
     const std::string text = nutrimap::KeptScreenText(result.screen);
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
@@ -43,24 +66,47 @@ int Run() {
   return result.status;
 }
 
+nutrimap::RunResult Failure(const char* reason) {
+  nutrimap::RunResult result;
+  result.status = 1;
+  result.reason = reason;
+  return result;
+}
+
+int Run() {
+  std::optional<nutrimap::Terminal> terminal;
+  try {
+    terminal.emplace();
+    if (!terminal->WaitForSize())
+      return Leave(&*terminal, Failure("stopped while the window was smaller than 80 x 25"));
+  } catch (const std::exception& error) {
+    // The terminal cleans up after itself when it cannot be set up.
+    terminal.reset();
+    return Leave(nullptr, Failure(error.what()));
+  }
+  nutrimap::WallClock clock([&terminal](std::chrono::milliseconds d) { terminal->Sleep(d); });
+  nutrimap::FilePrinter printer;
+  nutrimap::Platform platform{*terminal, *terminal, *terminal, clock, printer};
+  try {
+    return Leave(&*terminal, nutrimap::RunNutrimap(platform, "."));
+  } catch (const std::bad_alloc&) {
+    // What RunNutrimap could not even record as its result.
+    return Leave(&*terminal, Failure("out of memory"));
+  } catch (const std::exception& error) {
+    return Leave(&*terminal, Failure(error.what()));
+  } catch (...) {
+    return Leave(&*terminal, Failure("an unexpected error"));
+  }
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (const std::optional<int> status = AnswerArguments(argc, argv)) return *status;
   nutrimap::InstanceLock lock(kLockFile);
   if (!lock.Held()) {
-    std::fputs(LockFileUsable()
-                   ? "nutrimap: another NUTRIMAP is already running in this folder\n"
-                   : "nutrimap: cannot create the lock file NUTRIMAP.LCK in this folder\n",
-               stderr);
+    std::fprintf(stderr, "nutrimap: %s\n", lock.Refusal().c_str());
     return 1;
   }
-  try {
-    return Run();
-  } catch (const nutrimap::ProgramEnd& end) {
-    // The terminal was closed while the exception left Run().
-    return end.status;
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "nutrimap: %s\n", error.what());
-    return 2;
-  }
+  return Run();
 }

@@ -1,6 +1,8 @@
 #include "app/run.h"
 
+#include <exception>
 #include <memory>
+#include <new>
 
 #include "app/food_screen.h"
 #include "app/program.h"
@@ -25,6 +27,14 @@ namespace {
   }
 }
 
+// An error no handler expected: the screen stays as it stood, so the user sees where the
+// program was, and the reason goes to the shell.
+void FailedAfterStartUp(RunResult& result, const char* reason) {
+  result.status = 1;
+  result.keepScreen = true;
+  result.reason = reason;
+}
+
 }  // namespace
 
 RunResult RunNutrimap(Platform& platform, const std::filesystem::path& folder) {
@@ -37,8 +47,15 @@ RunResult RunNutrimap(Platform& platform, const std::filesystem::path& folder) {
     result.status = end.status;
     result.keepScreen = end.keepScreen;
     result.reason = end.reason;
+  } catch (const std::bad_alloc&) {
+    FailedAfterStartUp(result, "out of memory");
+  } catch (const std::exception& error) {
+    FailedAfterStartUp(result, error.what());
   }
   result.screen = program->console.screen;
+  // Without an alternate screen what the terminal last showed stays after the end, so it
+  // must be the final screen (the cleared one after F10), not the question before it.
+  program->console.Show();
   return result;
 }
 

@@ -1,4 +1,6 @@
-// The program from start-up to its ending, on whatever platform it is given.
+// The program from start-up to its ending, on whatever platform it is given. Every ending
+// comes back from RunNutrimap as one RunResult: a confirmed exit, the food file's failure,
+// the integrity ending, and any error that escapes the screens.
 #pragma once
 
 #include <filesystem>
@@ -18,7 +20,8 @@ struct RunResult {
 };
 
 // Runs the program until it ends, on the food file NUTRDB in the folder, which also holds
-// the diet files; the real program passes ".".
+// the diet files; the real program passes ".". The final screen has been shown on the
+// display before it returns.
 RunResult RunNutrimap(Platform& platform, const std::filesystem::path& folder);
 
 }  // namespace nutrimap

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "food/food_file_settings.h"
+#include "platform/write_all.h"
 
 namespace nutrimap {
 
@@ -58,14 +59,9 @@ std::string FoodFile::ReadFoodRecord(long n) {
 void FoodFile::WriteFoodRecord(long n, std::string_view text) {
   std::string record(text.substr(0, kRecord));
   record.resize(kRecord, ' ');
-  size_t put = 0;
   const off_t at = static_cast<off_t>(n - 1) * kRecord;
-  while (put < record.size()) {
-    const ssize_t w = ::pwrite(fd_, record.data() + put, record.size() - put, at + put);
-    if (w < 0 && errno == EINTR) continue;
-    if (w < 0) throw FoodFileError(std::string("writing the food file: ") + std::strerror(errno));
-    put += static_cast<size_t>(w);
-  }
+  if (!PWriteAll(fd_, record.data(), record.size(), at))
+    throw FoodFileError(std::string("writing the food file: ") + std::strerror(errno));
 }
 
 }  // namespace nutrimap

@@ -1,15 +1,8 @@
 #include "food/food_import.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
 
 #include "food/food_file_settings.h"
 #include "food/food_record.h"
@@ -52,11 +45,83 @@ std::string ShortestText(double value) {
   return std::string(buffer, result.ptr);
 }
 
-// A character as the user would recognise it in a message.
+// A character as the user would recognise it in a message: its UTF-8 text, or its code
+// when it is a control character that would not show.
+std::string Shown(char32_t cp, std::string_view utf8) {
+  if (cp < 32 || (cp >= 127 && cp < 160))
+    return "a control character (code " + std::to_string(cp) + ")";
+  return "'" + std::string(utf8) + "'";
+}
+
+// The same for a code page 437 byte, whose low codes are glyphs on the screen but control
+// characters in a file.
 std::string Shown(char c) {
   const auto code = static_cast<uint8_t>(c);
-  if (code < 32 || code == 127) return "a control character (code " + std::to_string(code) + ")";
-  return "'" + Cp437ToUtf8(std::string_view(&c, 1)) + "'";
+  return Shown(code < 32 || code == 127 ? code : Cp437ToUnicode(code),
+               Cp437ToUtf8(std::string_view(&c, 1)));
+}
+
+bool IsContinuation(std::string_view text, size_t i, uint8_t low = 0x80, uint8_t high = 0xBF) {
+  if (i >= text.size()) return false;
+  const auto b = static_cast<uint8_t>(text[i]);
+  return b >= low && b <= high;
+}
+
+// The length of the UTF-8 character at text[i] (1 to 4), or 0 where the bytes there are
+// not UTF-8 (a stray byte, a cut or overlong sequence, a surrogate, beyond U+10FFFF).
+size_t Utf8LengthAt(std::string_view text, size_t i) {
+  const auto b = static_cast<uint8_t>(text[i]);
+  if (b < 0x80) return 1;
+  if (b >= 0xC2 && b <= 0xDF) return IsContinuation(text, i + 1) ? 2 : 0;
+  if (b >= 0xE0 && b <= 0xEF) {
+    const bool ok = IsContinuation(text, i + 1, b == 0xE0 ? 0xA0 : 0x80, b == 0xED ? 0x9F : 0xBF) &&
+                    IsContinuation(text, i + 2);
+    return ok ? 3 : 0;
+  }
+  if (b >= 0xF0 && b <= 0xF4) {
+    const bool ok = IsContinuation(text, i + 1, b == 0xF0 ? 0x90 : 0x80, b == 0xF4 ? 0x8F : 0xBF) &&
+                    IsContinuation(text, i + 2) && IsContinuation(text, i + 3);
+    return ok ? 4 : 0;
+  }
+  return 0;
+}
+
+char32_t CodePointOf(std::string_view utf8) {
+  if (utf8.size() == 1) return static_cast<uint8_t>(utf8[0]);
+  char32_t cp = static_cast<uint8_t>(utf8[0]) & (0x7F >> utf8.size());
+  for (size_t k = 1; k < utf8.size(); ++k) cp = (cp << 6) | (static_cast<uint8_t>(utf8[k]) & 0x3F);
+  return cp;
+}
+
+// Where the text stops being UTF-8, as the line (from 1) and the offending byte.
+std::optional<ImportProblem> NotUtf8(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    const size_t length = Utf8LengthAt(text, i);
+    if (length == 0) {
+      char byte[8];
+      std::snprintf(byte, sizeof byte, "0x%02X", static_cast<uint8_t>(text[i]));
+      const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + i, '\n'));
+      return ImportProblem{
+          line, std::string("the input is not UTF-8 text (byte ") + byte + "); save it as UTF-8"};
+    }
+    i += length;
+  }
+  return std::nullopt;
+}
+
+// The first character of a UTF-8 description that no user could type, as the user wrote
+// it (not the capital it would be stored as).
+std::optional<std::string> UntypableIn(std::string_view utf8) {
+  for (size_t i = 0; i < utf8.size();) {
+    const std::string_view one = utf8.substr(i, std::max<size_t>(Utf8LengthAt(utf8, i), 1));
+    i += one.size();
+    const char32_t cp = CodePointOf(one);
+    const std::optional<uint8_t> code =
+        cp < 0x80 ? std::optional<uint8_t>(static_cast<uint8_t>(cp)) : UnicodeToCp437(cp);
+    const char capital = code ? static_cast<char>(UpperCase437(*code)) : '\0';
+    if (!code || !IsTypableText(std::string_view(&capital, 1))) return Shown(cp, one);
+  }
+  return std::nullopt;
 }
 
 bool IsHeader(const CsvRow& row) {
@@ -70,10 +135,6 @@ int LinesIn(std::string_view text) {
   int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
   if (!text.empty() && text.back() != '\n') ++lines;
   return std::max(lines, 1);
-}
-
-std::string SystemError(const std::string& what) {
-  return what + ": " + std::strerror(errno);
 }
 
 }  // namespace
@@ -198,6 +259,10 @@ std::optional<double> ParseDecimal(std::string_view text) {
 
 FoodImport ImportFoods(std::string_view csv) {
   FoodImport out;
+  if (auto problem = NotUtf8(csv)) {
+    out.problem = problem;
+    return out;
+  }
   CsvParse parsed = ParseCsv(csv);
   if (parsed.problem) {
     out.problem = parsed.problem;
@@ -218,6 +283,8 @@ FoodImport ImportFoods(std::string_view csv) {
     if (found > kCsvFields)
       return fail(row.line, "extra field: " + std::to_string(found) + " fields where 6 are " +
                                 "expected " + std::string(kFieldList));
+    if (auto written = UntypableIn(row.fields[0]))
+      return fail(row.line, "the description holds " + *written + ", which no one could type");
     const std::string description = DescriptionFromUtf8(row.fields[0]);
     if (auto problem = DescriptionProblem(description)) return fail(row.line, *problem);
     std::array<double, 5> values{};
@@ -257,56 +324,13 @@ std::string FoodFileBytes(const std::vector<std::string>& records) {
 }
 
 void WriteFoodFile(const std::string& path, std::string_view bytes, bool replace) {
-  namespace fs = std::filesystem;
-  const fs::path target(path);
-  if (target.filename().empty()) throw FoodWriteError(path + ": not a file name");
-  const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-  std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) throw FoodWriteError(SystemError(folder.string()));
-
-  bool open = true;
-  auto fail = [&](const std::string& what) {
-    const std::string message = SystemError(what);
-    if (open) ::close(fd);
-    ::unlink(temporary.c_str());
-    throw FoodWriteError(message);
-  };
-  // mkostemp makes the file private; a food file gets the usual mode the umask allows.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  if (::fchmod(fd, 0666 & ~mask) != 0) fail(temporary);
-  size_t put = 0;
-  while (put < bytes.size()) {
-    const ssize_t w = ::write(fd, bytes.data() + put, bytes.size() - put);
-    if (w < 0 && errno == EINTR) continue;
-    if (w < 0) fail(temporary);
-    put += static_cast<size_t>(w);
-  }
-  if (::fsync(fd) != 0) fail(temporary);
-  open = false;
-  if (::close(fd) != 0) fail(temporary);
-
-  if (replace) {
-    if (::rename(temporary.c_str(), path.c_str()) != 0) fail(path);
-  } else {
-    // A hard link never replaces an existing name, so a file that appeared meanwhile is
-    // left alone; the temporary name is removed after.
-    if (::link(temporary.c_str(), path.c_str()) != 0) {
-      if (errno == EEXIST) {
-        ::unlink(temporary.c_str());
-        throw FoodWriteError(path + ": the file exists");
-      }
-      fail(path);
-    }
-    ::unlink(temporary.c_str());
-  }
-  // The rename is durable only once the folder itself is on disk; a folder that cannot be
-  // flushed (some file systems refuse) still holds the whole new file.
-  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
+  try {
+    FileReplacement file(
+        path, replace ? FileReplacement::Existing::Replace : FileReplacement::Existing::Refuse);
+    file.Write(bytes);
+    file.Commit();
+  } catch (const FileReplaceError& failure) {
+    throw FoodWriteError(failure.what(), failure.error);
   }
 }
 

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_replacement.h"
+
 namespace nutrimap {
 
 // One row of CSV: its fields and the line (from 1) on which it starts.
@@ -69,14 +71,15 @@ void SortFoodRecords(std::vector<std::string>& records);
 // The bytes of a food file: the records as given, then the end-of-data marker.
 std::string FoodFileBytes(const std::vector<std::string>& records);
 
-// A food file that could not be written; its text says why.
-struct FoodWriteError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+// A food file that could not be written: its text names the file and says why, `error`
+// holds the errno (EEXIST for a file that exists and is not to be replaced).
+struct FoodWriteError : FileReplaceError {
+  using FileReplaceError::FileReplaceError;
 };
 
-// Writes the bytes to a temporary file in the target's folder, flushes it to disk and
-// renames it over path (or, without replace, links it in only if path does not exist), then
-// flushes the folder. A failure leaves path as it was. Throws FoodWriteError.
+// Puts a food file of these bytes at path through FileReplacement: replacing an existing
+// file, or without replace refusing one that exists, even one that appears meanwhile. A
+// failure leaves path as it was. Throws FoodWriteError.
 void WriteFoodFile(const std::string& path, std::string_view bytes, bool replace);
 
 }  // namespace nutrimap

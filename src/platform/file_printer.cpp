@@ -3,9 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <utility>
 
+#include "platform/write_all.h"
 #include "ui/cp437.h"
 
 namespace nutrimap {
@@ -17,17 +17,7 @@ bool FilePrinter::PrintLine(const std::string& cp437) {
   // Opened for each line, so the file may be looked at, moved or deleted between printouts.
   const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) return false;
-  size_t done = 0;
-  bool ok = true;
-  while (done < line.size()) {
-    const ssize_t n = ::write(fd, line.data() + done, line.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    done += static_cast<size_t>(n);
-  }
+  bool ok = WriteAll(fd, line.data(), line.size());
   if (::close(fd) != 0) ok = false;
   return ok;
 }

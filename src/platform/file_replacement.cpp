@@ -46,8 +46,12 @@ std::string ResolveLinks(const std::string& path) {
   for (int hops = 0; hops <= kMostLinks; ++hops) {
     struct stat info {};
     if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+    // The size lstat gives may be 0 (some file systems) or stale: grow until the text fits.
     std::string link(static_cast<size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
-    const ssize_t length = ::readlink(current.c_str(), link.data(), link.size());
+    ssize_t length = 0;
+    while ((length = ::readlink(current.c_str(), link.data(), link.size())) >= 0 &&
+           static_cast<size_t>(length) == link.size())
+      link.resize(link.size() * 2);
     if (length < 0) return current;
     link.resize(static_cast<size_t>(length));
     current = link.starts_with('/') ? link : FolderOf(current) + "/" + link;
@@ -64,62 +68,112 @@ FileReplacement::FileReplacement(const std::string& target, Existing existing,
   resolved_ = ResolveLinks(target);
   const std::string name = NameOf(resolved_);
   if (name.empty() || name == "." || name == "..") Fail(EISDIR);
+  // Refused before anything is made beside it: a folder, a device or a pipe in the
+  // target's place would be renamed away rather than written to.
+  struct stat old {};
+  if (::stat(resolved_.c_str(), &old) == 0) CheckReplaceable(old);
   folder_ = FolderOf(resolved_);
   temporary_ = folder_ + "/." + name + ".new";
-
-  // The temporary file's name is fixed, so two writers of the same target could meet on it:
-  // the first takes a lock on it, and a second is refused rather than writing over it. The
-  // lock is checked to be on the file that still bears the name (not one renamed away).
-  for (;;) {
-    fd_ = ::open(temporary_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd_ < 0) Fail(errno);
-    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-      const int error = errno == EWOULDBLOCK ? EBUSY : errno;
-      ::close(fd_);
-      fd_ = -1;
-      Fail(error);
-    }
-    struct stat opened {
-    }, named{};
-    if (::fstat(fd_, &opened) == 0 && ::lstat(temporary_.c_str(), &named) == 0 &&
-        opened.st_ino == named.st_ino && opened.st_dev == named.st_dev) {
-      if (!S_ISREG(opened.st_mode)) Fail(EISDIR);
-      break;
-    }
-    ::close(fd_);
-    fd_ = -1;
-  }
-  if (::ftruncate(fd_, 0) != 0) Fail(errno);
+  OpenTemporary();
   buffer_.reserve(kBufferSize);
 }
 
+void FileReplacement::OpenTemporary() {
+  // The temporary file's name is fixed, so two writers of the same target could meet on
+  // it: each locks the file it creates, and one that finds the name taken looks whether a
+  // live writer holds it (refused, EBUSY) or a killed run left it (removed, and the new
+  // file is made afresh, so it gets the umask's mode and not the stale file's). A lock
+  // counts only on the file that still bears the name, not on one renamed or removed.
+  for (;;) {
+    const int fd =
+        ::open(temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd >= 0) {
+      const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+      if (locked && StillNamed(fd)) {
+        fd_ = fd;
+        return;
+      }
+      ::close(fd);
+      if (locked) continue;  // removed by a writer that took it for stale: make another
+      Fail(EBUSY);
+    }
+    if (errno != EEXIST) Fail(errno);
+    const int stale = ::open(temporary_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (stale < 0) {
+      if (errno == ENOENT) continue;  // gone meanwhile
+      Fail(errno);
+    }
+    if (::flock(stale, LOCK_EX | LOCK_NB) != 0) {
+      const int error = errno == EWOULDBLOCK ? EBUSY : errno;
+      ::close(stale);
+      Fail(error);
+    }
+    struct stat info {};
+    const bool named = StillNamed(stale);
+    if (named && (::fstat(stale, &info) != 0 || !S_ISREG(info.st_mode))) {
+      ::close(stale);
+      Fail(EEXIST);  // not a file of ours: left alone
+    }
+    // Unlinked while locked, so no writer can take it over in between.
+    if (named && ::unlink(temporary_.c_str()) != 0 && errno != ENOENT) {
+      const int error = errno;
+      ::close(stale);
+      Fail(error);
+    }
+    ::close(stale);
+  }
+}
+
+bool FileReplacement::StillNamed(int fd) const {
+  struct stat opened {
+  }, named{};
+  return ::fstat(fd, &opened) == 0 && ::lstat(temporary_.c_str(), &named) == 0 &&
+         opened.st_ino == named.st_ino && opened.st_dev == named.st_dev;
+}
+
+void FileReplacement::CheckReplaceable(const struct stat& info) const {
+  if (S_ISDIR(info.st_mode)) Fail(EISDIR);
+  if (!S_ISREG(info.st_mode)) throw FileReplaceError(target_ + ": not a regular file", EINVAL);
+}
+
 FileReplacement::~FileReplacement() {
+  // The name goes before the lock, so no other writer can take the file over in between.
+  if (fd_ >= 0 && !committed_) ::unlink(temporary_.c_str());
   if (fd_ >= 0) ::close(fd_);
-  if (!committed_) ::unlink(temporary_.c_str());
 }
 
 void FileReplacement::Fail(int errorNumber) const {
   throw FileReplaceError(target_ + ": " + std::strerror(errorNumber), errorNumber);
 }
 
+void FileReplacement::FailFor(int errorNumber) {
+  failed_ = errorNumber;
+  Fail(errorNumber);
+}
+
+void FileReplacement::CheckUsable() {
+  if (committed_) Fail(EBADF);
+  if (failed_ != 0) Fail(failed_);
+}
+
 void FileReplacement::Flush() {
   if (buffer_.empty()) return;
-  if (!WriteAll(fd_, buffer_.data(), buffer_.size(), calls_.write)) Fail(errno);
+  if (!WriteAll(fd_, buffer_.data(), buffer_.size(), calls_.write)) FailFor(errno);
   buffer_.clear();
 }
 
 void FileReplacement::Write(std::string_view bytes) {
-  if (committed_) Fail(EBADF);
+  CheckUsable();
   if (buffer_.size() + bytes.size() > kBufferSize) Flush();
   if (bytes.size() >= kBufferSize) {
-    if (!WriteAll(fd_, bytes.data(), bytes.size(), calls_.write)) Fail(errno);
+    if (!WriteAll(fd_, bytes.data(), bytes.size(), calls_.write)) FailFor(errno);
     return;
   }
   buffer_.append(bytes);
 }
 
 void FileReplacement::CopyFrom(int fd, off_t offset, off_t length) {
-  if (committed_) Fail(EBADF);
+  CheckUsable();
   while (length > 0) {
     if (buffer_.size() == kBufferSize) Flush();
     const size_t room = kBufferSize - buffer_.size();
@@ -133,7 +187,7 @@ void FileReplacement::CopyFrom(int fd, off_t offset, off_t length) {
     }
     if (got <= 0) {
       buffer_.resize(had);
-      Fail(got == 0 ? EIO : errno);
+      FailFor(got == 0 ? EIO : errno);
     }
     buffer_.resize(had + static_cast<size_t>(got));
     offset += got;
@@ -143,31 +197,39 @@ void FileReplacement::CopyFrom(int fd, off_t offset, off_t length) {
 
 void FileReplacement::Commit() {
   if (committed_) return;
+  // After any failure the temporary file's content is unknown (part of a buffer may have
+  // gone out, and a second fsync may report success for pages the first one lost): it is
+  // never put in place.
+  CheckUsable();
   Flush();
   struct stat old {};
   const bool exists = ::stat(resolved_.c_str(), &old) == 0;
-  if (exists && existing_ == Existing::Refuse) Fail(EEXIST);
+  if (exists && existing_ == Existing::Refuse) FailFor(EEXIST);
   if (exists) {
-    if (S_ISDIR(old.st_mode)) Fail(EISDIR);
-    // Owner and mode stay those of the file being replaced; a change of owner is allowed
-    // only to root, so a failure there is no reason to give up.
-    if (::fchmod(fd_, old.st_mode & 07777) != 0) Fail(errno);
+    CheckReplaceable(old);
+    // Owner and mode stay those of the file being replaced. The owner first, as a change of
+    // owner may clear the set-id bits; only root may change it, so a failure there is no
+    // reason to give up (the file stays ours, with the old mode).
     if (::fchown(fd_, old.st_uid, old.st_gid) != 0) {
-      // not root: the file stays ours, with the old mode
+      // not root: kept as it is
     }
+    if (::fchmod(fd_, old.st_mode & 07777) != 0) FailFor(errno);
   }
-  if (calls_.fsync(fd_) != 0) Fail(errno);
+  if (calls_.fsync(fd_) != 0) FailFor(errno);
 
   if (existing_ == Existing::Replace) {
-    if (calls_.rename(temporary_.c_str(), resolved_.c_str(), 0) != 0) Fail(errno);
+    if (calls_.rename(temporary_.c_str(), resolved_.c_str(), 0) != 0) FailFor(errno);
   } else if (calls_.rename(temporary_.c_str(), resolved_.c_str(), RENAME_NOREPLACE) != 0) {
     // Only where the file system or kernel lacks the flag does a hard link stand in: like
     // the flag, it never replaces a name that exists.
-    if (errno != EINVAL && errno != ENOSYS) Fail(errno);
-    if (calls_.link(temporary_.c_str(), resolved_.c_str()) != 0) Fail(errno);
+    if (errno != EINVAL && errno != ENOSYS) FailFor(errno);
+    if (calls_.link(temporary_.c_str(), resolved_.c_str()) != 0) FailFor(errno);
     ::unlink(temporary_.c_str());
   }
   committed_ = true;
+  // The lock guarded the temporary name only; the file is now the target, and a lock left
+  // on it would stand in the way of anyone who locks the target itself.
+  ::flock(fd_, LOCK_UN);
 
   // The rename lasts a crash only once the folder is on disk. Some file systems cannot flush
   // a folder; the new file is in place all the same, so that is not reported as a failure.

@@ -8,6 +8,7 @@
 // diets.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <stdexcept>
@@ -40,8 +41,11 @@ class FileReplacement {
   enum class Existing { Replace, Refuse };
 
   // Starts the replacement of target: follows symbolic links to the file they name and
-  // opens the temporary file in that file's folder. With Existing::Refuse the commit fails
-  // when the target exists by then. Throws FileReplaceError.
+  // opens the temporary file in that file's folder. A target that is a folder (EISDIR) or
+  // no regular file (EINVAL) is refused, and so is a second replacement of a target while
+  // one is open (EBUSY); a temporary file a killed run left is taken over. With
+  // Existing::Refuse the commit fails when the target exists by then. Throws
+  // FileReplaceError.
   explicit FileReplacement(const std::string& target, Existing existing = Existing::Replace,
                            const FileCalls& calls = {});
   // Removes the temporary file unless the replacement was committed.
@@ -54,7 +58,8 @@ class FileReplacement {
   // Appends `length` bytes read from fd at offset, through the same buffer; a read that
   // ends early is an error. Throws FileReplaceError.
   void CopyFrom(int fd, off_t offset, off_t length);
-  // Puts the new content in place. Throws FileReplaceError; the target is then unchanged.
+  // Puts the new content in place. Throws FileReplaceError; the target is then unchanged,
+  // and after any failure of Write, CopyFrom or Commit every later Commit fails too.
   void Commit();
 
   // After Commit: the open descriptor (read and write) of the file now at the target, handed
@@ -65,8 +70,14 @@ class FileReplacement {
   const std::string& ResolvedTarget() const { return resolved_; }
 
  private:
+  void OpenTemporary();
+  bool StillNamed(int fd) const;
+  void CheckReplaceable(const struct stat& info) const;
+  void CheckUsable();
   void Flush();
   [[noreturn]] void Fail(int errorNumber) const;
+  // Fails and keeps failing: nothing written after a failure is ever committed.
+  [[noreturn]] void FailFor(int errorNumber);
 
   std::string target_;    // as the caller named it, for messages
   std::string resolved_;  // the file that is replaced
@@ -76,6 +87,7 @@ class FileReplacement {
   FileCalls calls_;
   int fd_ = -1;
   bool committed_ = false;
+  int failed_ = 0;  // the errno of the first failure, once there was one
   std::string buffer_;
 };
 

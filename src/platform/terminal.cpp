@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "platform/terminal_restore.h"
+#include "platform/write_all.h"
 #include "ui/cp437.h"
 #include "ui/key_names.h"
 
@@ -86,14 +87,15 @@ std::string Capability(const char* name) {
   return value;
 }
 
+// Cursor shapes are a nicety: a terminal that takes no bytes shows the failure at the next
+// read or refresh.
 void WriteOut(const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    done += static_cast<size_t>(n);
-  }
+  (void)WriteAll(STDOUT_FILENO, bytes.data(), bytes.size());
+}
+
+std::string TermName() {
+  const char* term = std::getenv("TERM");
+  return term != nullptr && *term != '\0' ? term : "(TERM is not set)";
 }
 
 // DECSCUSR shapes: blinking underline for insert mode, blinking block for overwrite, as the
@@ -216,11 +218,20 @@ Terminal::Terminal() {
   SetUpLocale();
   ::tcgetattr(STDIN_FILENO, &shellModes_);
   curses_ = newterm(nullptr, stdout, stdin);
-  if (curses_ == nullptr) {
-    const char* term = std::getenv("TERM");
-    throw std::runtime_error(std::string("cannot use the terminal type ") +
-                             (term != nullptr ? term : "(TERM is not set)"));
+  if (curses_ == nullptr) throw std::runtime_error("cannot use the terminal type " + TermName());
+  try {
+    SetUp();
+  } catch (...) {
+    Close();
+    throw;
   }
+}
+
+void Terminal::SetUp() {
+  // Without cursor addressing every drawing would come out as one stream of text.
+  if (Capability("cup").empty())
+    throw std::runtime_error("cannot use the terminal type " + TermName() +
+                             ": it cannot move the cursor");
   // Raw: Ctrl+C, Ctrl+Y and the rest arrive as keys; Esc is answered at once.
   raw();
   nonl();
@@ -383,10 +394,19 @@ Terminal::Input Terminal::Read(int timeoutMs, std::string& key) {
     return Input::Other;
   }
   auto text = KeyTextOf(status == KEY_CODE_YES, static_cast<uint32_t>(code));
-  // While the notice shows, the user cannot see what a key would do, so keys are dropped.
-  if (!text || tooSmall_) return Input::Other;
+  if (!text) return Input::Other;
   key = std::move(*text);
   return Input::Key;
+}
+
+bool Terminal::WaitForSize() {
+  while (tooSmall_) {
+    std::string key;
+    if (Read(-1, key) == Input::Key && key == KeyTextOf(Key::CtrlC)) return false;
+  }
+  // Keys typed at the notice were typed blind; the title starts afresh.
+  pending_.clear();
+  return true;
 }
 
 std::optional<std::string> Terminal::TakePending() {
@@ -401,7 +421,8 @@ std::string Terminal::Wait() {
   for (;;) {
     if (auto key = TakePending()) return *key;
     std::string key;
-    if (Read(-1, key) == Input::Key) return key;
+    // While the notice shows, the user cannot see what a key would do, so keys are dropped.
+    if (Read(-1, key) == Input::Key && !tooSmall_) return key;
   }
 }
 
@@ -411,7 +432,7 @@ std::optional<std::string> Terminal::Poll() {
     if (auto key = TakePending()) return key;
     std::string key;
     const Input input = Read(0, key);
-    if (input == Input::Key) return key;
+    if (input == Input::Key && !tooSmall_) return key;
     if (input == Input::Nothing) return std::nullopt;
   }
 }
@@ -427,7 +448,8 @@ void Terminal::Sleep(std::chrono::milliseconds duration) {
     const auto left =
         std::chrono::ceil<std::chrono::milliseconds>(deadline - steady_clock::now()).count();
     if (left <= 0) return;
-    // Reading with a timeout is the sleep: keys typed meanwhile are kept for later.
+    // Reading with a timeout is the sleep: keys typed meanwhile are kept for later, also
+    // while the notice shows (a key typed during the title answers the colour question).
     std::string key;
     if (Read(static_cast<int>(left), key) == Input::Key) pending_.push_back(std::move(key));
   }

@@ -58,7 +58,8 @@ std::string KeptScreenText(const Screen& screen);
 
 class Terminal : public Display, public Keyboard, public Speaker {
  public:
-  // Sets up the locale and the terminal; throws std::runtime_error when there is none.
+  // Sets up the locale and the terminal; throws std::runtime_error when there is none or
+  // it cannot be driven (no cursor addressing), leaving the terminal as it found it.
   Terminal();
   ~Terminal() override;
   Terminal(const Terminal&) = delete;
@@ -74,10 +75,15 @@ class Terminal : public Display, public Keyboard, public Speaker {
   // resize is drawn at once.
   void Sleep(std::chrono::milliseconds duration);
 
+  // Waits, showing a notice, until the window holds the 80 x 25 screen. False when the user
+  // gave up with Ctrl+C meanwhile. Keys typed at the notice are dropped.
+  bool WaitForSize();
+
   // Gives the terminal back to the shell; safe to call more than once.
   void Close();
 
  private:
+  void SetUp();
   enum class Input { Nothing, Key, Other };
   Input Read(int timeoutMs, std::string& key);
   // A key read ahead during a sleep, unless the notice of a too small terminal shows.

@@ -1,13 +1,18 @@
 #include "platform/terminal_restore.h"
 
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "platform/write_all.h"
 
 namespace nutrimap {
 namespace {
@@ -16,9 +21,10 @@ constexpr std::array<int, 9> kCaughtSignals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT,
                                                SIGABRT, SIGBUS, SIGFPE, SIGILL};
 
 // A signal handler can reach nothing but static storage, so this one record is the
-// program's only mutable global. It is filled before the handlers go in.
+// program's only mutable global. The bytes and modes are only changed while the caught
+// signals are blocked and `armed` is 0, so a handler sees either no record or a whole one.
 struct RestoreRecord {
-  std::array<char, 1024> bytes{};
+  std::array<char, kMaxRestoreBytes> bytes{};
   size_t length = 0;
   termios modes{};
   volatile sig_atomic_t armed = 0;
@@ -28,16 +34,30 @@ struct RestoreRecord {
 };
 RestoreRecord record;
 
-void WriteAll(const char* data, size_t length) {
-  while (length > 0) {
-    const ssize_t written = ::write(STDOUT_FILENO, data, length);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    data += written;
-    length -= static_cast<size_t>(written);
+// Holds the caught signals back for the life of the object; one that arrives meanwhile is
+// delivered when the old mask returns.
+class CaughtSignalsBlocked {
+ public:
+  CaughtSignalsBlocked() {
+    sigset_t caught;
+    sigemptyset(&caught);
+    for (const int signal : kCaughtSignals) sigaddset(&caught, signal);
+    ::pthread_sigmask(SIG_BLOCK, &caught, &previous_);
   }
+  ~CaughtSignalsBlocked() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+  CaughtSignalsBlocked(const CaughtSignalsBlocked&) = delete;
+  CaughtSignalsBlocked& operator=(const CaughtSignalsBlocked&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
+void SetArmed(bool armed) {
+  // The handler runs on this thread, so a signal fence orders the record's stores against
+  // the flag as the handler sees them.
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  record.armed = armed ? 1 : 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
 }
 
 void OnSignal(int signal) {
@@ -70,11 +90,18 @@ std::string StripPadding(std::string_view capability) {
 }
 
 void ArmTerminalRestore(std::string_view restoreBytes, const termios& shellModes) {
-  record.armed = 0;
-  record.length = std::min(restoreBytes.size(), record.bytes.size());
-  std::memcpy(record.bytes.data(), restoreBytes.data(), record.length);
-  record.modes = shellModes;
-  record.armed = 1;
+  // Cut bytes could leave the terminal in its alternate screen or without a cursor.
+  if (restoreBytes.size() > record.bytes.size())
+    throw std::length_error("the terminal's restore sequence is longer than " +
+                            std::to_string(record.bytes.size()) + " bytes");
+  {
+    CaughtSignalsBlocked blocked;
+    SetArmed(false);
+    record.length = restoreBytes.size();
+    std::memcpy(record.bytes.data(), restoreBytes.data(), record.length);
+    record.modes = shellModes;
+    SetArmed(true);
+  }
   if (!record.atExitRegistered) {
     // exit() from anywhere skips the front end's close; this puts the terminal back then too.
     std::atexit(OnExit);
@@ -92,13 +119,16 @@ void ArmTerminalRestore(std::string_view restoreBytes, const termios& shellModes
 
 void RestoreTerminalNow() {
   if (!record.armed) return;
-  record.armed = 0;
-  WriteAll(record.bytes.data(), record.length);
+  SetArmed(false);
+  const int savedErrno = errno;
+  // Nothing more can be done from here when the terminal takes no bytes.
+  (void)WriteAll(STDOUT_FILENO, record.bytes.data(), record.length);
   ::tcsetattr(STDIN_FILENO, TCSANOW, &record.modes);
+  errno = savedErrno;
 }
 
 void DisarmTerminalRestore() {
-  record.armed = 0;
+  SetArmed(false);
   if (!record.handlersInstalled) return;
   record.handlersInstalled = false;
   for (size_t k = 0; k < kCaughtSignals.size(); ++k)

@@ -6,6 +6,7 @@
 
 #include <termios.h>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -19,7 +20,11 @@ std::string StripPadding(std::string_view capability);
 // attributes, visible cursor of the usual shape) and the shell's terminal modes, then catches
 // SIGTERM, SIGHUP, SIGINT, SIGQUIT and the crash signals (SIGSEGV, SIGABRT, SIGBUS, SIGFPE,
 // SIGILL). A caught signal restores the terminal and ends the program with the signal's
-// default action, so the exit status still tells what happened.
+// default action, so the exit status still tells what happened. Called again (after a
+// resize) it replaces the bytes with the signals held back, so a signal meanwhile restores
+// with the old bytes or the new ones, never with none or a mix. Throws std::length_error
+// for more than kMaxRestoreBytes bytes rather than keeping a cut sequence.
+constexpr size_t kMaxRestoreBytes = 1024;
 void ArmTerminalRestore(std::string_view restoreBytes, const termios& shellModes);
 
 // Writes the restore bytes and sets the shell's modes back, when armed. Async-signal-safe.

@@ -5,19 +5,25 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "food/food_file.h"
 #include "food/food_file_settings.h"
 #include "food/food_record.h"
+#include "ui/cp437.h"
 #include "ui/number_text.h"
+#include "usda/words.h"
 
 namespace nutrimap {
 namespace {
 
 const std::string kBundled = std::string(NUTRIMAP_BINARY_DIR) + "/data/NUTRDB";
+const std::string kListing = std::string(NUTRIMAP_DATA_DIR) + "/bundled_foods.txt";
 
 std::string Trimmed(std::string_view description) {
   const size_t end = description.find_last_not_of(' ');
@@ -41,6 +47,43 @@ class BundledDatabase : public ::testing::Test {
   FoodFile file_;
   std::vector<std::string> foods_;
 };
+
+// The lines of one text that the other lacks, each as often as it is missing, in order.
+std::vector<std::string> Missing(const std::vector<std::string>& from,
+                                 const std::vector<std::string>& in) {
+  std::map<std::string, int> count;
+  for (const std::string& line : in) ++count[line];
+  std::vector<std::string> missing;
+  for (const std::string& line : from)
+    if (count[line]-- <= 0) missing.push_back(line);
+  return missing;
+}
+
+// The checked-in listing is what the build's converter made, record for record, so every
+// change to the bundled foods is a diff of data/bundled_foods.txt someone has read.
+TEST_F(BundledDatabase, IsTheCheckedInListing) {
+  std::ifstream in(kListing, std::ios::binary);
+  ASSERT_TRUE(in) << kListing;
+  std::vector<std::string> listed;
+  for (std::string line; std::getline(in, line);) listed.push_back(line);
+  std::vector<std::string> built;
+  for (const std::string& record : foods_) built.push_back(Cp437ToUtf8(record));
+  if (listed == built) return;
+
+  std::ostringstream diff;
+  int shown = 0;
+  for (const auto& [sign, lines] :
+       {std::pair{'-', Missing(listed, built)}, std::pair{'+', Missing(built, listed)}}) {
+    for (const std::string& line : lines)
+      if (shown++ < 60) diff << sign << ' ' << line << "\n";
+  }
+  if (shown > 60) diff << "... and " << shown - 60 << " more\n";
+  if (shown == 0) diff << "the same lines in another order\n";
+  ADD_FAILURE() << "the converter's foods differ from " << kListing
+                << " (- listed only, + built only):\n"
+                << diff.str()
+                << "After a deliberate change: cmake --build BUILD --target update-bundled-foods";
+}
 
 TEST_F(BundledDatabase, FitsTheListAndEndsWithOneMarker) {
   EXPECT_LE(foods_.size(), 2400u);
@@ -213,6 +256,43 @@ TEST_F(BundledDatabase, NoDescriptionEndsInAJoiningWordOrFragment) {
       if (comma == std::string::npos) break;
       start = comma + 1;
     }
+  }
+}
+
+// Two foods told apart only by their portion would look like one food twice in the list.
+TEST_F(BundledDatabase, NoTwoFoodsDifferOnlyInTheirPortion) {
+  std::map<std::string, std::string> byText;
+  for (const std::string& record : foods_) {
+    const std::string description = Trimmed(DescriptionOf(record));
+    const std::string text = description.substr(0, description.rfind(" ("));
+    const auto [other, added] = byText.emplace(text, description);
+    EXPECT_TRUE(added) << description << " beside " << other->second;
+  }
+}
+
+// A search finds a food by how its name begins, so a name never writes a word of the
+// converter's abbreviations one way here and the other there (BEEF, RND beside BF, RND).
+TEST_F(BundledDatabase, NamesWriteEachAbbreviatedWordOneWay) {
+  std::map<std::string, std::string> nameWith;  // a word -> the first name holding it
+  for (const std::string& record : foods_) {
+    const std::string description = Trimmed(DescriptionOf(record));
+    const std::string name = description.substr(0, description.find_first_of(",("));
+    std::string word;
+    for (char c : name + " ") {
+      if (c == ' ' || c == '(' || c == ')') {
+        if (!word.empty()) nameWith.emplace(word, description);
+        word.clear();
+      } else {
+        word += c;
+      }
+    }
+  }
+  for (const auto& [longForm, shortForm] : usda::kAbbreviations) {
+    const auto spelled = nameWith.find(std::string(longForm));
+    const auto shortened = nameWith.find(std::string(shortForm));
+    EXPECT_TRUE(spelled == nameWith.end() || shortened == nameWith.end())
+        << longForm << " in \"" << (spelled == nameWith.end() ? "" : spelled->second) << "\" but "
+        << shortForm << " in \"" << (shortened == nameWith.end() ? "" : shortened->second) << "\"";
   }
 }
 

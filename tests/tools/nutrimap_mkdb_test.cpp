@@ -30,16 +30,18 @@ struct Outcome {
 };
 
 // Runs the tool in the folder with the arguments (already quoted for the shell), feeding
-// the file "stdin" of the folder, when there is one, as standard input.
-Outcome RunMkdb(const TempFolder& folder, const std::string& args) {
+// the file "stdin" of the folder, when there is one, as standard input, and sending the
+// report to `out` (the Outcome's out when it is .out).
+Outcome RunMkdb(const TempFolder& folder, const std::string& args,
+                const std::string& out = ".out") {
   const std::string dir = folder.path().string();
   const bool input = std::filesystem::exists(folder.path() / "stdin");
   const std::string command = "cd '" + dir + "' && '" + kMkdb + "' " + args +
-                              (input ? " < stdin" : " < /dev/null") + " > .out 2> .err";
+                              (input ? " < stdin" : " < /dev/null") + " > " + out + " 2> .err";
   const int raw = std::system(command.c_str());
   Outcome outcome;
   outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  outcome.out = folder.Read(".out");
+  if (out == ".out") outcome.out = folder.Read(".out");
   outcome.err = folder.Read(".err");
   std::filesystem::remove(folder.path() / ".out");
   std::filesystem::remove(folder.path() / ".err");
@@ -133,6 +135,75 @@ TEST(NutrimapMkdb, AMissingInputIsReportedAndWritesNothing) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "nutrimap-mkdb: nowhere.csv: No such file or directory\n");
   EXPECT_TRUE(NamesIn(folder).empty());
+}
+
+TEST(NutrimapMkdb, AFolderInEitherPlaceOrMissingIsNamedAndNothingIsWritten) {
+  struct Case {
+    const char* args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"NUTRDB sub", "nutrimap-mkdb: sub: Is a directory\n"},
+      {"NUTRDB sub/", "nutrimap-mkdb: sub/: Is a directory\n"},
+      {"sub foods.csv", "nutrimap-mkdb: sub: Is a directory\n"},
+      {"--force sub foods.csv", "nutrimap-mkdb: sub: Is a directory\n"},
+      // The output named as given, not the temporary file beside it.
+      {"missing/NUTRDB foods.csv", "nutrimap-mkdb: missing/NUTRDB: No such file or directory\n"},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    folder.Write("foods.csv", kFoods);
+    std::filesystem::create_directory(folder.path() / "sub");
+    const Outcome run = RunMkdb(folder, c.args);
+    EXPECT_EQ(run.status, 1) << c.args;
+    EXPECT_EQ(run.err, c.message) << c.args;
+    EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{"foods.csv", "sub"})) << c.args;
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path() / "sub")) << c.args;
+  }
+}
+
+TEST(NutrimapMkdb, TakesOverTheTemporaryFileOfAKilledRun) {
+  TempFolder folder;
+  folder.Write("foods.csv", kFoods);
+  folder.Write(".NUTRDB.new", "half a food file from a run that was killed");
+  const Outcome run = RunMkdb(folder, "NUTRDB foods.csv");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{"NUTRDB", "foods.csv"}));
+  FoodFile file;
+  EXPECT_NO_THROW(file.Open((folder.path() / "NUTRDB").string()));
+}
+
+TEST(NutrimapMkdb, AReportThatCannotBeWrittenIsAFailure) {
+  TempFolder folder;
+  folder.Write("foods.csv", kFoods);
+  const Outcome run = RunMkdb(folder, "NUTRDB foods.csv", "/dev/full");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "nutrimap-mkdb: standard output: No space left on device\n");
+}
+
+TEST(NutrimapMkdb, WarnsWhenTheListCannotReachEveryFood) {
+  for (const int foods : {2499, 2500}) {
+    TempFolder folder;
+    std::string csv;
+    for (int i = 1; i <= foods; ++i) csv += "FOOD " + std::to_string(i) + ",1,1,1,1,1\n";
+    folder.Write("foods.csv", csv);
+    const Outcome run = RunMkdb(folder, "NUTRDB foods.csv");
+    EXPECT_EQ(run.status, 0) << foods;
+    EXPECT_EQ(run.out, std::to_string(foods) + " foods written to NUTRDB\n");
+    EXPECT_EQ(run.err, foods == 2499 ? ""
+                                     : "nutrimap-mkdb: warning: NUTRIMAP's list shows only the "
+                                       "first 2499 foods; the last 1 cannot be reached there\n");
+  }
+}
+
+TEST(NutrimapMkdb, SaysWhenTheInputIsNotUtf8) {
+  TempFolder folder;
+  folder.Write("stdin", "APPLE,1,1,1,1,1\nCAF\xC9 AU LAIT,1,1,1,1,1\n");
+  const Outcome run = RunMkdb(folder, "NUTRDB");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "nutrimap-mkdb: line 2: the input is not UTF-8 text (byte 0xC9); save it as UTF-8\n");
+  EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"stdin"});
 }
 
 }  // namespace

@@ -1,0 +1,117 @@
+// Writing a whole buffer over a device that takes part of it, is interrupted, takes
+// nothing or fails: what reaches the file, where, and what the caller is told; and the
+// printout file, which writes through it.
+#include "platform/write_all.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "platform/file_printer.h"
+
+namespace nutrimap {
+namespace {
+
+// One answer of the device: take this many bytes at most, or fail with the errno.
+struct Answer {
+  ssize_t taken;  // -1 fails with `error`
+  int error = 0;
+};
+
+// The scripted device: answers in turn, and once they run out takes everything.
+struct Device {
+  std::vector<Answer> answers;
+  size_t next = 0;
+  int calls = 0;
+  std::string received;
+  std::vector<off_t> offsets;
+
+  ssize_t Take(const void* data, size_t length) {
+    ++calls;
+    if (calls > 100) return 0;  // a loop that never stops would end here, as a failure
+    ssize_t taken = static_cast<ssize_t>(length);
+    if (next < answers.size()) {
+      const Answer answer = answers[next++];
+      if (answer.taken < 0) {
+        errno = answer.error;
+        return -1;
+      }
+      taken = std::min(taken, answer.taken);
+    }
+    received.append(static_cast<const char*>(data), static_cast<size_t>(taken));
+    return taken;
+  }
+};
+
+Device gDevice;
+
+ssize_t ScriptedWrite(int, const void* data, size_t length) {
+  return gDevice.Take(data, length);
+}
+ssize_t ScriptedPWrite(int, const void* data, size_t length, off_t offset) {
+  gDevice.offsets.push_back(offset);
+  return gDevice.Take(data, length);
+}
+
+TEST(WriteAll, RetriesWhatCanBeRetriedAndReportsTheRest) {
+  struct Case {
+    const char* what;
+    std::vector<Answer> answers;
+    bool ok;
+    int error;              // errno when not ok
+    std::string received;   // of "0123456789"
+    std::vector<off_t> at;  // the offsets asked of pwrite, starting at 100
+  };
+  const Case cases[] = {
+      {"all at once", {}, true, 0, "0123456789", {100}},
+      {"short writes continued", {{3}, {4}}, true, 0, "0123456789", {100, 103, 107}},
+      {"interrupted before anything went", {{-1, EINTR}}, true, 0, "0123456789", {100, 100}},
+      {"interrupted after a short write",
+       {{6}, {-1, EINTR}},
+       true,
+       0,
+       "0123456789",
+       {100, 106, 106}},
+      {"nothing taken: an error, not a loop", {{0}}, false, EIO, "", {100}},
+      {"nothing taken after a part", {{5}, {0}}, false, EIO, "01234", {100, 105}},
+      {"disk full", {{2}, {-1, ENOSPC}}, false, ENOSPC, "01", {100, 102}},
+      {"device error not retried", {{-1, EIO}, {10}}, false, EIO, "", {100}},
+  };
+  for (const bool positioned : {false, true}) {
+    for (const Case& c : cases) {
+      gDevice = Device{};
+      gDevice.answers = c.answers;
+      errno = 0;
+      const bool ok = positioned ? PWriteAll(7, "0123456789", 10, 100, ScriptedPWrite)
+                                 : WriteAll(7, "0123456789", 10, ScriptedWrite);
+      const int error = errno;
+      const char* call = positioned ? "pwrite" : "write";
+      EXPECT_EQ(ok, c.ok) << call << ": " << c.what;
+      if (!c.ok) {
+        EXPECT_EQ(error, c.error) << call << ": " << c.what;
+      }
+      EXPECT_EQ(gDevice.received, c.received) << call << ": " << c.what;
+      if (positioned) {
+        EXPECT_EQ(gDevice.offsets, c.at) << c.what;
+      }
+    }
+  }
+}
+
+TEST(WriteAll, AnEmptyBufferNeedsNoCall) {
+  gDevice = Device{};
+  EXPECT_TRUE(WriteAll(7, "", 0, ScriptedWrite));
+  EXPECT_TRUE(PWriteAll(7, "", 0, 0, ScriptedPWrite));
+  EXPECT_EQ(gDevice.calls, 0);
+}
+
+TEST(FilePrinter, ALineThatDoesNotGoOutWholeIsAFailure) {
+  FilePrinter full("/dev/full");
+  EXPECT_FALSE(full.PrintLine("NUTRIMAP FOODLIST PRINTOUT"));
+}
+
+}  // namespace
+}  // namespace nutrimap

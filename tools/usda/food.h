@@ -1,0 +1,78 @@
+// One USDA food as a record of the bundled database: its portion, its description and its
+// five values for that portion.
+//
+//  - A portion is the first household measure with a weight whose values fit the columns
+//    (kcal at most 999 and every gram value at most 9999 once rounded) and whose text names
+//    no brand and keeps the portion within 28 characters, else the second, else 100 g. The
+//    measure's text is taken up to its first comma or bracket, TABLESPOON and TEASPOON become
+//    TBSP and TSP, .5 becomes 1/2 (and the like); its weight is shown rounded (one decimal
+//    under 10 g, whole grams from 10 g).
+//  - Every value is the value per 100 g times the portion's exact grams / 100, rounded by
+//    ColumnTextFor (kcal whole; grams two decimals under 10, one under 100, whole from 100).
+//    A missing value is stored as 0.
+//  - The description is the cleaned USDA text (text.h), shortened where it must be
+//    (shorten.h), a space and the portion: BREAD, WHOLE-WHEAT, COMM. PREPARED (1 SLICE, 32G).
+#pragma once
+
+#include <array>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "usda/shorten.h"
+#include "usda/subset.h"
+
+namespace nutrimap::usda {
+
+enum class PortionFrom { Measure1, Measure2, Hundred };
+
+struct Food {
+  const SourceFood* source = nullptr;
+  std::string group;
+  std::string clean;               // the USDA description, cleaned, its name spelled
+  std::vector<std::string> parts;  // its comma parts
+  std::string portion;             // "(1 SLICE, 32G)"
+  std::array<double, 5> values{};  // for the portion, in the order of kFoodColumns
+  std::string description;
+  std::string record;
+  PortionFrom portion_from = PortionFrom::Hundred;
+  Shortening shortening = Shortening::None;
+  bool partsPutBack = false;  // described again to tell it from a food of the same text
+};
+
+// The cleaned USDA description (UTF-8) with its name written as every name writes it
+// (kNameSpellings: BF, RND becomes BEEF, RND).
+std::string WithNameSpelled(std::string_view usda);
+
+// The stored description of a USDA description beside its portion, "(1 CUP, 244G)": cleaned,
+// its name spelled as above, shortened to fit, and the portion after a space.
+struct Description {
+  std::string text;
+  Shortening how = Shortening::None;
+};
+Description DescriptionFor(std::string_view usda, const std::string& portion);
+
+// The food as a record, or nothing when its description or values cannot make one.
+std::optional<Food> Convert(const SourceFood& source);
+
+// The description without its portion: what no two bundled foods may share.
+std::string TextOf(const Food& food);
+
+// Describes the food again with the comma parts of food.parts at the indices in keep put back
+// (ShortenWithPartsBack) and rebuilds its record; false, leaving it as it was, when that
+// does not fit.
+bool DescribeWithPartsBack(Food& food, const std::set<size_t>& keep);
+
+// Whether an upper-case text names a brand (a word or phrase of the converter's brand list,
+// matched whole with punctuation read as spaces; an entry ending in a comma counts only as
+// the whole first comma part).
+bool NamesBrand(const std::string& upper);
+
+// A portion's weight as shown (28, 3.8) and a household measure as a person says it
+// ("1 TBSP" for "1 tablespoon", "1/2 CUP" for ".5 cup, chopped").
+std::string GramsText(double grams);
+std::string MeasureText(std::string_view usda);
+
+}  // namespace nutrimap::usda

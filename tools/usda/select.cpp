@@ -1,0 +1,196 @@
+#include "usda/select.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <optional>
+#include <set>
+#include <string_view>
+#include <utility>
+
+#include "ui/cp437.h"
+#include "usda/text.h"
+#include "usda/words.h"
+
+namespace nutrimap::usda {
+namespace {
+
+constexpr std::string_view kLeftOutGroups[] = {"03", "21", "22", "32", "33", "35", "36"};
+
+// Groups whose later NDB numbers extend an older group.
+constexpr std::pair<std::string_view, std::string_view> kGroupExtends[] = {
+    {"23", "13"}, {"27", "06"}, {"28", "18"}};
+
+// Staples a diet is built from, kept whatever their rank (if not left out by step 1): the
+// everyday form of milk, bread, rice, the common fruits and vegetables, meats, drinks.
+constexpr std::string_view kStaples[] = {
+    "01001", "01009", "01012", "01017", "01026", "01056", "01077", "01079", "01082", "01085",
+    "01116", "01117", "01123", "01129", "04025", "04053", "04582", "04610", "05006", "05062",
+    "05064", "05220", "08120", "08121", "09003", "09040", "09050", "09132", "09150", "09200",
+    "09206", "09236", "09252", "09316", "09326", "10023", "10123", "10862", "11052", "11090",
+    "11091", "11124", "11167", "11205", "11215", "11251", "11252", "11260", "11282", "11304",
+    "11333", "11352", "11457", "11477", "11507", "11529", "11674", "12061", "12155", "14003",
+    "14096", "14106", "14148", "14209", "14355", "14555", "15076", "15121", "15236", "15270",
+    "16015", "16057", "16070", "16090", "16098", "16426", "18064", "18069", "18075", "19296",
+    "19335", "19411", "20037", "20044", "20045", "20081", "20121", "23567", "23568"};
+
+std::string GroupOf(const SourceFood& food) {
+  const std::string prefix = food.ndb.substr(0, 2);
+  for (const auto& [later, older] : kGroupExtends)
+    if (prefix == later) return std::string(older);
+  return prefix;
+}
+
+bool RanksBefore(const Food* a, const Food* b) {
+  if (a->parts.size() != b->parts.size()) return a->parts.size() < b->parts.size();
+  if (a->source->description.size() != b->source->description.size())
+    return a->source->description.size() < b->source->description.size();
+  return a->source->ndb < b->source->ndb;
+}
+
+// A node of the tree of step 2: the foods whose path ends here and the branches below.
+struct Node {
+  std::vector<const Food*> here;
+  std::map<std::string, Node> branches;
+};
+
+std::vector<const Food*> Spread(const Node& node, int depth) {
+  std::vector<const Food*> out = node.here;
+  std::sort(out.begin(), out.end(), RanksBefore);
+  struct Place {
+    double turn;
+    size_t size;         // of the branch, for ties
+    std::string lowest;  // the branch's lowest NDB number, for ties
+    const Food* food;
+  };
+  std::vector<Place> places;
+  for (const auto& [part, branch] : node.branches) {
+    const std::vector<const Food*> listed = Spread(branch, depth + 1);
+    std::string lowest = listed.front()->source->ndb;
+    for (const Food* food : listed) lowest = std::min(lowest, food->source->ndb);
+    const double root = std::sqrt(static_cast<double>(listed.size()));
+    for (size_t k = 0; k < listed.size(); ++k)
+      places.push_back({1 + static_cast<double>(k) / root, listed.size(), lowest, listed[k]});
+  }
+  // Among groups and among the names of a group a bigger branch goes first; deeper, where
+  // branches are kinds and ways of preparing one food, the one USDA numbered first.
+  const bool biggerFirst = depth <= 1;
+  std::stable_sort(places.begin(), places.end(), [biggerFirst](const Place& a, const Place& b) {
+    if (a.turn != b.turn) return a.turn < b.turn;
+    if (biggerFirst && a.size != b.size) return a.size > b.size;
+    return a.lowest < b.lowest;
+  });
+  for (const Place& place : places) out.push_back(place.food);
+  return out;
+}
+
+bool LeftOutGroup(const std::string& prefix) {
+  return std::find(std::begin(kLeftOutGroups), std::end(kLeftOutGroups), prefix) !=
+         std::end(kLeftOutGroups);
+}
+
+bool IsStaple(const Food* food) {
+  return std::find(std::begin(kStaples), std::end(kStaples), food->source->ndb) !=
+         std::end(kStaples);
+}
+
+// The first comma part, past the name, in which a's USDA description differs from b's once
+// both are abbreviated alike (PRDCT is PRODUCT); none when a's parts all stand in b.
+std::optional<size_t> FirstDifference(const Food& a, const Food& b) {
+  for (size_t p = 1; p < a.parts.size(); ++p)
+    if (p >= b.parts.size() ||
+        ReplacedWords(a.parts[p], kAbbreviations) != ReplacedWords(b.parts[p], kAbbreviations))
+      return p;
+  return std::nullopt;
+}
+
+// Step 2's describing again of foods that would share a text; how many were described again.
+size_t TellApart(std::vector<Food>& foods) {
+  std::map<std::string, std::vector<Food*>> byText;
+  for (Food& food : foods) byText[TextOf(food)].push_back(&food);
+  size_t toldApart = 0;
+  for (const auto& [text, same] : byText) {
+    if (same.size() < 2) continue;
+    std::vector<std::set<size_t>> keep(same.size());
+    for (size_t a = 0; a < same.size(); ++a)
+      for (size_t b = 0; b < same.size(); ++b)
+        if (a != b)
+          if (const std::optional<size_t> part = FirstDifference(*same[a], *same[b]))
+            keep[a].insert(*part);
+    for (size_t a = 0; a < same.size(); ++a)
+      if (!keep[a].empty() && DescribeWithPartsBack(*same[a], keep[a])) ++toldApart;
+  }
+  return toldApart;
+}
+
+}  // namespace
+
+Candidates CandidatesOf(const std::vector<SourceFood>& sources) {
+  Candidates out;
+  std::map<std::string, int>& leftOut = out.leftOut;
+  std::vector<Food>& foods = out.foods;
+  for (const SourceFood& source : sources) {
+    const std::string upper = UpperCase437(Utf8ToCp437(source.description));
+    if (LeftOutGroup(source.ndb.substr(0, 2))) {
+      ++leftOut["by group (03 21 22 32 33 35 36)"];
+    } else if (upper.starts_with("BABYFOOD") || upper.starts_with("INF FORMULA")) {
+      ++leftOut["baby foods and infant formulas by name"];
+    } else if (Contains(upper, "RESTAURANT") || Contains(upper, "FAST FOOD") ||
+               Contains(upper, "FAST-FOOD")) {
+      ++leftOut["restaurant and fast foods by name"];
+    } else if (Contains(upper, "USDA COMMODITY") || Contains(upper, "USDA CMDTY")) {
+      ++leftOut["USDA commodity foods"];
+    } else if (NamesBrand(upper)) {
+      ++leftOut["naming a brand"];
+    } else if (std::optional<Food> food = Convert(source)) {
+      food->group = GroupOf(source);
+      foods.push_back(std::move(*food));
+    } else {
+      ++leftOut["that make no record"];
+    }
+  }
+  out.toldApart = TellApart(foods);
+  return out;
+}
+
+Selection Select(const std::vector<Food>& foods) {
+  // Of foods with the same description, the better ranked keeps it. Then of foods whose
+  // texts differ only in portion, a staple keeps its text, else the one of fewer comma
+  // parts, else the one USDA numbered first.
+  std::vector<const Food*> ranked;
+  for (const Food& food : foods) ranked.push_back(&food);
+  std::sort(ranked.begin(), ranked.end(), RanksBefore);
+  std::set<std::string> descriptions;
+  std::vector<const Food*> lost;
+  std::vector<const Food*> distinct;
+  for (const Food* food : ranked)
+    (descriptions.insert(food->description).second ? distinct : lost).push_back(food);
+  std::sort(distinct.begin(), distinct.end(), [](const Food* a, const Food* b) {
+    if (IsStaple(a) != IsStaple(b)) return IsStaple(a);
+    if (a->parts.size() != b->parts.size()) return a->parts.size() < b->parts.size();
+    return a->source->ndb < b->source->ndb;
+  });
+  std::set<std::string> texts;
+  Node root;
+  for (const Food* food : distinct) {
+    if (!texts.insert(TextOf(*food)).second) {
+      lost.push_back(food);
+      continue;
+    }
+    Node* node = &root.branches[food->group];
+    for (const std::string& part : food->parts) node = &node->branches[part];
+    node->here.push_back(food);
+  }
+
+  std::vector<const Food*> kept = Spread(root, 0);
+  Selection out;
+  out.staples =
+      static_cast<size_t>(std::stable_partition(kept.begin(), kept.end(), IsStaple) - kept.begin());
+  out.eligible = kept.size();
+  if (kept.size() > kMaxFoods) kept.resize(kMaxFoods);
+  out.kept = std::move(kept);
+  out.lost = std::move(lost);
+  return out;
+}
+
+}  // namespace nutrimap::usda

@@ -1,0 +1,63 @@
+// Which USDA foods the bundled database keeps, at most 2,400:
+//  1. Left out by group, the first two digits of the NDB number: 03 baby foods, 21 fast
+//     foods, 22 meals and entrees, 35 American Indian / Alaska Native foods, 36 restaurant
+//     foods, and 32 and 33, the numbers later releases gave to more boxed and frozen meals
+//     and to infant formulas. Left out by name, in any group: a description starting
+//     BABYFOOD or INF FORMULA; one holding RESTAURANT, FAST FOOD or FAST-FOOD; one holding
+//     USDA COMMODITY or USDA CMDTY (made for food programmes, not sold); one naming a brand
+//     (NamesBrand: MOTHER'S, CHOC CHIP COOKIES goes and MOTHER'S LOAF, PORK stays); one that
+//     makes no record.
+//  2. No two foods may differ only in their portion. Where foods would be stored with the
+//     same text but for the portion, each gets back the first comma part of its USDA
+//     description that tells it from each of the others (PREP W/ H2O beside the plain
+//     WHISKEY SOUR, LEG beside BRST), if the shortening dropped it and the text still fits
+//     with it. Of foods that still share a whole description, the better ranked (fewer
+//     comma parts, a shorter USDA description, the lower NDB number) keeps it; then of foods
+//     whose texts differ only in portion, a staple keeps its text, else the one of fewer
+//     comma parts, else the lower NDB number (USDA's plainer form). The others are left out.
+//  3. The rest make a tree: the group (23, 27 and 28 count with 13, 06 and 18, which they
+//     extend), then the comma parts of the description in order (BREAD, WHOLE-WHEAT, COMM.
+//     PREPARED). Every node lists its foods: first one whose description ends there, then
+//     its branches merged so that the k-th food of a branch of n foods comes at
+//     1 + (k - 1) / sqrt(n). So each branch gets its first food in the first round, and a
+//     branch with many foods (USDA describes everyday foods in many variants) gets more
+//     later, but not in proportion. Ties go, among groups and among the names of a group,
+//     to the bigger branch; deeper, among the kinds and preparations of one food, to the
+//     branch holding the lowest NDB number (USDA's own order, which lists the plain forms
+//     first); then to the lower NDB number.
+//  4. The foods of the staples list come first, then the others in the root's order; the
+//     first 2,400 are kept. At the top step 3 gives each group places roughly in proportion
+//     to the square root of its size: BREAD, WHOLE-WHEAT and APPLES, RAW long before the
+//     twentieth cut of beef.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "usda/food.h"
+#include "usda/subset.h"
+
+namespace nutrimap::usda {
+
+constexpr size_t kMaxFoods = 2400;
+
+// The foods that step 1 keeps, converted and told apart as step 2 says, with how many were
+// left out for each reason and how many were described again.
+struct Candidates {
+  std::vector<Food> foods;
+  std::map<std::string, int> leftOut;
+  size_t toldApart = 0;
+};
+Candidates CandidatesOf(const std::vector<SourceFood>& sources);
+
+// Steps 2 to 4 over the candidates, pointing into them.
+struct Selection {
+  std::vector<const Food*> kept;  // in the order of steps 3 and 4
+  std::vector<const Food*> lost;  // to a better ranked food with the same text (TextOf)
+  size_t staples = 0;             // how many of kept are staples
+  size_t eligible = 0;            // how many foods there were to choose from
+};
+Selection Select(const std::vector<Food>& foods);
+
+}  // namespace nutrimap::usda

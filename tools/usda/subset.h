@@ -1,0 +1,34 @@
+// Reading data/usda_sr28_subset.tsv, the fields of USDA SR28 that
+// tools/extract_usda_subset.py takes out of full.json: one food a line, its NDB number,
+// description, values per 100 g and up to two household measures.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nutrimap::usda {
+
+struct Measure {
+  std::optional<double> grams;
+  std::string text;
+};
+
+struct SourceFood {
+  std::string ndb;
+  std::string description;
+  std::array<std::optional<double>, 5> per100;  // in the order of kFoodColumns
+  std::array<Measure, 2> measures;
+};
+
+// A subset that cannot be read: the line and what is wrong with it.
+struct SubsetError {
+  std::string message;
+};
+
+// The foods of the subset's text, in its order. Throws SubsetError.
+std::vector<SourceFood> ReadSubset(std::string_view text);
+
+}  // namespace nutrimap::usda

@@ -1,0 +1,230 @@
+// The word tables the shortening of descriptions reads (see shorten.h): USDA's own
+// abbreviations and the kinds of words a comma part is made of.
+#pragma once
+
+#include <string_view>
+#include <utility>
+
+namespace nutrimap::usda {
+
+// How a word of kAbbreviations is written in a food's name (its first comma part), where
+// USDA wrote it both ways: in full, since a search finds a food by how its name begins
+// (BEEF, RND rather than BF, RND); but BEV, VEG, DRSNG and SPRD as most USDA names write
+// them, since they cost the fewest columns (BEV and VEG still sort beside BEVERAGE...).
+inline constexpr std::pair<std::string_view, std::string_view> kNameSpellings[] = {
+    {"BF", "BEEF"},        {"BRKFST", "BREAKFAST"}, {"CHS", "CHEESE"},    {"CHICK", "CHICKEN"},
+    {"CHOC", "CHOCOLATE"}, {"CRM", "CREAM"},        {"JUC", "JUICE"},     {"PROT", "PROTEIN"},
+    {"RST", "ROAST"},      {"SNDWCH", "SANDWICH"},  {"SAU", "SAUCE"},     {"SOYBN", "SOYBEAN"},
+    {"SUB", "SUBSTITUTE"}, {"H2O", "WATER"},        {"WHL", "WHOLE"},     {"BEVERAGES", "BEV"},
+    {"BEVERAGE", "BEV"},   {"VEGETABLES", "VEG"},   {"VEGETABLE", "VEG"}, {"DRESSING", "DRSNG"},
+    {"SPREAD", "SPRD"},
+};
+
+// Shortening words, in every comma part but the first: USDA's own abbreviations, most of
+// which its texts already use.
+inline constexpr std::pair<std::string_view, std::string_view> kAbbreviations[] = {
+    {"AND", "&"},
+    {"WITH", "W/"},
+    {"WITHOUT", "WO/"},
+    {"APPROXIMATELY", "APPROX"},
+    {"ASPARTAME", "ASPRT"},
+    {"BAKED", "BKD"},
+    {"BATTER", "BTTR"},
+    {"BEEF", "BF"},
+    {"BEVERAGE", "BEV"},
+    {"BEVERAGES", "BEV"},
+    {"BOILED", "BLD"},
+    {"BONELESS", "BNLESS"},
+    {"BOTTLED", "BTLD"},
+    {"BOTTOM", "BTTM"},
+    {"BRAISED", "BRSD"},
+    {"BREAKFAST", "BRKFST"},
+    {"BREAST", "BRST"},
+    {"BROILED", "BRLD"},
+    {"BROILER", "BRLR"},
+    {"BROILERS", "BRLRS"},
+    {"BUTTERMILK", "BTTRMLK"},
+    {"BY-PRODUCTS", "BY-PROD"},
+    {"CALCIUM", "CA"},
+    {"CALORIE", "CAL"},
+    {"CANNED", "CND"},
+    {"CHEESE", "CHS"},
+    {"CHICKEN", "CHICK"},
+    {"CHOCOLATE", "CHOC"},
+    {"CHOICE", "CHOIC"},
+    {"CHOPPED", "CHOPD"},
+    {"CINNAMON", "CINN"},
+    {"COATED", "COATD"},
+    {"COCONUT", "COCNT"},
+    {"COMMERCIAL", "COMM"},
+    {"COMMERCIALLY", "COMMLY"},
+    {"COMPOSITE", "COMP"},
+    {"CONCENTRATE", "CONC"},
+    {"CONDENSED", "COND"},
+    {"COOKED", "CKD"},
+    {"CREAM", "CRM"},
+    {"DARK", "DK"},
+    {"DECAFFEINATED", "DECAF"},
+    {"DEHYDRATED", "DEHYD"},
+    {"DOMESTIC", "DOM"},
+    {"DRAINED", "DRND"},
+    {"DRESSING", "DRSNG"},
+    {"DRINK", "DRK"},
+    {"DRUMSTICK", "DRUMSTK"},
+    {"ENRICHED", "ENR"},
+    {"EXTRA", "EX"},
+    {"FLAVOR", "FLAV"},
+    {"FLAVORED", "FLAV"},
+    {"FORTIFIED", "FORT"},
+    {"FRESH", "FRSH"},
+    {"FRIED", "FRD"},
+    {"FROSTED", "FRSTD"},
+    {"FROSTING", "FRSTNG"},
+    {"FROZEN", "FRZ"},
+    {"FRYER", "FRYR"},
+    {"FRYERS", "FRYRS"},
+    {"GRADES", "GRDS"},
+    {"GRAMS", "G"},
+    {"GREEN", "GRN"},
+    {"GRILLED", "GRLD"},
+    {"HEATED", "HTD"},
+    {"HOME-PREPARED", "HOME-PREP"},
+    {"HYDROGENATED", "HYDR"},
+    {"IMMATURE", "IMMAT"},
+    {"IMPORTED", "IMP"},
+    {"INCLUDES", "INCL"},
+    {"INCLUDING", "INCL"},
+    {"INSTANT", "INST"},
+    {"JUICE", "JUC"},
+    {"LARGE", "LRG"},
+    {"LEAN", "LN"},
+    {"LIGHT", "LT"},
+    {"LIQUID", "LIQ"},
+    {"LOW", "LO"},
+    {"MECHANICALLY", "MECH"},
+    {"MEDIUM", "MED"},
+    {"MINERALS", "MIN"},
+    {"MIXED", "MXD"},
+    {"NATURAL", "NAT"},
+    {"NUTRIENTS", "NUTR"},
+    {"ORIGINAL", "ORIG"},
+    {"PARTIALLY", "PART"},
+    {"PEANUT", "PNUT"},
+    {"PAN-BROILED", "PAN-BROIL"},
+    {"PAN-BRL", "PAN-BROIL"},
+    {"PEANUTS", "PNUTS"},
+    {"PLAIN", "PLN"},
+    {"POWDER", "PDR"},
+    {"PREPARED", "PREP"},
+    {"PREPARED-FROM-RECIPE", "PREP FROM RECIPE"},
+    {"PROCESS", "PROC"},
+    {"PROCESSED", "PROC"},
+    {"PRODUCT", "PROD"},
+    {"PRDCT", "PROD"},
+    {"PRODUCTS", "PROD"},
+    {"PROTEIN", "PROT"},
+    {"READY-TO-DRINK", "RTD"},
+    {"READY-TO-EAT", "RTE"},
+    {"READY-TO-SERVE", "RTS"},
+    {"REDUCED", "RED"},
+    {"REFRIGERATED", "REFR"},
+    {"REGULAR", "REG"},
+    {"RETAIL", "RTL"},
+    {"ROAST", "RST"},
+    {"ROASTED", "RSTD"},
+    {"ROUND", "RND"},
+    {"SANDWICH", "SNDWCH"},
+    {"SAUCE", "SAU"},
+    {"SELECT", "SEL"},
+    {"SEPARATED", "SEP"},
+    {"SHOULDER", "SHLDR"},
+    {"SHREDDED", "SHRD"},
+    {"SIMMERED", "SIMMRD"},
+    {"SKIN", "SKN"},
+    {"SMALL", "SML"},
+    {"SODIUM", "NA"},
+    {"SOLIDS", "SOL"},
+    {"SOLUTION", "SOLN"},
+    {"SOYBEAN", "SOYBN"},
+    {"SPECIES", "SP"},
+    {"SPREAD", "SPRD"},
+    {"STEAK", "STK"},
+    {"STEAMED", "STMD"},
+    {"STEWED", "STWD"},
+    {"SUBSTITUTE", "SUB"},
+    {"SUBSTITUTES", "SUB"},
+    {"SWEETENED", "SWTND"},
+    {"SWEETENER", "SWTNR"},
+    {"SWEETENERS", "SWTNR"},
+    {"TOASTED", "TSTD"},
+    {"UNENRICHED", "UNENR"},
+    {"UNPREPARED", "UNPREP"},
+    {"UNSPECIFIED", "UNSPEC"},
+    {"UNSWEETENED", "UNSWTND"},
+    {"VARIETIES", "VAR"},
+    {"VARIETY", "VAR"},
+    {"VEGETABLE", "VEG"},
+    {"VEGETABLES", "VEG"},
+    {"VITAMIN", "VIT"},
+    {"VITAMINS", "VIT"},
+    {"VOLUME", "VOL"},
+    {"WATER", "H2O"},
+    {"WHOLE", "WHL"},
+    {"YELLOW", "YEL"},
+};
+
+// Words that join others: they bind to the words after them, and none ends a description.
+inline constexpr std::string_view kJoiningWords[] = {
+    "&",  "AND", "OR",  "AND/OR", "W/",   "WO/",  "WITH", "WITHOUT", "OF",
+    "IN", "TO",  "FOR", "FROM",   "XCPT", "INCL", "-",    "--"};
+
+// Joining words that begin a word group of a part, which a shortening may drop as a whole:
+// MEAT & SKN & GIBLETS & NECK holds four, BRLR OR FRYR two, CRM OF WHEAT one.
+inline constexpr std::string_view kGroupWords[] = {"&",   "AND",  "OR",      "AND/OR", "W/",
+                                                   "WO/", "WITH", "WITHOUT", "-",      "--"};
+
+// Words that cannot end a description either, standing for what they lead to.
+inline constexpr std::string_view kLeadingWords[] = {
+    "MADE", "MAD", "MDE", "NOT", "NO", "BY",   "PER",  "THAN", "VIT",
+    "ALL",  "THE", "LO",  "LOW", "HI", "LESS", "MORE", "EX",   "APPROX"};
+
+// The words of a note on added vitamins and minerals, which change none of the values a
+// record holds: WITH ADDED VIT A AND VITAMIN D, FORT WITH VIT D, VITAMIN D FORT.
+inline constexpr std::string_view kNoteWords[] = {
+    "W/", "WO/", "&",  "ADDED", "ADD",  "VIT", "A",  "A/",   "B12", "C",    "D",       "D2",   "D3",
+    "E",  "K",   "CA", "P",     "FORT", "NOT", "HI", "NUTR", "MIN", "IRON", "THIAMIN", "OTHER"};
+
+// Words that say only how sure USDA is.
+inline constexpr std::string_view kHedgeWords[] = {"APPROX"};
+
+// Words of how a food is cooked (a CKD or HTD before them says nothing more) and of how it
+// is otherwise prepared or kept. A comma part that begins with one, past joining words,
+// tells how the food is prepared.
+inline constexpr std::string_view kCookingWords[] = {
+    "BLD",         "BRLD",      "BRSD",        "RSTD",       "GRLD",       "GRILLD",
+    "GRILD",       "GRLLED",    "GRILL",       "GRL",        "BKD",        "STMD",
+    "STWD",        "SIMMRD",    "FRD",         "BTTR",       "FLR",        "BREADED",
+    "MICROWAVED",  "PAN-FRIED", "PAN-BROILED", "PAN-BROIL",  "PAN-BRL",    "PN-BRLD",
+    "PAN-BROWNED", "FAST",      "DRY",         "MOIST",      "HEAT",       "SOAKED",
+    "POACHED",     "BROWNED",   "SMOKED",      "STIR-FRIED", "DEEP-FRIED", "SCRAMBLED"};
+inline constexpr std::string_view kPreparationWords[] = {
+    "RAW",   "RW",    "CKD",     "CND",    "DRND",   "SALT",  "SALTED", "UNSALTED",
+    "SOL",   "LIQ",   "LIQUIDS", "FRZ",    "UNPREP", "PREP",  "DEHYD",  "DRIED",
+    "TSTD",  "RTS",   "RTE",     "RTD",    "H2O",    "UNDIL", "DIL",    "HTD",
+    "UNHTD", "CURED", "OIL",     "PACKED", "INST",   "MIX",   "PRE",    "REHYDRATED"};
+
+// Words that say how much fat, sugar or energy a food has, which sets its values apart from
+// its kin's: a comma part holding one, a word with % (2% MILKFAT, 85% LN) or FAT or SUGAR
+// next to a word of kFatMeasureWords (RED FAT, FAT FREE, NO SUGAR ADDED) is kept longer.
+inline constexpr std::string_view kValueWords[] = {
+    "LOFAT",      "LOWFAT", "NONFAT", "FAT-FREE", "FATFREE",     "FTFREE",
+    "SUGAR-FREE", "CAL",    "LO-CAL", "LOW-CAL",  "LOW-CALORIE", "LOCAL",
+    "DIET",       "SKIM",   "SWTNR",  "ASPRT",    "SACCHARIN",   "SUCRALOSE"};
+inline constexpr std::string_view kFatMeasureWords[] = {"RED",    "LO",   "LOW", "LOWER",
+                                                        "HIGHER", "FREE", "NO"};
+
+// Words of a part saying only how the food is salted, which changes no value a record holds.
+inline constexpr std::string_view kSaltWords[] = {"W/",    "WO/", "SALT", "SALTED", "UNSALTED",
+                                                  "ADDED", "NO",  "NOT",  "IN",     "PROC"};
+
+}  // namespace nutrimap::usda
