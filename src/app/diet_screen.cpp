@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/help_return.h"
 #include "app/key_table.h"
 #include "app/leaving.h"
 #include "app/program.h"
@@ -10,6 +11,7 @@
 #include "diet/diet_list.h"
 #include "diet/diet_maintenance.h"
 #include "diet/diet_naming.h"
+#include "diet/diet_printout.h"
 #include "diet/diet_screen.h"
 #include "food/food_list.h"
 #include "ui/key_names.h"
@@ -24,11 +26,6 @@ Resume Refuse(Program& p) {
   p.console.Beep();
   p.console.EmptyKeyboard();
   return Resume::DietScreen;
-}
-
-// Until the help page is built F1 is refused like an unassigned key.
-Resume Help(Program& p) {
-  return Refuse(p);
 }
 
 Resume Directory(Program& p) {
@@ -49,15 +46,14 @@ Resume BackToFoodFile(Program& p) {
   return Resume::FoodLoopTop;
 }
 
-// An empty diet is reported; the printout of a diet is still to come, and is refused
-// meanwhile like an unassigned key.
+// An empty diet is reported instead of printed.
 Resume Print(Program& p) {
   KeepKeyCell(p.console, 5);
-  if (DietIsEmpty(p.diet)) {
+  if (DietIsEmpty(p.diet))
     ReportEmptyDiet(p.console);
-    return Resume::DietScreen;
-  }
-  return Refuse(p);
+  else
+    PrintDiet(p.console, p.platform.printer, p.platform.clock.Today(), p.diet, p.diet.TotalsText);
+  return Resume::DietScreen;
 }
 
 Resume Save(Program& p) {
@@ -83,11 +79,16 @@ Resume NewDiet(Program& p) {
 // Keys are compared as they come; any key in no row is refused.
 const std::vector<KeyAction>& KeyTable() {
   static const std::vector<KeyAction> table = {
-      {KeyTextOf(Key::F1), Help},       {KeyTextOf(Key::F2), Directory},
-      {KeyTextOf(Key::F3), DeleteLine}, {KeyTextOf(Key::F4), BackToFoodFile},
-      {KeyTextOf(Key::F5), Print},      {KeyTextOf(Key::F6), Save},
-      {KeyTextOf(Key::F7), Load},       {KeyTextOf(Key::F8), Name},
-      {KeyTextOf(Key::F9), NewDiet},    {KeyTextOf(Key::F10), LeaveOrResume},
+      {KeyTextOf(Key::F1), ShowHelpAndReturn},
+      {KeyTextOf(Key::F2), Directory},
+      {KeyTextOf(Key::F3), DeleteLine},
+      {KeyTextOf(Key::F4), BackToFoodFile},
+      {KeyTextOf(Key::F5), Print},
+      {KeyTextOf(Key::F6), Save},
+      {KeyTextOf(Key::F7), Load},
+      {KeyTextOf(Key::F8), Name},
+      {KeyTextOf(Key::F9), NewDiet},
+      {KeyTextOf(Key::F10), LeaveOrResume},
       {KeyTextOf(Key::CtrlC), LeaveOrResume},
   };
   return table;

@@ -108,6 +108,15 @@ TEST_F(DietScreen, AKeyWithoutAFunctionBeepsOnceAndRedraws) {
   }
 }
 
+TEST_F(DietScreen, F1ComesBackToThisScreenAndF5PrintsADiet) {
+  const ProgramRun before = Run("Enter Enter \"2\" Enter F4");
+  EXPECT_EQ(DumpScreen(Run("Enter Enter \"2\" Enter F4 F1 Space").screen),
+            DumpScreen(before.screen));
+  const ProgramRun printed = Run("Enter Enter \"2\" Enter F4 F5 Enter");
+  EXPECT_EQ(printed.io.printer.lines.size(), 64u);
+  EXPECT_EQ(DumpScreen(printed.screen), DumpScreen(before.screen));
+}
+
 TEST_F(DietScreen, LeavingFromEitherScreenCautionsOfAnUnsavedDietAndNoGoesBack) {
   struct Case {
     const char* what;
