@@ -7,56 +7,19 @@
 #   bash diet_e2e.sh <nutrimap binary>
 set -uo pipefail
 
+source "$(dirname "$0")/e2e_lib.sh"
+
 if [ $# -lt 1 ] || [ ! -x "$1" ]; then
   echo "usage: $0 <nutrimap binary>" >&2
   exit 2
 fi
-command -v tmux >/dev/null || { echo "tmux is needed for this test" >&2; exit 2; }
-
 bin="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
-here="$(cd "$(dirname "$0")" && pwd)"
-fixture="$here/../fixtures/nutrdb-15"
+fixture="$(cd "$(dirname "$0")" && pwd)/../fixtures/nutrdb-15"
 [ -f "$fixture" ] || { echo "fixture food file missing: $fixture" >&2; exit 2; }
-
-work="$(mktemp -d "${TMPDIR:-/tmp}/nutrimap-diet-e2e.XXXXXX")"
-sock="nutrimap-diet-e2e-$$-$RANDOM"
-cleanup() {
-  tmux -L "$sock" kill-server >/dev/null 2>&1
-  rm -rf "$work"
-}
-trap cleanup EXIT
+e2e_work diet-e2e
 cp "$fixture" "$work/NUTRDB"
 
-passed=0
-failed=0
-detail=""
-check() {  # check <description> <command...>: passes when the command succeeds
-  local what="$1"
-  shift
-  if "$@"; then
-    passed=$((passed + 1))
-    echo "ok   $what"
-  else
-    failed=$((failed + 1))
-    echo "FAIL $what" >&2
-    [ -n "$detail" ] && printf '%s\n' "$detail" | sed 's/^/     | /' >&2
-  fi
-  detail=""
-}
-
-tm() { tmux -L "$sock" -f /dev/null "$@"; }
-pane() { tm capture-pane -p -t "$1"; }
 row() { pane "$1" | sed -n "${2}p"; }
-
-wait_for() {  # wait_for <session> <fixed text> [seconds]
-  local deadline=$((SECONDS + ${3:-10}))
-  while [ "$SECONDS" -le "$deadline" ]; do
-    pane "$1" 2>/dev/null | grep -qF -- "$2" && return 0
-    sleep 0.1
-  done
-  detail="waited for: $2"$'\n'"$(pane "$1" 2>/dev/null)"
-  return 1
-}
 
 # Keys one at a time, with a pause: the program empties the keyboard after each move, as a
 # person's keys come one by one. Esc needs the longer pause of a terminal's escape timeout.
