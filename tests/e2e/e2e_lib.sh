@@ -40,3 +40,13 @@ wait_for() {  # wait_for <session> <text> [seconds]: polls until the pane shows 
   detail="waited for: $2"$'\n'"$(pane "$1" 2>/dev/null)"
   return 1
 }
+
+wait_for_file() {  # wait_for_file <path> <lines> [seconds]: polls until the file has the lines
+  local deadline=$((SECONDS + ${3:-10}))
+  while [ "$SECONDS" -le "$deadline" ]; do
+    [ -f "$1" ] && [ "$(wc -l <"$1")" -ge "$2" ] && return 0
+    sleep 0.1
+  done
+  detail="waited for $2 lines in $1"
+  return 1
+}
