@@ -236,9 +236,10 @@ void Terminal::SetUp() {
   raw();
   nonl();
   noecho();
-  keypad(stdscr, TRUE);
+  // The keys are decoded here from the bytes (curses knows only the terminfo sequences).
+  keypad(stdscr, FALSE);
   intrflush(stdscr, FALSE);
-  set_escdelay(25);
+  decoder_ = KeyDecoder(DescribedKeys());
   if (has_colors() && start_color() == OK) {
     colours_ = UsableColours(COLORS, COLOR_PAIRS);
     if (colours_ > 0) {
@@ -380,23 +381,71 @@ void Terminal::CheckHangUp() {
     throw std::runtime_error("the terminal has gone away");
 }
 
+std::vector<KeySequence> Terminal::DescribedKeys() {
+  struct Described {
+    const char* capability;
+    Key key;
+  };
+  static constexpr Described kDescribed[] = {
+      {"kf1", Key::F1},        {"kf2", Key::F2},     {"kf3", Key::F3},      {"kf4", Key::F4},
+      {"kf5", Key::F5},        {"kf6", Key::F6},     {"kf7", Key::F7},      {"kf8", Key::F8},
+      {"kf9", Key::F9},        {"kf10", Key::F10},   {"khome", Key::Home},  {"kcuu1", Key::Up},
+      {"kpp", Key::PgUp},      {"kcub1", Key::Left}, {"kcuf1", Key::Right}, {"kend", Key::End},
+      {"kcud1", Key::Down},    {"knp", Key::PgDn},   {"kich1", Key::Ins},   {"kdch1", Key::Del},
+      {"kcbt", Key::ShiftTab}, {"kent", Key::Enter}, {"ka1", Key::Home},    {"ka3", Key::PgUp},
+      {"kc1", Key::End},       {"kc3", Key::PgDn},   {"kfnd", Key::Home},   {"kslt", Key::End},
+  };
+  std::vector<KeySequence> keys;
+  for (const Described& described : kDescribed)
+    if (std::string bytes = Capability(described.capability); !bytes.empty())
+      keys.push_back({std::move(bytes), described.key});
+  return keys;
+}
+
 Terminal::Input Terminal::Read(int timeoutMs, std::string& key) {
-  wtimeout(stdscr, timeoutMs);
-  wint_t code = 0;
-  const int status = wget_wch(stdscr, &code);
-  if (status == ERR) {
-    // A blocking read ends without a key only when interrupted or when the terminal is gone.
-    if (timeoutMs < 0) CheckHangUp();
-    return Input::Nothing;
+  // While a sequence is unfinished, a silence of this long ends it (a lone Esc).
+  constexpr int kEscapeDelayMs = 25;
+  for (;;) {
+    while (!decoded_.empty()) {
+      const DecodedKey decoded = decoded_.front();
+      decoded_.pop_front();
+      auto text = decoded.named ? std::optional(nutrimap::KeyTextOf(decoded.key))
+                                : KeyTextOf(false, decoded.character);
+      if (text) {
+        key = std::move(*text);
+        return Input::Key;
+      }
+    }
+    const bool holding = decoder_.Pending();
+    wtimeout(stdscr, holding ? kEscapeDelayMs : timeoutMs);
+    const int code = wgetch(stdscr);
+    if (code == ERR) {
+      if (holding) {
+        std::vector<DecodedKey> keys;
+        decoder_.Timeout(keys);
+        decoded_.insert(decoded_.end(), keys.begin(), keys.end());
+        continue;
+      }
+      // A blocking read ends without a key only when interrupted or when the terminal is gone.
+      if (timeoutMs < 0) CheckHangUp();
+      return Input::Nothing;
+    }
+    if (code == KEY_RESIZE) {
+      Resized();
+      return Input::Other;
+    }
+    std::vector<DecodedKey> keys;
+    if (code > 0xff) {
+      // Only a key curses decoded itself; without its keypad mode there are none but resizes.
+      auto text = KeyTextOf(true, static_cast<uint32_t>(code));
+      if (!text) return Input::Other;
+      key = std::move(*text);
+      return Input::Key;
+    }
+    decoder_.Feed(static_cast<uint8_t>(code), keys);
+    decoded_.insert(decoded_.end(), keys.begin(), keys.end());
+    if (decoded_.empty() && !decoder_.Pending()) return Input::Other;
   }
-  if (status == KEY_CODE_YES && code == KEY_RESIZE) {
-    Resized();
-    return Input::Other;
-  }
-  auto text = KeyTextOf(status == KEY_CODE_YES, static_cast<uint32_t>(code));
-  if (!text) return Input::Other;
-  key = std::move(*text);
-  return Input::Key;
 }
 
 bool Terminal::WaitForSize() {

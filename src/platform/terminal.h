@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/key_decoder.h"
 #include "platform/seams.h"
 #include "ui/screen.h"
 
@@ -82,6 +83,10 @@ class Terminal : public Display, public Keyboard, public Speaker {
   // Gives the terminal back to the shell; safe to call more than once.
   void Close();
 
+  // The sequences the terminal's own description gives for the program's keys; the decoder
+  // tries them before the common ones.
+  static std::vector<KeySequence> DescribedKeys();
+
  private:
   void SetUp();
   enum class Input { Nothing, Key, Other };
@@ -102,9 +107,11 @@ class Terminal : public Display, public Keyboard, public Speaker {
   Screen last_;              // the model last given to Show, drawn again after a resize
   bool drawnValid_ = false;  // the terminal shows last_ as it stands
   std::deque<std::string> pending_;
-  std::string setShape_;    // terminfo Ss, parameterised by the DECSCUSR shape number
-  std::string resetShape_;  // terminfo Se
-  int shape_ = -1;          // the shape last sent, -1 when it must be sent again
+  KeyDecoder decoder_;
+  std::deque<DecodedKey> decoded_;  // keys decoded from one read and not yet taken
+  std::string setShape_;            // terminfo Ss, parameterised by the DECSCUSR shape number
+  std::string resetShape_;          // terminfo Se
+  int shape_ = -1;                  // the shape last sent, -1 when it must be sent again
   bool shapeSent_ = false;
   int visibility_ = -1;
 };
