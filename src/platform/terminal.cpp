@@ -123,7 +123,11 @@ CellLook LookOfAttribute(uint8_t attr, int colours) {
   }
   look.bold = (fg & 8) != 0;
   if (colours >= 8) {
-    look.fg = static_cast<short>(AnsiColour(fg));
+    // A bright colour over its own dark half (light blue on blue) would be bold on the same
+    // colour, gone wherever bold is not shown bright: it takes a neighbour of its family.
+    static constexpr int kStandIn[8] = {7, 3, 3, 7, 5, 4, 7, 0};
+    const int base = (fg & 8) != 0 && (fg & 7) == bg ? kStandIn[bg] : fg & 7;
+    look.fg = static_cast<short>(AnsiColour(base));
     look.bg = static_cast<short>(AnsiColour(bg));
     look.pair = static_cast<short>(look.bg * 8 + look.fg);
     return look;
@@ -132,6 +136,10 @@ CellLook LookOfAttribute(uint8_t attr, int colours) {
   // other background marks a bar, heading, prompt or entry field and is shown in reverse.
   // Black text on blue is the one case where the text is darker than a blue page.
   look.reverse = bg > 1 || (bg == 1 && fg == 0);
+  // Grey is the reverse pair's own background (bars, key digits); the coloured backgrounds
+  // (key labels, prompts, entry fields) are reversed in bold, so a key's digit and its label
+  // stay apart.
+  if (bg > 1 && bg < 7) look.bold = true;
   // Blue on black was underlined by the PC's monochrome adapter (the monochrome headings).
   look.underline = bg == 0 && (fg & 7) == 1;
   return look;
