@@ -251,8 +251,11 @@ void Terminal::SetUp() {
   if (has_colors() && start_color() == OK) {
     colours_ = UsableColours(COLORS, COLOR_PAIRS);
     if (colours_ > 0) {
-      // Pair 0 is black on black, so 16 x background + foreground numbers every pair.
-      assume_default_colors(COLOR_BLACK, COLOR_BLACK);
+      // Pair 0 stays the terminal's own colours, which curses may erase with on every
+      // terminal: where erasing does not take the current background (tmux, screen) it would
+      // otherwise follow each scroll with a row of spaces for every new row. Black on black,
+      // the one attribute of pair number 0, is drawn as a space on black (see DrawCell).
+      use_default_colors();
       for (int bg = 0; bg < 8; ++bg)
         for (int fg = 0; fg < colours_; ++fg)
           if (bg * colours_ + fg != 0)
@@ -303,9 +306,15 @@ void Terminal::DrawCell(int row, int column, const Cell& cell) {
   if (look.blink) attrs |= A_BLINK;
   if (look.reverse) attrs |= A_REVERSE;
   if (look.underline) attrs |= A_UNDERLINE;
-  const wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), L'\0'};
+  wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), L'\0'};
+  short pair = look.pair;
+  if (colours_ > 0 && pair == 0) {
+    // Black on black shows nothing whatever the character; pair 0 is the terminal's own.
+    text[0] = L' ';
+    pair = static_cast<short>(AnsiColour(7));
+  }
   cchar_t shown;
-  setcchar(&shown, text, attrs, look.pair, nullptr);
+  setcchar(&shown, text, attrs, pair, nullptr);
   // The bottom right cell cannot move the cursor on and reports an error, but it is drawn.
   mvwadd_wch(stdscr, row - 1, column - 1, &shown);
 }
