@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -28,11 +29,35 @@ void FoodFile::Open(const std::string& path) {
   if (records == 0) throw FoodFileError(path + ": the file is empty");
   if (ReadFoodRecord(EndMarkerRecord) != EndMarker)
     throw FoodFileError(path + ": not a food file (its last record is not the end-of-data marker)");
-  while (ReadFoodRecord(EndMarkerRecord) == EndMarker) {
-    if (--EndMarkerRecord == 0)
-      throw FoodFileError(path + ": holds no food, only end-of-data markers");
+  // Spare marker copies may be many: they are read back in blocks of about 64 KiB.
+  constexpr long kBlock = 819;
+  std::string block;
+  for (long last = EndMarkerRecord; last >= 1;) {
+    const long first = std::max(1L, last - kBlock + 1);
+    block.assign(static_cast<size_t>(last - first + 1) * kRecord, '\0');
+    ReadAt(static_cast<off_t>(first - 1) * kRecord, block);
+    for (long n = last; n >= first; --n) {
+      const std::string_view record(block.data() + (n - first) * kRecord, kRecord);
+      if (record != EndMarker) {
+        lastRecord_ = record;
+        EndMarkerRecord = n + 1;
+        return;
+      }
+    }
+    last = first - 1;
   }
-  ++EndMarkerRecord;
+  throw FoodFileError(path + ": holds no food, only end-of-data markers");
+}
+
+void FoodFile::ReadAt(off_t at, std::string& bytes) {
+  size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t r = ::pread(fd_, bytes.data() + got, bytes.size() - got, at + got);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) throw FoodFileError(std::string("reading the food file: ") + std::strerror(errno));
+    if (r == 0) break;  // past the end: the rest stays zero bytes
+    got += static_cast<size_t>(r);
+  }
 }
 
 long FoodFile::RecordCount() const {
@@ -43,15 +68,7 @@ long FoodFile::RecordCount() const {
 
 std::string FoodFile::ReadFoodRecord(long n) {
   std::string record(kRecord, '\0');
-  size_t got = 0;
-  const off_t at = static_cast<off_t>(n - 1) * kRecord;
-  while (n >= 1 && got < record.size()) {
-    const ssize_t r = ::pread(fd_, record.data() + got, record.size() - got, at + got);
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) throw FoodFileError(std::string("reading the food file: ") + std::strerror(errno));
-    if (r == 0) break;  // past the end: the rest stays zero bytes
-    got += static_cast<size_t>(r);
-  }
+  if (n >= 1) ReadAt(static_cast<off_t>(n - 1) * kRecord, record);
   lastRecord_ = record;
   return record;
 }

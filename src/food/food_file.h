@@ -4,6 +4,8 @@
 // program ends when the file is unusable lives in food_file_endings.h.
 #pragma once
 
+#include <sys/types.h>
+
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -40,6 +42,8 @@ class FoodFile {
 
  private:
   static constexpr int kRecord = 80;
+  // Reads the bytes at the offset; those past the end of the file are left as they were.
+  void ReadAt(off_t at, std::string& bytes);
   int fd_ = -1;
   std::string lastRecord_;
 };

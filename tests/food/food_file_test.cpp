@@ -34,6 +34,13 @@ TEST(FoodFileOpen, FindsTheEndOfTheDataOrRefusesTheFile) {
       {"three trailing markers", NumberedFoodFile(3, 2), 4},
       {"a marker only", MarkerRecord(), 0},
       {"markers only", MarkerRecord() + MarkerRecord(), 0},
+      // The markers are read back in blocks of 819 records: ends on and across the edges.
+      {"818 trailing markers", NumberedFoodFile(3, 817), 4},
+      {"819 trailing markers", NumberedFoodFile(3, 818), 4},
+      {"820 trailing markers", NumberedFoodFile(3, 819), 4},
+      {"5,000 trailing markers", NumberedFoodFile(3, 4999), 4},
+      {"819 foods under 819 markers", NumberedFoodFile(819, 818), 820},
+      {"5,000 markers only", NumberedFoodFile(0, 4999), 0},
       {"last character changed", changedLast, 0},
       {"no marker at all", Record("APPLES"), 0},
       {"empty", "", 0},
