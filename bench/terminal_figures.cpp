@@ -31,7 +31,9 @@
 
 #include "platform/terminal.h"
 #include "program_run.h"
+#include "ui/console.h"
 #include "ui/cp437.h"
+#include "ui/edit_field.h"
 
 namespace nutrimap {
 namespace {
@@ -88,6 +90,20 @@ std::pair<Screen, Screen> ScreensAround(const testing::TempFolder& folder,
   return {keyboard.atWait[keyboard.atWait.size() - 2], keyboard.atWait.back()};
 }
 
+// A letter typed into a 20-cell field on row 23 of the FOODFILE screen, as a food's name is.
+std::pair<Screen, Screen> ScreensAroundFieldKey(const testing::TempFolder& folder) {
+  const Screen foodScreen = ScreensAround(folder, "Enter Down").second;
+  testing::ScriptedPlatform io;
+  SnapshotKeyboard keyboard(io.keyboard, io.display);
+  Platform platform = io.With({.keyboard = &keyboard});
+  Console console(platform);
+  console.screen = foodScreen;
+  io.keyboard.Add("\"AP\" Enter");
+  EditField(console, 20, 20, "ABCDEFGHIJKLMNOPQRSTUVWXYZ ", 23, 30, console.colours.EntryAttr, "\r",
+            "");
+  return {keyboard.atWait.at(1), keyboard.atWait.at(2)};
+}
+
 struct Change {
   int cells = 0;
   int glyphBytes = 0;  // the UTF-8 bytes of the changed cells' characters
@@ -137,12 +153,13 @@ class PseudoTerminal {
   PseudoTerminal& operator=(const PseudoTerminal&) = delete;
 
   // Reads what the program has sent so far; returns its size.
-  size_t Drain() {
+  size_t Drain(std::string* into = nullptr) {
     size_t total = 0;
     char buffer[65536];
     for (;;) {
       const ssize_t n = ::read(master_, buffer, sizeof buffer);
       if (n <= 0) return total;
+      if (into != nullptr) into->append(buffer, static_cast<size_t>(n));
       total += static_cast<size_t>(n);
     }
   }
@@ -169,7 +186,6 @@ constexpr KeyCase kKeyCases[] = {
     {"PgUp", "Enter PgDn PgDn", "PgUp"},
     {"Home", "Enter PgDn PgDn", "Home"},
     {"End", "Enter", "End"},
-    {"a key into a field", "Enter F10", "\"N\""},
 };
 
 constexpr const char* kTerms[] = {"xterm-256color", "tmux-256color", "screen", "xterm"};
@@ -184,22 +200,32 @@ bool BytesPerKey() {
                "sent", "ratio", "limit");
   bool within = true;
   std::vector<std::pair<Screen, Screen>> screens;
-  for (const KeyCase& c : kKeyCases)
+  std::vector<const char*> names;
+  for (const KeyCase& c : kKeyCases) {
     screens.push_back(ScreensAround(folder, std::string(c.setUp) + " " + c.key));
+    names.push_back(c.name);
+  }
+  screens.push_back(ScreensAroundFieldKey(folder));
+  names.push_back("a key into a field");
   for (const char* term : kTerms) {
     PseudoTerminal pty(term);
     Terminal terminal;
     pty.Drain();
-    for (size_t k = 0; k < std::size(kKeyCases); ++k) {
+    for (size_t k = 0; k < screens.size(); ++k) {
       const auto& [before, after] = screens[k];
       terminal.Show(before);
       pty.Drain();
       terminal.Show(after);
-      const size_t sent = pty.Drain();
+      std::string bytes;
+      const size_t sent = pty.Drain(&bytes);
+      // NUTRIMAP_FIGURES_DUMP=TERM:key writes the bytes of one case to stderr, to read them.
+      if (const char* dump = std::getenv("NUTRIMAP_FIGURES_DUMP");
+          dump != nullptr && std::string(dump) == std::string(term) + ":" + names[k])
+        std::fwrite(bytes.data(), 1, bytes.size(), stderr);
       const Change change = ChangeBetween(before, after);
       const double ratio = change.glyphBytes > 0 ? double(sent) / change.glyphBytes : 0;
       within = within && ratio <= kBytesLimit;
-      std::fprintf(report, "  %-16s %-20s %7d %7d %7zu %7.2f  %.1f%s\n", term, kKeyCases[k].name,
+      std::fprintf(report, "  %-16s %-20s %7d %7d %7zu %7.2f  %.1f%s\n", term, names[k],
                    change.cells, change.glyphBytes, sent, ratio, kBytesLimit,
                    ratio <= kBytesLimit ? "" : "  OVER");
     }
