@@ -73,6 +73,14 @@ std::string FoodFile::ReadFoodRecord(long n) {
   return record;
 }
 
+std::string FoodFile::ReadFoodRecords(long first, long count) {
+  std::string records(static_cast<size_t>(std::max(count, 0L)) * kRecord, '\0');
+  if (count <= 0) return records;
+  if (first >= 1) ReadAt(static_cast<off_t>(first - 1) * kRecord, records);
+  lastRecord_ = records.substr(records.size() - kRecord);
+  return records;
+}
+
 void FoodFile::WriteFoodRecord(long n, std::string_view text) {
   std::string record(text.substr(0, kRecord));
   record.resize(kRecord, ' ');

@@ -88,6 +88,19 @@ TEST(FoodFileRecords, ReadPastTheEndGivesZerosAndWritingOnePastTheEndGrowsTheFil
   EXPECT_EQ(file.ReadFoodRecord(2).substr(0, 9), "FOOD 0002");
 }
 
+TEST(FoodFileRecords, ABlockReadGivesWhatSingleReadsGive) {
+  TempFolder folder;
+  folder.Write("NUTRDB", NumberedFoodFile(2));
+  FoodFile file;
+  file.Open((folder.path() / "NUTRDB").string());
+  for (long first : {1L, 2L, 3L}) {
+    std::string single;
+    for (long n = first; n < first + 3; ++n) single += file.ReadFoodRecord(n);
+    EXPECT_EQ(file.ReadFoodRecords(first, 3), single) << "from record " << first;
+    EXPECT_EQ(file.LastRecord(), single.substr(160)) << "from record " << first;
+  }
+}
+
 TEST(FoodRecordLayout, ValuesStandRightAlignedInTheirColumns) {
   const std::string record = Record("APPLES, RAW", "95", "0.5", "25", "12.", "1.50");
   ASSERT_EQ(record.size(), 80u);
