@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/terminal_painter.h"
 #include "platform/terminal_restore.h"
 #include "platform/write_all.h"
 #include "ui/cp437.h"
@@ -251,10 +252,8 @@ void Terminal::SetUp() {
   if (has_colors() && start_color() == OK) {
     colours_ = UsableColours(COLORS, COLOR_PAIRS);
     if (colours_ > 0) {
-      // Pair 0 stays the terminal's own colours, which curses may erase with on every
-      // terminal: where erasing does not take the current background (tmux, screen) it would
-      // otherwise follow each scroll with a row of spaces for every new row. Black on black,
-      // the one attribute of pair number 0, is drawn as a space on black (see DrawCell).
+      // Pair 0 stays the terminal's own colours: the window outside the model and the
+      // notice of a small window are erased in them.
       use_default_colors();
       for (int bg = 0; bg < 8; ++bg)
         for (int fg = 0; fg < colours_; ++fg)
@@ -265,6 +264,10 @@ void Terminal::SetUp() {
   }
   setShape_ = Capability("Ss");
   resetShape_ = StripPadding(Capability("Se"));
+  hideCursor_ = StripPadding(Capability("civis"));
+  showCursor_ = StripPadding(Capability("cnorm"));
+  bigCursor_ = StripPadding(Capability("cvvis"));
+  painter_ = TerminalPainter(PaintingStrings());
   Resized();
 }
 
@@ -291,6 +294,8 @@ Terminal::~Terminal() {
 void Terminal::Close() {
   if (curses_ == nullptr) return;
   const bool shapeChanged = shapeSent_;
+  // The painter hid and showed the cursor behind curses' back: put it back plainly.
+  if (visibility_ != 1) WriteOut(showCursor_);
   curs_set(1);
   endwin();
   if (shapeChanged) WriteOut(resetShape_);
@@ -299,62 +304,77 @@ void Terminal::Close() {
   DisarmTerminalRestore();
 }
 
-void Terminal::DrawCell(int row, int column, const Cell& cell) {
-  const CellLook look = LookOfAttribute(cell.attr, colours_);
-  attr_t attrs = A_NORMAL;
-  if (look.bold) attrs |= A_BOLD;
-  if (look.blink) attrs |= A_BLINK;
-  if (look.reverse) attrs |= A_REVERSE;
-  if (look.underline) attrs |= A_UNDERLINE;
-  wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), L'\0'};
-  short pair = look.pair;
-  if (colours_ > 0 && pair == 0) {
-    // Black on black shows nothing whatever the character; pair 0 is the terminal's own.
-    text[0] = L' ';
-    pair = static_cast<short>(AnsiColour(7));
+PainterStrings Terminal::PaintingStrings() const {
+  PainterStrings strings;
+  strings.colours = colours_;
+  strings.moveTo = [cup = Capability("cup")](int row, int column) {
+    const char* bytes = tiparm(cup.c_str(), row - 1, column - 1);
+    return bytes != nullptr ? StripPadding(bytes) : std::string();
+  };
+  const auto parameterised = [](const std::string& capability) {
+    return [capability](int value) {
+      const char* bytes = tiparm(capability.c_str(), value);
+      return bytes != nullptr ? StripPadding(bytes) : std::string();
+    };
+  };
+  if (const std::string right = Capability("cuf"); !right.empty())
+    strings.moveRight = parameterised(right);
+  strings.setForeground = parameterised(Capability("setaf"));
+  strings.setBackground = parameterised(Capability("setab"));
+  strings.resetLook = StripPadding(Capability("sgr0"));
+  strings.bold = StripPadding(Capability("bold"));
+  strings.blink = StripPadding(Capability("blink"));
+  strings.reverse = StripPadding(Capability("rev"));
+  strings.underline = StripPadding(Capability("smul"));
+  strings.bottomRightSafe = tigetflag("am") <= 0 || tigetflag("xenl") > 0;
+  // The lists of both screens fill rows 2 to 21: a scroll of that region moves a page.
+  const std::string region = Capability("csr");
+  const std::string index = Capability("indn");
+  const std::string reverseIndex = Capability("rin");
+  if (!region.empty() && !index.empty() && !reverseIndex.empty()) {
+    strings.setRegion = [region](int top, int bottom) {
+      const char* bytes = tiparm(region.c_str(), top - 1, bottom - 1);
+      return bytes != nullptr ? StripPadding(bytes) : std::string();
+    };
+    strings.scrollUp = parameterised(index);
+    strings.scrollDown = parameterised(reverseIndex);
+    strings.scrollTop = 2;
+    strings.scrollBottom = 21;
   }
-  cchar_t shown;
-  setcchar(&shown, text, attrs, pair, nullptr);
-  // The bottom right cell cannot move the cursor on and reports an error, but it is drawn.
-  mvwadd_wch(stdscr, row - 1, column - 1, &shown);
+  return strings;
 }
 
-void Terminal::PlaceCursor(const CursorState& cursor, bool shown) {
+std::string Terminal::CursorBytes(const Screen& screen) {
+  std::string bytes;
+  const bool shown = screen.CursorShown();
+  // Without Ss the two visible levels stand for the two shapes: normal is usually an
+  // underline, very visible a block.
   int visibility = 0;
-  if (shown) {
-    wmove(stdscr, cursor.row - 1, cursor.column - 1);
-    // Without Ss the two curs_set levels stand for the two shapes: normal is usually an
-    // underline, very visible a block.
-    visibility = setShape_.empty() && ShapeOf(cursor) == 1 ? 2 : 1;
-  }
+  if (shown) visibility = setShape_.empty() && ShapeOf(screen.HardwareCursor()) == 1 ? 2 : 1;
   if (visibility != visibility_) {
-    curs_set(visibility);
+    const std::string& level =
+        visibility == 0 ? hideCursor_
+                        : (visibility == 2 && !bigCursor_.empty() ? bigCursor_ : showCursor_);
+    bytes += level;
     visibility_ = visibility;
     // Some terminals' cnorm resets the shape as well, so it is sent again.
     shape_ = -1;
   }
+  if (shown && !setShape_.empty() && ShapeOf(screen.HardwareCursor()) != shape_) {
+    shape_ = ShapeOf(screen.HardwareCursor());
+    if (const char* shape = tiparm(setShape_.c_str(), shape_)) bytes += StripPadding(shape);
+    shapeSent_ = true;
+  }
+  return bytes;
 }
 
 void Terminal::Show(const Screen& screen) {
   if (curses_ == nullptr) return;
-  if (!tooSmall_) {
-    for (int row = 1; row <= kRows; ++row)
-      for (int column = 1; column <= kColumns; ++column)
-        if (!drawnValid_ || !(screen.At(row, column) == last_.At(row, column)))
-          DrawCell(row, column, screen.At(row, column));
-  }
   last_ = screen;
   if (tooSmall_) return;
-  drawnValid_ = true;
-  const bool shown = screen.CursorShown();
-  PlaceCursor(screen.HardwareCursor(), shown);
-  wrefresh(stdscr);
-  // The shape goes out after the refresh so that it follows what curses has sent.
-  if (shown && !setShape_.empty() && ShapeOf(screen.HardwareCursor()) != shape_) {
-    shape_ = ShapeOf(screen.HardwareCursor());
-    if (const char* bytes = tiparm(setShape_.c_str(), shape_)) WriteOut(StripPadding(bytes));
-    shapeSent_ = true;
-  }
+  // One write a screen: the changed cells, then the cursor's place, visibility and shape.
+  const std::string bytes = painter_.Paint(screen) + CursorBytes(screen);
+  if (!bytes.empty() && !WriteAll(STDOUT_FILENO, bytes.data(), bytes.size())) CheckHangUp();
 }
 
 void Terminal::DrawNotice() {
@@ -381,14 +401,17 @@ void Terminal::Resized() {
   int columns = 0;
   getmaxyx(stdscr, rows, columns);
   tooSmall_ = rows < kRows || columns < kColumns;
-  drawnValid_ = false;
   ArmRestore();  // the bottom row moves with the size
   if (tooSmall_) {
     DrawNotice();
     return;
   }
   // Clear the whole window, the part outside the 80 x 25 too, then draw the model afresh.
+  // Curses draws nothing else: the painter writes the cells itself.
   wclear(stdscr);
+  wrefresh(stdscr);
+  painter_.Invalidate();
+  visibility_ = -1;
   Show(Screen(last_));
 }
 

@@ -16,34 +16,13 @@
 
 #include "platform/key_decoder.h"
 #include "platform/seams.h"
+#include "platform/terminal_look.h"
+#include "platform/terminal_painter.h"
 #include "ui/screen.h"
 
 struct screen;  // ncurses' SCREEN
 
 namespace nutrimap {
-
-// How the cells of one PC attribute byte look on a terminal with `colours` usable colours
-// (16, 8 or 0). Colour pair numbers are 16 x background + foreground (8 x on an 8-colour
-// terminal) in terminal colour numbers, so pair 0 is black on black.
-struct CellLook {
-  short pair = 0;
-  short fg = -1;  // terminal colour numbers; -1 on a terminal without colours
-  short bg = -1;
-  bool bold = false;
-  bool blink = false;
-  bool reverse = false;
-  bool underline = false;
-  bool operator==(const CellLook&) const = default;
-};
-
-// The terminal's number for a PC colour's low three bits (PC blue 1 is ANSI blue 4).
-int AnsiColour(int pcColour);
-
-CellLook LookOfAttribute(uint8_t attr, int colours);
-
-// How many colours the program uses, given what the terminal reports: 16 when the bright
-// half and all 128 pairs are there, 8 with 64 pairs, else none.
-int UsableColours(int terminalColours, int colourPairs);
 
 // The key text for what the wide-character reader gave: a character, or a function key's
 // code (KEY_...). Nothing for keys the program has no use for or characters code page 437
@@ -95,8 +74,9 @@ class Terminal : public Display, public Keyboard, public Speaker {
   std::optional<std::string> TakePending();
   void Resized();
   void DrawNotice();
-  void DrawCell(int row, int column, const Cell& cell);
-  void PlaceCursor(const CursorState& cursor, bool shown);
+  PainterStrings PaintingStrings() const;
+  // The bytes that show, hide and shape the cursor as the screen wants it, when it changed.
+  std::string CursorBytes(const Screen& screen);
   void CheckHangUp();
   void ArmRestore();
 
@@ -104,8 +84,8 @@ class Terminal : public Display, public Keyboard, public Speaker {
   termios shellModes_{};
   int colours_ = 0;
   bool tooSmall_ = false;
-  Screen last_;              // the model last given to Show, drawn again after a resize
-  bool drawnValid_ = false;  // the terminal shows last_ as it stands
+  Screen last_;  // the model last given to Show, drawn again after a resize
+  TerminalPainter painter_{PainterStrings{}};
   std::deque<std::string> pending_;
   KeyDecoder decoder_;
   std::deque<DecodedKey> decoded_;  // keys decoded from one read and not yet taken
@@ -113,7 +93,10 @@ class Terminal : public Display, public Keyboard, public Speaker {
   std::string resetShape_;          // terminfo Se
   int shape_ = -1;                  // the shape last sent, -1 when it must be sent again
   bool shapeSent_ = false;
-  int visibility_ = -1;
+  int visibility_ = -1;     // 0 hidden, 1 shown, 2 very visible; -1 when not known
+  std::string hideCursor_;  // terminfo civis, cnorm, cvvis
+  std::string showCursor_;
+  std::string bigCursor_;
 };
 
 }  // namespace nutrimap
