@@ -31,9 +31,7 @@
 
 #include "platform/terminal.h"
 #include "program_run.h"
-#include "ui/console.h"
 #include "ui/cp437.h"
-#include "ui/edit_field.h"
 
 namespace nutrimap {
 namespace {
@@ -75,9 +73,15 @@ class SnapshotKeyboard : public Keyboard {
   testing::RecordingDisplay& display_;
 };
 
-// The screens before and after the last key of the script.
-std::pair<Screen, Screen> ScreensAround(const testing::TempFolder& folder,
-                                        const std::string& script) {
+// The screens before the key before the last, before the last key and after it: the
+// terminal is shown the first two so that it stands as a user's would.
+struct KeyScreens {
+  Screen earlier;
+  Screen before;
+  Screen after;
+};
+
+KeyScreens ScreensAround(const testing::TempFolder& folder, const std::string& script) {
   testing::ScriptedPlatform io;
   SnapshotKeyboard keyboard(io.keyboard, io.display);
   Platform platform = io.With({.keyboard = &keyboard});
@@ -86,22 +90,9 @@ std::pair<Screen, Screen> ScreensAround(const testing::TempFolder& folder,
     RunNutrimap(platform, folder.path());
   } catch (const testing::ScriptExhausted&) {
   }
-  if (keyboard.atWait.size() < 2) throw std::runtime_error("no key was taken: " + script);
-  return {keyboard.atWait[keyboard.atWait.size() - 2], keyboard.atWait.back()};
-}
-
-// A letter typed into a 20-cell field on row 23 of the FOODFILE screen, as a food's name is.
-std::pair<Screen, Screen> ScreensAroundFieldKey(const testing::TempFolder& folder) {
-  const Screen foodScreen = ScreensAround(folder, "Enter Down").second;
-  testing::ScriptedPlatform io;
-  SnapshotKeyboard keyboard(io.keyboard, io.display);
-  Platform platform = io.With({.keyboard = &keyboard});
-  Console console(platform);
-  console.screen = foodScreen;
-  io.keyboard.Add("\"AP\" Enter");
-  EditField(console, 20, 20, "ABCDEFGHIJKLMNOPQRSTUVWXYZ ", 23, 30, console.colours.EntryAttr, "\r",
-            "");
-  return {keyboard.atWait.at(1), keyboard.atWait.at(2)};
+  if (keyboard.atWait.size() < 3) throw std::runtime_error("too few keys taken: " + script);
+  const size_t n = keyboard.atWait.size();
+  return {keyboard.atWait[n - 3], keyboard.atWait[n - 2], keyboard.atWait[n - 1]};
 }
 
 struct Change {
@@ -186,6 +177,7 @@ constexpr KeyCase kKeyCases[] = {
     {"PgUp", "Enter PgDn PgDn", "PgUp"},
     {"Home", "Enter PgDn PgDn", "Home"},
     {"End", "Enter", "End"},
+    {"a letter into the search", "Enter F9 \"B\"", "\"E\""},
 };
 
 constexpr const char* kTerms[] = {"xterm-256color", "tmux-256color", "screen", "xterm"};
@@ -196,23 +188,22 @@ bool BytesPerKey() {
   folder.Write("NUTRDB", BundledFoods());
   std::fprintf(report,
                "Bytes per key (the bundled foods; needed = UTF-8 bytes of the changed cells)\n");
-  std::fprintf(report, "  %-16s %-20s %7s %7s %7s %7s  %s\n", "TERM", "key", "cells", "needed",
+  std::fprintf(report, "  %-16s %-26s %7s %7s %7s %7s  %s\n", "TERM", "key", "cells", "needed",
                "sent", "ratio", "limit");
   bool within = true;
-  std::vector<std::pair<Screen, Screen>> screens;
+  std::vector<KeyScreens> screens;
   std::vector<const char*> names;
   for (const KeyCase& c : kKeyCases) {
     screens.push_back(ScreensAround(folder, std::string(c.setUp) + " " + c.key));
     names.push_back(c.name);
   }
-  screens.push_back(ScreensAroundFieldKey(folder));
-  names.push_back("a key into a field");
   for (const char* term : kTerms) {
     PseudoTerminal pty(term);
     Terminal terminal;
     pty.Drain();
     for (size_t k = 0; k < screens.size(); ++k) {
-      const auto& [before, after] = screens[k];
+      const auto& [earlier, before, after] = screens[k];
+      terminal.Show(earlier);
       terminal.Show(before);
       pty.Drain();
       terminal.Show(after);
@@ -225,7 +216,7 @@ bool BytesPerKey() {
       const Change change = ChangeBetween(before, after);
       const double ratio = change.glyphBytes > 0 ? double(sent) / change.glyphBytes : 0;
       within = within && ratio <= kBytesLimit;
-      std::fprintf(report, "  %-16s %-20s %7d %7d %7zu %7.2f  %.1f%s\n", term, names[k],
+      std::fprintf(report, "  %-16s %-26s %7d %7d %7zu %7.2f  %.1f%s\n", term, names[k],
                    change.cells, change.glyphBytes, sent, ratio, kBytesLimit,
                    ratio <= kBytesLimit ? "" : "  OVER");
     }
