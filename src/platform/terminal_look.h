@@ -8,8 +8,9 @@
 namespace nutrimap {
 
 // How the cells of one PC attribute byte look on a terminal with `colours` usable colours
-// (16, 8 or 0). Colour pair numbers are 16 x background + foreground (8 x on an 8-colour
-// terminal) in terminal colour numbers, so pair 0 is black on black.
+// (16, 8 or 0). The painter sends the colour numbers themselves; the pair number, 16 x
+// background + foreground (8 x on an 8-colour terminal), is for what curses draws (the
+// notice of a small window), where pair 0 is the terminal's own colours.
 struct CellLook {
   short pair = 0;
   short fg = -1;  // terminal colour numbers; -1 on a terminal without colours
