@@ -40,51 +40,47 @@ screens=(
 # terminal type and the number of colours the program uses on it
 terms=("xterm-256color 16" "tmux-256color 16" "xterm 8")
 
-passed=0
-failed=0
-n=0
+# Every case: locale, terminal type, colours, then the screen's fields; one pane each, all
+# started at once so that their title pauses overlap.
+cases=()
 for locale in C.UTF-8 C; do
   for entry in "${terms[@]}"; do
-    read -r term colours <<<"$entry"
-    for screen in "${screens[@]}"; do
-      IFS='|' read -r name keys script <<<"$screen"
-      n=$((n + 1))
-      mkdir -p "$work/$n"
-      cp "$fixture" "$work/$n/NUTRDB"
-      tm new-session -d -x 80 -y 25 -s "s$n" \
-        "cd $(printf '%q' "$work/$n") && LC_ALL=$locale TERM=$term $(printf '%q' "$bin"); sleep 30"
-    done
+    for screen in "${screens[@]}"; do cases+=("$locale $entry|$screen"); done
   done
 done
+for n in "${!cases[@]}"; do
+  IFS='|' read -r setting _ <<<"${cases[$n]}"
+  read -r locale term colours <<<"$setting"
+  mkdir -p "$work/$n"
+  cp "$fixture" "$work/$n/NUTRDB"
+  tm new-session -d -x 80 -y 25 -s "s$n" \
+    "cd $(printf '%q' "$work/$n") && LC_ALL=$locale TERM=$term $(printf '%q' "$bin"); sleep 30"
+done
 
-n=0
-for locale in C.UTF-8 C; do
-  for entry in "${terms[@]}"; do
-    read -r term colours <<<"$entry"
-    for screen in "${screens[@]}"; do
-      IFS='|' read -r name keys script <<<"$screen"
-      n=$((n + 1))
-      deadline=$((SECONDS + 20))
-      until tm capture-pane -p -t "s$n" | grep -qF "(Y/N)"; do
-        [ "$SECONDS" -gt "$deadline" ] && break
-        sleep 0.1
-      done
-      # One key at a time, each after the screen has settled, as a person types.
-      for key in $keys; do
-        tm send-keys -t "s$n" "$key"
-        sleep 0.3
-      done
-      what="$name, TERM=$term, $locale"
-      if report="$(tm capture-pane -p -e -N -t "s$n" | "$fidelity" "$fixture" "$colours" "$script")"; then
-        passed=$((passed + 1))
-        echo "ok   $what"
-      else
-        failed=$((failed + 1))
-        echo "FAIL $what" >&2
-        printf '%s\n' "$report" | sed 's/^/     | /' >&2
-      fi
-    done
+passed=0
+failed=0
+for n in "${!cases[@]}"; do
+  IFS='|' read -r setting name keys script <<<"${cases[$n]}"
+  read -r locale term colours <<<"$setting"
+  deadline=$((SECONDS + 20))
+  until tm capture-pane -p -t "s$n" | grep -qF "(Y/N)"; do
+    [ "$SECONDS" -gt "$deadline" ] && break
+    sleep 0.1
   done
+  # One key at a time, each after the screen has settled, as a person types.
+  for key in $keys; do
+    tm send-keys -t "s$n" "$key"
+    sleep 0.3
+  done
+  what="$name, TERM=$term, $locale"
+  if report="$(tm capture-pane -p -e -N -t "s$n" | "$fidelity" "$fixture" "$colours" "$script")"; then
+    passed=$((passed + 1))
+    echo "ok   $what"
+  else
+    failed=$((failed + 1))
+    echo "FAIL $what" >&2
+    printf '%s\n' "$report" | sed 's/^/     | /' >&2
+  fi
 done
 
 echo "$passed passed, $failed failed"
