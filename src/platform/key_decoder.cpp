@@ -1,5 +1,6 @@
 #include "platform/key_decoder.h"
 
+#include <cstdio>
 #include <utility>
 
 namespace nutrimap {
@@ -241,7 +242,18 @@ void KeyDecoder::FinishControlSequence(std::vector<DecodedKey>& out) {
       return;
     }
   }
-  // Sequences of keys the program has no use for (F11, mouse reports, focus) are dropped.
+  if (sequence.size() > 3 && sequence[2] == '<' && (final == 'M' || final == 'm')) {
+    MouseReport report{.press = final == 'M'};
+    // Modifier bits (Shift 4, Alt 8, Ctrl 16) are taken out; motion reports (32) dropped.
+    if (std::sscanf(sequence.c_str() + 3, "%d;%d;%d", &report.button, &report.column,
+                    &report.row) == 3 &&
+        (report.button & 32) == 0) {
+      report.button &= ~(4 | 8 | 16);
+      out.push_back(Mouse(report));
+    }
+    return;
+  }
+  // Sequences of keys the program has no use for (F11, focus) are dropped.
   LookUp(Normalised(sequence), out);
 }
 

@@ -15,19 +15,35 @@
 
 namespace nutrimap {
 
-// One thing the user typed: a named key, or a character as a Unicode code point.
+// A mouse report in the SGR form (ESC [ < button ; column ; row M, or m on release), where
+// the terminal sends them: button 0-2 left, middle, right, 64 and 65 the wheel up and down;
+// column and row from 1.
+struct MouseReport {
+  int button = 0;
+  int column = 0;
+  int row = 0;
+  bool press = true;
+  bool operator==(const MouseReport&) const = default;
+};
+
+// One thing the user did: a named key, a character as a Unicode code point, or the mouse.
 struct DecodedKey {
   bool named = false;
   Key key = Key::Esc;
   char32_t character = 0;
+  bool mouse = false;
+  MouseReport report;
   bool operator==(const DecodedKey&) const = default;
 };
 
 constexpr DecodedKey NamedKey(Key key) {
-  return {true, key, 0};
+  return {true, key, 0, false, {}};
 }
 constexpr DecodedKey Character(char32_t character) {
-  return {false, Key::Esc, character};
+  return {false, Key::Esc, character, false, {}};
+}
+constexpr DecodedKey Mouse(MouseReport report) {
+  return {false, Key::Esc, 0, true, report};
 }
 
 struct KeySequence {

@@ -177,6 +177,22 @@ std::optional<std::string> KeyTextOf(bool functionKey, uint32_t code) {
   return std::string(1, static_cast<char>(*cp437));
 }
 
+std::optional<Key> KeyOfMouse(const MouseReport& report, const Screen& shown) {
+  static constexpr Key kFunctionKeys[] = {Key::F1, Key::F2, Key::F3, Key::F4, Key::F5,
+                                          Key::F6, Key::F7, Key::F8, Key::F9, Key::F10};
+  if (!report.press) return std::nullopt;
+  if (report.button == 64) return Key::Up;
+  if (report.button == 65) return Key::Down;
+  if (report.button != 0 || report.row != kRows || report.column < 1 || report.column > 79)
+    return std::nullopt;
+  // A key bar entry is 8 cells from column 8k - 7, its digit first; a blanked entry (while
+  // another function runs) shows no digit and takes no click.
+  const int entry = (report.column - 1) / 8;
+  const char digit = static_cast<char>('0' + (entry + 1) % 10);
+  if (shown.At(kRows, entry * 8 + 1).ch != digit) return std::nullopt;
+  return kFunctionKeys[entry];
+}
+
 std::vector<std::string> TooSmallNotice(int columns, int rows) {
   std::ostringstream text;
   text << "NUTRIMAP needs a window of at least " << kColumns << " x " << kRows
@@ -249,6 +265,11 @@ void Terminal::SetUp() {
   keypad(stdscr, FALSE);
   intrflush(stdscr, FALSE);
   decoder_ = KeyDecoder(DescribedKeys());
+  // Terminals that describe a mouse report clicks and the wheel in the SGR form.
+  if (!Capability("kmous").empty()) {
+    mouseOff_ = "\x1b[?1006l\x1b[?1000l";
+    WriteOut("\x1b[?1000h\x1b[?1006h");
+  }
   if (has_colors() && start_color() == OK) {
     colours_ = UsableColours(COLORS, COLOR_PAIRS);
     if (colours_ > 0) {
@@ -272,7 +293,7 @@ void Terminal::SetUp() {
 }
 
 void Terminal::ArmRestore() {
-  std::string bytes = StripPadding(Capability("sgr0")) + resetShape_ +
+  std::string bytes = mouseOff_ + StripPadding(Capability("sgr0")) + resetShape_ +
                       StripPadding(Capability("cnorm")) + StripPadding(Capability("rmkx"));
   const std::string leaveAlternate = Capability("rmcup");
   const std::string moveTo = Capability("cup");
@@ -296,6 +317,7 @@ void Terminal::Close() {
   const bool shapeChanged = shapeSent_;
   // The painter hid and showed the cursor behind curses' back: put it back plainly.
   if (visibility_ != 1) WriteOut(showCursor_);
+  WriteOut(mouseOff_);
   curs_set(1);
   endwin();
   if (shapeChanged) WriteOut(resetShape_);
@@ -449,8 +471,14 @@ Terminal::Input Terminal::Read(int timeoutMs, std::string& key) {
     while (!decoded_.empty()) {
       const DecodedKey decoded = decoded_.front();
       decoded_.pop_front();
-      auto text = decoded.named ? std::optional(nutrimap::KeyTextOf(decoded.key))
-                                : KeyTextOf(false, decoded.character);
+      std::optional<std::string> text;
+      if (decoded.mouse) {
+        if (const auto mouseKey = KeyOfMouse(decoded.report, last_))
+          text = nutrimap::KeyTextOf(*mouseKey);
+      } else {
+        text = decoded.named ? std::optional(nutrimap::KeyTextOf(decoded.key))
+                             : KeyTextOf(false, decoded.character);
+      }
       if (text) {
         key = std::move(*text);
         return Input::Key;

@@ -18,6 +18,7 @@
 #include "platform/seams.h"
 #include "platform/terminal_look.h"
 #include "platform/terminal_painter.h"
+#include "ui/key_names.h"
 #include "ui/screen.h"
 
 struct screen;  // ncurses' SCREEN
@@ -28,6 +29,10 @@ namespace nutrimap {
 // code (KEY_...). Nothing for keys the program has no use for or characters code page 437
 // lacks.
 std::optional<std::string> KeyTextOf(bool functionKey, uint32_t code);
+
+// The key a mouse report stands for on the screen shown: the wheel is Up and Down, a left
+// click on a key bar entry that shows its digit is that function key. Nothing else.
+std::optional<Key> KeyOfMouse(const MouseReport& report, const Screen& shown);
 
 // The notice shown while the terminal is smaller than the screen, wrapped to its width.
 std::vector<std::string> TooSmallNotice(int columns, int rows);
@@ -97,6 +102,7 @@ class Terminal : public Display, public Keyboard, public Speaker {
   std::string hideCursor_;  // terminfo civis, cnorm, cvvis
   std::string showCursor_;
   std::string bigCursor_;
+  std::string mouseOff_;  // turns the mouse reports off again; empty without a mouse
 };
 
 }  // namespace nutrimap

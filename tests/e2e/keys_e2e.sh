@@ -3,7 +3,8 @@
 # that terminals send for Home, End, PgDn and PgUp (xterm's, rxvt's, the VT220 keys of the
 # Linux console, with and without modifiers), whatever the terminal's description lists,
 # and checks that each moves the list as its key does. Esc followed at once by a key must
-# give both keys.
+# give both keys. Mouse reports: the wheel moves the bar, a click on a key bar entry is its
+# function key.
 #
 #   bash keys_e2e.sh <nutrimap binary>
 set -uo pipefail
@@ -63,6 +64,10 @@ cases=(
   "1b 1b 5b 36 7e|Esc and PgDn in one write|FOOD 0011"
 )
 
+# SGR mouse reports: the wheel down at row 10, column 10; a click on the F10 entry.
+wheel_down="1b 5b 3c 36 35 3b 31 30 3b 31 30 4d"
+click_f10="1b 5b 3c 30 3b 37 35 3b 32 35 4d 1b 5b 3c 30 3b 37 35 3b 32 35 6d"
+
 for term in xterm xterm-256color tmux-256color screen; do
   session="${term//[^a-z0-9]/_}"
   # A folder each: a second copy in the same folder is refused.
@@ -96,6 +101,34 @@ for term in xterm xterm-256color tmux-256color screen; do
       echo "FAIL $term: $what shows $(first_food "$session"), not $expected" >&2
     fi
   done
+  # Home left the bar on the page's first row (FOOD 0011 since the PgDn): 19 wheel turns
+  # take it to the bottom row, the twentieth scrolls the list. Then a click on "0EXIT".
+  for _ in $(seq 1 20); do
+    # shellcheck disable=SC2086
+    tm send-keys -t "$session" -H $wheel_down
+    sleep 0.05
+  done
+  if shows_first "$session" "FOOD 0012"; then
+    passed=$((passed + 1))
+    echo "ok   $term: the mouse wheel moves the bar as Down does"
+  else
+    failed=$((failed + 1))
+    echo "FAIL $term: the mouse wheel: first food $(first_food "$session"), not FOOD 0012" >&2
+  fi
+  # shellcheck disable=SC2086
+  tm send-keys -t "$session" -H $click_f10
+  deadline=$((SECONDS + 5))
+  until tm capture-pane -p -t "$session" | grep -qF "EXIT THIS PROGRAM"; do
+    [ "$SECONDS" -gt "$deadline" ] && break
+    sleep 0.05
+  done
+  if tm capture-pane -p -t "$session" | grep -qF "EXIT THIS PROGRAM"; then
+    passed=$((passed + 1))
+    echo "ok   $term: a click on the F10 entry asks to leave"
+  else
+    failed=$((failed + 1))
+    echo "FAIL $term: a click on the F10 entry did not ask to leave" >&2
+  fi
 done
 
 echo "$passed passed, $failed failed"

@@ -12,7 +12,10 @@
 namespace nutrimap {
 
 void PrintTo(const DecodedKey& key, std::ostream* out) {
-  if (key.named) {
+  if (key.mouse) {
+    *out << "mouse " << key.report.button << " at " << key.report.row << "," << key.report.column
+         << (key.report.press ? " press" : " release");
+  } else if (key.named) {
     *out << KeyName(key.key);
   } else {
     *out << "U+" << std::hex << static_cast<uint32_t>(key.character);
@@ -146,10 +149,26 @@ TEST(KeyDecoder, KeysAndCharactersInARow) {
   for (const Case& c : cases) EXPECT_EQ(DecodeKeys(c.bytes), c.keys) << "bytes " << c.bytes;
 }
 
+TEST(KeyDecoder, MouseReportsArriveAsTheyAreWithoutModifiers) {
+  struct Case {
+    const char* bytes;
+    MouseReport report;
+  };
+  const Case cases[] = {
+      {"\x1b[<0;12;5M", {0, 12, 5, true}},     {"\x1b[<0;12;5m", {0, 12, 5, false}},
+      {"\x1b[<64;1;1M", {64, 1, 1, true}},      // wheel up
+      {"\x1b[<65;80;25M", {65, 80, 25, true}},  // wheel down
+      {"\x1b[<16;3;25M", {0, 3, 25, true}},     // Ctrl+click
+      {"\x1b[<2;100;40M", {2, 100, 40, true}},  // outside the screen: the front end decides
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(DecodeKeys(c.bytes), Keys{Mouse(c.report)}) << "bytes " << c.bytes + 1;
+}
+
 TEST(KeyDecoder, BytesThatMeanNothingAreDroppedAndTheNextKeyKept) {
   const char* cases[] = {
       "\x1b[24~",                                        // F12
-      "\x1b[<0;12;5M",                                   // an SGR mouse press
+      "\x1b[<35;12;5M",                                  // a mouse moving without a button
       "\x1b[I",                                          // focus in
       "\x1b[27;5;9~",                                    // a modified Tab under modifyOtherKeys
       "\x1b[[Z",                                         // no Linux console key

@@ -133,6 +133,39 @@ TEST(KeyTextOf, CharactersTheCodePageLacksAreDropped) {
     EXPECT_FALSE(KeyTextOf(false, code).has_value()) << "character U+" << std::hex << code;
 }
 
+TEST(KeyOfMouse, TheWheelAndTheKeyBarsShownEntriesGiveKeys) {
+  Screen bar;
+  bar.Locate(25, 1);
+  bar.Write("1HELP   2ADDFOOD3DELFOOD4DIETFIL5PRINT  6       7       8       9SEARCH 0EXIT");
+  Screen reduced;  // only F9's entry shows while the search runs
+  reduced.Locate(25, 65);
+  reduced.Write("9SEARCH ");
+  struct Case {
+    MouseReport report;
+    const Screen* shown;
+    std::optional<Key> key;
+  };
+  const Case cases[] = {
+      {{64, 40, 10, true}, &bar, Key::Up},
+      {{65, 40, 10, true}, &bar, Key::Down},
+      {{0, 1, 25, true}, &bar, Key::F1},
+      {{0, 8, 25, true}, &bar, Key::F1},
+      {{0, 9, 25, true}, &bar, Key::F2},
+      {{0, 72, 25, true}, &bar, Key::F9},
+      {{0, 73, 25, true}, &bar, Key::F10},
+      {{0, 79, 25, true}, &bar, Key::F10},
+      {{0, 80, 25, true}, &bar, std::nullopt},  // beyond the bar
+      {{0, 5, 25, false}, &bar, std::nullopt},  // a release
+      {{2, 5, 25, true}, &bar, std::nullopt},   // the right button
+      {{0, 5, 24, true}, &bar, std::nullopt},   // not the bar's row
+      {{0, 70, 25, true}, &reduced, Key::F9},
+      {{0, 5, 25, true}, &reduced, std::nullopt},  // a blanked entry
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(KeyOfMouse(c.report, *c.shown), c.key)
+        << "button " << c.report.button << " at " << c.report.row << "," << c.report.column;
+}
+
 // ---- colours ----
 
 TEST(AnsiColour, SwapsTheRedAndBlueBits) {
