@@ -36,6 +36,7 @@ screens=(
   "a search being typed|Enter F9 B|Enter F9 \"B\""
   "the exit question|Enter F10|Enter F10"
   "a food being added|Enter F2 A P|Enter F2 \"AP\""
+  "the help page|Enter F1|Enter F1"
 )
 # terminal type and the number of colours the program uses on it
 terms=("xterm-256color 16" "tmux-256color 16" "xterm 8")
