@@ -1,7 +1,8 @@
 // The terminal front end's figures, each printed beside its limit as a ratio measured in the
 // same run:
-//   - bytes sent through a pseudo-terminal for each key of the two screens, against the bytes
-//     of the glyphs of the cells the key changed (limit 1.5), for several TERM values;
+//   - bytes sent through a pseudo-terminal for each key of the two screens (F4 both ways
+//     too), against the bytes of the glyphs of the cells the key changed (limit 1.5), for
+//     several TERM values;
 //   - keys handled per second through the whole program, scripted and with the real front
 //     end on a pseudo-terminal (goal 100,000 a second);
 //   - start-up to the colour question, the waits and tones left out (they take no time on the
@@ -178,6 +179,8 @@ constexpr KeyCase kKeyCases[] = {
     {"Home", "Enter PgDn PgDn", "Home"},
     {"End", "Enter", "End"},
     {"a letter into the search", "Enter F9 \"B\"", "\"E\""},
+    {"F4, FOODFILE to DIETFILE", "Enter Enter \"2\" Enter", "F4"},
+    {"F4, DIETFILE to FOODFILE", "Enter Enter \"2\" Enter F4", "F4"},
 };
 
 constexpr const char* kTerms[] = {"xterm-256color", "tmux-256color", "screen", "xterm"};
