@@ -339,8 +339,13 @@ PainterStrings Terminal::PaintingStrings() const {
       return bytes != nullptr ? StripPadding(bytes) : std::string();
     };
   };
+  // One column right has its own, shorter sequence on most terminals.
   if (const std::string right = Capability("cuf"); !right.empty())
-    strings.moveRight = parameterised(right);
+    strings.moveRight = [right = parameterised(right),
+                         one = StripPadding(Capability("cuf1"))](int columns) {
+      std::string bytes = right(columns);
+      return columns == 1 && !one.empty() && one.size() < bytes.size() ? one : bytes;
+    };
   strings.setForeground = parameterised(Capability("setaf"));
   strings.setBackground = parameterised(Capability("setab"));
   strings.resetLook = StripPadding(Capability("sgr0"));
@@ -349,6 +354,10 @@ PainterStrings Terminal::PaintingStrings() const {
   strings.reverse = StripPadding(Capability("rev"));
   strings.underline = StripPadding(Capability("smul"));
   strings.bottomRightSafe = tigetflag("am") <= 0 || tigetflag("xenl") > 0;
+  if (const std::string cr = StripPadding(Capability("cr")),
+      down = StripPadding(Capability("cud1"));
+      cr.size() == 1 && !down.empty())
+    strings.nextRow = cr + down;
   // The lists of both screens fill rows 2 to 21: a scroll of that region moves a page.
   const std::string region = Capability("csr");
   const std::string index = Capability("indn");

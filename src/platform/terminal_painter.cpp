@@ -1,6 +1,7 @@
 #include "platform/terminal_painter.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "ui/cp437.h"
 
@@ -12,6 +13,22 @@ constexpr int kLongestRewrite = 4;
 // About what a cursor move and a scroll of a region (region, move, scroll, region) cost.
 constexpr int kMoveBytes = 7;
 constexpr int kScrollBytes = 24;
+
+// Two select-graphic-rendition sequences (ESC [ numbers m) in a row said as one.
+void AppendLook(const std::string& piece, std::string& out) {
+  const auto isRendition = [](std::string_view text) {
+    return text.size() >= 3 && text.substr(0, 2) == "\x1b[" && text.back() == 'm' &&
+           text.find_first_not_of("0123456789;", 2) == text.size() - 1;
+  };
+  if (size_t start = out.rfind("\x1b["); start != std::string::npos && isRendition(piece) &&
+                                         isRendition(std::string_view(out).substr(start)) &&
+                                         out.size() - start > 3 && piece.size() > 3) {
+    out.back() = ';';
+    out.append(piece, 2);
+    return;
+  }
+  out += piece;
+}
 
 std::string GlyphOf(const Cell& cell) {
   return Cp437ToUtf8(std::string(1, static_cast<char>(cell.ch)));
@@ -87,6 +104,14 @@ void TerminalPainter::Invalidate() {
 void TerminalPainter::MoveTo(int row, int column, std::string& out) {
   if (row == row_ && column == column_) return;
   std::string move = strings_.moveTo(row, column);
+  // A row or two further down: back to the row's start and down, then right.
+  if (row > row_ && row <= row_ + 2 && row_ >= 1 && !strings_.nextRow.empty() &&
+      (column == 1 || strings_.moveRight)) {
+    std::string down = strings_.nextRow;
+    if (row == row_ + 2) down += strings_.nextRow.substr(1);
+    if (column > 1) down += strings_.moveRight(column - 1);
+    if (down.size() < move.size()) move = std::move(down);
+  }
   if (row == row_ && column > column_ && column_ >= 1) {
     if (strings_.moveRight) {
       std::string right = strings_.moveRight(column - column_);
@@ -116,19 +141,24 @@ void TerminalPainter::SetLook(const CellLook& look, std::string& out) {
   // Terminals have no common way to turn one attribute off: drop them all and set anew.
   const bool dropped = !lookKnown_ || (look_.bold && !look.bold) || (look_.blink && !look.blink) ||
                        (look_.reverse && !look.reverse) || (look_.underline && !look.underline);
+  const size_t start = out.size();
   if (dropped) {
     out += strings_.resetLook;
     look_ = CellLook{};
     look_.fg = look_.bg = -2;  // the terminal's own colours: neither matches a cell's
   }
-  if (look.bold && !look_.bold) out += strings_.bold;
-  if (look.blink && !look_.blink) out += strings_.blink;
-  if (look.reverse && !look_.reverse) out += strings_.reverse;
-  if (look.underline && !look_.underline) out += strings_.underline;
+  // The pieces after the reset are joined where they are renditions of the same form.
+  std::string pieces = out.substr(start);
+  out.resize(start);
+  if (look.bold && !look_.bold) AppendLook(strings_.bold, pieces);
+  if (look.blink && !look_.blink) AppendLook(strings_.blink, pieces);
+  if (look.reverse && !look_.reverse) AppendLook(strings_.reverse, pieces);
+  if (look.underline && !look_.underline) AppendLook(strings_.underline, pieces);
   if (strings_.colours > 0) {
-    if (look.fg != look_.fg) out += strings_.setForeground(look.fg);
-    if (look.bg != look_.bg) out += strings_.setBackground(look.bg);
+    if (look.fg != look_.fg) AppendLook(strings_.setForeground(look.fg), pieces);
+    if (look.bg != look_.bg) AppendLook(strings_.setBackground(look.bg), pieces);
   }
+  out += pieces;
   look_ = look;
   lookKnown_ = true;
 }
@@ -144,7 +174,8 @@ void TerminalPainter::Put(int row, int column, const Cell& cell, std::string& ou
   // After the last column the cursor waits at the margin on some terminals and wraps on
   // others: its place is not known until the next move.
   if (column == kColumns) {
-    row_ = column_ = 0;
+    column_ = 0;
+    if (!strings_.bottomRightSafe) row_ = 0;
   } else {
     ++column_;
   }

@@ -25,6 +25,10 @@ struct PainterStrings {
   std::string bold, blink, reverse, underline;
   int colours = 0;              // 16, 8 or 0, as LookOfAttribute takes it
   bool bottomRightSafe = true;  // writing the last cell does not scroll (no auto margin, or xenl)
+  // A one-byte carriage return, then the cursor down one row ("\r\n"): the short way to the
+  // start of the next row; empty where the terminal has no such pair. Used after the last
+  // column only where the cursor waits at the margin (bottomRightSafe).
+  std::string nextRow;
   // Scrolling rows scrollTop to scrollBottom (a list) by n rows, up or down; empty where the
   // terminal cannot. setRegion takes 1-based rows; the cursor is not known after it.
   std::function<std::string(int top, int bottom)> setRegion;
@@ -61,8 +65,8 @@ class TerminalPainter {
   bool rowUnknown_[kRows + 1] = {};  // rows scrolled in: their cells are not known
   CellLook look_;
   bool lookKnown_ = false;
-  int row_ = 0;  // where the terminal's cursor stands; 0 when not known
-  int column_ = 0;
+  int row_ = 0;     // where the terminal's cursor stands; 0 when not known
+  int column_ = 0;  // 0 with row_ known: the cursor waits at the right margin of row_
 };
 
 }  // namespace nutrimap

@@ -39,6 +39,7 @@ PainterStrings TestStrings(int colours) {
   strings.scrollDown = [](int n) { return "\x1b[" + std::to_string(n) + "T"; };
   strings.scrollTop = 2;
   strings.scrollBottom = 21;
+  strings.nextRow = "\r\n";
   return strings;
 }
 
@@ -54,6 +55,19 @@ class VirtualTerminal {
  public:
   void Play(const std::string& bytes) {
     for (size_t k = 0; k < bytes.size();) {
+      // The cursor waits at the margin after the last column (as with xenl): a carriage
+      // return brings it back to the start of that row.
+      if (bytes[k] == '\r' || bytes[k] == '\n') {
+        ASSERT_GE(row_, 1) << "a carriage return or line feed from an unknown row";
+        if (bytes[k] == '\r') column_ = 1;
+        if (bytes[k] == '\n') {
+          ASSERT_GE(column_, 1) << "a line feed with the cursor at the margin";
+          ASSERT_LT(row_, bottom_) << "a line feed that scrolls";
+          ++row_;
+        }
+        ++k;
+        continue;
+      }
       if (bytes[k] == '\x1b') {
         size_t end = k + 2;
         while (end < bytes.size() && !std::isalpha(static_cast<unsigned char>(bytes[end]))) ++end;
@@ -104,11 +118,18 @@ class VirtualTerminal {
         look_.bg = static_cast<short>(n[0]);
         break;
       case 'm':
-        if (n[0] == 0) look_ = CellLook{.fg = -2, .bg = -2};
-        if (n[0] == 1) look_.bold = true;
-        if (n[0] == 5) look_.blink = true;
-        if (n[0] == 7) look_.reverse = true;
-        if (n[0] == 4) look_.underline = true;
+        // Several renditions may come in one sequence; 38;5;N and 48;5;N set colours.
+        for (size_t i = 0; i < n.size(); ++i) {
+          if (n[i] == 0) look_ = CellLook{.fg = -2, .bg = -2};
+          if (n[i] == 1) look_.bold = true;
+          if (n[i] == 5) look_.blink = true;
+          if (n[i] == 7) look_.reverse = true;
+          if (n[i] == 4) look_.underline = true;
+          if ((n[i] == 38 || n[i] == 48) && i + 2 < n.size()) {
+            (n[i] == 38 ? look_.fg : look_.bg) = static_cast<short>(n[i + 2]);
+            i += 2;
+          }
+        }
         break;
       case 'r':
         top_ = n[0];
@@ -254,6 +275,33 @@ TEST(TerminalPainter, ALetterTypedAtTheCursorCostsItsByteAndNothingAlreadyShownI
   EXPECT_EQ(bytes, "B");
   terminal.Play(bytes);
   ExpectShows(terminal, screen, 16, "typed letters");
+}
+
+TEST(TerminalPainter, ANewRowStartsWithCarriageReturnAndLineFeedAndColoursComeInOneSequence) {
+  PainterStrings strings = TestStrings(16);
+  strings.setForeground = [](int c) { return "\x1b[38;5;" + std::to_string(c) + "m"; };
+  strings.setBackground = [](int c) { return "\x1b[48;5;" + std::to_string(c) + "m"; };
+  TerminalPainter painter(strings);
+  VirtualTerminal terminal;
+  std::mt19937 random(5);
+  Screen screen = ListScreen(1, 10, random);
+  terminal.Play(painter.Paint(screen));
+  // Row 3 from its second column and row 4 whole, in yellow on red (terminal colours 11 and
+  // 1): after the last column of row 3 the next row is two bytes away, as the cursor waits
+  // at the margin.
+  screen.SetColours(14, 4);
+  WriteAt(screen, 3, 2, std::string(79, 'A'));
+  WriteAt(screen, 4, 1, std::string(80, 'B'));
+  const std::string bytes = painter.Paint(screen);
+  EXPECT_EQ(bytes,
+            "\x1b[3;2H\x1b[38;5;11;48;5;1m" + std::string(79, 'A') + "\r\n" + std::string(80, 'B'));
+  terminal.Play(bytes);
+  ExpectShows(terminal, screen, 16, "two rows");
+  // Without a pair for the next row, the cursor is addressed.
+  strings.nextRow.clear();
+  TerminalPainter addressing(strings);
+  addressing.Paint(ListScreen(1, 10, random));
+  EXPECT_EQ(addressing.Paint(screen).find('\r'), std::string::npos);
 }
 
 }  // namespace
