@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs the real program in tmux panes of 80 x 25 and checks that each screen it reaches
 # shows, cell for cell and colour for colour, what the screen model holds after the same
-# keys (screen_fidelity runs the scripted program and compares), under xterm-256color,
-# tmux-256color and xterm (8 colours), in a UTF-8 and in the C locale.
+# keys (screen_fidelity runs the scripted program and compares): the FOODFILE and DIETFILE
+# screens, fields, questions, help pages, the directory listing and a framed message, under
+# xterm-256color, tmux-256color and xterm (8 colours), in a UTF-8 and in the C locale.
 #
 #   bash fidelity_e2e.sh <nutrimap binary> <screen_fidelity binary>
 set -uo pipefail
@@ -28,6 +29,8 @@ trap cleanup EXIT
 tm() { tmux -L "$sock" -f /dev/null "$@"; }
 
 # screens: name | tmux keys after the colour question's answer | the same as a key script
+# ("wait" in the tmux keys waits two seconds, for a question that comes after an alert; a
+# script ending in @alert compares the screen while the alert after the last key sounds)
 screens=(
   "FOODFILE in colour|Enter|Enter"
   "FOODFILE in monochrome|n|N"
@@ -37,6 +40,12 @@ screens=(
   "the exit question|Enter F10|Enter F10"
   "a food being added|Enter F2 A P|Enter F2 \"AP\""
   "the help page|Enter F1|Enter F1"
+  "a value being added|Enter F2 A P Enter 1 2|Enter F2 \"AP\" Enter \"12\""
+  "the DIETFILE screen with a line and totals|Enter Enter 2 Enter F4|Enter Enter \"2\" Enter F4"
+  "the DIETFILE help page|Enter F4 F1|Enter F4 F1"
+  "the directory listing|Enter F4 F2|Enter F4 F2"
+  "DIETFILE IS EMPTY|Enter F4 F5|Enter F4 F5 @alert"
+  "the exit question with its caution|Enter Enter 2 Enter F4 F10 wait|Enter Enter \"2\" Enter F4 F10"
 )
 # terminal type and the number of colours the program uses on it
 terms=("xterm-256color 16" "tmux-256color 16" "xterm 8")
@@ -70,11 +79,16 @@ for n in "${!cases[@]}"; do
   done
   # One key at a time, each after the screen has settled, as a person types.
   for key in $keys; do
+    if [ "$key" = wait ]; then sleep 2; continue; fi
     tm send-keys -t "s$n" "$key"
     sleep 0.3
   done
   what="$name, TERM=$term, $locale"
-  if report="$(tm capture-pane -p -e -N -t "s$n" | "$fidelity" "$fixture" "$colours" "$script")"; then
+  # The model runs in the pane's own folder (the directory listing shows its path) once the
+  # program there has ended and let go of its lock.
+  tm capture-pane -p -e -N -t "s$n" >"$work/capture-$n"
+  tm kill-session -t "s$n"
+  if report="$("$fidelity" "$fixture" "$colours" "$script" "$work/$n" <"$work/capture-$n")"; then
     passed=$((passed + 1))
     echo "ok   $what"
   else

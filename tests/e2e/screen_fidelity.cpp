@@ -4,13 +4,16 @@
 // character and look (colours, bold, blink, reverse, underline) against the mapping the
 // real front end uses. Prints the cells that differ; exit status 1 when any does.
 //
-//   screen_fidelity <food file> <colours: 16, 8 or 0> <key script> < capture
+//   screen_fidelity <food file> <colours: 16, 8 or 0> <key script> [folder] < capture
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/terminal_look.h"
@@ -97,6 +100,27 @@ std::vector<std::vector<Shown>> ParseCapture(std::istream& in) {
   return rows;
 }
 
+// Keeps the screen shown at the first pause taken once the keys are used up: the one an
+// alert's beeps stand over.
+class AlertWatch : public nutrimap::Clock {
+ public:
+  explicit AlertWatch(nutrimap::testing::ScriptedPlatform& io) : io_(io) {}
+  void SleepSeconds(double seconds) override {
+    if (!seen && io_.keyboard.Remaining() == 0) {
+      screen = io_.display.last;
+      seen = true;
+    }
+    io_.clock.SleepSeconds(seconds);
+  }
+  uint32_t TimeOfDaySeed() override { return io_.clock.TimeOfDaySeed(); }
+  nutrimap::Date Today() override { return io_.clock.Today(); }
+  bool seen = false;
+  nutrimap::Screen screen;
+
+ private:
+  nutrimap::testing::ScriptedPlatform& io_;
+};
+
 std::string Describe(char32_t glyph, const CellLook& look) {
   std::ostringstream out;
   out << "U+" << std::hex << static_cast<uint32_t>(glyph) << std::dec << " fg " << look.fg << " bg "
@@ -108,17 +132,46 @@ std::string Describe(char32_t glyph, const CellLook& look) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::cerr << "usage: screen_fidelity <food file> <colours> <key script> < capture\n";
+  if (argc != 4 && argc != 5) {
+    std::cerr << "usage: screen_fidelity <food file> <colours> <key script> [folder] < capture\n";
     return 2;
   }
   std::ifstream food(argv[1], std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(food)), std::istreambuf_iterator<char>());
   const int colours = std::atoi(argv[2]);
-  nutrimap::testing::TempFolder folder;
-  folder.Write("NUTRDB", bytes);
+  // In the folder given (the real program's, whose path the directory listing shows) the
+  // food file is put back as it was; without one, in a folder of its own.
+  std::optional<nutrimap::testing::TempFolder> own;
+  std::filesystem::path folder;
+  if (argc == 5) {
+    folder = argv[4];
+    std::ofstream(folder / "NUTRDB", std::ios::binary | std::ios::trunc) << bytes;
+  } else {
+    folder = own.emplace().path();
+    own->Write("NUTRDB", bytes);
+  }
+  // A script ending in "@alert" compares the screen shown while the alert after its last key
+  // sounds (a framed message stands only that long).
+  std::string script = argv[3];
+  constexpr std::string_view kAtAlert = " @alert";
+  const bool atAlert = script.ends_with(kAtAlert);
+  if (atAlert) script.resize(script.size() - kAtAlert.size());
   nutrimap::testing::ProgramRun run;
-  nutrimap::testing::RunProgram(run, folder, argv[3]);
+  AlertWatch watch(run.io);
+  run.io.keyboard.Add(script);
+  nutrimap::Platform platform = run.io.With({.clock = &watch});
+  try {
+    run.screen = nutrimap::RunNutrimap(platform, folder).screen;
+  } catch (const nutrimap::testing::ScriptExhausted&) {
+    run.screen = run.io.display.last;
+  }
+  if (atAlert) {
+    if (!watch.seen) {
+      std::cout << "no alert after the last key\n";
+      return 1;
+    }
+    run.screen = watch.screen;
+  }
   const auto shown = ParseCapture(std::cin);
   int wrong = 0;
   for (int row = 1; row <= kRows; ++row)
