@@ -38,6 +38,23 @@ Resume AddToDiet(Program& p) {
   return Resume::FoodPrompt;
 }
 
+// A click on a list row (screen row 2 to 21) moves the bar there; the second of a double
+// click on it then does what Enter does.
+template <int screenRow>
+struct ClickRow {
+  static Resume Run(Program& p) {
+    ListToRow(p.console, p.food, p.list, screenRow - 1);
+    return Resume::FoodLoopTop;
+  }
+};
+template <int screenRow>
+struct DoubleClickRow {
+  static Resume Run(Program& p) {
+    ListToRow(p.console, p.food, p.list, screenRow - 1);
+    return AddToDiet(p);
+  }
+};
+
 // Adding, deleting and searching foods come back to the top of the loop, whatever they did.
 template <auto maintain>
 Resume Maintain(Program& p) {
@@ -55,7 +72,8 @@ Resume PrintFoods(Program& p) {
 const std::vector<KeyAction>& KeyTable() {
   // One row a line, so that a new key is a one-line change.
   // clang-format off
-  static const std::vector<KeyAction> table = {
+  static const std::vector<KeyAction> table = [] {
+  std::vector<KeyAction> rows = {
       {KeyTextOf(Key::F1), ShowHelpAndReturn},
       {KeyTextOf(Key::F2), Maintain<AddFood>},
       {KeyTextOf(Key::F3), Maintain<DeleteFood>},
@@ -75,6 +93,10 @@ const std::vector<KeyAction>& KeyTable() {
       {KeyTextOf(Key::Del), Maintain<DeleteFood>},
       {KeyTextOf(Key::Space), Browse<ListDown>},
   };
+  AddClickRows<ClickRow>(rows, false);
+  AddClickRows<DoubleClickRow>(rows, true);
+  return rows;
+  }();
   // clang-format on
   return table;
 }

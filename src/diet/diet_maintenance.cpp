@@ -44,6 +44,11 @@ constexpr MarkerKey kMarkerKeys[] = {
     {Key::Esc, 0, MarkerEnding::Abandon},
     {Key::Enter, 0, MarkerEnding::Delete},
 };
+// A click on a line's row puts the marker on it; a double click there deletes it, as Enter.
+constexpr MarkerKey kClickEndings[] = {
+    {Key::Up, 0, MarkerEnding::None},
+    {Key::Enter, 0, MarkerEnding::Delete},
+};
 
 // The folder as a whole path without a closing separator: "." shows where it is.
 std::string FolderName(const std::filesystem::path& folder) {
@@ -115,6 +120,10 @@ void DeleteDietLine(Console& console, DietState& diet) {
     const MarkerKey* action = nullptr;
     for (const MarkerKey& row : kMarkerKeys)
       if (KeyTextOf(row.key) == key) action = &row;
+    if (const auto click = ClickOf(key)) {
+      c = click->row - 1;
+      action = &kClickEndings[click->doubleClick ? 1 : 0];
+    }
     if (action == nullptr) continue;  // other keys are ignored, silently
     if (action->ending == MarkerEnding::None) {
       c += action->step;

@@ -19,8 +19,8 @@ NewDietOutcome StartNewDiet(Console& console, DietState& diet);
 // The listing under "DIRECTORY OF DIETFILES" until an ordinary key is pressed.
 void ShowDietDirectory(Console& console, const std::filesystem::path& folder);
 
-// Up and Down move the marker over lines 1 to 20, Enter deletes the line under it (the lines
-// below move up), Esc gives up.
+// Up and Down (or a click on a line) move the marker over lines 1 to 20, Enter (or a double
+// click on a line) deletes the line under it (the lines below move up), Esc gives up.
 void DeleteDietLine(Console& console, DietState& diet);
 
 }  // namespace nutrimap

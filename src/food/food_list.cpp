@@ -102,6 +102,16 @@ void ListUp(Console& console, FoodFile& file, FoodListView& view) {
   console.EmptyKeyboard();
 }
 
+void ListToRow(Console& console, FoodFile& file, FoodListView& view, int row) {
+  if (row < 1 || row > 20) return;
+  console.UseNormal();
+  WriteListRow(console, file, view, view.HighlightedRecord());
+  view.HighlightRow = row;
+  console.UseReverse();
+  WriteListRow(console, file, view, view.HighlightedRecord());
+  console.UseNormal();
+}
+
 void ListDown(Console& console, FoodFile& file, FoodListView& view) {
   console.UseNormal();
   WriteListRow(console, file, view, view.HighlightedRecord());

@@ -35,5 +35,7 @@ void ListPageUp(Console& console, FoodFile& file, FoodListView& view);
 void ListPageDown(Console& console, FoodFile& file, FoodListView& view);
 void ListUp(Console& console, FoodFile& file, FoodListView& view);
 void ListDown(Console& console, FoodFile& file, FoodListView& view);
+// The bar straight onto list row 1 to 20 (a click on it); the list does not move.
+void ListToRow(Console& console, FoodFile& file, FoodListView& view, int row);
 
 }  // namespace nutrimap

@@ -193,6 +193,13 @@ std::optional<Key> KeyOfMouse(const MouseReport& report, const Screen& shown) {
   return kFunctionKeys[entry];
 }
 
+std::optional<int> ClickedListRow(const MouseReport& report) {
+  if (!report.press || report.button != 0 || report.row < 2 || report.row > 21 ||
+      report.column < 1 || report.column > kColumns)
+    return std::nullopt;
+  return report.row;
+}
+
 std::vector<std::string> TooSmallNotice(int columns, int rows) {
   std::ostringstream text;
   text << "NUTRIMAP needs a window of at least " << kColumns << " x " << kRows
@@ -482,8 +489,16 @@ Terminal::Input Terminal::Read(int timeoutMs, std::string& key) {
       decoded_.pop_front();
       std::optional<std::string> text;
       if (decoded.mouse) {
-        if (const auto mouseKey = KeyOfMouse(decoded.report, last_))
+        if (const auto mouseKey = KeyOfMouse(decoded.report, last_)) {
           text = nutrimap::KeyTextOf(*mouseKey);
+        } else if (const auto row = ClickedListRow(decoded.report)) {
+          const auto now = std::chrono::steady_clock::now();
+          const bool second = *row == lastClickRow_ && now - lastClickAt_ <= kDoubleClickTime;
+          text = ClickTextOf({*row, second});
+          // A third press starts again with a single click.
+          lastClickRow_ = second ? 0 : *row;
+          lastClickAt_ = now;
+        }
       } else {
         text = decoded.named ? std::optional(nutrimap::KeyTextOf(decoded.key))
                              : KeyTextOf(false, decoded.character);

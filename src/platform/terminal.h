@@ -34,6 +34,13 @@ std::optional<std::string> KeyTextOf(bool functionKey, uint32_t code);
 // click on a key bar entry that shows its digit is that function key. Nothing else.
 std::optional<Key> KeyOfMouse(const MouseReport& report, const Screen& shown);
 
+// A left click on a list row (2 to 21, where both screens list foods and diet lines) as a
+// click key text's row; nothing for any other report. Whether it is the second of a double
+// click is the terminal's to say, from the time since the last click on that row.
+std::optional<int> ClickedListRow(const MouseReport& report);
+// Two presses on one row at most this far apart are a double click.
+constexpr std::chrono::milliseconds kDoubleClickTime{400};
+
 // The notice shown while the terminal is smaller than the screen, wrapped to its width.
 std::vector<std::string> TooSmallNotice(int columns, int rows);
 
@@ -103,6 +110,8 @@ class Terminal : public Display, public Keyboard, public Speaker {
   std::string showCursor_;
   std::string bigCursor_;
   std::string mouseOff_;  // turns the mouse reports off again; empty without a mouse
+  int lastClickRow_ = 0;  // the row of the last single click, 0 when the next is single
+  std::chrono::steady_clock::time_point lastClickAt_;
 };
 
 }  // namespace nutrimap

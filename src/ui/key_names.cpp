@@ -83,4 +83,23 @@ std::optional<Key> NamedKeyOf(std::string_view keyText) {
   return std::nullopt;
 }
 
+namespace {
+constexpr char kClickCode = '\xf0';
+constexpr char kDoubleClickCode = '\xf1';
+}  // namespace
+
+std::string ClickTextOf(Click click) {
+  std::string text(1, '\0');
+  text += click.doubleClick ? kDoubleClickCode : kClickCode;
+  text += static_cast<char>(click.row);
+  return text;
+}
+
+std::optional<Click> ClickOf(std::string_view keyText) {
+  if (keyText.size() != 3 || keyText[0] != '\0' ||
+      (keyText[1] != kClickCode && keyText[1] != kDoubleClickCode))
+    return std::nullopt;
+  return Click{static_cast<unsigned char>(keyText[2]), keyText[1] == kDoubleClickCode};
+}
+
 }  // namespace nutrimap

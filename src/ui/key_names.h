@@ -52,4 +52,14 @@ std::optional<Key> KeyNamed(std::string_view name);
 // The named key whose key text this is; nothing for a text that is no named key.
 std::optional<Key> NamedKeyOf(std::string_view keyText);
 
+// A left click (or the second of a double click) on a screen row, where the terminal reports
+// the mouse: NUL, a code no key sends, the row. Three bytes, so no field takes it as typed.
+struct Click {
+  int row = 0;
+  bool doubleClick = false;
+  bool operator==(const Click&) const = default;
+};
+std::string ClickTextOf(Click click);
+std::optional<Click> ClickOf(std::string_view keyText);
+
 }  // namespace nutrimap

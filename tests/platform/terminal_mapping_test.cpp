@@ -166,6 +166,32 @@ TEST(KeyOfMouse, TheWheelAndTheKeyBarsShownEntriesGiveKeys) {
         << "button " << c.report.button << " at " << c.report.row << "," << c.report.column;
 }
 
+TEST(ClickedListRow, OnlyALeftPressOnAListRowIsAClick) {
+  struct Case {
+    MouseReport report;
+    std::optional<int> row;
+  };
+  const Case cases[] = {
+      {{0, 1, 2, true}, 2},
+      {{0, 80, 21, true}, 21},
+      {{0, 40, 1, true}, std::nullopt},    // the heading
+      {{0, 40, 22, true}, std::nullopt},   // the totals
+      {{0, 40, 25, true}, std::nullopt},   // the key bar is KeyOfMouse's
+      {{0, 40, 10, false}, std::nullopt},  // a release
+      {{2, 40, 10, true}, std::nullopt},   // the right button
+      {{64, 40, 10, true}, std::nullopt},  // the wheel
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ClickedListRow(c.report), c.row)
+        << "button " << c.report.button << " at " << c.report.row << "," << c.report.column;
+  // The click's key text says its row and whether it is a double click, and is no key.
+  for (const Click click : {Click{2, false}, Click{21, true}}) {
+    EXPECT_EQ(ClickOf(ClickTextOf(click)), click);
+    EXPECT_FALSE(NamedKeyOf(ClickTextOf(click)).has_value());
+  }
+  EXPECT_FALSE(ClickOf(KeyTextOf(Key::F1)).has_value());
+}
+
 // ---- colours ----
 
 TEST(AnsiColour, SwapsTheRedAndBlueBits) {

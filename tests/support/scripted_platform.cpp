@@ -1,7 +1,9 @@
 #include "scripted_platform.h"
 
+#include <cstring>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "ui/cp437.h"
 #include "ui/key_names.h"
@@ -10,6 +12,10 @@ namespace nutrimap::testing {
 
 std::string KeyText(const std::string& name) {
   if (const auto key = KeyNamed(name)) return KeyTextOf(*key);
+  // Click@5, DoubleClick@5: the mouse on screen row 5.
+  for (const auto& [prefix, doubleClick] : {std::pair{"Click@", false}, {"DoubleClick@", true}})
+    if (name.starts_with(prefix))
+      return ClickTextOf({std::stoi(name.substr(std::strlen(prefix))), doubleClick});
   const std::string cp437 = Utf8ToCp437(name);
   if (cp437.size() == 1) return cp437;
   throw std::invalid_argument("unknown key name: " + name);

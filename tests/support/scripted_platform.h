@@ -1,7 +1,8 @@
 // The scripted front end: the real program's seams with a keyboard that plays a script, a
 // virtual clock, a sound log and a printer capture. A script reads like
 //   F4 Down Down Enter "2" Enter
-// with key names, quoted texts (one key per character) and a leading + on a key or text
+// with key names (Click@5 and DoubleClick@5: the mouse on screen row 5), quoted texts (one
+// key per character) and a leading + on a key or text
 // that the user typed ahead, which Poll() may hand out (and the buffer-emptying discard).
 // When the script is used up the keyboard throws ScriptExhausted, so no test can hang.
 #pragma once
