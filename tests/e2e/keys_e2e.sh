@@ -67,6 +67,11 @@ cases=(
 # SGR mouse reports: the wheel down at row 10, column 10; a click on the F10 entry.
 wheel_down="1b 5b 3c 36 35 3b 31 30 3b 31 30 4d"
 click_f10="1b 5b 3c 30 3b 37 35 3b 32 35 4d 1b 5b 3c 30 3b 37 35 3b 32 35 6d"
+# The hex bytes of a left press and release at column $1, row $2, in the SGR form.
+sgr_click() {
+  local report
+  for report in "\e[<0;$1;$2M" "\e[<0;$1;$2m"; do printf '%b' "$report" | od -An -tx1; done
+}
 
 for term in xterm xterm-256color tmux-256color screen; do
   session="${term//[^a-z0-9]/_}"
@@ -115,6 +120,38 @@ for term in xterm xterm-256color tmux-256color screen; do
     failed=$((failed + 1))
     echo "FAIL $term: the mouse wheel: first food $(first_food "$session"), not FOOD 0012" >&2
   fi
+  # A click on screen row 5 puts the bar there (the bar's grey background); a double click
+  # adds that food, and a click while its quantity is typed is no text for the field.
+  # shellcheck disable=SC2086
+  tm send-keys -t "$session" -H $(sgr_click 10 5)
+  sleep 0.3
+  if tm capture-pane -p -e -t "$session" | sed -n 5p | grep -qF '47m'; then
+    passed=$((passed + 1))
+    echo "ok   $term: a click on a food row moves the bar there"
+  else
+    failed=$((failed + 1))
+    echo "FAIL $term: a click on row 5 left the bar elsewhere" >&2
+  fi
+  food="$(tm capture-pane -p -t "$session" | sed -n 5p | cut -c1-9)"
+  # shellcheck disable=SC2086
+  tm send-keys -t "$session" -H $(sgr_click 10 5) $(sgr_click 10 5)
+  sleep 0.3
+  # shellcheck disable=SC2086
+  tm send-keys -t "$session" -H $(sgr_click 30 8)
+  sleep 0.2
+  tm send-keys -t "$session" 3 Enter
+  sleep 0.5
+  tm send-keys -t "$session" F4
+  sleep 0.5
+  line="$(tm capture-pane -p -t "$session" | sed -n 2p)"
+  if [[ "$line" == *"3"*"$food"* && "$line" != *"<"* ]]; then
+    passed=$((passed + 1))
+    echo "ok   $term: a double click adds the food, a click does not type into the quantity"
+  else
+    failed=$((failed + 1))
+    echo "FAIL $term: after a double click on $food the diet's first line is: $line" >&2
+  fi
+  # The F10 entry of the DIETFILE screen's key bar (after the caution for the unsaved diet).
   # shellcheck disable=SC2086
   tm send-keys -t "$session" -H $click_f10
   deadline=$((SECONDS + 5))
