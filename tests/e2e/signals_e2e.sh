@@ -1,0 +1,163 @@
+#!/usr/bin/env bash
+# Signals and lost terminals in real terminals (tmux panes): SIGTERM, SIGHUP, SIGINT and
+# SIGQUIT sent during the title, on the FOODFILE screen and inside a field (the exit
+# question) each end NUTRIMAP with a non-zero status and leave the terminal as the shell had
+# it: the same `stty -g` before and after, the alternate screen left, the cursor shown; the
+# food file is unchanged and no file is left besides it and the lock. A pane killed under the
+# program ends it within a second. Prints one line per case.
+#
+#   bash signals_e2e.sh <nutrimap binary>
+set -uo pipefail
+
+if [ $# -lt 1 ] || [ ! -x "$1" ]; then
+  echo "usage: $0 <nutrimap binary>" >&2
+  exit 2
+fi
+command -v tmux >/dev/null || { echo "tmux is needed for this test" >&2; exit 2; }
+
+bin="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+fixture="$(cd "$(dirname "$0")" && pwd)/../fixtures/nutrdb-15"
+work="$(mktemp -d "${TMPDIR:-/tmp}/nutrimap-signals.XXXXXX")"
+sock="nutrimap-signals-$$-$RANDOM"
+trap 'tmux -L "$sock" kill-server >/dev/null 2>&1; rm -rf "$work"' EXIT
+
+passed=0
+failed=0
+check() {  # check <description> <detail> <command...>
+  local what="$1" detail="$2"
+  shift 2
+  if "$@"; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "FAIL $what" >&2
+    [ -n "$detail" ] && printf '%s\n' "$detail" | sed 's/^/     | /' >&2
+  fi
+}
+
+tm() { tmux -L "$sock" -f /dev/null "$@"; }
+pane() { tm capture-pane -p -t "$1"; }
+wait_for() {  # wait_for <session> <text> [seconds]
+  local deadline=$((SECONDS + ${3:-10}))
+  while [ "$SECONDS" -le "$deadline" ]; do
+    pane "$1" 2>/dev/null | grep -qF -- "$2" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+wait_file() {  # wait_file <path> [seconds]
+  local deadline=$((SECONDS + ${2:-10}))
+  while [ "$SECONDS" -le "$deadline" ]; do
+    [ -s "$1" ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# The pane's shell notes the terminal modes, starts the program under a known process id
+# (the subshell writes its own id, then becomes the program), and notes the status and the
+# modes after it.
+cat >"$work/run.sh" <<'EOF2'
+#!/usr/bin/env bash
+cd "$1" || exit 1
+export LANG=C.UTF-8 TERM=tmux-256color
+ulimit -c 0
+stty -g >../"$2.before"
+bash -c 'echo $$ >"$1"; exec "$2"' _ ../"$2.pid" "$3"
+echo $? >../"$2.status"
+stty -g >../"$2.after"
+echo "ENDED"
+sleep 60
+EOF2
+
+start() {  # start <case>
+  mkdir -p "$work/$1"
+  cp "$fixture" "$work/$1/NUTRDB"
+  tm new-session -d -x 80 -y 25 -s "$1" \
+    "bash $(printf '%q' "$work/run.sh") $(printf '%q' "$work/$1") $1 $(printf '%q' "$bin")"
+}
+
+title="PLEASE WAIT  A MOMENT"
+prompt="SELECT FOOD FROM FOODFILE WITH CURSOR KEYS THEN PRESS RETURN"
+signals=(TERM HUP INT QUIT)
+screens=(title foodfile field)
+
+tm new-session -d -s keeper "sleep 300"
+for sig in "${signals[@]}"; do
+  for screen in "${screens[@]}"; do start "$sig-$screen"; done
+done
+start lostpane
+
+# Brings a case's program to its screen.
+reach() {  # reach <case> <screen>
+  case "$2" in
+    title) wait_for "$1" "$title" 15 ;;
+    foodfile)
+      wait_for "$1" "DO YOU HAVE A COLOUR DISPLAY" 15 && tm send-keys -t "$1" Enter &&
+        wait_for "$1" "$prompt" 5 ;;
+    field)
+      reach "$1" foodfile && tm send-keys -t "$1" F10 && wait_for "$1" "EXIT THIS PROGRAM" 5 ;;
+  esac
+}
+
+printf '%-6s %-9s %-7s %-11s %-10s %-7s %s\n' signal screen status "stty equal" "alt screen" cursor files
+for sig in "${signals[@]}"; do
+  for screen in "${screens[@]}"; do
+    c="$sig-$screen"
+    (
+      reach "$c" "$screen" || { echo "unreached" >"$work/$c.note"; exit 0; }
+      kill -s "$sig" "$(cat "$work/$c.pid")"
+    ) &
+  done
+done
+wait
+
+for sig in "${signals[@]}"; do
+  for screen in "${screens[@]}"; do
+    c="$sig-$screen"
+    if [ -e "$work/$c.note" ]; then
+      check "$c: the screen was reached" "$(pane "$c")" false
+      continue
+    fi
+    wait_for "$c" "ENDED" 5
+    status="$(cat "$work/$c.status" 2>/dev/null)"
+    same=no
+    cmp -s "$work/$c.before" "$work/$c.after" && [ -s "$work/$c.before" ] && same=yes
+    alt="$(tm display-message -p -t "$c" '#{alternate_on}')"
+    cursor="$(tm display-message -p -t "$c" '#{cursor_flag}')"
+    files="$(cd "$work/$c" && ls -A | tr '\n' ' ')"
+    unchanged=no
+    cmp -s "$fixture" "$work/$c/NUTRDB" && [ "$files" = "NUTRDB NUTRIMAP.LCK " ] && unchanged=yes
+    printf '%-6s %-9s %-7s %-11s %-10s %-7s %s\n' "$sig" "$screen" "${status:-none}" "$same" \
+      "$([ "$alt" = 0 ] && echo left || echo ON)" "$([ "$cursor" = 1 ] && echo shown || echo hidden)" \
+      "$([ "$unchanged" = yes ] && echo unchanged || echo "$files")"
+    check "$c: ends with a non-zero status" "status ${status:-none}" \
+      test -n "$status" -a "${status:-0}" != 0
+    check "$c: stty -g equal before and after" \
+      "$(cat "$work/$c.before" "$work/$c.after" 2>/dev/null)" test "$same" = yes
+    check "$c: the alternate screen is left" "$(pane "$c")" test "$alt" = 0
+    check "$c: the cursor is shown" "" test "$cursor" = 1
+    check "$c: the food file unchanged, nothing else left" "$files" test "$unchanged" = yes
+  done
+done
+
+# A pane killed under the program: the terminal goes away, the program must notice.
+if reach lostpane foodfile; then
+  pid="$(cat "$work/lostpane.pid")"
+  tm kill-pane -t lostpane
+  gone=no
+  for _ in $(seq 1 20); do
+    # Ended, even when not yet reaped (a zombie has ended too).
+    state="$(ps -o stat= -p "$pid" 2>/dev/null)"
+    [ -z "$state" ] || [ "${state#Z}" != "$state" ] && { gone=yes; break; }
+    sleep 0.05
+  done
+  echo "killed pane: program ended within a second: $gone"
+  check "a killed pane ends the program within a second" "" test "$gone" = yes
+  kill -KILL "$pid" 2>/dev/null
+else
+  check "lostpane: the FOODFILE screen was reached" "$(pane lostpane)" false
+fi
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
