@@ -1,0 +1,125 @@
+// Ten thousand operations in one run: the program's heap in use and its deepest stack are the
+// same at the end as after the first hundred. The keyboard stand-in plays a cycle of
+// operations without keeping a log, and takes both measures whenever an operation begins, so
+// nothing the test itself keeps grows with the run.
+#include <gtest/gtest.h>
+#include <malloc.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "program_run.h"
+#include "scripted_platform.h"
+
+namespace nutrimap {
+namespace {
+
+using testing::KeyText;
+using testing::TempFolder;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPlainHeap = false;  // the sanitizer's allocator: mallinfo2 says nothing
+#else
+constexpr bool kPlainHeap = true;
+#endif
+
+struct Measure {
+  size_t heapInUse = 0;
+  uintptr_t deepestStack = UINTPTR_MAX;  // the lowest address a wait was called at
+};
+
+class CycleKeyboard : public Keyboard {
+ public:
+  CycleKeyboard(std::vector<std::vector<std::string>> operations, long total)
+      : operations_(std::move(operations)), total_(total) {}
+
+  std::string Wait() override {
+    const char here = 0;
+    const auto address = reinterpret_cast<uintptr_t>(&here);
+    if (firstWait == 0) firstWait = address;
+    now_.deepestStack = std::min(now_.deepestStack, address);
+    if (key_ == 0) {  // an operation begins
+      if (done_ == 100) afterHundred = Measure{HeapInUse(), now_.deepestStack};
+      if (done_ == total_) {
+        atEnd = Measure{HeapInUse(), now_.deepestStack};
+        throw testing::ScriptExhausted{};
+      }
+    }
+    const std::vector<std::string>& operation = operations_[done_ % operations_.size()];
+    std::string key = operation[key_];
+    if (++key_ == operation.size()) {
+      key_ = 0;
+      ++done_;
+    }
+    return key;
+  }
+  std::optional<std::string> Poll() override { return std::nullopt; }
+
+  long done() const { return done_; }
+  uintptr_t firstWait = 0;
+  Measure afterHundred;
+  Measure atEnd;
+
+ private:
+  static size_t HeapInUse() { return mallinfo2().uordblks; }
+
+  std::vector<std::vector<std::string>> operations_;
+  long total_;
+  long done_ = 0;
+  size_t key_ = 0;
+  Measure now_;
+};
+
+class QuietSpeaker : public Speaker {
+ public:
+  void Beep() override {}
+  void Tone(int, double) override {}
+};
+
+std::vector<std::string> Keys(std::initializer_list<const char*> names) {
+  std::vector<std::string> keys;
+  for (const char* name : names) keys.push_back(KeyText(name));
+  return keys;
+}
+
+TEST(LongSession, TenThousandOperationsKeepMemoryAndStackAsAfterTheFirstHundred) {
+  TempFolder folder;
+  folder.Write("NUTRDB", testing::NumberedFoodFile(120));
+  // The colour question, then a cycle of ten operations (it divides a hundred, so both
+  // measures are taken at the same point of the cycle): moving through the list and leaving
+  // questions answered no.
+  std::vector<std::vector<std::string>> operations = {
+      Keys({"Enter"}), Keys({"Down"}), Keys({"PgDn"}),  Keys({"End"}),        Keys({"F10", "N"}),
+      Keys({"Up"}),    Keys({"PgUp"}), Keys({"Space"}), Keys({"CtrlC", "N"}), Keys({"Home"}),
+  };
+  constexpr long kOperations = 10000;
+  CycleKeyboard keyboard(operations, kOperations);
+  QuietSpeaker speaker;
+  testing::ScriptedPlatform io;
+  Platform platform = io.With({.keyboard = &keyboard, .speaker = &speaker});
+  try {
+    const RunResult result = RunNutrimap(platform, folder.path());
+    FAIL() << "the program ended: " << result.reason;
+  } catch (const testing::ScriptExhausted&) {
+  }
+
+  ASSERT_EQ(keyboard.done(), kOperations);
+  const auto depth = [&](const Measure& m) { return keyboard.firstWait - m.deepestStack; };
+  std::printf(
+      "after 100 operations: heap in use %zu bytes, deepest wait %ju bytes below the first\n"
+      "after %ld operations: heap in use %zu bytes, deepest wait %ju bytes below the first\n",
+      keyboard.afterHundred.heapInUse, uintmax_t{depth(keyboard.afterHundred)}, kOperations,
+      keyboard.atEnd.heapInUse, uintmax_t{depth(keyboard.atEnd)});
+  EXPECT_EQ(keyboard.atEnd.deepestStack, keyboard.afterHundred.deepestStack);
+  // The cycle ended where it began: on the food list, nothing left asking.
+  EXPECT_NE(io.display.last.RowText(23).find("SELECT FOOD FROM FOODFILE"), std::string::npos);
+  if (kPlainHeap) {
+    EXPECT_EQ(keyboard.atEnd.heapInUse, keyboard.afterHundred.heapInUse);
+  }
+}
+
+}  // namespace
+}  // namespace nutrimap
