@@ -26,6 +26,8 @@ fi
 command -v strace >/dev/null || { echo "strace is needed for this test" >&2; exit 2; }
 mkdb="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 opens="$(cd "$(dirname "$2")" && pwd)/$(basename "$2")"
+# The leak checker of a sanitizer build cannot run under ptrace; the suite checks leaks.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 work="$(mktemp -d "${TMPDIR:-/tmp}/nutrimap-faults.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 
@@ -105,7 +107,10 @@ for c in "${cases[@]}"; do
   setup "$c" "$ref"
   old="$(hash_of "$ref/NUTRDB")"
   (cd "$ref" && strace -f -qq -o "$ref/trace" -e trace=write,fsync,fdatasync,rename,renameat,renameat2 \
-    $(command_of "$c") >/dev/null 2>&1) || fail "$c: the run without faults failed"
+    $(command_of "$c") >/dev/null 2>&1) || {
+    fail "$c: the run without faults failed"
+    bad_runs=$((bad_runs + 1))
+  }
   new="$(hash_of "$ref/NUTRDB")"
   [ "$new" != "$old" ] || fail "$c: the run without faults changed nothing"
   for call in write fsync rename; do
