@@ -1,5 +1,10 @@
-// Any typed text at any width: the result always has exactly the width, and a value that
-// is all spaces becomes a single 0 in the last column.
+// Any text at any width: the result always has exactly the width and a value that is all
+// spaces becomes a single 0 in the last column. For what a field can hold (digits, spaces,
+// points), a result with at most one point, ending in neither a point, a space nor a decimal
+// zero, whose number starts with no zero (an inner space can keep one: "0 00" gives
+// "    00"), comes out of a second pass unchanged. (Points past the first width characters
+// are not zeroed, so a long text can leave several.)
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -13,5 +18,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   nutrimap::NormaliseNumberText(text, width);
   if (static_cast<int>(text.size()) != width) std::abort();
   if (text == std::string(width, ' ')) std::abort();
+  const bool typable = text.find_first_not_of("0123456789. ") == std::string::npos &&
+                       std::count(text.begin(), text.end(), '.') <= 1;
+  const char last = text.back();
+  const bool decimalZero = last == '0' && text.find('.') != std::string::npos;
+  const size_t first = text.find_first_not_of(' ');
+  const bool leadingZero = text[first] == '0' && first + 1 < text.size();
+  if (typable && last != '.' && last != ' ' && !decimalZero && !leadingZero) {
+    std::string again = text;
+    nutrimap::NormaliseNumberText(again, width);
+    if (again != text) std::abort();
+  }
   return 0;
 }
