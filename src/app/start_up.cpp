@@ -6,6 +6,7 @@
 #include "food/food_file_endings.h"
 #include "food/food_file_settings.h"
 #include "ui/edit_field.h"
+#include "ui/program_end.h"
 #include "ui/screen_helpers.h"
 
 namespace nutrimap {
@@ -15,7 +16,9 @@ namespace {
 void OpenFoodFileAndAskColours(Program& program) {
   Console& console = program.console;
   // lexically_normal: the real program names "NUTRDB", not "./NUTRDB", in its messages.
-  program.food.Open((program.folder / FoodFileName).lexically_normal().string());
+  program.food.Open((program.folder / FoodFileName).lexically_normal().string(),
+                    FoodFile::Sharing::Exclusive);
+  program.food.replacementCalls = program.platform.files;
   console.SleepSeconds(3);
   console.screen.SetColours(2, 14);
   console.WriteAt(25, 22, "   DO YOU HAVE A COLOUR DISPLAY (Y/N)   ");
@@ -44,6 +47,8 @@ void StartUp(Program& program) {
 
   try {
     OpenFoodFileAndAskColours(program);
+  } catch (const FoodFileInUse& busy) {
+    throw ProgramEnd{1, false, busy.what()};
   } catch (const std::exception& failure) {
     FoodFileFailure(console, program.food, failure.what());
   }

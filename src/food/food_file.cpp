@@ -1,12 +1,16 @@
 #include "food/food_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 
 #include "food/food_file_settings.h"
 #include "platform/write_all.h"
@@ -15,9 +19,39 @@ namespace nutrimap {
 
 FoodFile::~FoodFile() {
   if (fd_ >= 0) ::close(fd_);
+  if (lockFd_ >= 0) ::close(lockFd_);
 }
 
-void FoodFile::Open(const std::string& path) {
+namespace {
+
+// The lock of the program on a food file: ".NAME.lock" beside the file the path leads to,
+// so a second program is refused however it reaches the file, here or through a link from
+// another folder. The food file cannot carry the lock itself, since every change puts a new
+// file in its place. The lock file is never replaced nor removed. Returns the locked
+// descriptor, or -1 when no lock file can be made there: such a folder lets no program
+// change the food file either. Throws FoodFileInUse.
+int LockFoodFile(const std::string& path) {
+  std::string real = ResolveLinks(path);
+  const size_t slash = real.rfind('/');
+  const std::string lock = slash == std::string::npos
+                               ? "." + real + ".lock"
+                               : real.substr(0, slash + 1) + "." + real.substr(slash + 1) + ".lock";
+  const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return -1;
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+  ::close(fd);
+  if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+    real = resolved;
+    std::free(resolved);
+  }
+  throw FoodFileInUse("another NUTRIMAP is already using the food file " + real);
+}
+
+}  // namespace
+
+void FoodFile::Open(const std::string& path, Sharing sharing) {
+  path_ = path;
+  if (sharing == Sharing::Exclusive) lockFd_ = LockFoodFile(path);
   // O_RDWR without O_CREAT: a missing food file is reported, never created.
   fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
   if (fd_ < 0) throw FoodFileError(path + ": " + std::strerror(errno));
@@ -41,19 +75,23 @@ long FoodFile::RecordCount() const {
   return std::lrint(std::nearbyint(static_cast<double>(info.st_size) / kRecord));
 }
 
-std::string FoodFile::ReadFoodRecord(long n) {
-  std::string record(kRecord, '\0');
+std::string FoodFile::ReadRecords(long first, long count) {
+  std::string bytes(static_cast<size_t>(count) * kRecord, '\0');
   size_t got = 0;
-  const off_t at = static_cast<off_t>(n - 1) * kRecord;
-  while (n >= 1 && got < record.size()) {
-    const ssize_t r = ::pread(fd_, record.data() + got, record.size() - got, at + got);
+  const off_t at = static_cast<off_t>(first - 1) * kRecord;
+  while (first >= 1 && got < bytes.size()) {
+    const ssize_t r = ::pread(fd_, bytes.data() + got, bytes.size() - got, at + got);
     if (r < 0 && errno == EINTR) continue;
     if (r < 0) throw FoodFileError(std::string("reading the food file: ") + std::strerror(errno));
     if (r == 0) break;  // past the end: the rest stays zero bytes
     got += static_cast<size_t>(r);
   }
-  lastRecord_ = record;
-  return record;
+  return bytes;
+}
+
+std::string FoodFile::ReadFoodRecord(long n) {
+  lastRecord_ = ReadRecords(n, 1);
+  return lastRecord_;
 }
 
 void FoodFile::WriteFoodRecord(long n, std::string_view text) {
@@ -62,6 +100,76 @@ void FoodFile::WriteFoodRecord(long n, std::string_view text) {
   const off_t at = static_cast<off_t>(n - 1) * kRecord;
   if (!PWriteAll(fd_, record.data(), record.size(), at))
     throw FoodFileError(std::string("writing the food file: ") + std::strerror(errno));
+}
+
+off_t FoodFile::ByteLength() const {
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0)
+    throw FoodFileError(std::string("reading the food file: ") + std::strerror(errno));
+  return info.st_size;
+}
+
+// The record number the food gets: the records are read from the last food downwards, as
+// moving them in place would, and the food goes after the first that does not sort after
+// it. Read a block of records at a time rather than one by one.
+long FoodFile::InsertionPlace(std::string_view record) {
+  constexpr long kBlock = 512;
+  std::string block;
+  for (long last = EndMarkerRecord - 1; last >= 1;) {
+    const long first = std::max(1L, last - kBlock + 1);
+    block = ReadRecords(first, last - first + 1);
+    for (long i = last; i >= first; --i) {
+      const char* other = block.data() + static_cast<size_t>(i - first) * kRecord;
+      if (std::memcmp(record.data(), other, kRecord) >= 0) return i + 1;
+    }
+    last = first - 1;
+  }
+  return 1;
+}
+
+// Goes on with the new file: its descriptor replaces the old one.
+void FoodFile::TakeOver(FileReplacement& replacement) {
+  const int fd = replacement.ReleaseDescriptor();
+  ::close(fd_);
+  fd_ = fd;
+}
+
+long FoodFile::InsertFoodRecord(std::string_view text) {
+  std::string record(text.substr(0, kRecord));
+  record.resize(kRecord, ' ');
+  const long m = EndMarkerRecord;
+  const long p = InsertionPlace(record);
+  const off_t length = ByteLength();
+  const auto offset = [](long n) { return static_cast<off_t>(n - 1) * kRecord; };
+
+  // In place, records p to m (the marker) would each move up one and the food would fill
+  // record p; records beyond m + 1 (further marker copies, stray bytes) stay as they are.
+  FileReplacement next(path_, FileReplacement::Existing::Replace, replacementCalls);
+  next.CopyFrom(fd_, 0, offset(p));
+  next.Write(record);
+  next.CopyFrom(fd_, offset(p), offset(m + 1) - offset(p));
+  if (length > offset(m + 2)) next.CopyFrom(fd_, offset(m + 2), length - offset(m + 2));
+  next.Commit();
+  TakeOver(next);
+  EndMarkerRecord = m + 1;
+  return p;
+}
+
+void FoodFile::DeleteFoodRecord(long h) {
+  const long m = EndMarkerRecord;
+  if (h < 1 || h >= m) throw std::out_of_range("record " + std::to_string(h) + " is no food");
+  const off_t length = ByteLength();
+  const auto offset = [](long n) { return static_cast<off_t>(n - 1) * kRecord; };
+
+  // In place, records h + 1 to m would each move down one; record m keeps its marker, and
+  // everything after it stays.
+  FileReplacement next(path_, FileReplacement::Existing::Replace, replacementCalls);
+  next.CopyFrom(fd_, 0, offset(h));
+  next.CopyFrom(fd_, offset(h + 1), offset(m + 1) - offset(h + 1));
+  next.CopyFrom(fd_, offset(m), length - offset(m));
+  next.Commit();
+  TakeOver(next);
+  EndMarkerRecord = m - 1;
 }
 
 }  // namespace nutrimap

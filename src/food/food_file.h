@@ -8,11 +8,18 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_replacement.h"
+
 namespace nutrimap {
 
 // A food file that cannot be opened or is not a food file; its text says why.
 struct FoodFileError : std::runtime_error {
   using std::runtime_error::runtime_error;
+};
+
+// Another program has the same food file open, through this path or another one.
+struct FoodFileInUse : FoodFileError {
+  using FoodFileError::FoodFileError;
 };
 
 class FoodFile {
@@ -22,15 +29,35 @@ class FoodFile {
   FoodFile(const FoodFile&) = delete;
   FoodFile& operator=(const FoodFile&) = delete;
 
+  // Whether the opening keeps other programs off the file. The program does: two programs
+  // would replace the file under each other. The lock is the file ".NUTRDB.lock" beside the
+  // food file that the path leads to. Readers such as tests need not lock.
+  enum class Sharing { Shared, Exclusive };
+
   // Opens the file for reading and writing and finds EndMarkerRecord. A missing file is not
   // created. Throws FoodFileError when the file is missing, empty, has no food or does not
-  // end with the marker.
-  void Open(const std::string& path);
+  // end with the marker; with Exclusive, FoodFileInUse when another program holds the same
+  // file, through whatever path or link.
+  void Open(const std::string& path, Sharing sharing = Sharing::Shared);
 
   // Record n (from 1); a record past the end reads as 80 zero bytes. Kept as LastRecord().
   std::string ReadFoodRecord(long n);
   // Writes the text, cut or padded with spaces to 80 bytes, as record n.
   void WriteFoodRecord(long n, std::string_view text);
+
+  // Stores a food at its sorted place, after any equal record, moves the later records and
+  // the marker up one and returns the food's record number. The new file is built beside
+  // the old one and renamed over it, so a crash leaves the whole old or the whole new file;
+  // its bytes are those that moving the records in place would give. On failure
+  // (FileReplaceError, FoodFileError) the file and EndMarkerRecord are unchanged.
+  long InsertFoodRecord(std::string_view record);
+  // Removes food h (1 <= h < EndMarkerRecord): the records after it, up to and including
+  // the marker, move down one; the file keeps its length and ends with one more marker
+  // copy. Built and failing like InsertFoodRecord; std::out_of_range for a record that is
+  // no food.
+  void DeleteFoodRecord(long h);
+  // The system calls the two changes make, so tests can fail them.
+  FileCalls replacementCalls;
 
   const std::string& LastRecord() const { return lastRecord_; }
   long RecordCount() const;
@@ -40,7 +67,15 @@ class FoodFile {
 
  private:
   static constexpr int kRecord = 80;
+  // Records first to first + count - 1 as one text, zero bytes past the end.
+  std::string ReadRecords(long first, long count);
+  long InsertionPlace(std::string_view record);
+  off_t ByteLength() const;
+  void TakeOver(FileReplacement& replacement);
+
+  std::string path_;
   int fd_ = -1;
+  int lockFd_ = -1;
   std::string lastRecord_;
 };
 

@@ -113,6 +113,12 @@ std::optional<std::string> ColumnTextFor(double value, FoodColumn column) {
   return text;
 }
 
+std::string InCapitals(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
 bool IsTypableText(std::string_view text) {
   for (char c : text)
     if (LetterChars.find(c) == std::string_view::npos &&

@@ -40,6 +40,9 @@ std::string BuildFoodRecord(std::string_view description, const std::array<std::
 // or too large for the column (kcal above 999, grams above 9999).
 std::optional<std::string> ColumnTextFor(double value, FoodColumn column);
 
+// The text with its letters a to z in capitals, as every typed letter is stored.
+std::string InCapitals(std::string text);
+
 // True when every character of the text is one a user can type into a description.
 bool IsTypableText(std::string_view text);
 

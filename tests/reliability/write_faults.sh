@@ -8,10 +8,10 @@
 # file; after a kill, the next run must not be confused by what was left, and the food file
 # must still open. A failed flush must never be followed by the rename. Prints the counts.
 #
-#   bash write_faults.sh [--short] <nutrimap-mkdb> <food-file-check>
+#   bash write_faults.sh [--short] <nutrimap-mkdb> <food_change_driver>
 #
 # --short keeps every fault at every call but only 20 random kills a case (CI); the full run
-# makes 100. food-file-check opens a food file as the program does (status 0 when it opens).
+# makes 100. The driver's "open" opens a food file as the program does (0 when it opens).
 set -uo pipefail
 
 random_runs=100
@@ -20,12 +20,12 @@ if [ "${1:-}" = "--short" ]; then
   shift
 fi
 if [ $# -lt 2 ] || [ ! -x "$1" ] || [ ! -x "$2" ]; then
-  echo "usage: $0 [--short] <nutrimap-mkdb> <food-file-check>" >&2
+  echo "usage: $0 [--short] <nutrimap-mkdb> <food_change_driver>" >&2
   exit 2
 fi
 command -v strace >/dev/null || { echo "strace is needed for this test" >&2; exit 2; }
 mkdb="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
-opens="$(cd "$(dirname "$2")" && pwd)/$(basename "$2")"
+driver="$(cd "$(dirname "$2")" && pwd)/$(basename "$2")"
 # The leak checker of a sanitizer build cannot run under ptrace; the suite checks leaks.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 work="$(mktemp -d "${TMPDIR:-/tmp}/nutrimap-faults.XXXXXX")"
@@ -96,7 +96,7 @@ judged() {
   (cd "$dir" && $(again_of "$c") >/dev/null 2>&1) ||
     fail "$label: the next run failed after what this one left"
   [ "$(hash_of "$dir/NUTRDB")" = "$new" ] || fail "$label: the next run did not make the new file"
-  "$opens" "$dir/NUTRDB" || fail "$label: the food file does not open afterwards"
+  "$driver" open "$dir/NUTRDB" || fail "$label: the food file does not open afterwards"
 }
 
 printf '%-13s %-8s %6s %7s %7s %7s\n' case call calls ENOSPC EIO SIGKILL

@@ -78,4 +78,14 @@ void RunProgram(ProgramRun& run, const TempFolder& folder, const std::string& sc
   }
 }
 
+std::string RecordOf(const std::string& bytes, long n) {
+  return bytes.substr(static_cast<size_t>(n - 1) * 80, 80);
+}
+
+size_t BeepCount(const ProgramRun& run) {
+  size_t beeps = 0;
+  for (const Sound& sound : run.io.speaker.sounds) beeps += sound.ticks == 0;
+  return beeps;
+}
+
 }  // namespace nutrimap::testing

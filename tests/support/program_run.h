@@ -3,10 +3,12 @@
 // last waited (or ended), the sounds, the sleeps and the food file's bytes.
 #pragma once
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
 #include "app/run.h"
+#include "platform/file_replacement.h"
 #include "scripted_platform.h"
 
 namespace nutrimap::testing {
@@ -44,5 +46,33 @@ struct ProgramRun {
 
 // Starts the program on the folder's NUTRDB and plays the script until it is used up.
 void RunProgram(ProgramRun& run, const TempFolder& folder, const std::string& script);
+
+// Record n (from 1) of a food file's bytes.
+std::string RecordOf(const std::string& bytes, long n);
+// The beeps of a run (the alert's, the error tones' aside).
+size_t BeepCount(const ProgramRun& run);
+
+// File calls for a replacement in which one call fails with the error, the rest real.
+enum class FailingCall { Write, Fsync, Rename };
+template <FailingCall call, int error>
+FileCalls FailingFileCalls() {
+  FileCalls calls;
+  if constexpr (call == FailingCall::Write)
+    calls.write = [](int, const void*, size_t) -> ssize_t {
+      errno = error;
+      return -1;
+    };
+  if constexpr (call == FailingCall::Fsync)
+    calls.fsync = [](int) {
+      errno = error;
+      return -1;
+    };
+  if constexpr (call == FailingCall::Rename)
+    calls.rename = [](const char*, const char*, unsigned) {
+      errno = error;
+      return -1;
+    };
+  return calls;
+}
 
 }  // namespace nutrimap::testing

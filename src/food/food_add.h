@@ -1,0 +1,24 @@
+// F2 or Ins on the FOODFILE screen: a new food typed field by field on row 23 (the
+// description, then kcal, fibre, carbohydrate, fat and protein, each echoed at its record
+// column), confirmed, stored at its sorted place in the food file and shown under the bar.
+#pragma once
+
+namespace nutrimap {
+
+class Console;
+class FoodFile;
+struct FoodListView;
+
+// The list shows records up to 2499, so a file holding this many foods takes no more.
+constexpr long kMostFoods = 2499;
+
+enum class AddOutcome {
+  Added,
+  Abandoned,  // an untouched description or no at the confirmation: nothing written
+  Refused,    // the food file already holds kMostFoods foods
+  Failed,     // the food file could not be changed; it is as it was
+};
+
+AddOutcome AddFood(Console& console, FoodFile& file, FoodListView& view);
+
+}  // namespace nutrimap

@@ -1,0 +1,19 @@
+// How a failed change of the food file is told: a plain line on row 24 saying what was not
+// done and why, then the alert. The food file is unchanged by then, so the program goes on.
+#pragma once
+
+#include <exception>
+#include <string>
+#include <string_view>
+
+namespace nutrimap {
+
+class Console;
+
+// The row 24 text: what was not done, that the file is unchanged, and the cause, in
+// capitals, cut to the 79 columns row 24 may use.
+std::string ChangeFailureText(std::string_view notDone, const std::exception& failure);
+
+void ReportChangeFailure(Console& console, std::string_view notDone, const std::exception& failure);
+
+}  // namespace nutrimap

@@ -1,0 +1,55 @@
+#include "food/food_delete.h"
+
+#include <exception>
+#include <string>
+
+#include "food/food_change_failure.h"
+#include "food/food_file.h"
+#include "food/food_list.h"
+#include "ui/console.h"
+#include "ui/edit_field.h"
+#include "ui/screen_helpers.h"
+
+namespace nutrimap {
+
+DeleteOutcome DeleteFood(Console& console, FoodFile& file, FoodListView& view) {
+  const long h = view.HighlightedRecord();
+  // Only a small file lets the bar reach the marker or the rows after it; there is no food
+  // there, and deleting would leave EndMarkerRecord naming a food.
+  if (h >= file.EndMarkerRecord) return DeleteOutcome::NoFood;
+
+  console.UseReverse();
+  console.WriteAt(23, 1, file.ReadFoodRecord(h));
+  ClearRow24(console);
+  console.UsePrompt();
+  console.WriteAt(24, 15, " IS THIS THIS FOOD YOU WISH TO DELETE ? (Y/N) ");
+  KeepKeyCell(console, 3);
+  std::string answer = "Y";
+  AskYesNo(console, 24, 61, answer);
+
+  DeleteOutcome outcome = DeleteOutcome::Kept;
+  if (answer == "Y" || answer == "y") {
+    ClearRow24(console);
+    console.UseWarning();
+    console.WriteAt(24, 24, " PLEASE WAIT SAVING REVISED DATA ");
+    console.Show();
+    try {
+      file.DeleteFoodRecord(h);
+      outcome = DeleteOutcome::Deleted;
+    } catch (const std::exception& failure) {
+      ReportChangeFailure(console, "FOOD NOT DELETED", failure);
+      outcome = DeleteOutcome::Failed;
+    }
+  }
+
+  ClearRow23(console);
+  // Near the end of the data the list keeps ending with the last food on row 20.
+  if (view.TopRecord == file.EndMarkerRecord - 19) --view.TopRecord;
+  ForceRedrawFoodList(console, file, view);
+  DrawFoodKeyBar(console);
+  // A failure stays readable on row 24 until the next function clears it.
+  if (outcome != DeleteOutcome::Failed) ClearRow24(console);
+  return outcome;
+}
+
+}  // namespace nutrimap

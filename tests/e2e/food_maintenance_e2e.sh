@@ -1,0 +1,182 @@
+#!/usr/bin/env bash
+# Runs the built NUTRIMAP on a copy of the bundled food database in a real terminal (a tmux
+# pane of 80 x 25) and maintains the food file as a person would: F9 finds a bundled food by
+# its first word, F2 adds a food of one's own, F9 finds it, F3 deletes it again. Checks the
+# screen, the highlight bar's colours and the food file's bytes after each step.
+#
+#   bash food_maintenance_e2e.sh <nutrimap binary> <bundled NUTRDB>
+set -uo pipefail
+
+if [ $# -lt 2 ] || [ ! -x "$1" ] || [ ! -f "$2" ]; then
+  echo "usage: $0 <nutrimap binary> <bundled NUTRDB>" >&2
+  exit 2
+fi
+command -v tmux >/dev/null || { echo "tmux is needed for this test" >&2; exit 2; }
+bin="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+work="$(mktemp -d "${TMPDIR:-/tmp}/nutrimap-food-e2e.XXXXXX")"
+sock="nutrimap-food-e2e-$$-$RANDOM"
+cleanup() {
+  tmux -L "$sock" kill-server >/dev/null 2>&1
+  rm -rf "$work"
+}
+trap cleanup EXIT
+cp "$2" "$work/NUTRDB"
+cp "$2" "$work/bundled"
+
+passed=0
+failed=0
+detail=""
+check() {  # check <description> <command...>: passes when the command succeeds
+  local what="$1"
+  shift
+  if "$@"; then
+    passed=$((passed + 1))
+    echo "ok   $what"
+  else
+    failed=$((failed + 1))
+    echo "FAIL $what" >&2
+    [ -n "$detail" ] && printf '%s\n' "$detail" | sed 's/^/     | /' >&2
+  fi
+  detail=""
+}
+
+tm() { tmux -L "$sock" -f /dev/null "$@"; }
+pane() { tm capture-pane -p -t food; }
+row() { pane | sed -n "${1}p"; }
+keys() { tm send-keys -t food "$@"; }
+type_text() { tm send-keys -t food -l "$1"; }
+
+wait_for() {  # wait_for <text> [seconds]: until the pane shows the text
+  local deadline=$((SECONDS + ${2:-10}))
+  while [ "$SECONDS" -le "$deadline" ]; do
+    pane | grep -qF -- "$1" && return 0
+    sleep 0.1
+  done
+  detail="waited for: $1"$'\n'"$(pane)"
+  return 1
+}
+
+# The row carries the highlight bar: blue on grey from its first column.
+bar_on() {
+  tm capture-pane -p -e -t food | sed -n "${1}p" | grep -q $'^\e\\[34m\e\\[47m' && return 0
+  detail="row $1: $(tm capture-pane -p -e -t food | sed -n "${1}p" | cat -v)"
+  return 1
+}
+bar_row() {  # the list row (2-21) under the bar
+  tm capture-pane -p -e -t food | awk -v esc="$(printf '\033')" \
+    'NR >= 2 && NR <= 21 && index($0, esc "[34m" esc "[47m") == 1 { print NR; exit }'
+}
+row_starts() {  # row_starts <row> <text>
+  [[ "$(row "$1")" == "$2"* ]] && return 0
+  detail="row $1: $(row "$1")"
+  return 1
+}
+
+prompt=" SELECT FOOD FROM FOODFILE WITH CURSOR KEYS THEN PRESS RETURN"
+keybar="1HELP   2ADDFOOD3DELFOOD4DIETFIL5PRINT  6       7       8       9SEARCH 0EXIT"
+
+tm new-session -d -x 80 -y 25 -s food \
+  "cd $(printf '%q' "$work") && LANG=C.UTF-8 TERM=tmux-256color $(printf '%q' "$bin"); echo EXIT=\$?; sleep 60"
+check "the colour question" wait_for "DO YOU HAVE A COLOUR DISPLAY (Y/N)" 15
+keys Enter
+check "the FOODFILE screen" wait_for "$prompt" 10
+
+# --- F9: a bundled food by its first word ---
+keys F9
+check "F9 asks for the search key" wait_for "ENTER SEARCH KEY" 5
+detail="$(row 25)"
+check "only the F9 cell stays on the key bar" test "$(row 25)" = "$(printf '%64s' '')9SEARCH"
+type_text "ginger"
+keys Enter
+check "the search ends with the prompt back" wait_for "$prompt" 5
+check "a food beginning with GINGER is on row 11" row_starts 11 "GINGER"
+check "the found food is under the bar" bar_on 11
+detail="$(row 24)"
+check "row 24 is cleared after the search" test -z "$(row 24 | tr -d ' ')"
+detail="$(row 25)"
+check "the whole key bar is back" test "$(row 25)" = "$keybar"
+
+# --- F2: a food of one's own ---
+keys F2
+check "F2 asks for the description" wait_for "ENTER FOOD DESCRIPTION" 5
+type_text "my own porridge"
+keys Enter
+for value in 123 1.50 20 .5 4.25; do
+  sleep 0.2
+  type_text "$value"
+  keys Enter
+done
+check "the entry is shown as it will be stored, and confirmed" wait_for "ENTRY OK? (Y/N)" 5
+own="MY OWN PORRIDGE                                          123  1.5   20   .5 4.25"
+detail="$(row 23)"
+check "row 23 shows the new record in its columns" test "$(row 23)" = "$own"
+keys Enter
+check "after adding, the prompt is back" wait_for "$prompt" 10
+check "the new food is on row 11" row_starts 11 "$own"
+check "the new food is under the bar" bar_on 11
+size_bundled=$(stat -c %s "$work/bundled")
+detail="$(stat -c %s "$work/NUTRDB") bytes, was $size_bundled"
+check "the food file is one record longer" test "$(stat -c %s "$work/NUTRDB")" -eq $((size_bundled + 80))
+check "the food file holds the new record" grep -qF "$own" "$work/NUTRDB"
+check "no temporary file is left beside the food file" test ! -e "$work/.NUTRDB.new"
+
+# --- find it again from the top ---
+# The halving search can end one food before or after the one it was given (the program's
+# way), so the bar may need a step, as a person would give it, before F3.
+keys Home
+sleep 0.3
+keys F9
+check "F9 again" wait_for "ENTER SEARCH KEY" 5
+type_text "MY OWN PORRIDGE"
+keys Enter
+check "the search ends" wait_for "$prompt" 5
+own_row="$(pane | grep -nxF -- "$own" | cut -d: -f1)"
+detail="$(pane)"
+check "the search shows the new food in the list" test -n "$own_row"
+bar="$(bar_row)"
+detail="bar on row $bar, the new food on row $own_row"
+check "the bar is on the new food or next to it" \
+  test "${bar:-0}" -ge $((${own_row:-99} - 1)) -a "${bar:-0}" -le $((${own_row:-0} + 1))
+if [ "${bar:-0}" -lt "${own_row:-0}" ]; then keys Down; fi
+if [ "${bar:-0}" -gt "${own_row:-99}" ]; then keys Up; fi
+sleep 0.3
+check "the bar is on the new food" bar_on "${own_row:-11}"
+
+# --- F3: delete it again ---
+keys F3
+check "F3 asks whether to delete" wait_for "IS THIS THIS FOOD YOU WISH TO DELETE ? (Y/N)" 5
+detail="$(row 23)"
+check "the food to delete stands alone on row 23" test "$(row 23)" = "$own"
+keys Enter
+check "after deleting, the prompt is back" wait_for "$prompt" 10
+detail="$(row "${own_row:-11}")"
+check "the food after it moved onto its row" test "$(row "${own_row:-11}")" != "$own"
+check "the row keeps the bar" bar_on "${own_row:-11}"
+{ cat "$work/bundled"; tail -c 80 "$work/bundled"; } >"$work/expected"
+check "the food file is the bundled one with one more marker copy" cmp -s "$work/NUTRDB" "$work/expected"
+
+# --- a second program reaching the same food file through a link from another folder ---
+mkdir "$work/other"
+ln -s ../NUTRDB "$work/other/NUTRDB"
+tm new-session -d -x 80 -y 25 -s other \
+  "cd $(printf '%q' "$work/other") && LANG=C.UTF-8 TERM=tmux-256color $(printf '%q' "$bin"); echo EXIT=\$?; sleep 60"
+other_ended() {
+  local deadline=$((SECONDS + 15))
+  while [ "$SECONDS" -le "$deadline" ]; do
+    tm capture-pane -p -t other | grep -q "^EXIT=" && break
+    sleep 0.1
+  done
+  detail="$(tm capture-pane -p -J -t other)"
+  grep -qx "EXIT=1" <<<"$detail" &&
+    grep -qF "nutrimap: another NUTRIMAP is already using the food file $work/NUTRDB" <<<"$detail"
+}
+check "a second program on the same food file through a link is refused" other_ended
+check "the link stays a link" test -L "$work/other/NUTRDB"
+
+keys F10
+check "F10 asks whether to leave" wait_for "EXIT THIS PROGRAM TO DOS ? (Y/N)" 5
+keys Enter
+check "the program ends with status 0" wait_for "EXIT=0" 10
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
