@@ -17,7 +17,6 @@
 namespace nutrimap {
 namespace {
 
-using testing::KeyText;
 using testing::TempFolder;
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -33,10 +32,12 @@ struct Measure {
 
 class CycleKeyboard : public Keyboard {
  public:
-  CycleKeyboard(std::vector<std::vector<std::string>> operations, long total)
-      : operations_(std::move(operations)), total_(total) {}
+  CycleKeyboard(std::vector<std::string> prelude, std::vector<std::vector<std::string>> operations,
+                long total)
+      : prelude_(std::move(prelude)), operations_(std::move(operations)), total_(total) {}
 
   std::string Wait() override {
+    if (preludeTaken_ < prelude_.size()) return prelude_[preludeTaken_++];
     const char here = 0;
     const auto address = reinterpret_cast<uintptr_t>(&here);
     if (firstWait == 0) firstWait = address;
@@ -66,6 +67,8 @@ class CycleKeyboard : public Keyboard {
  private:
   static size_t HeapInUse() { return mallinfo2().uordblks; }
 
+  std::vector<std::string> prelude_;
+  size_t preludeTaken_ = 0;
   std::vector<std::vector<std::string>> operations_;
   long total_;
   long done_ = 0;
@@ -79,27 +82,38 @@ class QuietSpeaker : public Speaker {
   void Tone(int, double) override {}
 };
 
-std::vector<std::string> Keys(std::initializer_list<const char*> names) {
+std::vector<std::string> Keys(const std::string& script) {
   std::vector<std::string> keys;
-  for (const char* name : names) keys.push_back(KeyText(name));
+  for (const testing::ScriptedKey& key : testing::ParseKeyScript(script)) keys.push_back(key.text);
   return keys;
 }
 
 TEST(LongSession, TenThousandOperationsKeepMemoryAndStackAsAfterTheFirstHundred) {
   TempFolder folder;
   folder.Write("NUTRDB", testing::NumberedFoodFile(120));
-  // The colour question, then a cycle of ten operations (it divides a hundred, so both
-  // measures are taken at the same point of the cycle): moving through the list and leaving
-  // questions answered no.
-  std::vector<std::vector<std::string>> operations = {
-      Keys({"Enter"}), Keys({"Down"}), Keys({"PgDn"}),  Keys({"End"}),        Keys({"F10", "N"}),
-      Keys({"Up"}),    Keys({"PgUp"}), Keys({"Space"}), Keys({"CtrlC", "N"}), Keys({"Home"}),
+  // After the colour question, a cycle of ten operations (ten divides a hundred, so both
+  // measures are taken at the same point of the cycle): moving through the list, leaving
+  // questions answered no, adding a food and deleting it again.
+  const std::vector<std::vector<std::string>> operations = {
+      Keys("Down"),
+      Keys("PgDn"),
+      Keys("End"),
+      Keys("F10 N"),
+      Keys("F2 \"FOOD 0060 AND A HALF\" Enter \"100\" Enter \"1.5\" Enter \"12\" Enter \".5\" "
+           "Enter \"3\" Enter Enter"),
+      Keys("Up"),
+      Keys("F9 \"FOOD 0060 AND\" Enter F3 Enter"),
+      Keys("PgUp"),
+      Keys("CtrlC N"),
+      Keys("Home"),
   };
   constexpr long kOperations = 10000;
-  CycleKeyboard keyboard(operations, kOperations);
+  CycleKeyboard keyboard(Keys("Enter"), operations, kOperations);
   QuietSpeaker speaker;
   testing::ScriptedPlatform io;
   Platform platform = io.With({.keyboard = &keyboard, .speaker = &speaker});
+  // Two thousand replacements of the food file: durability is not what this test measures.
+  platform.files.fsync = [](int) { return 0; };
   try {
     const RunResult result = RunNutrimap(platform, folder.path());
     FAIL() << "the program ended: " << result.reason;
@@ -116,6 +130,8 @@ TEST(LongSession, TenThousandOperationsKeepMemoryAndStackAsAfterTheFirstHundred)
   EXPECT_EQ(keyboard.atEnd.deepestStack, keyboard.afterHundred.deepestStack);
   // The cycle ended where it began: on the food list, nothing left asking.
   EXPECT_NE(io.display.last.RowText(23).find("SELECT FOOD FROM FOODFILE"), std::string::npos);
+  // Every food added was deleted again, leaving one spare marker: the same foods as before.
+  EXPECT_EQ(folder.Read("NUTRDB"), testing::NumberedFoodFile(120, 1));
   if (kPlainHeap) {
     EXPECT_EQ(keyboard.atEnd.heapInUse, keyboard.afterHundred.heapInUse);
   }
