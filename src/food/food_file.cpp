@@ -51,7 +51,13 @@ int LockFoodFile(const std::string& path) {
 
 void FoodFile::Open(const std::string& path, Sharing sharing) {
   path_ = path;
-  if (sharing == Sharing::Exclusive) lockFd_ = LockFoodFile(path);
+  // Only a regular file gets a lock beside it: anything else is refused below, and a lock
+  // made beside it would be left in a folder that is not the user's (a link to /dev/null
+  // would leave /dev/.null.lock) or beside a food file that does not exist.
+  struct stat target {};
+  if (sharing == Sharing::Exclusive && ::stat(path.c_str(), &target) == 0 &&
+      S_ISREG(target.st_mode))
+    lockFd_ = LockFoodFile(path);
   // O_RDWR without O_CREAT: a missing food file is reported, never created.
   fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
   if (fd_ < 0) throw FoodFileError(path + ": " + std::strerror(errno));

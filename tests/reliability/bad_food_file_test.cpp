@@ -1,7 +1,9 @@
 // Every kind of bad food file the program can meet, as one table: each row builds a folder,
 // runs the whole program on it, and states what must come of it. Either the program refuses
 // the file with its failure ending, or it opens it and leaves normally; either way no file in
-// the folder (the food file, its link target, a diet file and a printout beside it) changes.
+// the folder (the food file, a diet file and a printout beside it) nor in the folder a link
+// leads to changes. The one file the program may add is its empty lock beside a regular
+// food file; beside anything else (a folder, a pipe, nothing) it adds none.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,6 +56,14 @@ struct Row {
   Outcome outcome;
 };
 
+// The folder as it was, but for the empty lock file the program keeps beside a food file.
+std::map<std::string, std::string> WithoutLock(std::map<std::string, std::string> entries,
+                                               const std::string& foodFile) {
+  const auto lock = entries.find("." + foodFile + ".lock");
+  if (lock != entries.end() && lock->second == "file ") entries.erase(lock);
+  return entries;
+}
+
 void File(const TempFolder& folder, const std::string& bytes) {
   folder.Write("NUTRDB", bytes);
 }
@@ -66,6 +76,7 @@ TEST(BadFoodFiles, EachIsRefusedOrOpenedAsItsRowSaysAndNoFileChanges) {
   controls[6] = '\x07';
   std::string zeroValues = good;
   zeroValues.replace(57, 23, std::string(23, '\0'));
+  TempFolder elsewhere;  // where some links lead; emptied for each row
   const Row rows[] = {
       {"missing", [](const TempFolder&) {}, Outcome::Refused},
       {"empty", [](const TempFolder& f) { File(f, ""); }, Outcome::Refused},
@@ -111,9 +122,24 @@ TEST(BadFoodFiles, EachIsRefusedOrOpenedAsItsRowSaysAndNoFileChanges) {
       {"a link to itself",
        [](const TempFolder& f) { fs::create_symlink("NUTRDB", f.path() / "NUTRDB"); },
        Outcome::Refused},
-      {"a link to /dev/null",
-       [](const TempFolder& f) { fs::create_symlink("/dev/null", f.path() / "NUTRDB"); },
+      {"a link to a pipe in another folder",
+       [&](const TempFolder& f) {
+         ASSERT_EQ(::mkfifo((elsewhere.path() / "PIPE").c_str(), 0600), 0);
+         fs::create_symlink(elsewhere.path() / "PIPE", f.path() / "NUTRDB");
+       },
        Outcome::Refused},
+      {"a link to a folder elsewhere",
+       [&](const TempFolder& f) {
+         fs::create_directory(elsewhere.path() / "DIR");
+         fs::create_symlink(elsewhere.path() / "DIR", f.path() / "NUTRDB");
+       },
+       Outcome::Refused},
+      {"a link to a good file in another folder",
+       [&](const TempFolder& f) {
+         elsewhere.Write("FOODS", good);
+         fs::create_symlink(elsewhere.path() / "FOODS", f.path() / "NUTRDB");
+       },
+       Outcome::Opens},
       {"unreadable",
        [&](const TempFolder& f) {
          File(f, good);
@@ -126,8 +152,12 @@ TEST(BadFoodFiles, EachIsRefusedOrOpenedAsItsRowSaysAndNoFileChanges) {
     TempFolder folder;
     folder.Write("LUNCH.DIE", std::string(84 * 22, ' '));
     folder.Write("PRINTOUT.TXT", "an earlier printout\n");
+    for (const auto& entry : fs::directory_iterator(elsewhere.path())) fs::remove_all(entry);
     row.make(folder);
     const auto before = Snapshot(folder.path());
+    const auto beforeElsewhere = Snapshot(elsewhere.path());
+    std::error_code loop;  // a link to itself is no regular file
+    const bool regular = fs::is_regular_file(folder.path() / "NUTRDB", loop);
 
     ProgramRun run;
     RunProgram(run, folder, "Enter End PgUp Home F10 Enter");
@@ -140,7 +170,16 @@ TEST(BadFoodFiles, EachIsRefusedOrOpenedAsItsRowSaysAndNoFileChanges) {
       EXPECT_EQ(run.result.status, 0) << run.result.reason;
       EXPECT_EQ(run.io.keyboard.Remaining(), 0u);
     }
-    EXPECT_EQ(Snapshot(folder.path()), before);
+    const auto after = Snapshot(folder.path());
+    const auto afterElsewhere = Snapshot(elsewhere.path());
+    if (regular) {
+      const std::string target = fs::canonical(folder.path() / "NUTRDB").filename().string();
+      EXPECT_EQ(WithoutLock(after, target), before);
+      EXPECT_EQ(WithoutLock(afterElsewhere, target), beforeElsewhere);
+    } else {
+      EXPECT_EQ(after, before);
+      EXPECT_EQ(afterElsewhere, beforeElsewhere);
+    }
   }
 }
 
