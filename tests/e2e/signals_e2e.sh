@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Signals and lost terminals in real terminals (tmux panes): SIGTERM, SIGHUP, SIGINT and
 # SIGQUIT sent during the title, on the FOODFILE screen and inside a field (the exit
-# question) each end NUTRIMAP with a non-zero status and leave the terminal as the shell had
-# it: the same `stty -g` before and after, the alternate screen left, the cursor shown; the
-# food file is unchanged and no file is left besides it and the lock. A pane killed under the
-# program ends it within a second. Prints one line per case.
+# question, and a new food's description half typed) each end NUTRIMAP with a non-zero
+# status and leave the terminal as the shell had it: the same `stty -g` before and after,
+# the alternate screen left, the cursor shown; the food file is unchanged and nothing is
+# left beside it but the two locks. A pane killed under the program ends it within a
+# second. Prints one line per case.
 #
 #   bash signals_e2e.sh <nutrimap binary>
 set -uo pipefail
@@ -80,7 +81,7 @@ start() {  # start <case>
 title="PLEASE WAIT  A MOMENT"
 prompt="SELECT FOOD FROM FOODFILE WITH CURSOR KEYS THEN PRESS RETURN"
 signals=(TERM HUP INT QUIT)
-screens=(title foodfile field)
+screens=(title foodfile field addfield)
 
 tm new-session -d -s keeper "sleep 300"
 for sig in "${signals[@]}"; do
@@ -97,6 +98,9 @@ reach() {  # reach <case> <screen>
         wait_for "$1" "$prompt" 5 ;;
     field)
       reach "$1" foodfile && tm send-keys -t "$1" F10 && wait_for "$1" "EXIT THIS PROGRAM" 5 ;;
+    addfield)
+      reach "$1" foodfile && tm send-keys -t "$1" F2 && wait_for "$1" "ENTER FOOD DESCRIPTION" 5 &&
+        tm send-keys -t "$1" -l "APPL" && wait_for "$1" "APPL" 5 ;;
   esac
 }
 
@@ -127,7 +131,11 @@ for sig in "${signals[@]}"; do
     cursor="$(tm display-message -p -t "$c" '#{cursor_flag}')"
     files="$(cd "$work/$c" && ls -A | tr '\n' ' ')"
     unchanged=no
-    cmp -s "$fixture" "$work/$c/NUTRDB" && [ "$files" = "NUTRDB NUTRIMAP.LCK " ] && unchanged=yes
+    # The food file's own lock comes once the file is opened, after the title.
+    case "$files" in
+      "NUTRDB NUTRIMAP.LCK " | ".NUTRDB.lock NUTRDB NUTRIMAP.LCK ")
+        cmp -s "$fixture" "$work/$c/NUTRDB" && unchanged=yes ;;
+    esac
     printf '%-6s %-9s %-7s %-11s %-10s %-7s %s\n' "$sig" "$screen" "${status:-none}" "$same" \
       "$([ "$alt" = 0 ] && echo left || echo ON)" "$([ "$cursor" = 1 ] && echo shown || echo hidden)" \
       "$([ "$unchanged" = yes ] && echo unchanged || echo "$files")"
