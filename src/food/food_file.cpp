@@ -133,6 +133,17 @@ long FoodFile::InsertionPlace(std::string_view record) {
   return 1;
 }
 
+// A change copies the file the program holds open. When another program has put a new file
+// under the name meanwhile (nutrimap-mkdb --force, say), that copy would put the old foods
+// back over the new ones, so the change is refused and the new file left alone.
+void FoodFile::CheckStillTheFile() const {
+  struct stat named {};
+  struct stat held {};
+  if (::stat(path_.c_str(), &named) != 0 || ::fstat(fd_, &held) != 0 ||
+      named.st_dev != held.st_dev || named.st_ino != held.st_ino)
+    throw FoodFileError("the food file was replaced by another program: start again");
+}
+
 // Goes on with the new file: its descriptor replaces the old one.
 void FoodFile::TakeOver(FileReplacement& replacement) {
   const int fd = replacement.ReleaseDescriptor();
@@ -143,6 +154,7 @@ void FoodFile::TakeOver(FileReplacement& replacement) {
 long FoodFile::InsertFoodRecord(std::string_view text) {
   std::string record(text.substr(0, kRecord));
   record.resize(kRecord, ' ');
+  CheckStillTheFile();
   const long m = EndMarkerRecord;
   const long p = InsertionPlace(record);
   const off_t length = ByteLength();
@@ -164,6 +176,7 @@ long FoodFile::InsertFoodRecord(std::string_view text) {
 void FoodFile::DeleteFoodRecord(long h) {
   const long m = EndMarkerRecord;
   if (h < 1 || h >= m) throw std::out_of_range("record " + std::to_string(h) + " is no food");
+  CheckStillTheFile();
   const off_t length = ByteLength();
   const auto offset = [](long n) { return static_cast<off_t>(n - 1) * kRecord; };
 

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -183,14 +184,15 @@ TEST(BadFoodFiles, EachIsRefusedOrOpenedAsItsRowSaysAndNoFileChanges) {
   }
 }
 
-// The food file changed by someone else while the program runs: it goes on with the file it
-// opened (the old one, after a rename over it), shows a cut one as blank rows, and writes
-// nothing to either.
+// The food file changed by someone else while the program runs (cut to zero, or a new file
+// renamed over it, as nutrimap-mkdb --force does): browsing goes on with the file the program
+// opened and shows a cut one as blank rows; adding or deleting a food is refused on row 24
+// and leaves the file as the other program left it.
 TEST(BadFoodFiles, AFileChangedUnderTheRunningProgramIsNeitherCrashedOnNorWritten) {
   struct Change {
     const char* what;
     std::function<void(const TempFolder&)> act;
-    const char* secondRowShows;
+    const char* secondRowShows;  // after browsing
   };
   const std::string replacement = Record("SOMEONE ELSE'S") + MarkerRecord();
   const Change changes[] = {
@@ -202,35 +204,50 @@ TEST(BadFoodFiles, AFileChangedUnderTheRunningProgramIsNeitherCrashedOnNorWritte
        },
        "FOOD 0001"},
   };
+  struct Then {
+    const char* keys;
+    const char* row24;  // the refusal, or nothing for browsing
+  };
+  const Then thens[] = {
+      {"End Home Down", nullptr},
+      {"F2 \"FOOD 0010 AND A HALF\" Enter \"100\" Enter \"1.5\" Enter \"12\" Enter \".5\" Enter "
+       "\"3\" Enter Enter",
+       "FOOD NOT ADDED, THE FOODFILE IS UNCHANGED: "},
+      {"F9 \"FOOD 0010\" Enter F3 Enter", "FOOD NOT DELETED, THE FOODFILE IS UNCHANGED: "},
+  };
   for (const Change& change : changes) {
-    SCOPED_TRACE(change.what);
-    TempFolder folder;
-    folder.Write("NUTRDB", NumberedFoodFile(30));
-    ProgramRun run;
-    run.io.keyboard.Add("Enter");
-    // The change is made when the program first waits on the food list.
-    struct ChangingKeyboard : Keyboard {
-      Keyboard& keys;
-      std::function<void()> change;
-      int waits = 0;
-      ChangingKeyboard(Keyboard& k, std::function<void()> c) : keys(k), change(std::move(c)) {}
-      std::string Wait() override {
-        if (++waits == 2) change();
-        return keys.Wait();
+    for (const Then& then : thens) {
+      SCOPED_TRACE(std::string(change.what) + ", then " + then.keys);
+      TempFolder folder;
+      folder.Write("NUTRDB", NumberedFoodFile(30));
+      ProgramRun run;
+      run.io.keyboard.Add("Enter");
+      // The change is made when the program first waits on the food list.
+      struct ChangingKeyboard : Keyboard {
+        Keyboard& keys;
+        std::function<void()> change;
+        int waits = 0;
+        ChangingKeyboard(Keyboard& k, std::function<void()> c) : keys(k), change(std::move(c)) {}
+        std::string Wait() override {
+          if (++waits == 2) change();
+          return keys.Wait();
+        }
+        std::optional<std::string> Poll() override { return keys.Poll(); }
+      } keyboard(run.io.keyboard, [&] { change.act(folder); });
+      // Still running once the keys are used up: the screen is as last drawn.
+      run.io.keyboard.Add(then.keys);
+      Platform platform = run.io.With({.keyboard = &keyboard});
+      EXPECT_THROW(RunNutrimap(platform, folder.path()), testing::ScriptExhausted);
+      EXPECT_EQ(folder.Read("NUTRDB"), *change.secondRowShows ? replacement : "");
+      const Screen& screen = run.io.display.last;
+      if (then.row24) {
+        EXPECT_EQ(screen.RowText(24).substr(0, std::strlen(then.row24)), then.row24)
+            << screen.RowText(24);
+      } else if (*change.secondRowShows) {
+        EXPECT_EQ(screen.RowText(2).substr(0, 9), change.secondRowShows);
+      } else {
+        EXPECT_EQ(screen.RowText(2).find("FOOD"), std::string::npos) << screen.RowText(2);
       }
-      std::optional<std::string> Poll() override { return keys.Poll(); }
-    } keyboard(run.io.keyboard, [&] { change.act(folder); });
-    // Still running once the keys are used up: the screen is the list as last drawn.
-    run.io.keyboard.Add("End Home Down");
-    Platform platform = run.io.With({.keyboard = &keyboard});
-    EXPECT_THROW(RunNutrimap(platform, folder.path()), testing::ScriptExhausted);
-    const std::string second = run.io.display.last.RowText(2);
-    if (*change.secondRowShows) {
-      EXPECT_EQ(second.substr(0, 9), change.secondRowShows);
-      EXPECT_EQ(folder.Read("NUTRDB"), replacement);
-    } else {
-      EXPECT_EQ(second.find("FOOD"), std::string::npos) << second;
-      EXPECT_EQ(folder.Read("NUTRDB"), "");
     }
   }
 }
