@@ -22,38 +22,7 @@ work="$(mktemp -d "${TMPDIR:-/tmp}/nutrimap-signals.XXXXXX")"
 sock="nutrimap-signals-$$-$RANDOM"
 trap 'tmux -L "$sock" kill-server >/dev/null 2>&1; rm -rf "$work"' EXIT
 
-passed=0
-failed=0
-check() {  # check <description> <detail> <command...>
-  local what="$1" detail="$2"
-  shift 2
-  if "$@"; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    echo "FAIL $what" >&2
-    [ -n "$detail" ] && printf '%s\n' "$detail" | sed 's/^/     | /' >&2
-  fi
-}
-
-tm() { tmux -L "$sock" -f /dev/null "$@"; }
-pane() { tm capture-pane -p -t "$1"; }
-wait_for() {  # wait_for <session> <text> [seconds]
-  local deadline=$((SECONDS + ${3:-10}))
-  while [ "$SECONDS" -le "$deadline" ]; do
-    pane "$1" 2>/dev/null | grep -qF -- "$2" && return 0
-    sleep 0.05
-  done
-  return 1
-}
-wait_file() {  # wait_file <path> [seconds]
-  local deadline=$((SECONDS + ${2:-10}))
-  while [ "$SECONDS" -le "$deadline" ]; do
-    [ -s "$1" ] && return 0
-    sleep 0.05
-  done
-  return 1
-}
+source "$(dirname "$0")/e2e_lib.sh"
 
 # The pane's shell notes the terminal modes, starts the program under a known process id
 # (the subshell writes its own id, then becomes the program), and notes the status and the
@@ -120,7 +89,8 @@ for sig in "${signals[@]}"; do
   for screen in "${screens[@]}"; do
     c="$sig-$screen"
     if [ -e "$work/$c.note" ]; then
-      check "$c: the screen was reached" "$(pane "$c")" false
+      detail="$(pane "$c")"
+      check "$c: the screen was reached" false
       continue
     fi
     wait_for "$c" "ENDED" 5
@@ -139,13 +109,15 @@ for sig in "${signals[@]}"; do
     printf '%-6s %-9s %-7s %-11s %-10s %-7s %s\n' "$sig" "$screen" "${status:-none}" "$same" \
       "$([ "$alt" = 0 ] && echo left || echo ON)" "$([ "$cursor" = 1 ] && echo shown || echo hidden)" \
       "$([ "$unchanged" = yes ] && echo unchanged || echo "$files")"
-    check "$c: ends with a non-zero status" "status ${status:-none}" \
-      test -n "$status" -a "${status:-0}" != 0
-    check "$c: stty -g equal before and after" \
-      "$(cat "$work/$c.before" "$work/$c.after" 2>/dev/null)" test "$same" = yes
-    check "$c: the alternate screen is left" "$(pane "$c")" test "$alt" = 0
-    check "$c: the cursor is shown" "" test "$cursor" = 1
-    check "$c: the food file unchanged, nothing else left" "$files" test "$unchanged" = yes
+    detail="status ${status:-none}"
+    check "$c: ends with a non-zero status" test -n "$status" -a "${status:-0}" != 0
+    detail="$(cat "$work/$c.before" "$work/$c.after" 2>/dev/null)"
+    check "$c: stty -g equal before and after" test "$same" = yes
+    detail="$(pane "$c")"
+    check "$c: the alternate screen is left" test "$alt" = 0
+    check "$c: the cursor is shown" test "$cursor" = 1
+    detail="$files"
+    check "$c: the food file unchanged, nothing else left" test "$unchanged" = yes
   done
 done
 
@@ -161,10 +133,11 @@ if reach lostpane foodfile; then
     sleep 0.05
   done
   echo "killed pane: program ended within a second: $gone"
-  check "a killed pane ends the program within a second" "" test "$gone" = yes
+  check "a killed pane ends the program within a second" test "$gone" = yes
   kill -KILL "$pid" 2>/dev/null
 else
-  check "lostpane: the FOODFILE screen was reached" "$(pane lostpane)" false
+  detail="$(pane lostpane)"
+  check "lostpane: the FOODFILE screen was reached" false
 fi
 
 echo "$passed passed, $failed failed"

@@ -1,0 +1,42 @@
+# Shared by the end-to-end scripts that drive NUTRIMAP in tmux: a scratch folder and a tmux
+# server of the run's own, counted checks that show what was seen when they fail, and
+# reading a pane. A check's command may leave what it saw in $detail.
+
+command -v tmux >/dev/null || { echo "tmux is needed for this test" >&2; exit 2; }
+
+# e2e_work <tag>: sets $work (a scratch folder) and $sock (a tmux server); both go on exit.
+e2e_work() {
+  work="$(mktemp -d "${TMPDIR:-/tmp}/nutrimap-$1.XXXXXX")"
+  sock="nutrimap-$1-$$-$RANDOM"
+  trap 'tmux -L "$sock" kill-server >/dev/null 2>&1; rm -rf "$work"' EXIT
+}
+
+passed=0
+failed=0
+detail=""
+check() {  # check <description> <command...>: passes when the command succeeds
+  local what="$1"
+  shift
+  if "$@"; then
+    passed=$((passed + 1))
+    echo "ok   $what"
+  else
+    failed=$((failed + 1))
+    echo "FAIL $what" >&2
+    [ -n "$detail" ] && printf '%s\n' "$detail" | sed 's/^/     | /' >&2
+  fi
+  detail=""
+}
+
+tm() { tmux -L "$sock" -f /dev/null "$@"; }
+pane() { tm capture-pane -p -t "$1"; }
+
+wait_for() {  # wait_for <session> <text> [seconds]: polls until the pane shows the text
+  local deadline=$((SECONDS + ${3:-10}))
+  while [ "$SECONDS" -le "$deadline" ]; do
+    pane "$1" 2>/dev/null | grep -qF -- "$2" && return 0
+    sleep 0.1
+  done
+  detail="waited for: $2"$'\n'"$(pane "$1" 2>/dev/null)"
+  return 1
+}
