@@ -26,8 +26,6 @@ fi
 command -v strace >/dev/null || { echo "strace is needed for this test" >&2; exit 2; }
 mkdb="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 driver="$(cd "$(dirname "$2")" && pwd)/$(basename "$2")"
-# The leak checker of a sanitizer build cannot run under ptrace; the suite checks leaks.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 work="$(mktemp -d "${TMPDIR:-/tmp}/nutrimap-faults.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 
