@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Write faults and kills for the program's writes of whole files. Each case is a command
+# Write faults and kills for nutrimap-mkdb's writes of whole files (a food file, a CSV export). Each case is a command
 # that changes one file from an old content to a new one. Under strace each write, flush
 # and rename the command makes is in turn failed with a full disk (ENOSPC), failed with an
 # I/O error (EIO), and answered with SIGKILL; then the command is killed at random instants.
@@ -45,13 +45,17 @@ csv() {
 
 # --- the cases: a folder holding the old state, the command, the file it writes ---
 # mkdb-new: a new food file of 2,500 foods where none was; mkdb-replace: an old food file of
-# 3 foods replaced by one of 2,500 (--force).
+# 3 foods replaced by one of 2,500 (--force); export-new and export-replace: the 2,500 foods
+# written out as CSV where no CSV was, and over an old one (--force).
 make_case() {  # make_case <case> <folder>
   mkdir -p "$2"
   csv 2500 >"$2/in.csv"
   case "$1" in
     mkdb-replace) csv 3 >"$2/old.csv" && "$mkdb" "$2/NUTRDB" "$2/old.csv" >/dev/null ;;
+    export-*) "$mkdb" "$2/NUTRDB" "$2/in.csv" >/dev/null ;;
   esac
+  [ "$1" = export-replace ] && csv 3 >"$2/foods.csv"
+  return 0
 }
 setup() {  # setup <case> <folder>: a fresh copy of the case's old state
   [ -d "$work/$1-template" ] || make_case "$1" "$work/$1-template"
@@ -61,11 +65,24 @@ command_of() {  # command_of <case>
   case "$1" in
     mkdb-new) echo "$mkdb NUTRDB in.csv" ;;
     mkdb-replace) echo "$mkdb --force NUTRDB in.csv" ;;
+    export-new) echo "$mkdb --export NUTRDB foods.csv" ;;
+    export-replace) echo "$mkdb --force --export NUTRDB foods.csv" ;;
   esac
 }
 # The same change made again over whatever a run left.
-again_of() { echo "$mkdb --force NUTRDB in.csv"; }
-cases=(mkdb-new mkdb-replace)
+again_of() {
+  case "$1" in
+    mkdb-*) echo "$mkdb --force NUTRDB in.csv" ;;
+    export-*) echo "$mkdb --force --export NUTRDB foods.csv" ;;
+  esac
+}
+target_of() {
+  case "$1" in
+    mkdb-*) echo NUTRDB ;;
+    export-*) echo foods.csv ;;
+  esac
+}
+cases=(mkdb-new mkdb-replace export-new export-replace)
 
 hash_of() { [ -e "$1" ] && sha256sum <"$1" | cut -d' ' -f1 || echo absent; }
 temporaries() { find "$1" -maxdepth 1 -name '.*.new' | wc -l; }
@@ -79,9 +96,11 @@ judge() {  # judge <label> <folder> <old hash> <new hash> <status> <kind: error|
 }
 judged() {
   local label="$1" dir="$2" old="$3" new="$4" status="$5" kind="$6" now
-  now="$(hash_of "$dir/NUTRDB")"
+  local target
+  target="$(target_of "$c")"
+  now="$(hash_of "$dir/$target")"
   if [ "$now" != "$old" ] && [ "$now" != "$new" ]; then
-    fail "$label: NUTRDB is neither old nor new"
+    fail "$label: $target is neither old nor new"
     return
   fi
   if [ "$kind" = error ]; then
@@ -93,23 +112,24 @@ judged() {
   # What a kill left must not confuse the next run, which must make the new file.
   (cd "$dir" && $(again_of "$c") >/dev/null 2>&1) ||
     fail "$label: the next run failed after what this one left"
-  [ "$(hash_of "$dir/NUTRDB")" = "$new" ] || fail "$label: the next run did not make the new file"
+  [ "$(hash_of "$dir/$target")" = "$new" ] || fail "$label: the next run did not make the new file"
   "$driver" open "$dir/NUTRDB" || fail "$label: the food file does not open afterwards"
 }
 
-printf '%-13s %-8s %6s %7s %7s %7s\n' case call calls ENOSPC EIO SIGKILL
+printf '%-15s %-8s %6s %7s %7s %7s\n' case call calls ENOSPC EIO SIGKILL
 total_faults=0
 total_kills=0
 for c in "${cases[@]}"; do
   ref="$work/$c-ref"
   setup "$c" "$ref"
-  old="$(hash_of "$ref/NUTRDB")"
+  target="$(target_of "$c")"
+  old="$(hash_of "$ref/$target")"
   (cd "$ref" && strace -f -qq -o "$ref/trace" -e trace=write,fsync,fdatasync,rename,renameat,renameat2 \
     $(command_of "$c") >/dev/null 2>&1) || {
     fail "$c: the run without faults failed"
     bad_runs=$((bad_runs + 1))
   }
-  new="$(hash_of "$ref/NUTRDB")"
+  new="$(hash_of "$ref/$target")"
   [ "$new" != "$old" ] || fail "$c: the run without faults changed nothing"
   for call in write fsync rename; do
     case "$call" in
@@ -144,7 +164,7 @@ for c in "${cases[@]}"; do
       counts+=("$made")
       if [ "$fault" = SIGKILL ]; then total_kills=$((total_kills + made)); else total_faults=$((total_faults + made)); fi
     done
-    printf '%-13s %-8s %6d %7d %7d %7d\n' "$c" "$call" "$calls" "${counts[@]}"
+    printf '%-15s %-8s %6d %7d %7d %7d\n' "$c" "$call" "$calls" "${counts[@]}"
   done
 
   # SIGKILL at random instants: the delay spread over about twice the run's length.
@@ -162,7 +182,7 @@ for c in "${cases[@]}"; do
     sleep "$(printf '%d.%06d' $((delay / 1000000)) $((delay % 1000000)))"
     kill -KILL "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
-    [ "$(hash_of "$dir/NUTRDB")" = "$new" ] && got_new=$((got_new + 1)) || kept_old=$((kept_old + 1))
+    [ "$(hash_of "$dir/$target")" = "$new" ] && got_new=$((got_new + 1)) || kept_old=$((kept_old + 1))
     judge "$c: random kill $r" "$dir" "$old" "$new" 0 kill
     rm -rf "$dir"
   done
