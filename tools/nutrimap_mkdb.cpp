@@ -1,6 +1,8 @@
 // nutrimap-mkdb: builds a food file from a spreadsheet's foods, saved as CSV, one food a
-// line as description,kcal,fibre,carbohydrate,fat,protein. The work is in food_import; this
-// reads the arguments and the input, and says what went wrong.
+// line as description,kcal,fibre,carbohydrate,fat,protein; and takes the foods of a food
+// file, or the lines of a diet file, out to CSV again. The work is in food_import,
+// food_export and diet_export; this reads the arguments and the files, and says what went
+// wrong.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,22 +14,42 @@
 #include <string>
 #include <vector>
 
+#include "diet/diet_export.h"
+#include "diet/diet_list.h"
+#include "food/food_export.h"
+#include "food/food_file.h"
 #include "food/food_import.h"
 #include "food/food_list.h"
+#include "platform/file_replacement.h"
 
 namespace {
 
 // The last record the FOODFILE screen's list can bring into view.
 constexpr size_t kListReach = nutrimap::kLastTopRecord + 19;
 
-constexpr const char* kUsage = "usage: nutrimap-mkdb [--force] OUTPUT [INPUT]";
+constexpr const char* kUsage =
+    "usage: nutrimap-mkdb [--force] OUTPUT [INPUT]\n"
+    "       nutrimap-mkdb [--force] --export NUTRDB [OUT.csv]\n"
+    "       nutrimap-mkdb [--force] --export-diet NAME.DIE [OUT.csv]";
+
+constexpr const char* kExamples =
+    "Foods out to a spreadsheet and, once edited there, back in:\n"
+    "  nutrimap-mkdb --export NUTRDB foods.csv\n"
+    "  nutrimap-mkdb --force NUTRDB foods.csv\n"
+    "A diet's lines, their products and its totals to a file; or the totals alone, on the "
+    "screen:\n"
+    "  nutrimap-mkdb --export-diet LUNCH.DIE lunch.csv\n"
+    "  nutrimap-mkdb --export-diet LUNCH.DIE | tail -n 1\n";
 
 int UsageError(const std::string& what) {
   std::cerr << "nutrimap-mkdb: " << what << "\n"
             << kUsage << "\n"
             << "Reads CSV (description,kcal,fibre,carbohydrate,fat,protein) from INPUT or "
                "standard input\nand writes the food file OUTPUT; --force replaces an existing "
-               "OUTPUT.\n";
+               "OUTPUT.\n"
+               "--export and --export-diet write a food file's foods or a diet file's lines "
+               "as CSV to\nOUT.csv or standard output; --force replaces an existing OUT.csv.\n"
+            << kExamples;
   return 2;
 }
 
@@ -70,11 +92,94 @@ int Exists(const std::string& output) {
   return Failure(output + " exists; give --force to replace it");
 }
 
+// What went to standard output is part of the result: output that could not be written is
+// a failure.
+int FlushedOutput() {
+  std::cout.flush();
+  if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout))
+    return Failure(std::string("standard output: ") + std::strerror(errno ? errno : EIO));
+  return 0;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat first {
+  }, second{};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// Puts an export where the arguments say: names[1] (replaced in one step, and only with
+// --force when it exists) or, without it or for "-", standard output. The count says
+// what was written, for the report.
+int WriteExport(const std::vector<std::string>& names, const std::string& csv, bool force,
+                const std::string& count) {
+  if (names.size() == 1 || names[1] == "-") {
+    std::cout << csv;
+    return FlushedOutput();
+  }
+  const std::string& out = names[1];
+  if (SameFile(out, names[0])) return Failure(out + ": is the file being exported");
+  if (IsFolder(out)) return Failure(out + ": " + std::strerror(EISDIR));
+  if (!force && ::access(out.c_str(), F_OK) == 0) return Exists(out);
+  try {
+    using nutrimap::FileReplacement;
+    FileReplacement replacement(
+        out, force ? FileReplacement::Existing::Replace : FileReplacement::Existing::Refuse);
+    replacement.Write(csv);
+    replacement.Commit();
+  } catch (const nutrimap::FileReplaceError& error) {
+    if (error.error == EEXIST) return Exists(out);
+    return Failure(error.what());
+  }
+  std::cout << count << " written to " << out << "\n";
+  return FlushedOutput();
+}
+
+// --export NUTRDB [OUT.csv]: the foods, in the file's order, up to the end-of-data marker.
+int ExportFoods(const std::vector<std::string>& names, bool force) {
+  if (names.empty()) return UsageError("no food file given to --export");
+  if (names.size() > 2) return UsageError("too many arguments");
+  std::vector<std::string> records;
+  try {
+    nutrimap::FoodFile file;
+    file.Open(names[0]);
+    for (long n = 1; n < file.EndMarkerRecord; ++n) records.push_back(file.ReadFoodRecord(n));
+  } catch (const nutrimap::FoodFileError& error) {
+    return Failure(error.what());
+  }
+  for (const nutrimap::ExportDifference& d : nutrimap::FoodsNotComingBack(records))
+    std::cerr << "nutrimap-mkdb: warning: food " << d.food
+              << " will not come back as it is: " << d.reason << "\n";
+  const size_t count = records.size();
+  return WriteExport(names, nutrimap::FoodsCsv(records), force,
+                     std::to_string(count) + (count == 1 ? " food" : " foods"));
+}
+
+// --export-diet NAME.DIE [OUT.csv]: the lines the DIETFILE screen would show for the file,
+// each with its products, and the totals.
+int ExportDiet(const std::vector<std::string>& names, bool force) {
+  if (names.empty()) return UsageError("no diet file given to --export-diet");
+  if (names.size() > 2) return UsageError("too many arguments");
+  // Only the first 21 records count, and a device or pipe would never end.
+  struct stat info {};
+  if (::stat(names[0].c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
+    return Failure(names[0] + ": not a plain file");
+  std::string bytes;
+  if (!ReadAll(names[0], bytes)) return Failure(names[0] + ": " + std::strerror(errno));
+  nutrimap::DietState diet;
+  nutrimap::PutDietFileBytes(diet, bytes);
+  const nutrimap::DietExport exported = nutrimap::DietCsv(diet);
+  return WriteExport(
+      names, exported.csv, force,
+      std::to_string(exported.lines) + (exported.lines == 1 ? " diet line" : " diet lines"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   bool force = false;
   bool options = true;
+  std::string exporting;
   std::vector<std::string> names;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -82,8 +187,10 @@ int main(int argc, char** argv) {
       options = false;
     } else if (options && arg == "--force") {
       force = true;
+    } else if (options && (arg == "--export" || arg == "--export-diet")) {
+      exporting = arg;
     } else if (options && (arg == "--help" || arg == "-h")) {
-      std::cout << kUsage << "\n";
+      std::cout << kUsage << "\n" << kExamples;
       return 0;
     } else if (options && arg.size() > 1 && arg[0] == '-') {
       return UsageError("unknown option " + arg);
@@ -91,6 +198,8 @@ int main(int argc, char** argv) {
       names.push_back(arg);
     }
   }
+  if (exporting == "--export") return ExportFoods(names, force);
+  if (exporting == "--export-diet") return ExportDiet(names, force);
   if (names.empty()) return UsageError("no OUTPUT given");
   if (names.size() > 2) return UsageError("too many arguments");
   const std::string& output = names[0];
@@ -119,9 +228,5 @@ int main(int argc, char** argv) {
   if (count > kListReach)
     std::cerr << "nutrimap-mkdb: warning: NUTRIMAP's list shows only the first " << kListReach
               << " foods; the last " << count - kListReach << " cannot be reached there\n";
-  // The report is part of the result: one that could not be written is a failure.
-  std::cout.flush();
-  if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout))
-    return Failure(std::string("standard output: ") + std::strerror(errno ? errno : EIO));
-  return 0;
+  return FlushedOutput();
 }

@@ -8,6 +8,7 @@
 #include "food/food_add.h"
 #include "food/food_delete.h"
 #include "food/food_list.h"
+#include "food/food_printout.h"
 #include "food/food_search.h"
 #include "ui/key_names.h"
 
@@ -30,6 +31,11 @@ Resume Maintain(Program& p) {
   return Resume::FoodLoopTop;
 }
 
+Resume PrintFoods(Program& p) {
+  PrintFoodList(p.console, p.food, p.platform.printer, p.platform.clock);
+  return Resume::FoodLoopTop;
+}
+
 struct KeyAction {
   std::string key;
   Handler handler;
@@ -39,13 +45,14 @@ struct KeyAction {
 // only writes the prompt again. Ctrl+C leaves as F10 does, for terminals that keep F10.
 const std::vector<KeyAction>& KeyTable() {
   static const std::vector<KeyAction> table = {
-      {KeyTextOf(Key::F2), Maintain<AddFood>},      {KeyTextOf(Key::F3), Maintain<DeleteFood>},
-      {KeyTextOf(Key::F9), Maintain<SearchFood>},   {KeyTextOf(Key::Ins), Maintain<AddFood>},
-      {KeyTextOf(Key::Del), Maintain<DeleteFood>},  {KeyTextOf(Key::F10), LeaveOrResume},
-      {KeyTextOf(Key::CtrlC), LeaveOrResume},       {KeyTextOf(Key::Home), Browse<ListHome>},
-      {KeyTextOf(Key::Up), Browse<ListUp>},         {KeyTextOf(Key::PgUp), Browse<ListPageUp>},
-      {KeyTextOf(Key::End), Browse<ListEnd>},       {KeyTextOf(Key::Down), Browse<ListDown>},
-      {KeyTextOf(Key::PgDn), Browse<ListPageDown>}, {KeyTextOf(Key::Space), Browse<ListDown>},
+      {KeyTextOf(Key::F2), Maintain<AddFood>},    {KeyTextOf(Key::F3), Maintain<DeleteFood>},
+      {KeyTextOf(Key::F5), PrintFoods},           {KeyTextOf(Key::F9), Maintain<SearchFood>},
+      {KeyTextOf(Key::Ins), Maintain<AddFood>},   {KeyTextOf(Key::Del), Maintain<DeleteFood>},
+      {KeyTextOf(Key::F10), LeaveOrResume},       {KeyTextOf(Key::CtrlC), LeaveOrResume},
+      {KeyTextOf(Key::Home), Browse<ListHome>},   {KeyTextOf(Key::Up), Browse<ListUp>},
+      {KeyTextOf(Key::PgUp), Browse<ListPageUp>}, {KeyTextOf(Key::End), Browse<ListEnd>},
+      {KeyTextOf(Key::Down), Browse<ListDown>},   {KeyTextOf(Key::PgDn), Browse<ListPageDown>},
+      {KeyTextOf(Key::Space), Browse<ListDown>},
   };
   return table;
 }

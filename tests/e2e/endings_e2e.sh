@@ -8,48 +8,17 @@
 #
 #   bash endings_e2e.sh <nutrimap binary>
 set -uo pipefail
+source "$(dirname "$0")/e2e_lib.sh"
 
 if [ $# -lt 1 ] || [ ! -x "$1" ]; then
   echo "usage: $0 <nutrimap binary>" >&2
   exit 2
 fi
-command -v tmux >/dev/null || { echo "tmux is needed for this test" >&2; exit 2; }
 
 bin="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 fixture="$(cd "$(dirname "$0")" && pwd)/../fixtures/nutrdb-15"
-work="$(mktemp -d "${TMPDIR:-/tmp}/nutrimap-endings.XXXXXX")"
-sock="nutrimap-endings-$$-$RANDOM"
-trap 'tmux -L "$sock" kill-server >/dev/null 2>&1; rm -rf "$work"' EXIT
+e2e_work endings
 
-passed=0
-failed=0
-detail=""
-check() {  # check <description> <command...>
-  local what="$1"
-  shift
-  if "$@"; then
-    passed=$((passed + 1))
-    echo "ok   $what"
-  else
-    failed=$((failed + 1))
-    echo "FAIL $what" >&2
-    [ -n "$detail" ] && printf '%s\n' "$detail" | sed 's/^/     | /' >&2
-  fi
-  detail=""
-}
-
-tm() { tmux -L "$sock" -f /dev/null "$@"; }
-pane() { tm capture-pane -p -t "$1"; }
-
-wait_for() {  # wait_for <session> <text> [seconds]
-  local deadline=$((SECONDS + ${3:-10}))
-  while [ "$SECONDS" -le "$deadline" ]; do
-    pane "$1" 2>/dev/null | grep -qF -- "$2" && return 0
-    sleep 0.1
-  done
-  detail="waited for: $2"$'\n'"$(pane "$1" 2>/dev/null)"
-  return 1
-}
 shows_not() {  # shows_not <session> <text>
   ! pane "$1" | grep -qF -- "$2" || { detail="$(pane "$1")"; return 1; }
 }

@@ -6,55 +6,20 @@
 #
 #   bash food_maintenance_e2e.sh <nutrimap binary> <bundled NUTRDB>
 set -uo pipefail
+source "$(dirname "$0")/e2e_lib.sh"
 
 if [ $# -lt 2 ] || [ ! -x "$1" ] || [ ! -f "$2" ]; then
   echo "usage: $0 <nutrimap binary> <bundled NUTRDB>" >&2
   exit 2
 fi
-command -v tmux >/dev/null || { echo "tmux is needed for this test" >&2; exit 2; }
 bin="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
-work="$(mktemp -d "${TMPDIR:-/tmp}/nutrimap-food-e2e.XXXXXX")"
-sock="nutrimap-food-e2e-$$-$RANDOM"
-cleanup() {
-  tmux -L "$sock" kill-server >/dev/null 2>&1
-  rm -rf "$work"
-}
-trap cleanup EXIT
+e2e_work food-e2e
 cp "$2" "$work/NUTRDB"
 cp "$2" "$work/bundled"
 
-passed=0
-failed=0
-detail=""
-check() {  # check <description> <command...>: passes when the command succeeds
-  local what="$1"
-  shift
-  if "$@"; then
-    passed=$((passed + 1))
-    echo "ok   $what"
-  else
-    failed=$((failed + 1))
-    echo "FAIL $what" >&2
-    [ -n "$detail" ] && printf '%s\n' "$detail" | sed 's/^/     | /' >&2
-  fi
-  detail=""
-}
-
-tm() { tmux -L "$sock" -f /dev/null "$@"; }
-pane() { tm capture-pane -p -t food; }
-row() { pane | sed -n "${1}p"; }
+row() { pane food | sed -n "${1}p"; }
 keys() { tm send-keys -t food "$@"; }
 type_text() { tm send-keys -t food -l "$1"; }
-
-wait_for() {  # wait_for <text> [seconds]: until the pane shows the text
-  local deadline=$((SECONDS + ${2:-10}))
-  while [ "$SECONDS" -le "$deadline" ]; do
-    pane | grep -qF -- "$1" && return 0
-    sleep 0.1
-  done
-  detail="waited for: $1"$'\n'"$(pane)"
-  return 1
-}
 
 # The row carries the highlight bar: blue on grey from its first column.
 bar_on() {
@@ -77,18 +42,18 @@ keybar="1HELP   2ADDFOOD3DELFOOD4DIETFIL5PRINT  6       7       8       9SEARCH 
 
 tm new-session -d -x 80 -y 25 -s food \
   "cd $(printf '%q' "$work") && LANG=C.UTF-8 TERM=tmux-256color $(printf '%q' "$bin"); echo EXIT=\$?; sleep 60"
-check "the colour question" wait_for "DO YOU HAVE A COLOUR DISPLAY (Y/N)" 15
+check "the colour question" wait_for food "DO YOU HAVE A COLOUR DISPLAY (Y/N)" 15
 keys Enter
-check "the FOODFILE screen" wait_for "$prompt" 10
+check "the FOODFILE screen" wait_for food "$prompt" 10
 
 # --- F9: a bundled food by its first word ---
 keys F9
-check "F9 asks for the search key" wait_for "ENTER SEARCH KEY" 5
+check "F9 asks for the search key" wait_for food "ENTER SEARCH KEY" 5
 detail="$(row 25)"
 check "only the F9 cell stays on the key bar" test "$(row 25)" = "$(printf '%64s' '')9SEARCH"
 type_text "ginger"
 keys Enter
-check "the search ends with the prompt back" wait_for "$prompt" 5
+check "the search ends with the prompt back" wait_for food "$prompt" 5
 check "a food beginning with GINGER is on row 11" row_starts 11 "GINGER"
 check "the found food is under the bar" bar_on 11
 detail="$(row 24)"
@@ -98,7 +63,7 @@ check "the whole key bar is back" test "$(row 25)" = "$keybar"
 
 # --- F2: a food of one's own ---
 keys F2
-check "F2 asks for the description" wait_for "ENTER FOOD DESCRIPTION" 5
+check "F2 asks for the description" wait_for food "ENTER FOOD DESCRIPTION" 5
 type_text "my own porridge"
 keys Enter
 for value in 123 1.50 20 .5 4.25; do
@@ -106,12 +71,12 @@ for value in 123 1.50 20 .5 4.25; do
   type_text "$value"
   keys Enter
 done
-check "the entry is shown as it will be stored, and confirmed" wait_for "ENTRY OK? (Y/N)" 5
+check "the entry is shown as it will be stored, and confirmed" wait_for food "ENTRY OK? (Y/N)" 5
 own="MY OWN PORRIDGE                                          123  1.5   20   .5 4.25"
 detail="$(row 23)"
 check "row 23 shows the new record in its columns" test "$(row 23)" = "$own"
 keys Enter
-check "after adding, the prompt is back" wait_for "$prompt" 10
+check "after adding, the prompt is back" wait_for food "$prompt" 10
 check "the new food is on row 11" row_starts 11 "$own"
 check "the new food is under the bar" bar_on 11
 size_bundled=$(stat -c %s "$work/bundled")
@@ -126,12 +91,12 @@ check "no temporary file is left beside the food file" test ! -e "$work/.NUTRDB.
 keys Home
 sleep 0.3
 keys F9
-check "F9 again" wait_for "ENTER SEARCH KEY" 5
+check "F9 again" wait_for food "ENTER SEARCH KEY" 5
 type_text "MY OWN PORRIDGE"
 keys Enter
-check "the search ends" wait_for "$prompt" 5
-own_row="$(pane | grep -nxF -- "$own" | cut -d: -f1)"
-detail="$(pane)"
+check "the search ends" wait_for food "$prompt" 5
+own_row="$(pane food | grep -nxF -- "$own" | cut -d: -f1)"
+detail="$(pane food)"
 check "the search shows the new food in the list" test -n "$own_row"
 bar="$(bar_row)"
 detail="bar on row $bar, the new food on row $own_row"
@@ -144,11 +109,11 @@ check "the bar is on the new food" bar_on "${own_row:-11}"
 
 # --- F3: delete it again ---
 keys F3
-check "F3 asks whether to delete" wait_for "IS THIS THIS FOOD YOU WISH TO DELETE ? (Y/N)" 5
+check "F3 asks whether to delete" wait_for food "IS THIS THIS FOOD YOU WISH TO DELETE ? (Y/N)" 5
 detail="$(row 23)"
 check "the food to delete stands alone on row 23" test "$(row 23)" = "$own"
 keys Enter
-check "after deleting, the prompt is back" wait_for "$prompt" 10
+check "after deleting, the prompt is back" wait_for food "$prompt" 10
 detail="$(row "${own_row:-11}")"
 check "the food after it moved onto its row" test "$(row "${own_row:-11}")" != "$own"
 check "the row keeps the bar" bar_on "${own_row:-11}"
@@ -174,9 +139,9 @@ check "a second program on the same food file through a link is refused" other_e
 check "the link stays a link" test -L "$work/other/NUTRDB"
 
 keys F10
-check "F10 asks whether to leave" wait_for "EXIT THIS PROGRAM TO DOS ? (Y/N)" 5
+check "F10 asks whether to leave" wait_for food "EXIT THIS PROGRAM TO DOS ? (Y/N)" 5
 keys Enter
-check "the program ends with status 0" wait_for "EXIT=0" 10
+check "the program ends with status 0" wait_for food "EXIT=0" 10
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

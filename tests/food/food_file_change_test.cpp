@@ -13,6 +13,7 @@ namespace nutrimap {
 namespace {
 
 using testing::MarkerRecord;
+using testing::NumberedFood;
 using testing::NumberedFoodFile;
 using testing::Record;
 using testing::TempFolder;
@@ -75,18 +76,12 @@ struct ChangeCase {
   std::vector<Step> steps;
 };
 
-std::string Food(int n) {
-  char name[16];
-  std::snprintf(name, sizeof name, "FOOD %04d", n);
-  return Record(name, std::to_string(n % 1000), "1.5", "12", ".5", "3");
-}
-
 TEST(FoodFileChange, TheResultIsByteForByteTheRecordsMovedInPlace) {
   const ChangeCase cases[] = {
       {"before every food", NumberedFoodFile(5), {Insert(Record("APPLES"))}},
       {"after every food", NumberedFoodFile(5), {Insert(Record("ZUCCHINI"))}},
       {"in the middle", NumberedFoodFile(5), {Insert(Record("FOOD 0002B"))}},
-      {"equal to a food: after it", NumberedFoodFile(5), {Insert(Food(3))}},
+      {"equal to a food: after it", NumberedFoodFile(5), {Insert(NumberedFood(3))}},
       {"same description, fewer kcal first",
        NumberedFoodFile(5),
        {Insert(Record("FOOD 0003", "12")), Insert(Record("FOOD 0003", " 1.5"))}},
@@ -105,7 +100,9 @@ TEST(FoodFileChange, TheResultIsByteForByteTheRecordsMovedInPlace) {
       {"the last food", NumberedFoodFile(5), {Delete(5)}},
       {"a middle food, twice", NumberedFoodFile(5, 1), {Delete(3), Delete(3)}},
       {"delete then add", NumberedFoodFile(5), {Delete(2), Insert(Record("FOOD 0001Z"))}},
-      {"down to the last food", NumberedFoodFile(2), {Delete(1), Insert(Food(7)), Delete(1)}},
+      {"down to the last food",
+       NumberedFoodFile(2),
+       {Delete(1), Insert(NumberedFood(7)), Delete(1)}},
   };
   for (const ChangeCase& c : cases) {
     TempFolder folder;
@@ -195,7 +192,7 @@ TEST(FoodFileChange, AFailedChangeLeavesTheFileAndTheMarkerAsTheyWere) {
     }
     // The file is still open and usable.
     file.replacementCalls = {};
-    EXPECT_EQ(file.ReadFoodRecord(7), Food(7)) << c.what;
+    EXPECT_EQ(file.ReadFoodRecord(7), NumberedFood(7)) << c.what;
     EXPECT_EQ(file.InsertFoodRecord(Record("APPLES")), 1) << c.what;
   }
 }

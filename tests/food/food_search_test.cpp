@@ -12,6 +12,7 @@ namespace {
 
 using testing::MarkerRecord;
 using testing::NumberedFoodFile;
+using testing::NumberedFoodName;
 using testing::ProgramRun;
 using testing::Record;
 using testing::TempFolder;
@@ -36,13 +37,6 @@ long EndMarkerOf(const std::string& bytes) {
   return static_cast<long>(bytes.size() / 80);
 }
 
-// Foods "FOOD 0001" ... : no description begins with another one.
-std::string Numbered(int food) {
-  char name[16];
-  std::snprintf(name, sizeof name, "FOOD %04d", food);
-  return name;
-}
-
 TEST(SearchResult, TheHalvingStepsAndWalksEndWhereTheyEnd) {
   struct Case {
     int foods;
@@ -51,12 +45,12 @@ TEST(SearchResult, TheHalvingStepsAndWalksEndWhereTheyEnd) {
   };
   const Case cases[] = {
       // The steps do not always narrow down to the food itself.
-      {20, Numbered(20), 19},
-      {20, Numbered(9), 8},
-      {33, Numbered(33), 32},
-      {500, Numbered(500), 499},
-      {20, Numbered(1), 1},
-      {20, Numbered(10), 10},
+      {20, NumberedFoodName(20), 19},
+      {20, NumberedFoodName(9), 8},
+      {33, NumberedFoodName(33), 32},
+      {500, NumberedFoodName(500), 499},
+      {20, NumberedFoodName(1), 1},
+      {20, NumberedFoodName(10), 10},
       {20, "", 1},
       // A key below every description: no food begins with a space.
       {20, " FOOD 0005", 2},
@@ -78,7 +72,7 @@ TEST(SearchResult, With499FoodsEveryDescriptionLeadsToItsFood) {
   const std::string file = NumberedFoodFile(499);
   const RecordReader read = ReaderOf(file);
   for (int food = 1; food <= 499; ++food)
-    EXPECT_EQ(SearchResult(Numbered(food), 500, read), food) << food;
+    EXPECT_EQ(SearchResult(NumberedFoodName(food), 500, read), food) << food;
 }
 
 TEST(SearchResult, AKeyLeadsToTheFirstDescriptionBeginningWithIt) {
@@ -123,7 +117,8 @@ TEST_F(SearchScreen, TheFoundFoodIsHighlightedOnRow10AndTheRowsAreClearedAgain) 
     ProgramRun run;
     RunProgram(run, folder, std::string("Enter ") + c.keys);
     ASSERT_FALSE(run.ended) << c.keys;
-    EXPECT_EQ(run.screen.RowText(2).substr(0, 9), Numbered(static_cast<int>(c.top))) << c.keys;
+    EXPECT_EQ(run.screen.RowText(2).substr(0, 9), NumberedFoodName(static_cast<int>(c.top)))
+        << c.keys;
     EXPECT_EQ(run.screen.RowAttrs(c.barRow), std::string(80, '\x71')) << c.keys;
     EXPECT_EQ(run.screen.RowText(24), std::string(80, ' ')) << c.keys;
     EXPECT_EQ(run.screen.RowText(25).substr(0, 16), "1HELP   2ADDFOOD") << c.keys;

@@ -26,13 +26,19 @@ std::string Record(const std::string& description, const std::string& kcal,
   return BuildFoodRecord(description, {kcal, fibre, carbohydrate, fat, protein});
 }
 
+std::string NumberedFoodName(int n) {
+  char name[32];
+  std::snprintf(name, sizeof name, "FOOD %04d", n);
+  return name;
+}
+
+std::string NumberedFood(int n) {
+  return Record(NumberedFoodName(n), std::to_string(n % 1000), "1.5", "12", ".5", "3");
+}
+
 std::string NumberedFoodFile(int foods, int extraMarkers) {
   std::string bytes;
-  for (int i = 1; i <= foods; ++i) {
-    char name[32];
-    std::snprintf(name, sizeof name, "FOOD %04d", i);
-    bytes += Record(name, std::to_string(i % 1000), "1.5", "12", ".5", "3");
-  }
+  for (int i = 1; i <= foods; ++i) bytes += NumberedFood(i);
   for (int i = 0; i <= extraMarkers; ++i) bytes += MarkerRecord();
   return bytes;
 }

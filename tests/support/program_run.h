@@ -15,6 +15,9 @@ namespace nutrimap::testing {
 
 // A food file of n foods "FOOD 0001" ... in order, with numbers, ended by the marker.
 std::string NumberedFoodFile(int foods, int extraMarkers = 0);
+// Food n of that file: its description (none begins with another), and its whole record.
+std::string NumberedFoodName(int n);
+std::string NumberedFood(int n);
 // One record: description and the five value texts as they stand in the columns.
 std::string Record(const std::string& description, const std::string& kcal = "0",
                    const std::string& fibre = "0", const std::string& carbohydrate = "0",

@@ -1,60 +1,27 @@
 // Runs the built nutrimap-mkdb as a user would, in a temporary folder.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "food/food_file.h"
 #include "food/food_record.h"
+#include "mkdb_run.h"
 #include "program_run.h"
 
 namespace nutrimap {
 namespace {
 
+using testing::NamesIn;
+using testing::RunMkdb;
 using testing::TempFolder;
-
-const std::string kMkdb = std::string(NUTRIMAP_BINARY_DIR) + "/tools/nutrimap-mkdb";
+using Outcome = testing::MkdbOutcome;
 
 constexpr const char* kFoods =
     "Description,kcal,fibre,carbohydrate,fat,protein\r\n"
     "\"Bread, whole-wheat (1 slice)\",81,1.92,13.67,1.12,3.98\r\n"
     "Apples raw (1 cup),65,3,17.26,0.21,0.33\r\n";
-
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-// Runs the tool in the folder with the arguments (already quoted for the shell), feeding
-// the file "stdin" of the folder, when there is one, as standard input, and sending the
-// report to `out` (the Outcome's out when it is .out).
-Outcome RunMkdb(const TempFolder& folder, const std::string& args,
-                const std::string& out = ".out") {
-  const std::string dir = folder.path().string();
-  const bool input = std::filesystem::exists(folder.path() / "stdin");
-  const std::string command = "cd '" + dir + "' && '" + kMkdb + "' " + args +
-                              (input ? " < stdin" : " < /dev/null") + " > " + out + " 2> .err";
-  const int raw = std::system(command.c_str());
-  Outcome outcome;
-  outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  if (out == ".out") outcome.out = folder.Read(".out");
-  outcome.err = folder.Read(".err");
-  std::filesystem::remove(folder.path() / ".out");
-  std::filesystem::remove(folder.path() / ".err");
-  return outcome;
-}
-
-std::vector<std::string> NamesIn(const TempFolder& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 TEST(NutrimapMkdb, BuildsAFoodFileFromAFileOrFromStandardInput) {
   for (const bool fromStdin : {false, true}) {

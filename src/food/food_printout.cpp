@@ -1,0 +1,119 @@
+#include "food/food_printout.h"
+
+#include <string>
+
+#include "diet/diet_messages.h"
+#include "food/food_file.h"
+#include "food/food_file_endings.h"
+#include "platform/seams.h"
+#include "ui/console.h"
+#include "ui/date_text.h"
+#include "ui/edit_field.h"
+#include "ui/screen_helpers.h"
+
+namespace nutrimap {
+namespace {
+
+// No printed line here is longer than 80, so a width of 133 never breaks one.
+constexpr int kPrinterWidth = 133;
+const std::string kRule(80, '-');
+
+// A number as the screen and the printer show it: a space, the digits, a space.
+std::string SpacedNumber(long n) {
+  return " " + std::to_string(n) + " ";
+}
+
+// Asks a question written at (23, column) with the answer field at answerColumn, preset to
+// "Y", and leaves row 23 blank.
+std::string Ask(Console& console, int column, const std::string& question, int answerColumn) {
+  console.UsePrompt();
+  console.WriteAt(23, column, question);
+  std::string answer = "Y";
+  AskYesNo(console, 23, answerColumn, answer);
+  ClearRow23(console);
+  return answer;
+}
+
+// Before each page while pausing: true to print it. A field emptied with Del and left with
+// Enter answers neither, so the question beeps and comes again.
+bool ContinueWithPage(Console& console) {
+  for (;;) {
+    ClearRow23(console);
+    console.EmptyKeyboard();
+    const std::string answer = Ask(console, 25, " CONTINUE ? (Y/N) ", 44);
+    if (answer == "Y") return true;
+    if (answer == "N") return false;
+    console.Beep();
+  }
+}
+
+// Line l (1 to 66) of a page: the title, two empty lines, the heading over the record's
+// columns, a rule, the 51 records from first (empty at or past the marker), a rule, and
+// empty lines to the end.
+std::string PageLine(FoodFile& file, long first, long page, const Date& date, int l) {
+  constexpr int kFirstFoodLine = 6;
+  constexpr int kLastFoodLine = kFirstFoodLine + kFoodsPerPage - 1;
+  if (l == 1)
+    return "NUTRIMAP FOODLIST PRINTOUT" + std::string(19, ' ') + DateText(date) +
+           "       PAGE NO:" + SpacedNumber(page);
+  if (l == 4) return "Food Type" + std::string(48, ' ') + "Cal Fibr Carb  Fat Prot";
+  if (l == kFirstFoodLine - 1 || l == kLastFoodLine + 1) return kRule;
+  if (l < kFirstFoodLine || l > kLastFoodLine) return "";
+  const long record = first + (l - kFirstFoodLine);
+  return record < file.EndMarkerRecord ? file.ReadFoodRecord(record) : "";
+}
+
+// Stops at the first line the printer refuses.
+bool PrintPage(Printer& printer, FoodFile& file, long first, long page, const Date& date) {
+  for (int l = 1; l <= kPageLines; ++l)
+    if (!printer.PrintLine(PageLine(file, first, page, date, l))) return false;
+  return true;
+}
+
+// The message stays for the length of the alert; the prompt of the food screen replaces it.
+void ReportPrinterFailure(Console& console) {
+  ClearRow23(console);
+  console.UseWarning();
+  console.WriteAt(23, 15, " PRINTER ERROR - THE PRINTOUT COULD NOT BE WRITTEN ");
+  Alert(console);
+  ClearRow23(console);
+}
+
+}  // namespace
+
+FoodPrintout PrintFoodList(Console& console, FoodFile& file, Printer& printer, Clock& clock) {
+  KeepKeyCell(console, 5);
+  ClearRow23(console);
+  const long foods = file.EndMarkerRecord - 1;
+  const std::string go =
+      Ask(console, 19, " READY TO PRINTOUT " + SpacedNumber(foods) + " FOODS ? (Y/N) ", 60);
+  if (go != "Y" && go != "y") {
+    DrawFoodKeyBar(console);
+    return FoodPrintout::Declined;
+  }
+  console.EmptyKeyboard();
+  VerifyMarkerSum(console, file);
+  const bool pause = Ask(console, 19, " PAUSE BETWEEN PAGES ? (Y/N) ", 47) == "Y";
+
+  FoodPrintout outcome = FoodPrintout::Printed;
+  for (long first = 1, page = 1;; first += kFoodsPerPage, ++page) {
+    printer.SetWidth(kPrinterWidth);
+    if (pause && !ContinueWithPage(console)) {
+      outcome = FoodPrintout::Stopped;
+      break;
+    }
+    if (!PrintPage(printer, file, first, page, clock.Today())) {
+      ReportPrinterFailure(console);
+      outcome = FoodPrintout::PrinterFailed;
+      break;
+    }
+    ClearRow22(console);
+    ClearRow23(console);
+    const long next = first + kFoodsPerPage;
+    if (next >= file.EndMarkerRecord || next >= kFirstUnprintedRecord) break;
+  }
+  DrawFoodKeyBar(console);
+  return outcome;
+}
+
+}  // namespace nutrimap

@@ -1,0 +1,109 @@
+#include "food/food_export.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "food/food_import.h"
+#include "program_run.h"
+
+namespace nutrimap {
+namespace {
+
+using testing::Record;
+
+TEST(FoodExport, WritesEachValueAsThePlainDecimalTheProgramReads) {
+  struct Case {
+    const char* field;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"  .5", "0.5"},   {" 1.5", "1.5"},  {"  12", "12"}, {"   0", "0"},   {" 100", "100"},
+      {".125", "0.125"}, {"1234", "1234"}, {"  7", "7"},   {"  2.", "2"},   {" 1.0", "1"},
+      {" .50", "0.5"},   {" 1 2", "1"},    {"   .", "0"},  {" 0.5", "0.5"}, {"", "0"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DecimalTextOfField(c.field), c.text) << c.field;
+}
+
+TEST(FoodExport, QuotesOnlyTheFieldsThatNeedIt) {
+  struct Case {
+    const char* text;
+    const char* field;
+  };
+  const Case cases[] = {
+      {"APPLES RAW", "APPLES RAW"},
+      {"BREAD, WHITE", "\"BREAD, WHITE\""},
+      {"6\" PIZZA", "\"6\"\" PIZZA\""},
+      {"TWO\nLINES", "\"TWO\nLINES\""},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CsvField(c.text), c.field) << c.text;
+}
+
+TEST(FoodExport, WritesTheHeaderAndOneRowAFoodInTheFilesOrder) {
+  // The pound sign is code 156 in the file and two bytes of UTF-8 in the CSV.
+  const std::vector<std::string> records = {
+      Record("APPLE", "52", "2.4", "13.8", ".2", ".3"),
+      Record("BREAD, \"WHOLE\" (1 SLICE)", "81", "1.92", "13.7", "1.12", "3.98"),
+      Record("\x9C"
+             "1 CAKE",
+             "999", "0", "9999", "100", "12"),
+  };
+  EXPECT_EQ(FoodsCsv(records),
+            "description,kcal,fibre,carbohydrate,fat,protein\r\n"
+            "APPLE,52,2.4,13.8,0.2,0.3\r\n"
+            "\"BREAD, \"\"WHOLE\"\" (1 SLICE)\",81,1.92,13.7,1.12,3.98\r\n"
+            "\xC2\xA3"
+            "1 CAKE,999,0,9999,100,12\r\n");
+  EXPECT_EQ(FoodsCsv({}), "description,kcal,fibre,carbohydrate,fat,protein\r\n");
+}
+
+TEST(FoodExport, ImportingTheExportGivesTheSameRecords) {
+  // In the file's order; a food called DESCRIPTION is not taken for a header.
+  const std::vector<std::string> records = {
+      Record("=SUM(A1) @ 100% & ^_^", "0", "99.9", "100", "1234", ".05"),
+      Record("DESCRIPTION OF A FOOD", "1", ".01", ".25", "0", "9.99"),
+      Record("PIE, APPLE; 1/8 OF 9' DIA", "237", "1.6", "34", "11", "1.9"),
+  };
+  const FoodImport back = ImportFoods(FoodsCsv(records));
+  ASSERT_FALSE(back.problem) << back.problem->reason;
+  EXPECT_EQ(back.records, records);
+  EXPECT_TRUE(FoodsNotComingBack(records).empty());
+}
+
+TEST(FoodExport, NamesTheFoodsAnImportWouldNotGiveBackAsTheyAre) {
+  struct Case {
+    std::string record;
+    const char* reason;  // empty: it comes back as it is
+  };
+  std::string gaps = Record("TOAST", "70");
+  gaps[56] = '|';
+  const Case cases[] = {
+      {Record("APPLE", "52", "2.4"), ""},
+      {Record("APPLE", "52", ".125"), "fibre \".125\" comes back as \".13\""},
+      {Record("APPLE", "52", "2.  "), "fibre \"2.\" comes back as \"2\""},
+      {Record("APPLE", "1 2"), "kcal \"1 2\" comes back as \"1\""},
+      {Record("apple", "52"), "the description \"apple\" comes back as \"APPLE\""},
+      {Record(" APPLE", "52"), "the description \" APPLE\" comes back as \"APPLE\""},
+      {Record("", "52"), "the import refuses it: the description is empty"},
+      {Record("APPLE\x01", "52"), "the import refuses it: the description holds"},
+      {gaps, "the gaps between its columns come back as spaces"},
+  };
+  std::vector<std::string> records;
+  for (const Case& c : cases) records.push_back(c.record);
+  const std::vector<ExportDifference> found = FoodsNotComingBack(records);
+  size_t next = 0;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const std::string expected = cases[i].reason;
+    if (expected.empty()) continue;
+    ASSERT_LT(next, found.size()) << expected;
+    EXPECT_EQ(found[next].food, static_cast<long>(i) + 1) << expected;
+    EXPECT_EQ(found[next].reason.rfind(expected, 0), 0u) << found[next].reason;
+    ++next;
+  }
+  EXPECT_EQ(next, found.size());
+}
+
+}  // namespace
+}  // namespace nutrimap

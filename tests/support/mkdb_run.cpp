@@ -1,0 +1,39 @@
+#include "mkdb_run.h"
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#ifndef NUTRIMAP_BINARY_DIR
+#error "NUTRIMAP_BINARY_DIR must name the build folder"
+#endif
+
+namespace nutrimap::testing {
+
+MkdbOutcome RunMkdb(const TempFolder& folder, const std::string& args, const std::string& out) {
+  static const std::string kMkdb = std::string(NUTRIMAP_BINARY_DIR) + "/tools/nutrimap-mkdb";
+  const std::string dir = folder.path().string();
+  const bool input = std::filesystem::exists(folder.path() / "stdin");
+  const std::string command = "cd '" + dir + "' && '" + kMkdb + "' " + args +
+                              (input ? " < stdin" : " < /dev/null") + " > " + out + " 2> .err";
+  const int raw = std::system(command.c_str());
+  MkdbOutcome outcome;
+  outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  if (out == ".out") outcome.out = folder.Read(".out");
+  outcome.err = folder.Read(".err");
+  std::filesystem::remove(folder.path() / ".out");
+  std::filesystem::remove(folder.path() / ".err");
+  return outcome;
+}
+
+std::vector<std::string> NamesIn(const TempFolder& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace nutrimap::testing

@@ -1,0 +1,258 @@
+// nutrimap-mkdb --export and --export-diet, run as a user would: what they write, what an
+// import of the foods gives back, and how they refuse what they cannot take.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "food/food_file.h"
+#include "mkdb_run.h"
+#include "program_run.h"
+
+namespace nutrimap {
+namespace {
+
+using testing::MarkerRecord;
+using testing::MkdbOutcome;
+using testing::NamesIn;
+using testing::NumberedFoodFile;
+using testing::Record;
+using testing::RunMkdb;
+using testing::TempFolder;
+
+const std::string kBundled = std::string(NUTRIMAP_BINARY_DIR) + "/data/NUTRDB";
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The bytes of a food file up to and including its first end-of-data marker.
+std::string UpToTheFirstMarker(const std::string& bytes) {
+  for (size_t at = 0; at + 80 <= bytes.size(); at += 80)
+    if (bytes.compare(at, 80, MarkerRecord()) == 0) return bytes.substr(0, at + 80);
+  return bytes;
+}
+
+TEST(FoodExportTool, TheBundledFoodsComeBackByteForByte) {
+  TempFolder folder;
+  const MkdbOutcome toFile = RunMkdb(folder, "--export '" + kBundled + "' foods.csv");
+  ASSERT_EQ(toFile.status, 0) << toFile.err;
+  EXPECT_EQ(toFile.err, "");
+  FoodFile bundled;
+  bundled.Open(kBundled);
+  EXPECT_EQ(toFile.out,
+            std::to_string(bundled.EndMarkerRecord - 1) + " foods written to foods.csv\n");
+
+  const MkdbOutcome toOutput = RunMkdb(folder, "--export '" + kBundled + "'");
+  ASSERT_EQ(toOutput.status, 0) << toOutput.err;
+  EXPECT_EQ(toOutput.out, folder.Read("foods.csv"));
+
+  const MkdbOutcome back = RunMkdb(folder, "NUTRDB foods.csv");
+  ASSERT_EQ(back.status, 0) << back.err;
+  EXPECT_TRUE(folder.Read("NUTRDB") == ReadFile(kBundled)) << "the re-imported file differs";
+}
+
+TEST(FoodExportTool, AFileWithFoodsAddedAndDeletedComesBackUpToItsFirstMarker) {
+  // Deleting leaves spare copies of the marker at the end of the file; a few stray bytes
+  // after the last are ignored by the program.
+  TempFolder folder;
+  folder.Write("OLD", NumberedFoodFile(4));
+  {
+    FoodFile file;
+    file.Open((folder.path() / "OLD").string());
+    file.InsertFoodRecord(Record("APPLE, RAW", "52", "2.4", "13.8", ".2", ".3"));
+    file.InsertFoodRecord(Record("ZUCCHINI", "17", "1", "3.1", ".3", "1.2"));
+    file.DeleteFoodRecord(3);
+    file.DeleteFoodRecord(1);
+    file.DeleteFoodRecord(2);
+  }
+  std::string original = folder.Read("OLD");
+  ASSERT_EQ(original.size(), 7u * 80);  // 3 foods, the marker and 3 spare copies
+  original += "stray";
+  folder.Write("OLD", original);
+  const MkdbOutcome out = RunMkdb(folder, "--export OLD foods.csv");
+  ASSERT_EQ(out.status, 0) << out.err;
+  EXPECT_EQ(out.out, "3 foods written to foods.csv\n");
+  ASSERT_EQ(RunMkdb(folder, "NUTRDB foods.csv").status, 0);
+  EXPECT_EQ(folder.Read("NUTRDB"), UpToTheFirstMarker(original));
+  EXPECT_EQ(folder.Read("NUTRDB").size(), 4u * 80);
+}
+
+TEST(FoodExportTool, WarnsOfFoodsThatWouldNotComeBackAndExportsThemAllTheSame) {
+  TempFolder folder;
+  folder.Write("NUTRDB", Record("APPLE", "52", ".125") + Record("PEAR", "57") + MarkerRecord());
+  const MkdbOutcome run = RunMkdb(folder, "--export NUTRDB");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err,
+            "nutrimap-mkdb: warning: food 1 will not come back as it is: fibre \".125\" comes "
+            "back as \".13\"\n");
+  EXPECT_EQ(run.out,
+            "description,kcal,fibre,carbohydrate,fat,protein\r\n"
+            "APPLE,52,0.125,0,0,0\r\n"
+            "PEAR,57,0,0,0,0\r\n");
+}
+
+TEST(FoodExportTool, RefusesWhatIsNoFoodFileAndLeavesNoOutput) {
+  std::mt19937 random(11);
+  std::string noise(500, '\0');
+  for (char& c : noise) c = static_cast<char>(random());
+  struct Case {
+    const char* what;
+    std::string bytes;  // the input file's bytes; none when empty
+    const char* input;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"missing", "", "NUTRDB", "nutrimap-mkdb: NUTRDB: No such file or directory\n"},
+      {"a folder", "", "sub", "nutrimap-mkdb: sub: Is a directory\n"},
+      {"no marker", Record("APPLE", "52") + Record("PEAR", "57"), "NUTRDB",
+       "nutrimap-mkdb: NUTRDB: not a food file (its last record is not the end-of-data "
+       "marker)\n"},
+      {"random bytes", noise, "NUTRDB",
+       "nutrimap-mkdb: NUTRDB: not a food file (its last record is not the end-of-data "
+       "marker)\n"},
+      {"markers only", MarkerRecord() + MarkerRecord(), "NUTRDB",
+       "nutrimap-mkdb: NUTRDB: holds no food, only end-of-data markers\n"},
+  };
+  for (const Case& c : cases) {
+    for (const char* out : {" foods.csv", ""}) {
+      TempFolder folder;
+      std::filesystem::create_directory(folder.path() / "sub");
+      if (!c.bytes.empty()) folder.Write("NUTRDB", c.bytes);
+      const std::vector<std::string> before = NamesIn(folder);
+      const MkdbOutcome run = RunMkdb(folder, std::string("--export ") + c.input + out);
+      EXPECT_EQ(run.status, 1) << c.what;
+      EXPECT_EQ(run.err, c.message) << c.what;
+      EXPECT_EQ(run.out, "") << c.what;
+      EXPECT_EQ(NamesIn(folder), before) << c.what << out;
+    }
+  }
+}
+
+TEST(FoodExportTool, ReplacesAnExistingOutputOnlyWithForceAndNeverTheFileItReads) {
+  TempFolder folder;
+  folder.Write("NUTRDB", NumberedFoodFile(2));
+  folder.Write("foods.csv", "the user's own sheet");
+  MkdbOutcome run = RunMkdb(folder, "--export NUTRDB foods.csv");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "nutrimap-mkdb: foods.csv exists; give --force to replace it\n");
+  EXPECT_EQ(folder.Read("foods.csv"), "the user's own sheet");
+
+  run = RunMkdb(folder, "--force --export NUTRDB foods.csv");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(folder.Read("foods.csv").rfind("description,kcal,", 0), 0u);
+
+  std::filesystem::create_symlink("NUTRDB", folder.path() / "LINK");
+  for (const char* args : {"--force --export NUTRDB NUTRDB", "--force --export NUTRDB LINK"}) {
+    run = RunMkdb(folder, args);
+    EXPECT_EQ(run.status, 1) << args;
+    EXPECT_NE(run.err.find("is the file being exported"), std::string::npos) << run.err;
+    EXPECT_EQ(folder.Read("NUTRDB"), NumberedFoodFile(2)) << args;
+  }
+  EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{"LINK", "NUTRDB", "foods.csv"}));
+}
+
+TEST(FoodExportTool, TheUsageNamesBothExportsWithExamples) {
+  TempFolder folder;
+  const MkdbOutcome help = RunMkdb(folder, "--help");
+  EXPECT_EQ(help.status, 0);
+  for (const char* piece :
+       {"nutrimap-mkdb [--force] --export NUTRDB [OUT.csv]",
+        "nutrimap-mkdb [--force] --export-diet NAME.DIE [OUT.csv]",
+        "  nutrimap-mkdb --export NUTRDB foods.csv\n", "  nutrimap-mkdb --force NUTRDB foods.csv\n",
+        "  nutrimap-mkdb --export-diet LUNCH.DIE lunch.csv\n"})
+    EXPECT_NE(help.out.find(piece), std::string::npos) << piece;
+  for (const char* args : {"--export", "--export-diet", "--export NUTRDB a.csv b.csv"}) {
+    const MkdbOutcome run = RunMkdb(folder, args);
+    EXPECT_EQ(run.status, 2) << args;
+    EXPECT_NE(run.err.find("--export NUTRDB [OUT.csv]"), std::string::npos) << run.err;
+  }
+}
+
+// The last row of an exported diet.
+std::string LastRowOf(const std::string& csv) {
+  const size_t last = csv.rfind("\r\n", csv.size() - 3) + 2;
+  return csv.substr(last, csv.size() - last - 2);
+}
+
+TEST(DietExportTool, WritesTheShownLinesAndTheirExactTotals) {
+  const std::string apple = Record("APPLE", "52", "2.4", "13.8", ".2", ".3");
+  const std::string bread = Record("BREAD, WHITE", "81", "1.92", "13.7", "1.12", "3.98");
+  const std::string heavy = Record("LARD", "999", "0", "0", "99.9", ".125");
+  const std::string blank(84, ' ');
+  struct Case {
+    const char* what;
+    std::vector<std::string> records;
+    int lines;  // rows of lines in the export
+    const char* totals;
+  };
+  std::vector<std::string> many;
+  for (int i = 0; i < 21; ++i) many.push_back("  1" + std::to_string(i % 10) + apple);
+  const Case cases[] = {
+      {"three lines, one typed as 1 space 2",
+       {"   2" + apple, " 1 2" + bread, "  12" + heavy, blank, blank, blank},
+       3,
+       ",TOTALS,,,,,,12173,6.72,41.3,1200.32,6.08"},
+      {"a file of 5 records",
+       {"   1" + apple, "   3" + bread, "   2" + apple, " 1 2" + heavy, "  10" + bread},
+       5,
+       ",TOTALS,,,,,,2208,32.16,219.5,115.06,52.765"},
+      {"a file of 21 records: the 21st is not shown", many, 20,
+       ",TOTALS,,,,,,15080,696,4002,58,87"},
+      {"totals too wide for the screen's six characters",
+       {"9999" + heavy},
+       1,
+       ",TOTALS,,,,,,9989001,0,0,998900.1,1249.875"},
+      {"a line after a blank quantity",
+       {"   1" + apple, "    " + bread, "   1" + apple},
+       2,
+       ",TOTALS,,,,,,52,2.4,13.8,0.2,0.3"},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    std::string file;
+    for (const std::string& record : c.records) file += record;
+    folder.Write("LUNCH.DIE", file);
+    const MkdbOutcome out = RunMkdb(folder, "--export-diet LUNCH.DIE");
+    ASSERT_EQ(out.status, 0) << c.what << ": " << out.err;
+    EXPECT_EQ(std::count(out.out.begin(), out.out.end(), '\n'), c.lines + 2) << c.what;
+    EXPECT_EQ(LastRowOf(out.out), c.totals) << c.what;
+  }
+}
+
+TEST(DietExportTool, WritesTheFileItIsGivenOrRefusesWhatItCannotRead) {
+  TempFolder folder;
+  folder.Write("LUNCH.DIE", "   2" + Record("APPLE", "52"));
+  std::filesystem::create_directory(folder.path() / "SUB.DIE");
+  MkdbOutcome run = RunMkdb(folder, "--export-diet LUNCH.DIE lunch.csv");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "1 diet line written to lunch.csv\n");
+  EXPECT_EQ(folder.Read("lunch.csv"), RunMkdb(folder, "--export-diet LUNCH.DIE").out);
+  std::filesystem::remove(folder.path() / "lunch.csv");
+
+  struct Case {
+    const char* args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"--export-diet NONE.DIE out.csv", "nutrimap-mkdb: NONE.DIE: No such file or directory\n"},
+      {"--export-diet SUB.DIE out.csv", "nutrimap-mkdb: SUB.DIE: Is a directory\n"},
+      {"--export-diet SUB.DIE", "nutrimap-mkdb: SUB.DIE: Is a directory\n"},
+  };
+  for (const Case& c : cases) {
+    run = RunMkdb(folder, c.args);
+    EXPECT_EQ(run.status, 1) << c.args;
+    EXPECT_EQ(run.err, c.message) << c.args;
+    EXPECT_EQ(run.out, "") << c.args;
+    EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{"LUNCH.DIE", "SUB.DIE"})) << c.args;
+  }
+}
+
+}  // namespace
+}  // namespace nutrimap
