@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Signals and lost terminals in real terminals (tmux panes): SIGTERM, SIGHUP, SIGINT and
-# SIGQUIT sent during the title, on the FOODFILE screen and inside a field (the exit
-# question, and a new food's description half typed) each end NUTRIMAP with a non-zero
-# status and leave the terminal as the shell had it: the same `stty -g` before and after,
-# the alternate screen left, the cursor shown; the food file is unchanged and nothing is
-# left beside it but the two locks. A pane killed under the program ends it within a
-# second. Prints one line per case.
+# SIGQUIT sent during the title, on the FOODFILE screen, inside a field (the exit question,
+# and a new food's description half typed) and between two pages of the food list printout
+# each end NUTRIMAP with a non-zero status and leave the terminal as the shell had it: the
+# same `stty -g` before and after, the alternate screen left, the cursor shown; the food file
+# is unchanged and nothing is left beside it but the two locks (and the printout's first
+# page, whole). A pane killed under the program ends it within a second. Prints one line
+# per case.
 #
 #   bash signals_e2e.sh <nutrimap binary>
 set -uo pipefail
@@ -40,9 +41,17 @@ echo "ENDED"
 sleep 60
 EOF2
 
+# Sixty foods (the fixture's fifteen four times), so the printout has a second page to pause
+# before.
+foods="$work/NUTRDB"
+{
+  for _ in 1 2 3 4; do head -c 1200 "$fixture"; done
+  tail -c 80 "$fixture"
+} >"$foods"
+
 start() {  # start <case>
   mkdir -p "$work/$1"
-  cp "$fixture" "$work/$1/NUTRDB"
+  cp "$foods" "$work/$1/NUTRDB"
   tm new-session -d -x 80 -y 25 -s "$1" \
     "bash $(printf '%q' "$work/run.sh") $(printf '%q' "$work/$1") $1 $(printf '%q' "$bin")"
 }
@@ -50,7 +59,7 @@ start() {  # start <case>
 title="PLEASE WAIT  A MOMENT"
 prompt="SELECT FOOD FROM FOODFILE WITH CURSOR KEYS THEN PRESS RETURN"
 signals=(TERM HUP INT QUIT)
-screens=(title foodfile field addfield)
+screens=(title foodfile field addfield printout)
 
 tm new-session -d -s keeper "sleep 300"
 for sig in "${signals[@]}"; do
@@ -70,6 +79,10 @@ reach() {  # reach <case> <screen>
     addfield)
       reach "$1" foodfile && tm send-keys -t "$1" F2 && wait_for "$1" "ENTER FOOD DESCRIPTION" 5 &&
         tm send-keys -t "$1" -l "APPL" && wait_for "$1" "APPL" 5 ;;
+    printout)  # between the pages of the food list printout, the first one printed
+      reach "$1" foodfile && tm send-keys -t "$1" F5 && wait_for "$1" "READY TO PRINTOUT" 5 &&
+        tm send-keys -t "$1" Enter && wait_for "$1" "PAUSE BETWEEN PAGES" 5 &&
+        tm send-keys -t "$1" Enter && wait_for "$1" "CONTINUE ?" 5 ;;
   esac
 }
 
@@ -101,10 +114,15 @@ for sig in "${signals[@]}"; do
     cursor="$(tm display-message -p -t "$c" '#{cursor_flag}')"
     files="$(cd "$work/$c" && ls -A | tr '\n' ' ')"
     unchanged=no
-    # The food file's own lock comes once the file is opened, after the title.
+    # The food file's own lock comes once the file is opened, after the title; a printout
+    # stopped between pages holds its first page of 66 whole lines.
     case "$files" in
       "NUTRDB NUTRIMAP.LCK " | ".NUTRDB.lock NUTRDB NUTRIMAP.LCK ")
-        cmp -s "$fixture" "$work/$c/NUTRDB" && unchanged=yes ;;
+        cmp -s "$foods" "$work/$c/NUTRDB" && unchanged=yes ;;
+      ".NUTRDB.lock NUTRDB NUTRIMAP.LCK PRINTOUT.TXT ")
+        [ "$screen" = printout ] && cmp -s "$foods" "$work/$c/NUTRDB" &&
+          [ "$(tail -c 1 "$work/$c/PRINTOUT.TXT" | od -An -c | tr -d ' ')" = '\n' ] &&
+          [ "$(wc -l <"$work/$c/PRINTOUT.TXT")" -eq 66 ] && unchanged=yes ;;
     esac
     printf '%-6s %-9s %-7s %-11s %-10s %-7s %s\n' "$sig" "$screen" "${status:-none}" "$same" \
       "$([ "$alt" = 0 ] && echo left || echo ON)" "$([ "$cursor" = 1 ] && echo shown || echo hidden)" \
