@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/help_return.h"
 #include "app/leaving.h"
 #include "app/program.h"
 #include "food/food_add.h"
@@ -44,16 +45,27 @@ struct KeyAction {
 // Compared with the key text exactly, first row first. Any other key, F6 to F8 among them,
 // only writes the prompt again. Ctrl+C leaves as F10 does, for terminals that keep F10.
 const std::vector<KeyAction>& KeyTable() {
+  // One row a line, so that a new key is a one-line change.
+  // clang-format off
   static const std::vector<KeyAction> table = {
-      {KeyTextOf(Key::F2), Maintain<AddFood>},    {KeyTextOf(Key::F3), Maintain<DeleteFood>},
-      {KeyTextOf(Key::F5), PrintFoods},           {KeyTextOf(Key::F9), Maintain<SearchFood>},
-      {KeyTextOf(Key::Ins), Maintain<AddFood>},   {KeyTextOf(Key::Del), Maintain<DeleteFood>},
-      {KeyTextOf(Key::F10), LeaveOrResume},       {KeyTextOf(Key::CtrlC), LeaveOrResume},
-      {KeyTextOf(Key::Home), Browse<ListHome>},   {KeyTextOf(Key::Up), Browse<ListUp>},
-      {KeyTextOf(Key::PgUp), Browse<ListPageUp>}, {KeyTextOf(Key::End), Browse<ListEnd>},
-      {KeyTextOf(Key::Down), Browse<ListDown>},   {KeyTextOf(Key::PgDn), Browse<ListPageDown>},
+      {KeyTextOf(Key::F1), ShowHelpAndReturn},
+      {KeyTextOf(Key::F2), Maintain<AddFood>},
+      {KeyTextOf(Key::F3), Maintain<DeleteFood>},
+      {KeyTextOf(Key::F5), PrintFoods},
+      {KeyTextOf(Key::F9), Maintain<SearchFood>},
+      {KeyTextOf(Key::F10), LeaveOrResume},
+      {KeyTextOf(Key::CtrlC), LeaveOrResume},
+      {KeyTextOf(Key::Home), Browse<ListHome>},
+      {KeyTextOf(Key::Up), Browse<ListUp>},
+      {KeyTextOf(Key::PgUp), Browse<ListPageUp>},
+      {KeyTextOf(Key::End), Browse<ListEnd>},
+      {KeyTextOf(Key::Down), Browse<ListDown>},
+      {KeyTextOf(Key::PgDn), Browse<ListPageDown>},
+      {KeyTextOf(Key::Ins), Maintain<AddFood>},
+      {KeyTextOf(Key::Del), Maintain<DeleteFood>},
       {KeyTextOf(Key::Space), Browse<ListDown>},
   };
+  // clang-format on
   return table;
 }
 

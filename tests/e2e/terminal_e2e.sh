@@ -256,6 +256,18 @@ detail="bar on row $(bar_row colour), expected $bar2"
 check "a key typed while the window was too small was not delivered" \
   test "$(bar_row colour)" = "$bar2"
 
+tm send-keys -t colour F1
+check "F1 shows the help page of the FOODFILE screen" \
+  wait_for colour "HELP PAGE FOODFILE SCREEN" 5
+detail="$(styled_row colour 24)"
+check "the help page's prompt is black on brown" \
+  grep -qF "[fg0 bg3] PRESS SPACE-BAR TO CONTINUE" <<<"$(styled_row colour 24)"
+tm send-keys -t colour Space
+check "a key after the help page brings the FOODFILE screen back" wait_for colour "$prompt" 5
+detail="$(row colour 1)"
+check "the heading is back after the help page" test "$(row colour 1)" = "$heading"
+check "nothing of the help page is left" gone colour "HELP PAGE"
+
 tm send-keys -t colour F10
 check "F10 asks whether to leave" wait_for colour "(Y/N)" 5
 tm send-keys -t colour Enter

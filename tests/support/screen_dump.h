@@ -20,5 +20,7 @@ std::string CompareGolden(const Screen& screen, const std::string& name);
 // differs is rewritten from the screen, and the result still lists the difference.
 std::string CompareGoldenIn(const std::string& folder, const Screen& screen,
                             const std::string& name, bool update);
+// CompareGolden for any text kept in tests/golden/<name>.txt, such as a printed page.
+std::string CompareGoldenText(const std::string& text, const std::string& name);
 
 }  // namespace nutrimap::testing
