@@ -93,7 +93,7 @@ TEST(LongSession, TenThousandOperationsKeepMemoryAndStackAsAfterTheFirstHundred)
   folder.Write("NUTRDB", testing::NumberedFoodFile(120));
   // After the colour question, a cycle of ten operations (ten divides a hundred, so both
   // measures are taken at the same point of the cycle): moving through the list, leaving
-  // questions answered no, adding a food and deleting it again.
+  // questions answered no, the help page and back, adding a food and deleting it again.
   const std::vector<std::vector<std::string>> operations = {
       Keys("Down"),
       Keys("PgDn"),
@@ -101,7 +101,7 @@ TEST(LongSession, TenThousandOperationsKeepMemoryAndStackAsAfterTheFirstHundred)
       Keys("F10 N"),
       Keys("F2 \"FOOD 0060 AND A HALF\" Enter \"100\" Enter \"1.5\" Enter \"12\" Enter \".5\" "
            "Enter \"3\" Enter Enter"),
-      Keys("Up"),
+      Keys("F1 Space"),
       Keys("F9 \"FOOD 0060 AND\" Enter F3 Enter"),
       Keys("PgUp"),
       Keys("CtrlC N"),
