@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "diet/diet_export.h"
+#include "diet/diet_file.h"
 #include "diet/diet_list.h"
 #include "food/food_export.h"
 #include "food/food_file.h"

@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "app/help_return.h"
+#include "app/key_table.h"
 #include "app/leaving.h"
 #include "app/program.h"
+#include "diet/diet_add.h"
 #include "food/food_add.h"
 #include "food/food_delete.h"
 #include "food/food_list.h"
@@ -16,13 +18,24 @@
 namespace nutrimap {
 namespace {
 
-using Handler = Resume (*)(Program&);
-
 // The movement keys go back to the top of the loop, which redraws a scrolled list.
 template <ListMove move>
 Resume Browse(Program& p) {
   move(p.console, p.food, p.list);
   return Resume::FoodLoopTop;
+}
+
+// F4: the DIETFILE screen on a cleared screen.
+Resume ToDietFile(Program& p) {
+  p.console.UseNormal();
+  p.console.screen.Clear();
+  return Resume::DietScreen;
+}
+
+// Enter: the highlighted food onto the diet; the list is drawn again, so only the prompt.
+Resume AddToDiet(Program& p) {
+  AddFoodToDiet(p.console, p.diet, p.food, p.list);
+  return Resume::FoodPrompt;
 }
 
 // Adding, deleting and searching foods come back to the top of the loop, whatever they did.
@@ -37,11 +50,6 @@ Resume PrintFoods(Program& p) {
   return Resume::FoodLoopTop;
 }
 
-struct KeyAction {
-  std::string key;
-  Handler handler;
-};
-
 // Compared with the key text exactly, first row first. Any other key, F6 to F8 among them,
 // only writes the prompt again. Ctrl+C leaves as F10 does, for terminals that keep F10.
 const std::vector<KeyAction>& KeyTable() {
@@ -51,8 +59,10 @@ const std::vector<KeyAction>& KeyTable() {
       {KeyTextOf(Key::F1), ShowHelpAndReturn},
       {KeyTextOf(Key::F2), Maintain<AddFood>},
       {KeyTextOf(Key::F3), Maintain<DeleteFood>},
+      {KeyTextOf(Key::F4), ToDietFile},
       {KeyTextOf(Key::F5), PrintFoods},
       {KeyTextOf(Key::F9), Maintain<SearchFood>},
+      {KeyTextOf(Key::Enter), AddToDiet},
       {KeyTextOf(Key::F10), LeaveOrResume},
       {KeyTextOf(Key::CtrlC), LeaveOrResume},
       {KeyTextOf(Key::Home), Browse<ListHome>},
@@ -83,8 +93,7 @@ Resume FoodScreenPrompt(Program& program) {
   console.UsePrompt();
   console.WriteAt(23, 9, " SELECT FOOD FROM FOODFILE WITH CURSOR KEYS THEN PRESS RETURN ");
   const std::string lastKey = console.WaitKey();
-  for (const KeyAction& action : KeyTable())
-    if (action.key == lastKey) return action.handler(program);
+  if (const Handler handler = HandlerFor(KeyTable(), lastKey)) return handler(program);
   return Resume::FoodPrompt;
 }
 

@@ -10,6 +10,7 @@ namespace nutrimap {
 enum class Resume {
   FoodLoopTop,  // top of the FOODFILE loop: redraw what changed, prompt, wait
   FoodPrompt,   // the FOODFILE prompt only
+  DietScreen,   // the whole DIETFILE screen drawn again, then its key loop
 };
 
 // The top of each selection screen's loop, where the help page and a "no" to the exit
@@ -20,6 +21,7 @@ struct ScreenTop {
 };
 inline constexpr ScreenTop kScreenTops[] = {
     {ScreenState::Main, Resume::FoodLoopTop},
+    {ScreenState::DietFile, Resume::DietScreen},
 };
 
 // The FOODFILE screen for a screen not in the table: nothing sets ScreenState to a screen

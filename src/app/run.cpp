@@ -4,6 +4,7 @@
 #include <memory>
 #include <new>
 
+#include "app/diet_screen.h"
 #include "app/food_screen.h"
 #include "app/program.h"
 #include "app/start_up.h"
@@ -22,6 +23,9 @@ namespace {
         break;
       case Resume::FoodPrompt:
         at = FoodScreenPrompt(program);
+        break;
+      case Resume::DietScreen:
+        at = EnterDietScreen(program);
         break;
     }
   }

@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "diet/diet_file.h"
 #include "diet/diet_list.h"
+#include "diet/diet_totals.h"
 #include "program_run.h"
 
 namespace nutrimap {
@@ -35,7 +37,7 @@ TEST(DietExport, ReadsNumbersAsTheProgramDoes) {
   const Case cases[] = {
       {"  12", 12'000},  {" 1.5", 1'500},  {" .25", 250},  {"    ", 0}, {" 1 2", 1'000},
       {"\t\n 7", 7'000}, {"1.2.3", 1'200}, {".1239", 123}, {"-5", 0},   {"", 0}};
-  for (const Case& c : cases) EXPECT_EQ(NumberThousandths(c.text), c.thousandths) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(ReadThousandths(c.text), c.thousandths) << c.text;
 }
 
 TEST(DietExport, PutsAFileIntoTheDietAsLoadingDoes) {

@@ -87,9 +87,13 @@ class RecordingDisplay : public Display {
   void Show(const Screen& screen) override {
     ++shows;
     last = screen;
+    if (keepAll) all.push_back(screen);
   }
   int shows = 0;
   Screen last;
+  // Every screen shown, for messages that stand only while an alert sounds.
+  bool keepAll = false;
+  std::vector<Screen> all;
 };
 
 // Seams a test puts in place of the scripted ones; those left null stay scripted.

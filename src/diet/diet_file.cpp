@@ -1,0 +1,214 @@
+#include "diet/diet_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "diet/diet_list.h"
+#include "diet/diet_messages.h"
+#include "diet/diet_screen.h"
+#include "food/food_file.h"
+#include "food/food_file_endings.h"
+#include "ui/console.h"
+#include "ui/cp437.h"
+#include "ui/edit_field.h"
+#include "ui/screen_helpers.h"
+
+namespace nutrimap {
+namespace {
+
+constexpr off_t kWrittenBytes = off_t{kDietRecordsWritten} * kDietLineLength;
+constexpr size_t kReadBytes = size_t{kDietRecordsRead} * kDietLineLength;
+
+// Closes the descriptor it holds on every way out.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// Opens for reading without waiting on a device or pipe that happens to bear the name.
+int OpenForReading(const std::filesystem::path& path) {
+  return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+}
+
+bool IsYes(const std::string& answer) {
+  return answer == "Y" || answer == "y";
+}
+
+// The reason of a failed save in capitals, as the program writes its messages.
+std::string SaveFailureText(int error) {
+  std::string text = " ** DIETFILE NOT SAVED: " + UpperCase437(std::strerror(error)) + " ** ";
+  if (text.size() > 66) text.resize(66);
+  return text;
+}
+
+}  // namespace
+
+std::filesystem::path DietFilePath(const std::filesystem::path& folder, const std::string& name) {
+  std::string file = name;
+  while (!file.empty() && file.back() == ' ') file.pop_back();
+  return folder / (file + ".DIE");
+}
+
+std::string DietFileBytes(const DietState& diet) {
+  std::string bytes;
+  bytes.reserve(kWrittenBytes);
+  for (const std::string& line : diet.DietList) {
+    std::string record = line;
+    record.resize(kDietLineLength, ' ');
+    bytes += record;
+  }
+  return bytes;
+}
+
+void WriteDietFile(const std::filesystem::path& path, const DietState& diet,
+                   const FileCalls& calls) {
+  FileReplacement replacement(path.string(), FileReplacement::Existing::Replace, calls);
+  replacement.Write(DietFileBytes(diet));
+  const Descriptor old(OpenForReading(replacement.ResolvedTarget()));
+  if (old.get() < 0 && errno != ENOENT)
+    throw FileReplaceError("cannot read " + path.string(), errno);
+  if (old.get() >= 0) {
+    struct stat status {};
+    if (::fstat(old.get(), &status) != 0)
+      throw FileReplaceError("cannot read " + path.string(), errno);
+    if (!S_ISREG(status.st_mode))
+      throw FileReplaceError(path.string() + " is no file",
+                             S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
+    if (status.st_size > kWrittenBytes)
+      replacement.CopyFrom(old.get(), kWrittenBytes, status.st_size - kWrittenBytes);
+  }
+  replacement.Commit();
+}
+
+std::optional<std::array<std::string, kDietRecordsRead>> ReadDietFile(
+    const std::filesystem::path& path) {
+  const Descriptor file(OpenForReading(path));
+  if (file.get() < 0) return std::nullopt;
+  struct stat status {};
+  if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  std::string bytes(kReadBytes, '\0');
+  size_t got = 0;
+  while (got < kReadBytes) {
+    const ssize_t n = ::pread(file.get(), bytes.data() + got, kReadBytes - got, got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  return DietRecordsOf(bytes);
+}
+
+std::array<std::string, kDietRecordsRead> DietRecordsOf(std::string_view bytes) {
+  std::array<std::string, kDietRecordsRead> records;
+  for (size_t n = 0; n < records.size(); ++n) {
+    const size_t at = n * kDietLineLength;
+    records[n] = std::string(at < bytes.size() ? bytes.substr(at, kDietLineLength) : "");
+    records[n].resize(kDietLineLength, '\0');
+  }
+  return records;
+}
+
+void PutDietFileBytes(DietState& diet, std::string_view bytes) {
+  PutDietRecords(diet, DietRecordsOf(bytes));
+}
+
+void PutDietRecords(DietState& diet, const std::array<std::string, kDietRecordsRead>& records) {
+  for (int n = 0; n < kDietRecordsRead; ++n)
+    diet.DietList[n] = records[n] > "    " ? records[n] : BlankDietLine();
+  diet.DietList[kSpareSlot] = BlankDietLine();
+}
+
+void SaveDiet(Console& console, DietState& diet, FoodFile& food,
+              const std::filesystem::path& folder, const FileCalls& calls) {
+  KeepKeyCell(console, 6);
+  if (DietIsEmpty(diet)) {
+    ReportEmptyDiet(console);
+    return;
+  }
+  console.UsePrompt();
+  if (!DietIsNamed(diet)) {
+    console.WriteAt(23, 20, "       ** DIETFILE NOT NAMED **         ");
+    console.screen.NewLine();
+    Alert(console);
+  } else {
+    const int length = static_cast<int>(diet.DietName.size());
+    console.WriteAt(23, 20, " SAVE DIETFILE NAMED " + diet.DietName + " (Y/N) ? ");
+    std::string answer = "Y";
+    AskYesNo(console, 23, length + 50, answer);
+    if (IsYes(answer)) {
+      console.UseNormal();
+      console.WriteAt(23, 15, " ** PLEASE WAIT SAVING DIETFILE NAMED " + diet.DietName + " ** ");
+      console.screen.NewLine();
+      console.Show();  // the flush to disk may take a moment
+      VerifyMarkerSum(console, food);
+      try {
+        WriteDietFile(DietFilePath(folder, diet.DietName), diet, calls);
+        diet.DietModified = false;
+      } catch (const FileReplaceError& failure) {
+        ClearRow23(console);
+        console.UsePrompt();
+        console.WriteAt(23, 15, SaveFailureText(failure.error));
+        console.screen.NewLine();
+        Alert(console);
+      }
+    }
+  }
+  ClearRow23(console);
+  DrawDietKeyBar(console);
+  ClearRow23(console);
+}
+
+LoadOutcome LoadDiet(Console& console, DietState& diet, FoodFile& food,
+                     const std::filesystem::path& folder) {
+  KeepKeyCell(console, 7);
+  if (!DietIsNamed(diet)) {
+    ShowFramedMessage(console, 23, 29, "DIETFILE NOT NAMED");
+    Alert(console);
+    DrawDietKeyBar(console);
+    return LoadOutcome::NameDiet;
+  }
+  const int length = static_cast<int>(diet.DietName.size());
+  console.UsePrompt();
+  console.WriteAt(23, 16, " READY TO LOAD DIETFILE NAMED " + diet.DietName + " (Y/N) ? ");
+  std::string answer = "Y";
+  AskYesNo(console, 23, length + 53, answer);
+  if (answer == "N" || answer == "n") {
+    DrawDietKeyBar(console);
+    return LoadOutcome::NameDiet;
+  }
+  if (!IsYes(answer)) {
+    ClearRow23(console);
+    DrawDietKeyBar(console);
+    return LoadOutcome::Done;
+  }
+  VerifyMarkerSum(console, food);
+  // The whole file is read before any slot changes, so a failure leaves the diet as it was.
+  if (const auto records = ReadDietFile(DietFilePath(folder, diet.DietName))) {
+    PutDietRecords(diet, *records);
+    diet.DietModified = false;
+  } else {
+    console.UsePrompt();
+    console.WriteAt(23, 15, "     **  FILE NOT FOUND  **  FILE NOT FOUND  **    ");
+    console.screen.NewLine();
+    Alert(console);
+  }
+  diet.DietList[kSpareSlot] = BlankDietLine();
+  ClearRow23(console);
+  DrawDietKeyBar(console);
+  return LoadOutcome::Done;
+}
+
+}  // namespace nutrimap
