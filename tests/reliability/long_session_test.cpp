@@ -76,10 +76,18 @@ class CycleKeyboard : public Keyboard {
   Measure now_;
 };
 
+// The scripted speaker and clock keep a log of every sound and pause, which would grow with
+// the run; these keep nothing.
 class QuietSpeaker : public Speaker {
  public:
   void Beep() override {}
   void Tone(int, double) override {}
+};
+class QuietClock : public Clock {
+ public:
+  void SleepSeconds(double) override {}
+  uint32_t TimeOfDaySeed() override { return 1; }
+  Date Today() override { return {22, 12, 2026}; }
 };
 
 std::vector<std::string> Keys(const std::string& script) {
@@ -92,26 +100,28 @@ TEST(LongSession, TenThousandOperationsKeepMemoryAndStackAsAfterTheFirstHundred)
   TempFolder folder;
   folder.Write("NUTRDB", testing::NumberedFoodFile(120));
   // After the colour question, a cycle of ten operations (ten divides a hundred, so both
-  // measures are taken at the same point of the cycle): moving through the list, leaving
-  // questions answered no, the help page and back, adding a food and deleting it again.
+  // measures are taken at the same point of the cycle): the help page, flips between the
+  // screens, a diet line added and deleted, naming and saving the diet, a question answered
+  // no, a food added and deleted.
   const std::vector<std::vector<std::string>> operations = {
-      Keys("Down"),
-      Keys("PgDn"),
-      Keys("End"),
-      Keys("F10 N"),
+      Keys("F1 Space Down"),       // the help page and back, then a step down
+      Keys("Enter \"2\" Enter"),   // a diet line of the highlighted food
+      Keys("F4"),                  // over to the DIETFILE screen
+      Keys("F8 \"LUNCH\" Enter"),  // naming the diet
+      Keys("F6 Enter"),            // saving it
+      Keys("F3 Enter"),            // deleting its last line again
+      Keys("F4"),                  // back to the food list
+      Keys("F10 N"),               // the exit question answered no
       Keys("F2 \"FOOD 0060 AND A HALF\" Enter \"100\" Enter \"1.5\" Enter \"12\" Enter \".5\" "
-           "Enter \"3\" Enter Enter"),
-      Keys("F1 Space"),
-      Keys("F9 \"FOOD 0060 AND\" Enter F3 Enter"),
-      Keys("PgUp"),
-      Keys("CtrlC N"),
-      Keys("Home"),
+           "Enter \"3\" Enter Enter"),              // adding a food
+      Keys("F9 \"FOOD 0060 AND\" Enter F3 Enter"),  // and deleting it
   };
   constexpr long kOperations = 10000;
   CycleKeyboard keyboard(Keys("Enter"), operations, kOperations);
   QuietSpeaker speaker;
+  QuietClock clock;
   testing::ScriptedPlatform io;
-  Platform platform = io.With({.keyboard = &keyboard, .speaker = &speaker});
+  Platform platform = io.With({.keyboard = &keyboard, .speaker = &speaker, .clock = &clock});
   // Two thousand replacements of the food file: durability is not what this test measures.
   platform.files.fsync = [](int) { return 0; };
   try {
@@ -132,6 +142,9 @@ TEST(LongSession, TenThousandOperationsKeepMemoryAndStackAsAfterTheFirstHundred)
   EXPECT_NE(io.display.last.RowText(23).find("SELECT FOOD FROM FOODFILE"), std::string::npos);
   // Every food added was deleted again, leaving one spare marker: the same foods as before.
   EXPECT_EQ(folder.Read("NUTRDB"), testing::NumberedFoodFile(120, 1));
+  // The diet was saved with its one line each time.
+  EXPECT_EQ(folder.Read("LUNCH.DIE").size(), 22u * 84u);
+  EXPECT_EQ(folder.Read("LUNCH.DIE").substr(0, 4), "   2");
   if (kPlainHeap) {
     EXPECT_EQ(keyboard.atEnd.heapInUse, keyboard.afterHundred.heapInUse);
   }
