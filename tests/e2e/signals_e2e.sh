@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Signals and lost terminals in real terminals (tmux panes): SIGTERM, SIGHUP, SIGINT and
-# SIGQUIT sent during the title, on the FOODFILE screen, inside a field (the exit question,
-# and a new food's description half typed) and between two pages of the food list printout
-# each end NUTRIMAP with a non-zero status and leave the terminal as the shell had it: the
-# same `stty -g` before and after, the alternate screen left, the cursor shown; the food file
-# is unchanged and nothing is left beside it but the two locks (and the printout's first
-# page, whole). A pane killed under the program ends it within a second. Prints one line
-# per case.
+# SIGQUIT sent during the title, on the FOODFILE and DIETFILE screens, inside a field (the
+# exit question, and a new food's description half typed) and between two pages of the food
+# list printout each end NUTRIMAP with a non-zero status and leave the terminal as the shell
+# had it: the same `stty -g` before and after, the alternate screen left, the cursor shown;
+# the food file is unchanged and nothing is left beside it but the two locks (and the
+# printout's first page, whole). A pane killed under the program ends it within a second.
+# Prints one line per case.
 #
 #   bash signals_e2e.sh <nutrimap binary>
 set -uo pipefail
@@ -59,7 +59,7 @@ start() {  # start <case>
 title="PLEASE WAIT  A MOMENT"
 prompt="SELECT FOOD FROM FOODFILE WITH CURSOR KEYS THEN PRESS RETURN"
 signals=(TERM HUP INT QUIT)
-screens=(title foodfile field addfield printout)
+screens=(title foodfile dietfile field addfield printout)
 
 tm new-session -d -s keeper "sleep 300"
 for sig in "${signals[@]}"; do
@@ -74,6 +74,8 @@ reach() {  # reach <case> <screen>
     foodfile)
       wait_for "$1" "DO YOU HAVE A COLOUR DISPLAY" 15 && tm send-keys -t "$1" Enter &&
         wait_for "$1" "$prompt" 5 ;;
+    dietfile)
+      reach "$1" foodfile && tm send-keys -t "$1" F4 && wait_for "$1" "DIETFILE NAME:" 5 ;;
     field)
       reach "$1" foodfile && tm send-keys -t "$1" F10 && wait_for "$1" "EXIT THIS PROGRAM" 5 ;;
     addfield)
