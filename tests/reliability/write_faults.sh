@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Write faults and kills for nutrimap-mkdb's writes of whole files (a food file, a CSV export). Each case is a command
+# Write faults and kills for the writes of whole files: nutrimap-mkdb's food file and CSV
+# export, and the program's diet save. Each case is a command
 # that changes one file from an old content to a new one. Under strace each write, flush
 # and rename the command makes is in turn failed with a full disk (ENOSPC), failed with an
 # I/O error (EIO), and answered with SIGKILL; then the command is killed at random instants.
@@ -46,15 +47,22 @@ csv() {
 # --- the cases: a folder holding the old state, the command, the file it writes ---
 # mkdb-new: a new food file of 2,500 foods where none was; mkdb-replace: an old food file of
 # 3 foods replaced by one of 2,500 (--force); export-new and export-replace: the 2,500 foods
-# written out as CSV where no CSV was, and over an old one (--force).
+# written out as CSV where no CSV was, and over an old one (--force); diet-save: a diet of
+# one line named LUNCH and saved with F6 over an old LUNCH.DIE, through the whole program on
+# the scripted front end (the crash test's driver).
 make_case() {  # make_case <case> <folder>
   mkdir -p "$2"
   csv 2500 >"$2/in.csv"
   case "$1" in
     mkdb-replace) csv 3 >"$2/old.csv" && "$mkdb" "$2/NUTRDB" "$2/old.csv" >/dev/null ;;
-    export-*) "$mkdb" "$2/NUTRDB" "$2/in.csv" >/dev/null ;;
+    export-*) "$mkdb" "$2/NUTRDB" "$2/in.csv" >/dev/null 2>&1 ;;
   esac
   [ "$1" = export-replace ] && csv 3 >"$2/foods.csv"
+  if [ "$1" = diet-save ]; then
+    "$mkdb" "$2/NUTRDB" "$2/in.csv" >/dev/null 2>&1
+    printf 'OLD DIET' >"$2/LUNCH.DIE"
+    printf '%q run . %q\n' "$driver" 'Enter Enter "2" Enter F4 F8 "LUNCH" Enter F6 Enter' >"$2/save.sh"
+  fi
   return 0
 }
 setup() {  # setup <case> <folder>: a fresh copy of the case's old state
@@ -67,6 +75,7 @@ command_of() {  # command_of <case>
     mkdb-replace) echo "$mkdb --force NUTRDB in.csv" ;;
     export-new) echo "$mkdb --export NUTRDB foods.csv" ;;
     export-replace) echo "$mkdb --force --export NUTRDB foods.csv" ;;
+    diet-save) echo "bash save.sh" ;;
   esac
 }
 # The same change made again over whatever a run left.
@@ -74,15 +83,17 @@ again_of() {
   case "$1" in
     mkdb-*) echo "$mkdb --force NUTRDB in.csv" ;;
     export-*) echo "$mkdb --force --export NUTRDB foods.csv" ;;
+    diet-save) echo "bash save.sh" ;;
   esac
 }
 target_of() {
   case "$1" in
     mkdb-*) echo NUTRDB ;;
     export-*) echo foods.csv ;;
+    diet-save) echo LUNCH.DIE ;;
   esac
 }
-cases=(mkdb-new mkdb-replace export-new export-replace)
+cases=(mkdb-new mkdb-replace export-new export-replace diet-save)
 
 hash_of() { [ -e "$1" ] && sha256sum <"$1" | cut -d' ' -f1 || echo absent; }
 temporaries() { find "$1" -maxdepth 1 -name '.*.new' | wc -l; }
@@ -106,7 +117,9 @@ judged() {
   if [ "$kind" = error ]; then
     # The fault may have hit only the report on standard output, after the file was done.
     [ "$status" -ne 0 ] || [ "$now" = "$new" ] || fail "$label: an error reported as success"
-    [ "$status" -eq 0 ] || [ -s "$dir/err" ] || fail "$label: an error without a reason"
+    # The program tells its failure on the screen (the driver's status), the tool on stderr.
+    [ "$status" -eq 0 ] || [ "$c" = diet-save ] || [ -s "$dir/err" ] ||
+      fail "$label: an error without a reason"
     [ "$(temporaries "$dir")" -eq 0 ] || fail "$label: a temporary file left after an error"
   fi
   # What a kill left must not confuse the next run, which must make the new file.
