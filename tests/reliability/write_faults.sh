@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Write faults and kills for the writes of whole files: nutrimap-mkdb's food file and CSV
-# export, and the program's diet save. Each case is a command
-# that changes one file from an old content to a new one. Under strace each write, flush
-# and rename the command makes is in turn failed with a full disk (ENOSPC), failed with an
-# I/O error (EIO), and answered with SIGKILL; then the command is killed at random instants.
-# After every run the file must hold its old or its new content byte for byte. After an
-# error the command must say so (non-zero status, a reason on stderr) and leave no temporary
-# file; after a kill, the next run must not be confused by what was left, and the food file
-# must still open. A failed flush must never be followed by the rename. Prints the counts.
+# export, and the program's diet save. Each case is a command that changes one file from an
+# old content to a new one. Under strace each write, flush and rename the command makes is
+# in turn failed with a full disk (ENOSPC), failed with an I/O error (EIO), and answered
+# with SIGKILL; then the command is killed at random instants. After every run the file must
+# hold its old or its new content byte for byte. After an error the command must say so (a
+# non-zero status; the tool also gives a reason on stderr, the program on its screen) and
+# leave no temporary file; after a kill, the next run must not be confused by what was
+# left, and the food file must still open. A failed flush must never be followed by the
+# rename. Prints the counts. (Adding and deleting a food are in tests/crash/.)
 #
 #   bash write_faults.sh [--short] <nutrimap-mkdb> <food_change_driver>
 #
