@@ -9,11 +9,7 @@ set -uo pipefail
 
 source "$(dirname "$0")/e2e_lib.sh"
 
-if [ $# -lt 1 ] || [ ! -x "$1" ]; then
-  echo "usage: $0 <nutrimap binary>" >&2
-  exit 2
-fi
-bin="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+e2e_binary "<nutrimap binary>" "$@"
 fixture="$(cd "$(dirname "$0")" && pwd)/../fixtures/nutrdb-15"
 [ -f "$fixture" ] || { echo "fixture food file missing: $fixture" >&2; exit 2; }
 e2e_work diet-e2e
@@ -138,6 +134,19 @@ detail="$(row second 24)"
 check "no caution on row 24" test -z "$(row second 24 | tr -d ' ')"
 keys second N
 check "N goes back to the DIETFILE screen" wait_for second "6SAVEFIL7LOADFIL" 5
+# The loaded diet printed: one page of 64 lines appended to PRINTOUT.TXT.
+keys second F5
+check "F5 asks before printing the named diet" \
+  wait_for second "READY TO PRINTOUT DIETFILE NAMED: LUNCH" 5
+keys second Enter
+check "the printout is written" wait_for_file "$work/PRINTOUT.TXT" 64 5
+detail="$(head -1 "$work/PRINTOUT.TXT" 2>/dev/null)"
+check "the page is headed with the diet's name" \
+  grep -q "^ PRINTOUT OF DIETFILE NAMED LUNCH " "$work/PRINTOUT.TXT"
+check "the page holds 64 lines" test "$(wc -l <"$work/PRINTOUT.TXT")" = 64
+check "the page's totals are those of the screen" \
+  grep -q "ENERGY=$(pane second | sed -n 22p | sed 's/.*KCAL=\(......\).*/\1/') kcal" \
+  "$work/PRINTOUT.TXT"
 keys second F10 Enter
 check "the second run ends with status 0" wait_for second "EXIT=0" 10
 

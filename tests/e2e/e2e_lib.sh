@@ -4,6 +4,18 @@
 
 command -v tmux >/dev/null || { echo "tmux is needed for this test" >&2; exit 2; }
 
+# e2e_binary "<usage>" "$@": checks the script's arguments, the nutrimap binary first and,
+# when the usage names a NUTRDB, a food file second; sets $bin to the binary's full path.
+e2e_binary() {
+  local usage="$1"
+  shift
+  if [ $# -lt 1 ] || [ ! -x "$1" ] || { [[ "$usage" == *NUTRDB* ]] && [ ! -f "${2:-}" ]; }; then
+    echo "usage: $0 $usage" >&2
+    exit 2
+  fi
+  bin="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+}
+
 # e2e_work <tag>: sets $work (a scratch folder) and $sock (a tmux server); both go on exit.
 e2e_work() {
   work="$(mktemp -d "${TMPDIR:-/tmp}/nutrimap-$1.XXXXXX")"
@@ -38,5 +50,15 @@ wait_for() {  # wait_for <session> <text> [seconds]: polls until the pane shows 
     sleep 0.1
   done
   detail="waited for: $2"$'\n'"$(pane "$1" 2>/dev/null)"
+  return 1
+}
+
+wait_for_file() {  # wait_for_file <path> <lines> [seconds]: polls until the file has the lines
+  local deadline=$((SECONDS + ${3:-10}))
+  while [ "$SECONDS" -le "$deadline" ]; do
+    [ -f "$1" ] && [ "$(wc -l <"$1")" -ge "$2" ] && return 0
+    sleep 0.1
+  done
+  detail="waited for $2 lines in $1"
   return 1
 }

@@ -10,12 +10,7 @@
 set -uo pipefail
 source "$(dirname "$0")/e2e_lib.sh"
 
-if [ $# -lt 1 ] || [ ! -x "$1" ]; then
-  echo "usage: $0 <nutrimap binary>" >&2
-  exit 2
-fi
-
-bin="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+e2e_binary "<nutrimap binary>" "$@"
 fixture="$(cd "$(dirname "$0")" && pwd)/../fixtures/nutrdb-15"
 e2e_work endings
 

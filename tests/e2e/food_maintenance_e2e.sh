@@ -8,11 +8,7 @@
 set -uo pipefail
 source "$(dirname "$0")/e2e_lib.sh"
 
-if [ $# -lt 2 ] || [ ! -x "$1" ] || [ ! -f "$2" ]; then
-  echo "usage: $0 <nutrimap binary> <bundled NUTRDB>" >&2
-  exit 2
-fi
-bin="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+e2e_binary "<nutrimap binary> <bundled NUTRDB>" "$@"
 e2e_work food-e2e
 cp "$2" "$work/NUTRDB"
 cp "$2" "$work/bundled"

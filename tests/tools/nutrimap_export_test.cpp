@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "diet/diet_totals.h"
 #include "food/food_file.h"
 #include "mkdb_run.h"
 #include "program_run.h"
@@ -223,6 +224,60 @@ TEST(DietExportTool, WritesTheShownLinesAndTheirExactTotals) {
     ASSERT_EQ(out.status, 0) << c.what << ": " << out.err;
     EXPECT_EQ(std::count(out.out.begin(), out.out.end(), '\n'), c.lines + 2) << c.what;
     EXPECT_EQ(LastRowOf(out.out), c.totals) << c.what;
+  }
+}
+
+// The five numbers behind the labels of a totals line, the screen's or the export's last row,
+// in thousandths, read by the program's own rule.
+std::vector<int64_t> ScreenTotals(const std::string& row22) {
+  std::vector<int64_t> totals;
+  for (size_t at = row22.find('='); at != std::string::npos; at = row22.find('=', at + 1))
+    totals.push_back(ReadThousandths(row22.substr(at + 1, 6)));
+  return totals;
+}
+
+std::vector<int64_t> ExportTotals(const std::string& lastRow) {
+  std::vector<int64_t> totals;
+  size_t at = 0;
+  for (int field = 0; field < 12; ++field) {
+    const size_t comma = lastRow.find(',', at);
+    const std::string text = lastRow.substr(at, comma == std::string::npos ? comma : comma - at);
+    if (field >= 7) totals.push_back(ReadThousandths(text));
+    at = comma + 1;
+  }
+  return totals;
+}
+
+TEST(DietExportTool, TheTotalsRowEqualsWhatTheDietScreenShowsForTheSameFile) {
+  const std::string apple = Record("APPLE", "52", "2.4", "13.8", ".2", ".3");
+  const std::string bread = Record("BREAD, WHITE", "81", "1.92", "13.7", "1.12", "3.98");
+  const std::string lard = Record("LARD", "999", "0", "0", "99.9", ".125");
+  std::vector<std::string> many;
+  for (int i = 0; i < 21; ++i) many.push_back("  1" + std::to_string(i % 10) + apple);
+  // Totals that fit the screen's six characters, so that the screen shows them whole.
+  const std::vector<std::pair<const char*, std::vector<std::string>>> cases = {
+      {"three lines, one typed as 1 space 2", {"   2" + apple, " 1 2" + bread, "   1" + lard}},
+      {"5 records",
+       {"   1" + apple, "   3" + bread, "   2" + apple, " 1 2" + lard, "  10" + bread}},
+      {"21 records", many},
+      {"a line after a blank quantity", {"   1" + apple, "    " + bread, "   1" + apple}},
+  };
+  for (const auto& [what, records] : cases) {
+    TempFolder folder;
+    folder.Write("NUTRDB", NumberedFoodFile(30));
+    std::string file;
+    for (const std::string& record : records) file += record;
+    folder.Write("LUNCH.DIE", file);
+    const MkdbOutcome out = RunMkdb(folder, "--export-diet LUNCH.DIE");
+    ASSERT_EQ(out.status, 0) << what << ": " << out.err;
+
+    testing::ProgramRun run;
+    testing::RunProgram(run, folder, "Enter F4 F8 \"lunch\" Enter F7 Enter");
+    const std::string row22 = run.screen.RowText(22);
+    ASSERT_NE(row22.find("TOTALS"), std::string::npos) << what << ": " << row22;
+    const std::vector<int64_t> shown = ScreenTotals(row22);
+    ASSERT_EQ(shown.size(), 5u) << what << ": " << row22;
+    EXPECT_EQ(ExportTotals(LastRowOf(out.out)), shown) << what << ": " << row22;
   }
 }
 
