@@ -11,19 +11,10 @@
 #   bash signals_e2e.sh <nutrimap binary>
 set -uo pipefail
 
-if [ $# -lt 1 ] || [ ! -x "$1" ]; then
-  echo "usage: $0 <nutrimap binary>" >&2
-  exit 2
-fi
-command -v tmux >/dev/null || { echo "tmux is needed for this test" >&2; exit 2; }
-
-bin="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
-fixture="$(cd "$(dirname "$0")" && pwd)/../fixtures/nutrdb-15"
-work="$(mktemp -d "${TMPDIR:-/tmp}/nutrimap-signals.XXXXXX")"
-sock="nutrimap-signals-$$-$RANDOM"
-trap 'tmux -L "$sock" kill-server >/dev/null 2>&1; rm -rf "$work"' EXIT
-
 source "$(dirname "$0")/e2e_lib.sh"
+e2e_binary "<nutrimap binary>" "$@"
+e2e_work signals
+fixture="$(cd "$(dirname "$0")" && pwd)/../fixtures/nutrdb-15"
 
 # The pane's shell notes the terminal modes, starts the program under a known process id
 # (the subshell writes its own id, then becomes the program), and notes the status and the
