@@ -68,11 +68,23 @@ void FoodFile::Open(const std::string& path, Sharing sharing) {
   if (records == 0) throw FoodFileError(path + ": the file is empty");
   if (ReadFoodRecord(EndMarkerRecord) != EndMarker)
     throw FoodFileError(path + ": not a food file (its last record is not the end-of-data marker)");
-  while (ReadFoodRecord(EndMarkerRecord) == EndMarker) {
-    if (--EndMarkerRecord == 0)
-      throw FoodFileError(path + ": holds no food, only end-of-data markers");
+  // Spare marker copies may be many: they are read back in blocks of about 64 KiB.
+  constexpr long kBlock = 819;
+  for (long last = EndMarkerRecord; last >= 1;) {
+    const long first = std::max(1L, last - kBlock + 1);
+    const std::string block = ReadRecords(first, last - first + 1);
+    for (long n = last; n >= first; --n) {
+      const std::string_view record(block.data() + static_cast<size_t>(n - first) * kRecord,
+                                    kRecord);
+      if (record != EndMarker) {
+        lastRecord_ = record;
+        EndMarkerRecord = n + 1;
+        return;
+      }
+    }
+    last = first - 1;
   }
-  ++EndMarkerRecord;
+  throw FoodFileError(path + ": holds no food, only end-of-data markers");
 }
 
 long FoodFile::RecordCount() const {
@@ -98,6 +110,13 @@ std::string FoodFile::ReadRecords(long first, long count) {
 std::string FoodFile::ReadFoodRecord(long n) {
   lastRecord_ = ReadRecords(n, 1);
   return lastRecord_;
+}
+
+std::string FoodFile::ReadFoodRecords(long first, long count) {
+  if (count <= 0) return {};
+  std::string records = ReadRecords(first, count);
+  lastRecord_ = records.substr(records.size() - kRecord);
+  return records;
 }
 
 void FoodFile::WriteFoodRecord(long n, std::string_view text) {

@@ -42,6 +42,9 @@ class FoodFile {
 
   // Record n (from 1); a record past the end reads as 80 zero bytes. Kept as LastRecord().
   std::string ReadFoodRecord(long n);
+  // Records first to first + count - 1 in one read, as ReadFoodRecord gives each; the last
+  // of them is kept as LastRecord().
+  std::string ReadFoodRecords(long first, long count);
   // Writes the text, cut or padded with spaces to 80 bytes, as record n.
   void WriteFoodRecord(long n, std::string_view text);
 

@@ -7,8 +7,12 @@ namespace nutrimap {
 namespace {
 
 // List row i is screen row i + 1.
+void WriteListRow(Console& console, const FoodListView& view, long record, std::string_view text) {
+  console.WriteAt(static_cast<int>(record - view.TopRecord) + 2, 1, text);
+}
+
 void WriteListRow(Console& console, FoodFile& file, const FoodListView& view, long record) {
-  console.WriteAt(static_cast<int>(record - view.TopRecord) + 2, 1, file.ReadFoodRecord(record));
+  WriteListRow(console, view, record, file.ReadFoodRecord(record));
 }
 
 }  // namespace
@@ -30,9 +34,12 @@ void ForceRedrawFoodList(Console& console, FoodFile& file, FoodListView& view) {
 
   console.UseNormal();
   const long highlighted = view.HighlightedRecord();
+  // The page in one read: a redraw is what most keys cost.
+  const std::string page = file.ReadFoodRecords(view.TopRecord, 20);
   for (long r = view.TopRecord; r <= view.TopRecord + 19; ++r) {
     if (r == highlighted) console.UseReverse();
-    WriteListRow(console, file, view, r);
+    WriteListRow(console, view, r,
+                 std::string_view(page).substr(static_cast<size_t>(r - view.TopRecord) * 80, 80));
     if (r == highlighted) console.UseNormal();
   }
   view.DrawnTop = view.TopRecord;

@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/terminal_painter.h"
 #include "platform/terminal_restore.h"
 #include "platform/write_all.h"
 #include "ui/cp437.h"
@@ -123,7 +124,11 @@ CellLook LookOfAttribute(uint8_t attr, int colours) {
   }
   look.bold = (fg & 8) != 0;
   if (colours >= 8) {
-    look.fg = static_cast<short>(AnsiColour(fg));
+    // A bright colour over its own dark half (light blue on blue) would be bold on the same
+    // colour, gone wherever bold is not shown bright: it takes a neighbour of its family.
+    static constexpr int kStandIn[8] = {7, 3, 3, 7, 5, 4, 7, 0};
+    const int base = (fg & 8) != 0 && (fg & 7) == bg ? kStandIn[bg] : fg & 7;
+    look.fg = static_cast<short>(AnsiColour(base));
     look.bg = static_cast<short>(AnsiColour(bg));
     look.pair = static_cast<short>(look.bg * 8 + look.fg);
     return look;
@@ -132,6 +137,10 @@ CellLook LookOfAttribute(uint8_t attr, int colours) {
   // other background marks a bar, heading, prompt or entry field and is shown in reverse.
   // Black text on blue is the one case where the text is darker than a blue page.
   look.reverse = bg > 1 || (bg == 1 && fg == 0);
+  // Grey is the reverse pair's own background (bars, key digits); the coloured backgrounds
+  // (key labels, prompts, entry fields) are reversed in bold, so a key's digit and its label
+  // stay apart.
+  if (bg > 1 && bg < 7) look.bold = true;
   // Blue on black was underlined by the PC's monochrome adapter (the monochrome headings).
   look.underline = bg == 0 && (fg & 7) == 1;
   return look;
@@ -166,6 +175,22 @@ std::optional<std::string> KeyTextOf(bool functionKey, uint32_t code) {
   const auto cp437 = UnicodeToCp437(static_cast<char32_t>(code));
   if (!cp437) return std::nullopt;
   return std::string(1, static_cast<char>(*cp437));
+}
+
+std::optional<Key> KeyOfMouse(const MouseReport& report, const Screen& shown) {
+  static constexpr Key kFunctionKeys[] = {Key::F1, Key::F2, Key::F3, Key::F4, Key::F5,
+                                          Key::F6, Key::F7, Key::F8, Key::F9, Key::F10};
+  if (!report.press) return std::nullopt;
+  if (report.button == 64) return Key::Up;
+  if (report.button == 65) return Key::Down;
+  if (report.button != 0 || report.row != kRows || report.column < 1 || report.column > 79)
+    return std::nullopt;
+  // A key bar entry is 8 cells from column 8k - 7, its digit first; a blanked entry (while
+  // another function runs) shows no digit and takes no click.
+  const int entry = (report.column - 1) / 8;
+  const char digit = static_cast<char>('0' + (entry + 1) % 10);
+  if (shown.At(kRows, entry * 8 + 1).ch != digit) return std::nullopt;
+  return kFunctionKeys[entry];
 }
 
 std::vector<std::string> TooSmallNotice(int columns, int rows) {
@@ -236,14 +261,21 @@ void Terminal::SetUp() {
   raw();
   nonl();
   noecho();
-  keypad(stdscr, TRUE);
+  // The keys are decoded here from the bytes (curses knows only the terminfo sequences).
+  keypad(stdscr, FALSE);
   intrflush(stdscr, FALSE);
-  set_escdelay(25);
+  decoder_ = KeyDecoder(DescribedKeys());
+  // Terminals that describe a mouse report clicks and the wheel in the SGR form.
+  if (!Capability("kmous").empty()) {
+    mouseOff_ = "\x1b[?1006l\x1b[?1000l";
+    WriteOut("\x1b[?1000h\x1b[?1006h");
+  }
   if (has_colors() && start_color() == OK) {
     colours_ = UsableColours(COLORS, COLOR_PAIRS);
     if (colours_ > 0) {
-      // Pair 0 is black on black, so 16 x background + foreground numbers every pair.
-      assume_default_colors(COLOR_BLACK, COLOR_BLACK);
+      // Pair 0 stays the terminal's own colours: the window outside the model and the
+      // notice of a small window are erased in them.
+      use_default_colors();
       for (int bg = 0; bg < 8; ++bg)
         for (int fg = 0; fg < colours_; ++fg)
           if (bg * colours_ + fg != 0)
@@ -253,11 +285,15 @@ void Terminal::SetUp() {
   }
   setShape_ = Capability("Ss");
   resetShape_ = StripPadding(Capability("Se"));
+  hideCursor_ = StripPadding(Capability("civis"));
+  showCursor_ = StripPadding(Capability("cnorm"));
+  bigCursor_ = StripPadding(Capability("cvvis"));
+  painter_ = TerminalPainter(PaintingStrings());
   Resized();
 }
 
 void Terminal::ArmRestore() {
-  std::string bytes = StripPadding(Capability("sgr0")) + resetShape_ +
+  std::string bytes = mouseOff_ + StripPadding(Capability("sgr0")) + resetShape_ +
                       StripPadding(Capability("cnorm")) + StripPadding(Capability("rmkx"));
   const std::string leaveAlternate = Capability("rmcup");
   const std::string moveTo = Capability("cup");
@@ -279,6 +315,9 @@ Terminal::~Terminal() {
 void Terminal::Close() {
   if (curses_ == nullptr) return;
   const bool shapeChanged = shapeSent_;
+  // The painter hid and showed the cursor behind curses' back: put it back plainly.
+  if (visibility_ != 1) WriteOut(showCursor_);
+  WriteOut(mouseOff_);
   curs_set(1);
   endwin();
   if (shapeChanged) WriteOut(resetShape_);
@@ -287,56 +326,77 @@ void Terminal::Close() {
   DisarmTerminalRestore();
 }
 
-void Terminal::DrawCell(int row, int column, const Cell& cell) {
-  const CellLook look = LookOfAttribute(cell.attr, colours_);
-  attr_t attrs = A_NORMAL;
-  if (look.bold) attrs |= A_BOLD;
-  if (look.blink) attrs |= A_BLINK;
-  if (look.reverse) attrs |= A_REVERSE;
-  if (look.underline) attrs |= A_UNDERLINE;
-  const wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), L'\0'};
-  cchar_t shown;
-  setcchar(&shown, text, attrs, look.pair, nullptr);
-  // The bottom right cell cannot move the cursor on and reports an error, but it is drawn.
-  mvwadd_wch(stdscr, row - 1, column - 1, &shown);
+PainterStrings Terminal::PaintingStrings() const {
+  PainterStrings strings;
+  strings.colours = colours_;
+  strings.moveTo = [cup = Capability("cup")](int row, int column) {
+    const char* bytes = tiparm(cup.c_str(), row - 1, column - 1);
+    return bytes != nullptr ? StripPadding(bytes) : std::string();
+  };
+  const auto parameterised = [](const std::string& capability) {
+    return [capability](int value) {
+      const char* bytes = tiparm(capability.c_str(), value);
+      return bytes != nullptr ? StripPadding(bytes) : std::string();
+    };
+  };
+  if (const std::string right = Capability("cuf"); !right.empty())
+    strings.moveRight = parameterised(right);
+  strings.setForeground = parameterised(Capability("setaf"));
+  strings.setBackground = parameterised(Capability("setab"));
+  strings.resetLook = StripPadding(Capability("sgr0"));
+  strings.bold = StripPadding(Capability("bold"));
+  strings.blink = StripPadding(Capability("blink"));
+  strings.reverse = StripPadding(Capability("rev"));
+  strings.underline = StripPadding(Capability("smul"));
+  strings.bottomRightSafe = tigetflag("am") <= 0 || tigetflag("xenl") > 0;
+  // The lists of both screens fill rows 2 to 21: a scroll of that region moves a page.
+  const std::string region = Capability("csr");
+  const std::string index = Capability("indn");
+  const std::string reverseIndex = Capability("rin");
+  if (!region.empty() && !index.empty() && !reverseIndex.empty()) {
+    strings.setRegion = [region](int top, int bottom) {
+      const char* bytes = tiparm(region.c_str(), top - 1, bottom - 1);
+      return bytes != nullptr ? StripPadding(bytes) : std::string();
+    };
+    strings.scrollUp = parameterised(index);
+    strings.scrollDown = parameterised(reverseIndex);
+    strings.scrollTop = 2;
+    strings.scrollBottom = 21;
+  }
+  return strings;
 }
 
-void Terminal::PlaceCursor(const CursorState& cursor, bool shown) {
+std::string Terminal::CursorBytes(const Screen& screen) {
+  std::string bytes;
+  const bool shown = screen.CursorShown();
+  // Without Ss the two visible levels stand for the two shapes: normal is usually an
+  // underline, very visible a block.
   int visibility = 0;
-  if (shown) {
-    wmove(stdscr, cursor.row - 1, cursor.column - 1);
-    // Without Ss the two curs_set levels stand for the two shapes: normal is usually an
-    // underline, very visible a block.
-    visibility = setShape_.empty() && ShapeOf(cursor) == 1 ? 2 : 1;
-  }
+  if (shown) visibility = setShape_.empty() && ShapeOf(screen.HardwareCursor()) == 1 ? 2 : 1;
   if (visibility != visibility_) {
-    curs_set(visibility);
+    const std::string& level =
+        visibility == 0 ? hideCursor_
+                        : (visibility == 2 && !bigCursor_.empty() ? bigCursor_ : showCursor_);
+    bytes += level;
     visibility_ = visibility;
     // Some terminals' cnorm resets the shape as well, so it is sent again.
     shape_ = -1;
   }
+  if (shown && !setShape_.empty() && ShapeOf(screen.HardwareCursor()) != shape_) {
+    shape_ = ShapeOf(screen.HardwareCursor());
+    if (const char* shape = tiparm(setShape_.c_str(), shape_)) bytes += StripPadding(shape);
+    shapeSent_ = true;
+  }
+  return bytes;
 }
 
 void Terminal::Show(const Screen& screen) {
   if (curses_ == nullptr) return;
-  if (!tooSmall_) {
-    for (int row = 1; row <= kRows; ++row)
-      for (int column = 1; column <= kColumns; ++column)
-        if (!drawnValid_ || !(screen.At(row, column) == last_.At(row, column)))
-          DrawCell(row, column, screen.At(row, column));
-  }
   last_ = screen;
   if (tooSmall_) return;
-  drawnValid_ = true;
-  const bool shown = screen.CursorShown();
-  PlaceCursor(screen.HardwareCursor(), shown);
-  wrefresh(stdscr);
-  // The shape goes out after the refresh so that it follows what curses has sent.
-  if (shown && !setShape_.empty() && ShapeOf(screen.HardwareCursor()) != shape_) {
-    shape_ = ShapeOf(screen.HardwareCursor());
-    if (const char* bytes = tiparm(setShape_.c_str(), shape_)) WriteOut(StripPadding(bytes));
-    shapeSent_ = true;
-  }
+  // One write a screen: the changed cells, then the cursor's place, visibility and shape.
+  const std::string bytes = painter_.Paint(screen) + CursorBytes(screen);
+  if (!bytes.empty() && !WriteAll(STDOUT_FILENO, bytes.data(), bytes.size())) CheckHangUp();
 }
 
 void Terminal::DrawNotice() {
@@ -363,14 +423,17 @@ void Terminal::Resized() {
   int columns = 0;
   getmaxyx(stdscr, rows, columns);
   tooSmall_ = rows < kRows || columns < kColumns;
-  drawnValid_ = false;
   ArmRestore();  // the bottom row moves with the size
   if (tooSmall_) {
     DrawNotice();
     return;
   }
   // Clear the whole window, the part outside the 80 x 25 too, then draw the model afresh.
+  // Curses draws nothing else: the painter writes the cells itself.
   wclear(stdscr);
+  wrefresh(stdscr);
+  painter_.Invalidate();
+  visibility_ = -1;
   Show(Screen(last_));
 }
 
@@ -380,23 +443,77 @@ void Terminal::CheckHangUp() {
     throw std::runtime_error("the terminal has gone away");
 }
 
+std::vector<KeySequence> Terminal::DescribedKeys() {
+  struct Described {
+    const char* capability;
+    Key key;
+  };
+  static constexpr Described kDescribed[] = {
+      {"kf1", Key::F1},        {"kf2", Key::F2},     {"kf3", Key::F3},      {"kf4", Key::F4},
+      {"kf5", Key::F5},        {"kf6", Key::F6},     {"kf7", Key::F7},      {"kf8", Key::F8},
+      {"kf9", Key::F9},        {"kf10", Key::F10},   {"khome", Key::Home},  {"kcuu1", Key::Up},
+      {"kpp", Key::PgUp},      {"kcub1", Key::Left}, {"kcuf1", Key::Right}, {"kend", Key::End},
+      {"kcud1", Key::Down},    {"knp", Key::PgDn},   {"kich1", Key::Ins},   {"kdch1", Key::Del},
+      {"kcbt", Key::ShiftTab}, {"kent", Key::Enter}, {"ka1", Key::Home},    {"ka3", Key::PgUp},
+      {"kc1", Key::End},       {"kc3", Key::PgDn},   {"kfnd", Key::Home},   {"kslt", Key::End},
+  };
+  std::vector<KeySequence> keys;
+  for (const Described& described : kDescribed)
+    if (std::string bytes = Capability(described.capability); !bytes.empty())
+      keys.push_back({std::move(bytes), described.key});
+  return keys;
+}
+
 Terminal::Input Terminal::Read(int timeoutMs, std::string& key) {
-  wtimeout(stdscr, timeoutMs);
-  wint_t code = 0;
-  const int status = wget_wch(stdscr, &code);
-  if (status == ERR) {
-    // A blocking read ends without a key only when interrupted or when the terminal is gone.
-    if (timeoutMs < 0) CheckHangUp();
-    return Input::Nothing;
+  // While a sequence is unfinished, a silence of this long ends it (a lone Esc).
+  constexpr int kEscapeDelayMs = 25;
+  for (;;) {
+    while (!decoded_.empty()) {
+      const DecodedKey decoded = decoded_.front();
+      decoded_.pop_front();
+      std::optional<std::string> text;
+      if (decoded.mouse) {
+        if (const auto mouseKey = KeyOfMouse(decoded.report, last_))
+          text = nutrimap::KeyTextOf(*mouseKey);
+      } else {
+        text = decoded.named ? std::optional(nutrimap::KeyTextOf(decoded.key))
+                             : KeyTextOf(false, decoded.character);
+      }
+      if (text) {
+        key = std::move(*text);
+        return Input::Key;
+      }
+    }
+    const bool holding = decoder_.Pending();
+    wtimeout(stdscr, holding ? kEscapeDelayMs : timeoutMs);
+    const int code = wgetch(stdscr);
+    if (code == ERR) {
+      if (holding) {
+        std::vector<DecodedKey> keys;
+        decoder_.Timeout(keys);
+        decoded_.insert(decoded_.end(), keys.begin(), keys.end());
+        continue;
+      }
+      // A blocking read ends without a key only when interrupted or when the terminal is gone.
+      if (timeoutMs < 0) CheckHangUp();
+      return Input::Nothing;
+    }
+    if (code == KEY_RESIZE) {
+      Resized();
+      return Input::Other;
+    }
+    std::vector<DecodedKey> keys;
+    if (code > 0xff) {
+      // Only a key curses decoded itself; without its keypad mode there are none but resizes.
+      auto text = KeyTextOf(true, static_cast<uint32_t>(code));
+      if (!text) return Input::Other;
+      key = std::move(*text);
+      return Input::Key;
+    }
+    decoder_.Feed(static_cast<uint8_t>(code), keys);
+    decoded_.insert(decoded_.end(), keys.begin(), keys.end());
+    if (decoded_.empty() && !decoder_.Pending()) return Input::Other;
   }
-  if (status == KEY_CODE_YES && code == KEY_RESIZE) {
-    Resized();
-    return Input::Other;
-  }
-  auto text = KeyTextOf(status == KEY_CODE_YES, static_cast<uint32_t>(code));
-  if (!text) return Input::Other;
-  key = std::move(*text);
-  return Input::Key;
 }
 
 bool Terminal::WaitForSize() {

@@ -14,40 +14,25 @@
 #include <string>
 #include <vector>
 
+#include "platform/key_decoder.h"
 #include "platform/seams.h"
+#include "platform/terminal_look.h"
+#include "platform/terminal_painter.h"
+#include "ui/key_names.h"
 #include "ui/screen.h"
 
 struct screen;  // ncurses' SCREEN
 
 namespace nutrimap {
 
-// How the cells of one PC attribute byte look on a terminal with `colours` usable colours
-// (16, 8 or 0). Colour pair numbers are 16 x background + foreground (8 x on an 8-colour
-// terminal) in terminal colour numbers, so pair 0 is black on black.
-struct CellLook {
-  short pair = 0;
-  short fg = -1;  // terminal colour numbers; -1 on a terminal without colours
-  short bg = -1;
-  bool bold = false;
-  bool blink = false;
-  bool reverse = false;
-  bool underline = false;
-  bool operator==(const CellLook&) const = default;
-};
-
-// The terminal's number for a PC colour's low three bits (PC blue 1 is ANSI blue 4).
-int AnsiColour(int pcColour);
-
-CellLook LookOfAttribute(uint8_t attr, int colours);
-
-// How many colours the program uses, given what the terminal reports: 16 when the bright
-// half and all 128 pairs are there, 8 with 64 pairs, else none.
-int UsableColours(int terminalColours, int colourPairs);
-
 // The key text for what the wide-character reader gave: a character, or a function key's
 // code (KEY_...). Nothing for keys the program has no use for or characters code page 437
 // lacks.
 std::optional<std::string> KeyTextOf(bool functionKey, uint32_t code);
+
+// The key a mouse report stands for on the screen shown: the wheel is Up and Down, a left
+// click on a key bar entry that shows its digit is that function key. Nothing else.
+std::optional<Key> KeyOfMouse(const MouseReport& report, const Screen& shown);
 
 // The notice shown while the terminal is smaller than the screen, wrapped to its width.
 std::vector<std::string> TooSmallNotice(int columns, int rows);
@@ -82,6 +67,10 @@ class Terminal : public Display, public Keyboard, public Speaker {
   // Gives the terminal back to the shell; safe to call more than once.
   void Close();
 
+  // The sequences the terminal's own description gives for the program's keys; the decoder
+  // tries them before the common ones.
+  static std::vector<KeySequence> DescribedKeys();
+
  private:
   void SetUp();
   enum class Input { Nothing, Key, Other };
@@ -90,8 +79,9 @@ class Terminal : public Display, public Keyboard, public Speaker {
   std::optional<std::string> TakePending();
   void Resized();
   void DrawNotice();
-  void DrawCell(int row, int column, const Cell& cell);
-  void PlaceCursor(const CursorState& cursor, bool shown);
+  PainterStrings PaintingStrings() const;
+  // The bytes that show, hide and shape the cursor as the screen wants it, when it changed.
+  std::string CursorBytes(const Screen& screen);
   void CheckHangUp();
   void ArmRestore();
 
@@ -99,14 +89,20 @@ class Terminal : public Display, public Keyboard, public Speaker {
   termios shellModes_{};
   int colours_ = 0;
   bool tooSmall_ = false;
-  Screen last_;              // the model last given to Show, drawn again after a resize
-  bool drawnValid_ = false;  // the terminal shows last_ as it stands
+  Screen last_;  // the model last given to Show, drawn again after a resize
+  TerminalPainter painter_{PainterStrings{}};
   std::deque<std::string> pending_;
-  std::string setShape_;    // terminfo Ss, parameterised by the DECSCUSR shape number
-  std::string resetShape_;  // terminfo Se
-  int shape_ = -1;          // the shape last sent, -1 when it must be sent again
+  KeyDecoder decoder_;
+  std::deque<DecodedKey> decoded_;  // keys decoded from one read and not yet taken
+  std::string setShape_;            // terminfo Ss, parameterised by the DECSCUSR shape number
+  std::string resetShape_;          // terminfo Se
+  int shape_ = -1;                  // the shape last sent, -1 when it must be sent again
   bool shapeSent_ = false;
-  int visibility_ = -1;
+  int visibility_ = -1;     // 0 hidden, 1 shown, 2 very visible; -1 when not known
+  std::string hideCursor_;  // terminfo civis, cnorm, cvvis
+  std::string showCursor_;
+  std::string bigCursor_;
+  std::string mouseOff_;  // turns the mouse reports off again; empty without a mouse
 };
 
 }  // namespace nutrimap

@@ -34,6 +34,13 @@ TEST(FoodFileOpen, FindsTheEndOfTheDataOrRefusesTheFile) {
       {"three trailing markers", NumberedFoodFile(3, 2), 4},
       {"a marker only", MarkerRecord(), 0},
       {"markers only", MarkerRecord() + MarkerRecord(), 0},
+      // The markers are read back in blocks of 819 records: ends on and across the edges.
+      {"818 trailing markers", NumberedFoodFile(3, 817), 4},
+      {"819 trailing markers", NumberedFoodFile(3, 818), 4},
+      {"820 trailing markers", NumberedFoodFile(3, 819), 4},
+      {"5,000 trailing markers", NumberedFoodFile(3, 4999), 4},
+      {"819 foods under 819 markers", NumberedFoodFile(819, 818), 820},
+      {"5,000 markers only", NumberedFoodFile(0, 4999), 0},
       {"last character changed", changedLast, 0},
       {"no marker at all", Record("APPLES"), 0},
       {"empty", "", 0},
@@ -79,6 +86,19 @@ TEST(FoodFileRecords, ReadPastTheEndGivesZerosAndWritingOnePastTheEndGrowsTheFil
   file.WriteFoodRecord(1, std::string(90, 'Z'));
   EXPECT_EQ(file.ReadFoodRecord(1), std::string(80, 'Z'));
   EXPECT_EQ(file.ReadFoodRecord(2).substr(0, 9), "FOOD 0002");
+}
+
+TEST(FoodFileRecords, ABlockReadGivesWhatSingleReadsGive) {
+  TempFolder folder;
+  folder.Write("NUTRDB", NumberedFoodFile(2));
+  FoodFile file;
+  file.Open((folder.path() / "NUTRDB").string());
+  for (long first : {1L, 2L, 3L}) {
+    std::string single;
+    for (long n = first; n < first + 3; ++n) single += file.ReadFoodRecord(n);
+    EXPECT_EQ(file.ReadFoodRecords(first, 3), single) << "from record " << first;
+    EXPECT_EQ(file.LastRecord(), single.substr(160)) << "from record " << first;
+  }
 }
 
 TEST(FoodRecordLayout, ValuesStandRightAlignedInTheirColumns) {

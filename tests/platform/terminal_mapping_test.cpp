@@ -133,6 +133,39 @@ TEST(KeyTextOf, CharactersTheCodePageLacksAreDropped) {
     EXPECT_FALSE(KeyTextOf(false, code).has_value()) << "character U+" << std::hex << code;
 }
 
+TEST(KeyOfMouse, TheWheelAndTheKeyBarsShownEntriesGiveKeys) {
+  Screen bar;
+  bar.Locate(25, 1);
+  bar.Write("1HELP   2ADDFOOD3DELFOOD4DIETFIL5PRINT  6       7       8       9SEARCH 0EXIT");
+  Screen reduced;  // only F9's entry shows while the search runs
+  reduced.Locate(25, 65);
+  reduced.Write("9SEARCH ");
+  struct Case {
+    MouseReport report;
+    const Screen* shown;
+    std::optional<Key> key;
+  };
+  const Case cases[] = {
+      {{64, 40, 10, true}, &bar, Key::Up},
+      {{65, 40, 10, true}, &bar, Key::Down},
+      {{0, 1, 25, true}, &bar, Key::F1},
+      {{0, 8, 25, true}, &bar, Key::F1},
+      {{0, 9, 25, true}, &bar, Key::F2},
+      {{0, 72, 25, true}, &bar, Key::F9},
+      {{0, 73, 25, true}, &bar, Key::F10},
+      {{0, 79, 25, true}, &bar, Key::F10},
+      {{0, 80, 25, true}, &bar, std::nullopt},  // beyond the bar
+      {{0, 5, 25, false}, &bar, std::nullopt},  // a release
+      {{2, 5, 25, true}, &bar, std::nullopt},   // the right button
+      {{0, 5, 24, true}, &bar, std::nullopt},   // not the bar's row
+      {{0, 70, 25, true}, &reduced, Key::F9},
+      {{0, 5, 25, true}, &reduced, std::nullopt},  // a blanked entry
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(KeyOfMouse(c.report, *c.shown), c.key)
+        << "button " << c.report.button << " at " << c.report.row << "," << c.report.column;
+}
+
 // ---- colours ----
 
 TEST(AnsiColour, SwapsTheRedAndBlueBits) {
@@ -184,13 +217,18 @@ TEST(LookOfAttribute, MapsTheAttributesOfBothColourSets) {
       {0x4E, 8, Coloured(3, 1, 8, true)},
       {0x0A, 8, Coloured(2, 0, 8, true)},
       {0x97, 8, Coloured(7, 4, 8, false, true)},
-      {0xFF, 8, Coloured(7, 7, 8, true, true)},
+      // A bright colour over its own dark half takes a neighbour of its family.
+      {0x19, 8, Coloured(6, 4, 8, true)},        // light blue on blue: cyan
+      {0x08, 8, Coloured(7, 0, 8, true)},        // dark grey on black: grey
+      {0x6E, 8, Coloured(7, 3, 8, true)},        // yellow on brown: grey
+      {0xFF, 8, Coloured(0, 7, 8, true, true)},  // white on grey: black
+      {0x77, 8, Coloured(7, 7, 8)},              // the same colour twice stays so
       // No colours: a lit background is reversed.
       {0x17, 0, Plain(false)},                     // colour page
       {0x71, 0, Plain(true)},                      // colour highlight bar
       {0x75, 0, Plain(true)},                      // colour headings
-      {0x62, 0, Plain(true)},                      // colour key labels
-      {0x60, 0, Plain(true)},                      // colour prompts
+      {0x62, 0, Plain(true, true)},                // colour key labels: bold beside digits
+      {0x60, 0, Plain(true, true)},                // colour prompts
       {0x4E, 0, Plain(true, true)},                // colour entry fields
       {0x97, 0, Plain(false, false, true)},        // colour warnings
       {0x10, 0, Plain(true)},                      // black text on blue
@@ -254,6 +292,25 @@ TEST(LookOfAttribute, MarkedCellsStandOutOnATerminalWithoutColours) {
         << set.name << " highlight bar";
     EXPECT_TRUE(LookOfAttribute(MakeAttribute(s.WarningFg(), s.WarningBg()), 0).blink)
         << set.name << " warning";
+  }
+}
+
+TEST(LookOfAttribute, EightColoursShowEveryForegroundThatDiffersFromItsBackground) {
+  // Bold may not be shown bright, so the terminal colours themselves must differ.
+  for (int attr = 0; attr < 256; ++attr) {
+    const int fg = attr & 0x0F;
+    const int bg = (attr >> 4) & 0x07;
+    if (fg == bg) continue;  // invisible on the PC too
+    const CellLook look = LookOfAttribute(static_cast<uint8_t>(attr), 8);
+    EXPECT_NE(look.fg, look.bg) << "attribute 0x" << std::hex << attr;
+  }
+}
+
+TEST(LookOfAttribute, KeyDigitsAndLabelsStayApartWithoutColours) {
+  for (const ColourScheme& s : {ColourScheme::ColourSet(), ColourScheme::MonochromeSet()}) {
+    const CellLook digit = LookOfAttribute(MakeAttribute(s.ReverseFg(), s.ReverseBg()), 0);
+    const CellLook label = LookOfAttribute(MakeAttribute(s.KeyLabelFg, s.KeyLabelBg), 0);
+    EXPECT_NE(digit, label) << "normal colours " << s.NormalFg << " on " << s.NormalBg;
   }
 }
 

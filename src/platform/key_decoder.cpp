@@ -1,0 +1,278 @@
+#include "platform/key_decoder.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace nutrimap {
+namespace {
+
+constexpr uint8_t kEsc = 0x1b;
+// Longer than any key sequence; a run past it is noise and is dropped.
+constexpr size_t kLongestSequence = 32;
+
+struct BuiltIn {
+  const char* bytes;
+  Key key;
+};
+
+// Sequences as they stand once modifiers are taken out (see Normalised): "\x1b[1;5A" is
+// looked up as "\x1b[A", "\x1b[3;2~" as "\x1b[3~".
+constexpr BuiltIn kBuiltIns[] = {
+    // Cursor keys: normal and application mode; rxvt's shifted and controlled forms.
+    {"\x1b[A", Key::Up},
+    {"\x1b[B", Key::Down},
+    {"\x1b[C", Key::Right},
+    {"\x1b[D", Key::Left},
+    {"\x1bOA", Key::Up},
+    {"\x1bOB", Key::Down},
+    {"\x1bOC", Key::Right},
+    {"\x1bOD", Key::Left},
+    {"\x1b[a", Key::Up},
+    {"\x1b[b", Key::Down},
+    {"\x1b[c", Key::Right},
+    {"\x1b[d", Key::Left},
+    {"\x1bOa", Key::Up},
+    {"\x1bOb", Key::Down},
+    {"\x1bOc", Key::Right},
+    {"\x1bOd", Key::Left},
+    // Home and End: xterm's two modes, the VT220 keys of the Linux console, tmux and screen,
+    // and rxvt's own numbers.
+    {"\x1b[H", Key::Home},
+    {"\x1bOH", Key::Home},
+    {"\x1b[1~", Key::Home},
+    {"\x1b[7~", Key::Home},
+    {"\x1b[F", Key::End},
+    {"\x1bOF", Key::End},
+    {"\x1b[4~", Key::End},
+    {"\x1b[8~", Key::End},
+    {"\x1b[2~", Key::Ins},
+    {"\x1b[3~", Key::Del},
+    {"\x1b[5~", Key::PgUp},
+    {"\x1b[6~", Key::PgDn},
+    // F1-F5: xterm's SS3 and modified CSI forms, the VT220 numbers, the Linux console's own.
+    {"\x1bOP", Key::F1},
+    {"\x1bOQ", Key::F2},
+    {"\x1bOR", Key::F3},
+    {"\x1bOS", Key::F4},
+    {"\x1b[P", Key::F1},
+    {"\x1b[Q", Key::F2},
+    {"\x1b[R", Key::F3},
+    {"\x1b[S", Key::F4},
+    {"\x1b[11~", Key::F1},
+    {"\x1b[12~", Key::F2},
+    {"\x1b[13~", Key::F3},
+    {"\x1b[14~", Key::F4},
+    {"\x1b[15~", Key::F5},
+    {"\x1b[[A", Key::F1},
+    {"\x1b[[B", Key::F2},
+    {"\x1b[[C", Key::F3},
+    {"\x1b[[D", Key::F4},
+    {"\x1b[[E", Key::F5},
+    {"\x1b[17~", Key::F6},
+    {"\x1b[18~", Key::F7},
+    {"\x1b[19~", Key::F8},
+    {"\x1b[20~", Key::F9},
+    {"\x1b[21~", Key::F10},
+    {"\x1b[Z", Key::ShiftTab},
+    {"\x1bOM", Key::Enter},  // the keypad's Enter in application mode
+};
+
+bool IsParameter(uint8_t byte) {
+  return byte >= 0x30 && byte <= 0x3f;
+}
+bool IsIntermediate(uint8_t byte) {
+  return byte >= 0x20 && byte <= 0x2f;
+}
+bool IsFinal(uint8_t byte) {
+  return byte >= 0x40 && byte <= 0x7e;
+}
+
+// A finished CSI or SS3 sequence without its modifiers: the parameters after the first ';'
+// go, a first parameter of 1 before a letter goes (xterm's "\x1b[1;5H"), SS3's modifier
+// digits go ("\x1bO5A"), and rxvt's ^ $ @ endings (Ctrl, Shift, both) become ~.
+std::string Normalised(std::string_view sequence) {
+  const std::string_view lead = sequence.substr(0, 2);
+  std::string_view params = sequence.substr(2, sequence.size() - 3);
+  char final = sequence.back();
+  if (final == '^' || final == '$' || final == '@') final = '~';
+  if (const size_t semicolon = params.find(';'); semicolon != std::string_view::npos)
+    params = params.substr(0, semicolon);
+  if (lead[1] == 'O' || (final != '~' && params == "1")) params = {};
+  std::string out(lead);
+  out += params;
+  out += final;
+  return out;
+}
+
+}  // namespace
+
+KeyDecoder::KeyDecoder(std::vector<KeySequence> extra) {
+  for (KeySequence& sequence : extra)
+    if (sequence.bytes.size() >= 2 && static_cast<uint8_t>(sequence.bytes[0]) == kEsc)
+      sequences_.push_back(std::move(sequence));
+  for (const BuiltIn& builtIn : kBuiltIns) sequences_.push_back({builtIn.bytes, builtIn.key});
+}
+
+bool KeyDecoder::LookUp(std::string_view bytes, std::vector<DecodedKey>& out) const {
+  for (const KeySequence& sequence : sequences_)
+    if (sequence.bytes == bytes) {
+      out.push_back(NamedKey(sequence.key));
+      return true;
+    }
+  return false;
+}
+
+bool KeyDecoder::IsPrefix(std::string_view bytes) const {
+  for (const KeySequence& sequence : sequences_)
+    if (sequence.bytes.size() > bytes.size() && sequence.bytes.starts_with(bytes)) return true;
+  return false;
+}
+
+void KeyDecoder::Feed(uint8_t byte, std::vector<DecodedKey>& out) {
+  if (discarding_) {
+    if (IsParameter(byte) || IsIntermediate(byte)) return;
+    discarding_ = false;
+    if (IsFinal(byte)) return;
+  }
+  if (held_.empty()) {
+    if (byte == kEsc) {
+      held_.push_back(static_cast<char>(byte));
+    } else if (byte < 0x80) {
+      out.push_back(Character(byte));
+    } else {
+      FeedUtf8(byte, out);
+    }
+    return;
+  }
+  if (static_cast<uint8_t>(held_[0]) == kEsc) {
+    FeedEscape(byte, out);
+  } else {
+    FeedUtf8(byte, out);
+  }
+}
+
+void KeyDecoder::FeedUtf8(uint8_t byte, std::vector<DecodedKey>& out) {
+  if (held_.empty()) {
+    // Lead bytes of 2, 3 and 4 byte characters; C0, C1 and F5-FF never lead a character.
+    if (byte >= 0xc2 && byte <= 0xdf) {
+      utf8Left_ = 1;
+      utf8Code_ = byte & 0x1f;
+    } else if (byte >= 0xe0 && byte <= 0xef) {
+      utf8Left_ = 2;
+      utf8Code_ = byte & 0x0f;
+    } else if (byte >= 0xf0 && byte <= 0xf4) {
+      utf8Left_ = 3;
+      utf8Code_ = byte & 0x07;
+    } else {
+      return;
+    }
+    held_.push_back(static_cast<char>(byte));
+    return;
+  }
+  if ((byte & 0xc0) != 0x80) {
+    // A broken character: drop it and read the byte afresh.
+    held_.clear();
+    utf8Left_ = 0;
+    Feed(byte, out);
+    return;
+  }
+  held_.push_back(static_cast<char>(byte));
+  utf8Code_ = (utf8Code_ << 6) | (byte & 0x3f);
+  if (--utf8Left_ > 0) return;
+  // Overlong forms and surrogates are not characters.
+  static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  const bool valid = utf8Code_ >= kSmallest[held_.size()] && utf8Code_ <= 0x10ffff &&
+                     !(utf8Code_ >= 0xd800 && utf8Code_ <= 0xdfff);
+  if (valid) out.push_back(Character(utf8Code_));
+  held_.clear();
+}
+
+void KeyDecoder::FeedEscape(uint8_t byte, std::vector<DecodedKey>& out) {
+  if (held_.size() == 1) {
+    if (byte == '[' || byte == 'O') {
+      held_.push_back(static_cast<char>(byte));
+      return;
+    }
+    // Esc followed by anything else (Alt+key, or Esc typed just before another key) is Esc
+    // and then that key.
+    held_.clear();
+    out.push_back(NamedKey(Key::Esc));
+    Feed(byte, out);
+    return;
+  }
+  held_.push_back(static_cast<char>(byte));
+  if (LookUp(held_, out)) {
+    held_.clear();
+    return;
+  }
+  if (IsPrefix(held_) && held_.size() < kLongestSequence) return;
+  const bool ss3 = held_[1] == 'O';
+  // The Linux console's "\x1b[[" takes exactly one more byte.
+  if (held_.size() == 4 && held_[2] == '[') {
+    held_.clear();
+    return;
+  }
+  const bool modifierByte = IsParameter(byte) && (!ss3 || byte <= '9' || byte == ';');
+  if (held_.size() >= kLongestSequence) {
+    held_.clear();
+    discarding_ = IsParameter(byte) || IsIntermediate(byte);
+  } else if (modifierByte || (!ss3 && IsIntermediate(byte) && byte != '$')) {
+    return;
+  } else if (IsFinal(byte) || byte == '$') {
+    FinishControlSequence(out);
+  } else {
+    // A control or 8-bit byte inside a sequence breaks it; the byte is read afresh.
+    held_.clear();
+    Feed(byte, out);
+  }
+}
+
+void KeyDecoder::FinishControlSequence(std::vector<DecodedKey>& out) {
+  const std::string sequence = std::exchange(held_, {});
+  const char final = sequence.back();
+  if (sequence[1] == 'O' && sequence.size() == 3) {
+    // The keypad in application mode: digits, operators and '='.
+    static constexpr std::string_view kKeypad = "*+,-./0123456789";
+    if (final >= 'j' && final <= 'y') {
+      out.push_back(Character(static_cast<char32_t>(kKeypad[final - 'j'])));
+      return;
+    }
+    if (final == 'X') {
+      out.push_back(Character('='));
+      return;
+    }
+  }
+  if (sequence.size() > 3 && sequence[2] == '<' && (final == 'M' || final == 'm')) {
+    MouseReport report{.press = final == 'M'};
+    // Modifier bits (Shift 4, Alt 8, Ctrl 16) are taken out; motion reports (32) dropped.
+    if (std::sscanf(sequence.c_str() + 3, "%d;%d;%d", &report.button, &report.column,
+                    &report.row) == 3 &&
+        (report.button & 32) == 0) {
+      report.button &= ~(4 | 8 | 16);
+      out.push_back(Mouse(report));
+    }
+    return;
+  }
+  // Sequences of keys the program has no use for (F11, focus) are dropped.
+  LookUp(Normalised(sequence), out);
+}
+
+void KeyDecoder::Timeout(std::vector<DecodedKey>& out) {
+  const std::string held = std::exchange(held_, {});
+  utf8Left_ = 0;
+  discarding_ = false;
+  if (held.empty() || static_cast<uint8_t>(held[0]) != kEsc) return;
+  // Esc alone, or Esc typed just before '[' or 'O'; a longer unfinished sequence is noise.
+  if (held.size() <= 2) out.push_back(NamedKey(Key::Esc));
+  if (held.size() == 2) out.push_back(Character(static_cast<uint8_t>(held[1])));
+}
+
+std::vector<DecodedKey> DecodeKeys(std::string_view bytes, std::vector<KeySequence> extra) {
+  KeyDecoder decoder(std::move(extra));
+  std::vector<DecodedKey> out;
+  for (const char byte : bytes) decoder.Feed(static_cast<uint8_t>(byte), out);
+  decoder.Timeout(out);
+  return out;
+}
+
+}  // namespace nutrimap

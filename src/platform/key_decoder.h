@@ -1,0 +1,85 @@
+// Turns the bytes a terminal sends for its keys into the program's named keys and typed
+// characters. It knows the common sequences of xterm, rxvt, the Linux console, tmux and
+// screen, and whatever the terminal's own description adds; modifiers (Shift, Ctrl, Alt) are
+// ignored, so Ctrl+Up is Up. UTF-8 becomes characters. Pure: no terminal, no clock; the
+// reader tells it when the terminal has been silent for the escape delay, which is what
+// makes a lone Esc a key. Every byte fed ends as part of a key or is dropped.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/key_names.h"
+
+namespace nutrimap {
+
+// A mouse report in the SGR form (ESC [ < button ; column ; row M, or m on release), where
+// the terminal sends them: button 0-2 left, middle, right, 64 and 65 the wheel up and down;
+// column and row from 1.
+struct MouseReport {
+  int button = 0;
+  int column = 0;
+  int row = 0;
+  bool press = true;
+  bool operator==(const MouseReport&) const = default;
+};
+
+// One thing the user did: a named key, a character as a Unicode code point, or the mouse.
+struct DecodedKey {
+  bool named = false;
+  Key key = Key::Esc;
+  char32_t character = 0;
+  bool mouse = false;
+  MouseReport report;
+  bool operator==(const DecodedKey&) const = default;
+};
+
+constexpr DecodedKey NamedKey(Key key) {
+  return {true, key, 0, false, {}};
+}
+constexpr DecodedKey Character(char32_t character) {
+  return {false, Key::Esc, character, false, {}};
+}
+constexpr DecodedKey Mouse(MouseReport report) {
+  return {false, Key::Esc, 0, true, report};
+}
+
+struct KeySequence {
+  std::string bytes;  // starts with ESC
+  Key key;
+};
+
+class KeyDecoder {
+ public:
+  // `extra` comes before the built-in sequences, so the terminal's own description wins.
+  // Sequences that do not start with ESC are left to the character path.
+  explicit KeyDecoder(std::vector<KeySequence> extra = {});
+
+  // Takes one byte; appends to `out` whatever it completes.
+  void Feed(uint8_t byte, std::vector<DecodedKey>& out);
+  // The terminal has said nothing more for the escape delay: an unfinished sequence ends.
+  // A lone ESC is the Esc key.
+  void Timeout(std::vector<DecodedKey>& out);
+  // True while bytes wait for the rest of their sequence.
+  bool Pending() const { return !held_.empty() || discarding_; }
+
+ private:
+  void FeedEscape(uint8_t byte, std::vector<DecodedKey>& out);
+  void FeedUtf8(uint8_t byte, std::vector<DecodedKey>& out);
+  bool LookUp(std::string_view bytes, std::vector<DecodedKey>& out) const;
+  bool IsPrefix(std::string_view bytes) const;
+  void FinishControlSequence(std::vector<DecodedKey>& out);
+
+  std::vector<KeySequence> sequences_;
+  std::string held_;         // an unfinished escape sequence or UTF-8 character
+  int utf8Left_ = 0;         // continuation bytes the held UTF-8 character still needs
+  char32_t utf8Code_ = 0;    // its code point so far
+  bool discarding_ = false;  // inside a sequence too long to be a key, dropped to its end
+};
+
+// The decoding of a whole byte string followed by silence: for tests and the fuzz target.
+std::vector<DecodedKey> DecodeKeys(std::string_view bytes, std::vector<KeySequence> extra = {});
+
+}  // namespace nutrimap

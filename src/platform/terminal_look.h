@@ -1,0 +1,34 @@
+// How a PC attribute byte is shown on a terminal with 16, 8 or no colours: the colour
+// numbers, the pair that curses knows them by, and the attributes standing in for what the
+// terminal lacks. Defined with the terminal; pure, so tests and the painter use it freely.
+#pragma once
+
+#include <cstdint>
+
+namespace nutrimap {
+
+// How the cells of one PC attribute byte look on a terminal with `colours` usable colours
+// (16, 8 or 0). The painter sends the colour numbers themselves; the pair number, 16 x
+// background + foreground (8 x on an 8-colour terminal), is for what curses draws (the
+// notice of a small window), where pair 0 is the terminal's own colours.
+struct CellLook {
+  short pair = 0;
+  short fg = -1;  // terminal colour numbers; -1 on a terminal without colours
+  short bg = -1;
+  bool bold = false;
+  bool blink = false;
+  bool reverse = false;
+  bool underline = false;
+  bool operator==(const CellLook&) const = default;
+};
+
+// The terminal's number for a PC colour's low three bits (PC blue 1 is ANSI blue 4).
+int AnsiColour(int pcColour);
+
+CellLook LookOfAttribute(uint8_t attr, int colours);
+
+// How many colours the program uses, given what the terminal reports: 16 when the bright
+// half and all 128 pairs are there, 8 with 64 pairs, else none.
+int UsableColours(int terminalColours, int colourPairs);
+
+}  // namespace nutrimap

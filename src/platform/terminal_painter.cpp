@@ -1,0 +1,175 @@
+#include "platform/terminal_painter.h"
+
+#include <algorithm>
+
+#include "ui/cp437.h"
+
+namespace nutrimap {
+namespace {
+
+// Unchanged cells between two runs that the cost estimate counts as rewritten, not moved over.
+constexpr int kLongestRewrite = 4;
+// About what a cursor move and a scroll of a region (region, move, scroll, region) cost.
+constexpr int kMoveBytes = 7;
+constexpr int kScrollBytes = 24;
+
+std::string GlyphOf(const Cell& cell) {
+  return Cp437ToUtf8(std::string(1, static_cast<char>(cell.ch)));
+}
+
+}  // namespace
+
+bool TerminalPainter::Same(const Screen& next, int row, int column) const {
+  return shownValid_ && !rowUnknown_[row] && next.At(row, column) == Shown(row, column);
+}
+
+void TerminalPainter::Scroll(const Screen& next, std::string& out) {
+  const int top = strings_.scrollTop;
+  const int bottom = strings_.scrollBottom;
+  if (!shownValid_ || top < 1 || bottom > kRows || bottom - top < 2 || !strings_.setRegion) return;
+  // What painting a row over what it shows costs, roughly: a byte a changed cell and a
+  // cursor move for each run of them; a row scrolled in is painted whole.
+  const auto rowCost = [&](int row, int shownRow) {
+    if (shownRow < top || shownRow > bottom) return kColumns + kMoveBytes;
+    int cost = 0;
+    int lastChanged = -kColumns;
+    for (int column = 1; column <= kColumns; ++column) {
+      if (next.At(row, column) == Shown(shownRow, column)) continue;
+      cost += 1 + (column - lastChanged > kLongestRewrite + 1 ? kMoveBytes : 0);
+      lastChanged = column;
+    }
+    return cost;
+  };
+  int stay = 0;
+  for (int row = top; row <= bottom; ++row) stay += rowCost(row, row);
+  // Shift k > 0: the content moves up k rows (the next row r is the shown row r + k).
+  int bestShift = 0;
+  int bestCost = stay;
+  for (int shift = -(bottom - top - 1); shift <= bottom - top - 1; ++shift) {
+    if (shift == 0 || (shift > 0 && !strings_.scrollUp) || (shift < 0 && !strings_.scrollDown))
+      continue;
+    int cost = kScrollBytes;
+    for (int row = top; row <= bottom && cost < bestCost; ++row) cost += rowCost(row, row + shift);
+    if (cost < bestCost) {
+      bestCost = cost;
+      bestShift = shift;
+    }
+  }
+  if (bestShift == 0) return;
+  out += strings_.setRegion(top, bottom);
+  row_ = column_ = 0;
+  if (bestShift > 0) {
+    MoveTo(bottom, 1, out);
+    out += strings_.scrollUp(bestShift);
+  } else {
+    MoveTo(top, 1, out);
+    out += strings_.scrollDown(-bestShift);
+  }
+  out += strings_.setRegion(1, kRows);
+  row_ = column_ = 0;
+  // The copy of what is shown moves with the rows; the rows scrolled in are not known.
+  const Rows before = shown_;
+  for (int row = top; row <= bottom; ++row) {
+    const int from = row + bestShift;
+    rowUnknown_[row] = from < top || from > bottom;
+    if (!rowUnknown_[row]) shown_[row - 1] = before[from - 1];
+  }
+}
+
+void TerminalPainter::Invalidate() {
+  shownValid_ = false;
+  for (bool& unknown : rowUnknown_) unknown = false;
+  lookKnown_ = false;
+  row_ = 0;
+  column_ = 0;
+}
+
+void TerminalPainter::MoveTo(int row, int column, std::string& out) {
+  if (row == row_ && column == column_) return;
+  std::string move = strings_.moveTo(row, column);
+  if (row == row_ && column > column_ && column_ >= 1) {
+    if (strings_.moveRight) {
+      std::string right = strings_.moveRight(column - column_);
+      if (!right.empty() && right.size() < move.size()) move = std::move(right);
+    }
+    // The unchanged cells between, written again in the current look, may be shorter still.
+    if (shownValid_ && lookKnown_ && !rowUnknown_[row] &&
+        column - column_ < static_cast<int>(move.size())) {
+      std::string rewrite;
+      bool cheap = true;
+      for (int c = column_; c < column && cheap; ++c) {
+        const Cell& cell = Shown(row, c);
+        cheap = LookOfAttribute(cell.attr, strings_.colours) == look_ && cell.ch < 0x80 &&
+                cell.ch >= 0x20;
+        rewrite += static_cast<char>(cell.ch);
+      }
+      if (cheap) move = std::move(rewrite);
+    }
+  }
+  out += move;
+  row_ = row;
+  column_ = column;
+}
+
+void TerminalPainter::SetLook(const CellLook& look, std::string& out) {
+  if (lookKnown_ && look == look_) return;
+  // Terminals have no common way to turn one attribute off: drop them all and set anew.
+  const bool dropped = !lookKnown_ || (look_.bold && !look.bold) || (look_.blink && !look.blink) ||
+                       (look_.reverse && !look.reverse) || (look_.underline && !look.underline);
+  if (dropped) {
+    out += strings_.resetLook;
+    look_ = CellLook{};
+    look_.fg = look_.bg = -2;  // the terminal's own colours: neither matches a cell's
+  }
+  if (look.bold && !look_.bold) out += strings_.bold;
+  if (look.blink && !look_.blink) out += strings_.blink;
+  if (look.reverse && !look_.reverse) out += strings_.reverse;
+  if (look.underline && !look_.underline) out += strings_.underline;
+  if (strings_.colours > 0) {
+    if (look.fg != look_.fg) out += strings_.setForeground(look.fg);
+    if (look.bg != look_.bg) out += strings_.setBackground(look.bg);
+  }
+  look_ = look;
+  lookKnown_ = true;
+}
+
+void TerminalPainter::Put(int row, int column, const Cell& cell, std::string& out) {
+  const CellLook look = LookOfAttribute(cell.attr, strings_.colours);
+  if (row != row_ || column != column_) {
+    // The rewrite of MoveTo writes cells in the current look, so the look is set after it.
+    MoveTo(row, column, out);
+  }
+  SetLook(look, out);
+  out += GlyphOf(cell);
+  // After the last column the cursor waits at the margin on some terminals and wraps on
+  // others: its place is not known until the next move.
+  if (column == kColumns) {
+    row_ = column_ = 0;
+  } else {
+    ++column_;
+  }
+}
+
+std::string TerminalPainter::Paint(const Screen& next) {
+  std::string out;
+  Scroll(next, out);
+  for (int row = 1; row <= kRows; ++row)
+    for (int column = 1; column <= kColumns; ++column) {
+      const Cell& cell = next.At(row, column);
+      if (Same(next, row, column)) continue;
+      if (row == kRows && column == kColumns && !strings_.bottomRightSafe) continue;
+      Put(row, column, cell, out);
+    }
+  for (int row = 1; row <= kRows; ++row)
+    for (int column = 1; column <= kColumns; ++column)
+      shown_[row - 1][column - 1] = next.At(row, column);
+  shownValid_ = true;
+  for (bool& unknown : rowUnknown_) unknown = false;
+  if (next.CursorShown()) {
+    const CursorState& cursor = next.HardwareCursor();
+    MoveTo(cursor.row, cursor.column, out);
+  }
+  return out;
+}
+
+}  // namespace nutrimap

@@ -1,0 +1,68 @@
+// Turns the screen model into the fewest bytes that make a terminal show it: only the cells
+// that changed since the last paint, no cursor move where the next cell follows (a few
+// unchanged cells are written again where that is shorter than a move), no attribute sent
+// that the terminal already has, and the attributes left as they are between paints. Pure:
+// the terminal's own strings (cursor address, colours, attributes) come in as functions and
+// texts, so a test drives it with a small virtual terminal.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "platform/terminal_look.h"
+#include "ui/screen.h"
+
+namespace nutrimap {
+
+struct PainterStrings {
+  std::function<std::string(int row, int column)> moveTo;  // 1-based, as the model counts
+  std::function<std::string(int columns)> moveRight;       // on the same row; may be empty
+  std::function<std::string(int colour)> setForeground;    // terminal colour numbers
+  std::function<std::string(int colour)> setBackground;
+  std::string resetLook;  // every attribute off, the terminal's own colours
+  std::string bold, blink, reverse, underline;
+  int colours = 0;              // 16, 8 or 0, as LookOfAttribute takes it
+  bool bottomRightSafe = true;  // writing the last cell does not scroll (no auto margin, or xenl)
+  // Scrolling rows scrollTop to scrollBottom (a list) by n rows, up or down; empty where the
+  // terminal cannot. setRegion takes 1-based rows; the cursor is not known after it.
+  std::function<std::string(int top, int bottom)> setRegion;
+  std::function<std::string(int rows)> scrollUp;    // cursor on the region's bottom row
+  std::function<std::string(int rows)> scrollDown;  // cursor on the region's top row
+  int scrollTop = 0;
+  int scrollBottom = 0;
+};
+
+class TerminalPainter {
+ public:
+  explicit TerminalPainter(PainterStrings strings) : strings_(std::move(strings)) {}
+
+  // What the terminal shows is no longer known (it was cleared, or another drew on it): the
+  // next paint draws every cell and sets the attributes afresh.
+  void Invalidate();
+  // The bytes that bring the terminal from the last paint to `next`, the cursor left at the
+  // model's hardware cursor when that is shown.
+  std::string Paint(const Screen& next);
+
+ private:
+  void MoveTo(int row, int column, std::string& out);
+  void SetLook(const CellLook& look, std::string& out);
+  void Put(int row, int column, const Cell& cell, std::string& out);
+  // Scrolls the region when the next screen holds its rows shifted and that saves bytes.
+  void Scroll(const Screen& next, std::string& out);
+  bool Same(const Screen& next, int row, int column) const;
+
+  PainterStrings strings_;
+  using Rows = std::array<std::array<Cell, kColumns>, kRows>;
+  const Cell& Shown(int row, int column) const { return shown_[row - 1][column - 1]; }
+  Rows shown_{};  // what the terminal shows, as far as shownValid_ and rowUnknown_ say
+  bool shownValid_ = false;
+  bool rowUnknown_[kRows + 1] = {};  // rows scrolled in: their cells are not known
+  CellLook look_;
+  bool lookKnown_ = false;
+  int row_ = 0;  // where the terminal's cursor stands; 0 when not known
+  int column_ = 0;
+};
+
+}  // namespace nutrimap

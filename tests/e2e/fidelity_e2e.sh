@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Runs the real program in tmux panes of 80 x 25 and checks that each screen it reaches
+# shows, cell for cell and colour for colour, what the screen model holds after the same
+# keys (screen_fidelity runs the scripted program and compares), under xterm-256color,
+# tmux-256color and xterm (8 colours), in a UTF-8 and in the C locale.
+#
+#   bash fidelity_e2e.sh <nutrimap binary> <screen_fidelity binary>
+set -uo pipefail
+
+if [ $# -lt 2 ] || [ ! -x "$1" ] || [ ! -x "$2" ]; then
+  echo "usage: $0 <nutrimap binary> <screen_fidelity binary>" >&2
+  exit 2
+fi
+command -v tmux >/dev/null || { echo "tmux is needed for this test" >&2; exit 2; }
+
+bin="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+fidelity="$(cd "$(dirname "$2")" && pwd)/$(basename "$2")"
+here="$(cd "$(dirname "$0")" && pwd)"
+fixture="$here/../fixtures/nutrdb-15"
+work="$(mktemp -d "${TMPDIR:-/tmp}/nutrimap-fidelity.XXXXXX")"
+sock="nutrimap-fidelity-$$-$RANDOM"
+cleanup() {
+  tmux -L "$sock" kill-server >/dev/null 2>&1
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+tm() { tmux -L "$sock" -f /dev/null "$@"; }
+
+# screens: name | tmux keys after the colour question's answer | the same as a key script
+screens=(
+  "FOODFILE in colour|Enter|Enter"
+  "FOODFILE in monochrome|n|N"
+  "the bar moved|Enter Down Down Down|Enter Down Down Down"
+  "the last page|Enter End|Enter End"
+  "a search being typed|Enter F9 B|Enter F9 \"B\""
+  "the exit question|Enter F10|Enter F10"
+  "a food being added|Enter F2 A P|Enter F2 \"AP\""
+  "the help page|Enter F1|Enter F1"
+)
+# terminal type and the number of colours the program uses on it
+terms=("xterm-256color 16" "tmux-256color 16" "xterm 8")
+
+# Every case: locale, terminal type, colours, then the screen's fields; one pane each, all
+# started at once so that their title pauses overlap.
+cases=()
+for locale in C.UTF-8 C; do
+  for entry in "${terms[@]}"; do
+    for screen in "${screens[@]}"; do cases+=("$locale $entry|$screen"); done
+  done
+done
+for n in "${!cases[@]}"; do
+  IFS='|' read -r setting _ <<<"${cases[$n]}"
+  read -r locale term colours <<<"$setting"
+  mkdir -p "$work/$n"
+  cp "$fixture" "$work/$n/NUTRDB"
+  tm new-session -d -x 80 -y 25 -s "s$n" \
+    "cd $(printf '%q' "$work/$n") && LC_ALL=$locale TERM=$term $(printf '%q' "$bin"); sleep 30"
+done
+
+passed=0
+failed=0
+for n in "${!cases[@]}"; do
+  IFS='|' read -r setting name keys script <<<"${cases[$n]}"
+  read -r locale term colours <<<"$setting"
+  deadline=$((SECONDS + 20))
+  until tm capture-pane -p -t "s$n" | grep -qF "(Y/N)"; do
+    [ "$SECONDS" -gt "$deadline" ] && break
+    sleep 0.1
+  done
+  # One key at a time, each after the screen has settled, as a person types.
+  for key in $keys; do
+    tm send-keys -t "s$n" "$key"
+    sleep 0.3
+  done
+  what="$name, TERM=$term, $locale"
+  if report="$(tm capture-pane -p -e -N -t "s$n" | "$fidelity" "$fixture" "$colours" "$script")"; then
+    passed=$((passed + 1))
+    echo "ok   $what"
+  else
+    failed=$((failed + 1))
+    echo "FAIL $what" >&2
+    printf '%s\n' "$report" | sed 's/^/     | /' >&2
+  fi
+done
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]

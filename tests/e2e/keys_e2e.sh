@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# Sends the program, in tmux panes of 80 x 25 under several TERM values, the byte sequences
+# that terminals send for Home, End, PgDn and PgUp (xterm's, rxvt's, the VT220 keys of the
+# Linux console, with and without modifiers), whatever the terminal's description lists,
+# and checks that each moves the list as its key does. Esc followed at once by a key must
+# give both keys. Mouse reports: the wheel moves the bar, a click on a key bar entry is its
+# function key.
+#
+#   bash keys_e2e.sh <nutrimap binary>
+set -uo pipefail
+
+if [ $# -lt 1 ] || [ ! -x "$1" ]; then
+  echo "usage: $0 <nutrimap binary>" >&2
+  exit 2
+fi
+command -v tmux >/dev/null || { echo "tmux is needed for this test" >&2; exit 2; }
+
+bin="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+here="$(cd "$(dirname "$0")" && pwd)"
+fixture="$here/../fixtures/nutrdb-15"
+work="$(mktemp -d "${TMPDIR:-/tmp}/nutrimap-keys.XXXXXX")"
+sock="nutrimap-keys-$$-$RANDOM"
+cleanup() {
+  tmux -L "$sock" kill-server >/dev/null 2>&1
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# 100 foods, so that End, PgDn and PgUp each show a page of their own.
+for i in $(seq 1 100); do
+  printf '%-56s %3d %4s %4s %4s %4s' "FOOD $(printf %04d "$i")" 10 1 1 1 1
+done >"$work/NUTRDB"
+tail -c 80 "$fixture" >>"$work/NUTRDB"
+
+passed=0
+failed=0
+tm() { tmux -L "$sock" -f /dev/null "$@"; }
+first_food() { tm capture-pane -p -t "$1" | sed -n 2p | cut -c1-9; }
+
+# Waits until the list's first row shows the food, for at most 5 seconds.
+shows_first() {
+  local deadline=$((SECONDS + 5))
+  while [ "$SECONDS" -le "$deadline" ]; do
+    [ "$(first_food "$1")" = "$2" ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# key cases: hex bytes, what they are, the first food shown after them.
+cases=(
+  "1b 5b 34 7e|End as ESC [4~|FOOD 0081"
+  "1b 5b 31 7e|Home as ESC [1~|FOOD 0001"
+  "1b 4f 46|End as ESC O F|FOOD 0081"
+  "1b 4f 48|Home as ESC O H|FOOD 0001"
+  "1b 5b 46|End as ESC [F|FOOD 0081"
+  "1b 5b 48|Home as ESC [H|FOOD 0001"
+  "1b 5b 38 7e|End as rxvt's ESC [8~|FOOD 0081"
+  "1b 5b 37 7e|Home as rxvt's ESC [7~|FOOD 0001"
+  "1b 5b 36 7e|PgDn as ESC [6~|FOOD 0011"
+  "1b 5b 35 7e|PgUp as ESC [5~|FOOD 0001"
+  "1b 5b 36 3b 35 7e|Ctrl+PgDn as ESC [6;5~|FOOD 0011"
+  "1b 5b 31 3b 32 48|Shift+Home as ESC [1;2H|FOOD 0001"
+  "1b 1b 5b 36 7e|Esc and PgDn in one write|FOOD 0011"
+)
+
+# SGR mouse reports: the wheel down at row 10, column 10; a click on the F10 entry.
+wheel_down="1b 5b 3c 36 35 3b 31 30 3b 31 30 4d"
+click_f10="1b 5b 3c 30 3b 37 35 3b 32 35 4d 1b 5b 3c 30 3b 37 35 3b 32 35 6d"
+
+for term in xterm xterm-256color tmux-256color screen; do
+  session="${term//[^a-z0-9]/_}"
+  # A folder each: a second copy in the same folder is refused.
+  mkdir -p "$work/$session"
+  cp "$work/NUTRDB" "$work/$session/NUTRDB"
+  tm new-session -d -x 80 -y 25 -s "$session" \
+    "cd $(printf '%q' "$work/$session") && LANG=C.UTF-8 TERM=$term $(printf '%q' "$bin"); sleep 30"
+done
+for term in xterm xterm-256color tmux-256color screen; do
+  session="${term//[^a-z0-9]/_}"
+  deadline=$((SECONDS + 15))
+  until tm capture-pane -p -t "$session" | grep -qF "(Y/N)"; do
+    [ "$SECONDS" -gt "$deadline" ] && break
+    sleep 0.1
+  done
+  tm send-keys -t "$session" Enter
+  if ! shows_first "$session" "FOOD 0001"; then
+    failed=$((failed + 1))
+    echo "FAIL $term: the FOODFILE screen did not come" >&2
+    continue
+  fi
+  for entry in "${cases[@]}"; do
+    IFS='|' read -r bytes what expected <<<"$entry"
+    # shellcheck disable=SC2086
+    tm send-keys -t "$session" -H $bytes
+    if shows_first "$session" "$expected"; then
+      passed=$((passed + 1))
+      echo "ok   $term: $what"
+    else
+      failed=$((failed + 1))
+      echo "FAIL $term: $what shows $(first_food "$session"), not $expected" >&2
+    fi
+  done
+  # Home left the bar on the page's first row (FOOD 0011 since the PgDn): 19 wheel turns
+  # take it to the bottom row, the twentieth scrolls the list. Then a click on "0EXIT".
+  for _ in $(seq 1 20); do
+    # shellcheck disable=SC2086
+    tm send-keys -t "$session" -H $wheel_down
+    sleep 0.05
+  done
+  if shows_first "$session" "FOOD 0012"; then
+    passed=$((passed + 1))
+    echo "ok   $term: the mouse wheel moves the bar as Down does"
+  else
+    failed=$((failed + 1))
+    echo "FAIL $term: the mouse wheel: first food $(first_food "$session"), not FOOD 0012" >&2
+  fi
+  # shellcheck disable=SC2086
+  tm send-keys -t "$session" -H $click_f10
+  deadline=$((SECONDS + 5))
+  until tm capture-pane -p -t "$session" | grep -qF "EXIT THIS PROGRAM"; do
+    [ "$SECONDS" -gt "$deadline" ] && break
+    sleep 0.05
+  done
+  if tm capture-pane -p -t "$session" | grep -qF "EXIT THIS PROGRAM"; then
+    passed=$((passed + 1))
+    echo "ok   $term: a click on the F10 entry asks to leave"
+  else
+    failed=$((failed + 1))
+    echo "FAIL $term: a click on the F10 entry did not ask to leave" >&2
+  fi
+done
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -1,0 +1,219 @@
+// The decoding of what terminals send for keys: the sequences of xterm, rxvt, the Linux
+// console, tmux and screen, with and without modifiers, a lone Esc, UTF-8, and the bytes that
+// mean nothing, which must be dropped without swallowing the keys after them.
+#include "platform/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace nutrimap {
+
+void PrintTo(const DecodedKey& key, std::ostream* out) {
+  if (key.mouse) {
+    *out << "mouse " << key.report.button << " at " << key.report.row << "," << key.report.column
+         << (key.report.press ? " press" : " release");
+  } else if (key.named) {
+    *out << KeyName(key.key);
+  } else {
+    *out << "U+" << std::hex << static_cast<uint32_t>(key.character);
+  }
+}
+
+namespace {
+
+using Keys = std::vector<DecodedKey>;
+
+struct SequenceCase {
+  const char* bytes;
+  Key key;
+};
+
+TEST(KeyDecoder, CommonSequencesGiveTheirKeys) {
+  const SequenceCase cases[] = {
+      // Cursor keys in normal and application mode, with xterm modifiers, rxvt's forms.
+      {"\x1b[A", Key::Up},
+      {"\x1b[B", Key::Down},
+      {"\x1b[C", Key::Right},
+      {"\x1b[D", Key::Left},
+      {"\x1bOA", Key::Up},
+      {"\x1bOB", Key::Down},
+      {"\x1bOC", Key::Right},
+      {"\x1bOD", Key::Left},
+      {"\x1b[1;5A", Key::Up},
+      {"\x1b[1;2B", Key::Down},
+      {"\x1b[1;3C", Key::Right},
+      {"\x1bO5D", Key::Left},
+      {"\x1b[a", Key::Up},
+      {"\x1bOb", Key::Down},
+      // Home and End, every way they come.
+      {"\x1b[H", Key::Home},
+      {"\x1bOH", Key::Home},
+      {"\x1b[1~", Key::Home},
+      {"\x1b[7~", Key::Home},
+      {"\x1b[1;5H", Key::Home},
+      {"\x1b[7^", Key::Home},
+      {"\x1b[F", Key::End},
+      {"\x1bOF", Key::End},
+      {"\x1b[4~", Key::End},
+      {"\x1b[8~", Key::End},
+      {"\x1b[1;2F", Key::End},
+      {"\x1b[8$", Key::End},
+      // The editing keypad.
+      {"\x1b[2~", Key::Ins},
+      {"\x1b[3~", Key::Del},
+      {"\x1b[3;5~", Key::Del},
+      {"\x1b[5~", Key::PgUp},
+      {"\x1b[6~", Key::PgDn},
+      {"\x1b[5;2~", Key::PgUp},
+      {"\x1b[6@", Key::PgDn},
+      // Function keys: xterm, VT220/rxvt, the Linux console, modified.
+      {"\x1bOP", Key::F1},
+      {"\x1bOQ", Key::F2},
+      {"\x1bOR", Key::F3},
+      {"\x1bOS", Key::F4},
+      {"\x1b[11~", Key::F1},
+      {"\x1b[12~", Key::F2},
+      {"\x1b[13~", Key::F3},
+      {"\x1b[14~", Key::F4},
+      {"\x1b[15~", Key::F5},
+      {"\x1b[[A", Key::F1},
+      {"\x1b[[B", Key::F2},
+      {"\x1b[[C", Key::F3},
+      {"\x1b[[D", Key::F4},
+      {"\x1b[[E", Key::F5},
+      {"\x1b[17~", Key::F6},
+      {"\x1b[18~", Key::F7},
+      {"\x1b[19~", Key::F8},
+      {"\x1b[20~", Key::F9},
+      {"\x1b[21~", Key::F10},
+      {"\x1b[1;2P", Key::F1},
+      {"\x1b[1;5S", Key::F4},
+      {"\x1b[15;5~", Key::F5},
+      {"\x1b[21;2~", Key::F10},
+      {"\x1b[Z", Key::ShiftTab},
+      {"\x1bOM", Key::Enter},
+  };
+  for (const SequenceCase& c : cases)
+    EXPECT_EQ(DecodeKeys(c.bytes), Keys{NamedKey(c.key)}) << "sequence " << c.bytes + 1;
+}
+
+TEST(KeyDecoder, TheTerminalsOwnSequencesComeFirst) {
+  // A terminal whose description says F1 is "\x1b[11~" and Home something of its own.
+  const std::vector<KeySequence> described = {
+      {"\x1b[11~", Key::F1}, {"\x1b[3$", Key::Home}, {"\x7f", Key::Del}};
+  EXPECT_EQ(DecodeKeys("\x1b[3$", described), Keys{NamedKey(Key::Home)});
+  EXPECT_EQ(DecodeKeys("\x1b[11~", described), Keys{NamedKey(Key::F1)});
+  // A sequence that does not start with Esc stays a character.
+  EXPECT_EQ(DecodeKeys("\x7f", described), Keys{Character(0x7f)});
+}
+
+TEST(KeyDecoder, EscAloneIsAKeyOnceTheTerminalFallsSilent) {
+  KeyDecoder decoder;
+  Keys out;
+  decoder.Feed(0x1b, out);
+  EXPECT_TRUE(out.empty());
+  EXPECT_TRUE(decoder.Pending());
+  decoder.Timeout(out);
+  EXPECT_EQ(out, Keys{NamedKey(Key::Esc)});
+  EXPECT_FALSE(decoder.Pending());
+}
+
+TEST(KeyDecoder, KeysAndCharactersInARow) {
+  struct Case {
+    std::string bytes;
+    Keys keys;
+  };
+  const Key esc = Key::Esc;
+  const Case cases[] = {
+      {"a\x1b[B\r", {Character('a'), NamedKey(Key::Down), Character('\r')}},
+      {"\x1b[6~\x1b[6~", {NamedKey(Key::PgDn), NamedKey(Key::PgDn)}},
+      // Esc then a character: Alt+key or a quick typist, both keys kept.
+      {"\x1bx", {NamedKey(esc), Character('x')}},
+      {"\x1b\x1b", {NamedKey(esc), NamedKey(esc)}},
+      {"\x1b\x1b[A", {NamedKey(esc), NamedKey(Key::Up)}},
+      {"\x1b\r", {NamedKey(esc), Character('\r')}},
+      {"\x1b[", {NamedKey(esc), Character('[')}},
+      {"\x1bO", {NamedKey(esc), Character('O')}},
+      // The keypad in application mode types its characters.
+      {"\x1bOp\x1bOy\x1bOk\x1bOn",
+       {Character('0'), Character('9'), Character('+'), Character('.')}},
+      // UTF-8: the pound sign, a block, an emoji (the terminal side drops what CP437 lacks).
+      {"\xc2\xa3", {Character(0xa3)}},
+      {"\xe2\x96\x88z", {Character(0x2588), Character('z')}},
+      {"\xf0\x9f\x98\x80", {Character(0x1f600)}},
+      {"\x03\x19\t", {Character(3), Character(0x19), Character('\t')}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DecodeKeys(c.bytes), c.keys) << "bytes " << c.bytes;
+}
+
+TEST(KeyDecoder, MouseReportsArriveAsTheyAreWithoutModifiers) {
+  struct Case {
+    const char* bytes;
+    MouseReport report;
+  };
+  const Case cases[] = {
+      {"\x1b[<0;12;5M", {0, 12, 5, true}},     {"\x1b[<0;12;5m", {0, 12, 5, false}},
+      {"\x1b[<64;1;1M", {64, 1, 1, true}},      // wheel up
+      {"\x1b[<65;80;25M", {65, 80, 25, true}},  // wheel down
+      {"\x1b[<16;3;25M", {0, 3, 25, true}},     // Ctrl+click
+      {"\x1b[<2;100;40M", {2, 100, 40, true}},  // outside the screen: the front end decides
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(DecodeKeys(c.bytes), Keys{Mouse(c.report)}) << "bytes " << c.bytes + 1;
+}
+
+TEST(KeyDecoder, BytesThatMeanNothingAreDroppedAndTheNextKeyKept) {
+  const char* cases[] = {
+      "\x1b[24~",                                        // F12
+      "\x1b[<35;12;5M",                                  // a mouse moving without a button
+      "\x1b[I",                                          // focus in
+      "\x1b[27;5;9~",                                    // a modified Tab under modifyOtherKeys
+      "\x1b[[Z",                                         // no Linux console key
+      "\x1bOz",                                          // no keypad key
+      "\x1b[1;",                                         // cut off by the next key
+      "\x1b[12",                                         // cut off by the next key
+      "\xc3",                                            // half a character
+      "\xe2\x96",                                        // two thirds of one
+      "\x80\xbf\xc0\xc1\xf5\xff",                        // bytes that never start a character
+      "\xc0\xaf",                                        // an overlong '/'
+      "\xed\xa0\x80",                                    // a surrogate
+      "\x1b[0123456789012345678901234567890123456789~",  // longer than any key
+  };
+  for (const char* bytes : cases) {
+    EXPECT_EQ(DecodeKeys(std::string(bytes) + "\x1b[B"), Keys{NamedKey(Key::Down)})
+        << "bytes " << bytes;
+  }
+  // Cut off by silence, an unfinished sequence is nothing at all.
+  for (const char* bytes : {"\x1b[1;", "\x1b[2", "\x1b[[", "\x1bO5", "\xe2\x96"})
+    EXPECT_TRUE(DecodeKeys(bytes).empty()) << "bytes " << bytes;
+}
+
+TEST(KeyDecoder, RandomBytesNeverLeaveMoreHeldThanASequence) {
+  // Whatever comes, the decoder holds a bounded tail and lets it go at the next silence,
+  // after which a key decodes as usual.
+  std::mt19937 random(9);
+  for (int round = 0; round < 2000; ++round) {
+    KeyDecoder decoder;
+    Keys out;
+    const int length = static_cast<int>(random() % 64);
+    for (int k = 0; k < length; ++k) {
+      // Mostly the bytes that sequences are made of.
+      const uint8_t byte = random() % 3 == 0
+                               ? static_cast<uint8_t>(random())
+                               : static_cast<uint8_t>("\x1b[O;0159~ABH"[random() % 12]);
+      decoder.Feed(byte, out);
+    }
+    decoder.Timeout(out);
+    ASSERT_FALSE(decoder.Pending());
+    ASSERT_LE(out.size(), static_cast<size_t>(length) + 1);
+    out.clear();
+    for (const char byte : std::string("\x1b[5~")) decoder.Feed(static_cast<uint8_t>(byte), out);
+    ASSERT_EQ(out, Keys{NamedKey(Key::PgUp)}) << "round " << round;
+  }
+}
+
+}  // namespace
+}  // namespace nutrimap

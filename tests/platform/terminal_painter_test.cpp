@@ -1,0 +1,260 @@
+// The painter's bytes replayed into a small virtual terminal must leave it showing the model,
+// cell for cell and look for look, after every screen of a series: pages scrolled both ways,
+// a bar moving, scattered changes, a field typed into. Byte counts are checked only where a
+// paint must be nearly free (a typed letter, nothing changed).
+#include "platform/terminal_painter.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cctype>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "ui/cp437.h"
+
+namespace nutrimap {
+namespace {
+
+// Sequences of a made-up terminal, each easy to read back: ESC [ numbers letter.
+PainterStrings TestStrings(int colours) {
+  PainterStrings strings;
+  strings.colours = colours;
+  strings.moveTo = [](int row, int column) {
+    return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+  };
+  strings.moveRight = [](int n) { return "\x1b[" + std::to_string(n) + "C"; };
+  strings.setForeground = [](int c) { return "\x1b[" + std::to_string(c) + "f"; };
+  strings.setBackground = [](int c) { return "\x1b[" + std::to_string(c) + "b"; };
+  strings.resetLook = "\x1b[0m";
+  strings.bold = "\x1b[1m";
+  strings.blink = "\x1b[5m";
+  strings.reverse = "\x1b[7m";
+  strings.underline = "\x1b[4m";
+  strings.setRegion = [](int top, int bottom) {
+    return "\x1b[" + std::to_string(top) + ";" + std::to_string(bottom) + "r";
+  };
+  strings.scrollUp = [](int n) { return "\x1b[" + std::to_string(n) + "S"; };
+  strings.scrollDown = [](int n) { return "\x1b[" + std::to_string(n) + "T"; };
+  strings.scrollTop = 2;
+  strings.scrollBottom = 21;
+  return strings;
+}
+
+struct VirtualCell {
+  char32_t glyph = U'?';  // what a cleared terminal shows is not the model's
+  CellLook look;
+  bool operator==(const VirtualCell&) const = default;
+};
+
+// Plays the made-up terminal's sequences; scrolled-in rows are filled with '?' so a row the
+// painter forgets to draw shows.
+class VirtualTerminal {
+ public:
+  void Play(const std::string& bytes) {
+    for (size_t k = 0; k < bytes.size();) {
+      if (bytes[k] == '\x1b') {
+        size_t end = k + 2;
+        while (end < bytes.size() && !std::isalpha(static_cast<unsigned char>(bytes[end]))) ++end;
+        Sequence(bytes.substr(k + 2, end - k - 2), bytes[end]);
+        k = end + 1;
+        continue;
+      }
+      // One UTF-8 character.
+      const auto lead = static_cast<unsigned char>(bytes[k]);
+      const size_t length = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
+      char32_t code = length == 1 ? lead : lead & (0x3f >> (length - 1));
+      for (size_t i = 1; i < length; ++i) code = (code << 6) | (bytes[k + i] & 0x3f);
+      k += length;
+      ASSERT_TRUE(row_ >= 1 && row_ <= kRows && column_ >= 1 && column_ <= kColumns)
+          << "a character written with the cursor at " << row_ << "," << column_;
+      cells_[row_ - 1][column_ - 1] = {code, look_};
+      // The cursor stays at the margin after the last column: its place is then unknown.
+      column_ = column_ == kColumns ? 0 : column_ + 1;
+    }
+  }
+  const VirtualCell& At(int row, int column) const { return cells_[row - 1][column - 1]; }
+  int row() const { return row_; }
+  int column() const { return column_; }
+
+ private:
+  void Sequence(const std::string& params, char final) {
+    std::vector<int> n;
+    size_t at = 0;
+    while (at <= params.size()) {
+      const size_t semicolon = params.find(';', at);
+      n.push_back(std::stoi(params.substr(at, semicolon - at)));
+      if (semicolon == std::string::npos) break;
+      at = semicolon + 1;
+    }
+    switch (final) {
+      case 'H':
+        row_ = n[0];
+        column_ = n[1];
+        break;
+      case 'C':
+        ASSERT_GE(column_, 1) << "a move right from an unknown place";
+        column_ += n[0];
+        break;
+      case 'f':
+        look_.fg = static_cast<short>(n[0]);
+        break;
+      case 'b':
+        look_.bg = static_cast<short>(n[0]);
+        break;
+      case 'm':
+        if (n[0] == 0) look_ = CellLook{.fg = -2, .bg = -2};
+        if (n[0] == 1) look_.bold = true;
+        if (n[0] == 5) look_.blink = true;
+        if (n[0] == 7) look_.reverse = true;
+        if (n[0] == 4) look_.underline = true;
+        break;
+      case 'r':
+        top_ = n[0];
+        bottom_ = n[1];
+        row_ = column_ = 0;  // as DEC terminals home the cursor
+        break;
+      case 'S':
+      case 'T':
+        ASSERT_TRUE(row_ >= top_ && row_ <= bottom_) << "scroll outside the region";
+        for (int k = 0; k < n[0]; ++k) {
+          if (final == 'S') {
+            for (int r = top_; r < bottom_; ++r) cells_[r - 1] = cells_[r];
+            cells_[bottom_ - 1] = {};
+          } else {
+            for (int r = bottom_; r > top_; --r) cells_[r - 1] = cells_[r - 2];
+            cells_[top_ - 1] = {};
+          }
+        }
+        break;
+      default:
+        FAIL() << "unknown sequence " << params << final;
+    }
+  }
+
+  std::array<std::array<VirtualCell, kColumns>, kRows> cells_{};
+  CellLook look_{.fg = -2, .bg = -2};
+  int row_ = 0;
+  int column_ = 0;
+  int top_ = 1;
+  int bottom_ = kRows;
+};
+
+void ExpectShows(const VirtualTerminal& terminal, const Screen& screen, int colours,
+                 const std::string& what) {
+  int wrong = 0;
+  for (int row = 1; row <= kRows; ++row)
+    for (int column = 1; column <= kColumns; ++column) {
+      if (row == kRows && column == kColumns) continue;
+      CellLook look = LookOfAttribute(screen.At(row, column).attr, colours);
+      const VirtualCell want{Cp437ToUnicode(screen.At(row, column).ch), look};
+      const VirtualCell& got = terminal.At(row, column);
+      // Pair numbers are curses' business; the painter sends colours and attributes.
+      const bool coloursRight = colours == 0 || (got.look.fg == look.fg && got.look.bg == look.bg);
+      if (!(got.glyph == want.glyph && coloursRight && got.look.bold == look.bold &&
+            got.look.blink == look.blink && got.look.reverse == look.reverse &&
+            got.look.underline == look.underline) &&
+          ++wrong <= 3)
+        ADD_FAILURE() << what << ": cell " << row << "," << column;
+    }
+  if (screen.CursorShown()) {
+    EXPECT_EQ(terminal.row(), screen.HardwareCursor().row) << what;
+    EXPECT_EQ(terminal.column(), screen.HardwareCursor().column) << what;
+  }
+}
+
+void WriteAt(Screen& screen, int row, int column, const std::string& text) {
+  screen.Locate(row, column);
+  screen.Write(text);
+}
+
+// A list screen: heading, 20 rows of foods from `top`, the bar on `bar`, a key bar.
+Screen ListScreen(int top, int bar, std::mt19937& random) {
+  Screen screen;
+  screen.SetColours(5, 7);
+  WriteAt(screen, 1, 1, "   FOOD TYPE                                             CAL FIBR CARB");
+  for (int row = 2; row <= 21; ++row) {
+    if (row == bar) {
+      screen.SetColours(1, 7);
+    } else {
+      screen.SetColours(7, 1);
+    }
+    const int food = top + row - 2;
+    std::string text = "FOOD NUMBER " + std::to_string(food) + ", RAW (1 CUP)";
+    text.resize(56, ' ');
+    text += std::to_string(food * 7 % 900) + "  " + std::to_string(random() % 90) + " \xb1\xdb";
+    text.resize(80, ' ');
+    WriteAt(screen, row, 1, text);
+  }
+  screen.SetColours(2, 6);
+  WriteAt(screen, 25, 1,
+          "1HELP   2ADDFOOD3DELFOOD4DIETFIL5PRINT  6       7       8       9SEARCH 0EXIT");
+  return screen;
+}
+
+TEST(TerminalPainter, EveryPaintLeavesTheTerminalShowingTheModel) {
+  for (int colours : {16, 8, 0}) {
+    std::mt19937 random(7);
+    TerminalPainter painter(TestStrings(colours));
+    VirtualTerminal terminal;
+    struct Step {
+      const char* what;
+      int top;
+      int bar;
+    };
+    const Step steps[] = {{"first page", 1, 10},  {"bar down", 1, 11},  {"page down", 11, 11},
+                          {"scroll one", 12, 21}, {"page up", 2, 21},   {"home", 1, 2},
+                          {"end", 981, 21},       {"back 19", 962, 21}, {"on 19", 981, 21},
+                          {"same again", 981, 21}};
+    for (const Step& step : steps) {
+      std::mt19937 rowValues(static_cast<unsigned>(step.top));
+      const Screen screen = ListScreen(step.top, step.bar, rowValues);
+      terminal.Play(painter.Paint(screen));
+      ExpectShows(terminal, screen, colours,
+                  std::string(step.what) + ", " + std::to_string(colours) + " colours");
+    }
+    // Scattered changes in every attribute, and an invalidated terminal drawn afresh.
+    Screen screen = ListScreen(1, 10, random);
+    for (int k = 0; k < 300; ++k) {
+      screen.SetColours(static_cast<int>(random() % 32), static_cast<int>(random() % 8));
+      WriteAt(screen, static_cast<int>(random() % 24) + 1, static_cast<int>(random() % 79) + 1,
+              std::string(1, static_cast<char>(random() % 255 + 1)));
+      if (k % 50 == 0) {
+        terminal = VirtualTerminal();
+        painter.Invalidate();
+      }
+      if (k % 10 == 0) {
+        terminal.Play(painter.Paint(screen));
+        ExpectShows(terminal, screen, colours, "scattered change " + std::to_string(k));
+      }
+    }
+  }
+}
+
+TEST(TerminalPainter, ALetterTypedAtTheCursorCostsItsByteAndNothingAlreadyShownIsSent) {
+  TerminalPainter painter(TestStrings(16));
+  VirtualTerminal terminal;
+  std::mt19937 random(3);
+  Screen screen = ListScreen(1, 10, random);
+  screen.SetColours(14, 4);
+  WriteAt(screen, 23, 30, "    ");
+  screen.SetCursor(23, 30, 1, 6, 7);
+  terminal.Play(painter.Paint(screen));
+  EXPECT_EQ(painter.Paint(screen), "");
+  // The first letter sets the field's colours; the second finds them set and the cursor
+  // standing where it goes.
+  screen.SetColours(14, 4);
+  WriteAt(screen, 23, 30, "A");
+  screen.SetCursor(23, 31, 1, -1, -1);
+  terminal.Play(painter.Paint(screen));
+  WriteAt(screen, 23, 31, "B");
+  screen.SetCursor(23, 32, 1, -1, -1);
+  const std::string bytes = painter.Paint(screen);
+  EXPECT_EQ(bytes, "B");
+  terminal.Play(bytes);
+  ExpectShows(terminal, screen, 16, "typed letters");
+}
+
+}  // namespace
+}  // namespace nutrimap
