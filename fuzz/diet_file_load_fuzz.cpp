@@ -1,32 +1,58 @@
-// Any bytes as a diet file's first 21 records: every slot stays 84 bytes, the spare slot
-// blank, and the totals of the shown lines have six-character texts.
+// Any bytes as a diet file, read from disk as loading reads it: the 21 records come back as
+// 84 bytes each, the bytes of the file where it has them and zero bytes past its end; each
+// of the 21 slots then holds its record when the record sorts above four spaces and a blank
+// line otherwise; the spare slot is blank; and the totals of the shown lines are never
+// negative and have six-character texts.
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "diet/diet_file.h"
 #include "diet/diet_list.h"
 
+namespace {
+void Expect(bool holds) {
+  if (!holds) std::abort();
+}
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const std::string path = [] {
+    char name[] = "/tmp/nutrimap-fuzz-diet-XXXXXX";
+    ::close(::mkstemp(name));
+    return std::string(name);
+  }();
   const std::string bytes(reinterpret_cast<const char*>(data), size);
-  std::array<std::string, nutrimap::kDietRecordsRead> records;
-  for (size_t n = 0; n < records.size(); ++n) {
-    const size_t start = n * nutrimap::kDietLineLength;
-    records[n] = start < bytes.size() ? bytes.substr(start, nutrimap::kDietLineLength) : "";
-    records[n].resize(nutrimap::kDietLineLength, '\0');
+  FILE* out = std::fopen(path.c_str(), "wb");
+  std::fwrite(bytes.data(), 1, bytes.size(), out);
+  std::fclose(out);
+
+  const auto records = nutrimap::ReadDietFile(path);
+  Expect(records.has_value());
+  for (size_t n = 0; n < records->size(); ++n) {
+    std::string expected =
+        n * nutrimap::kDietLineLength < bytes.size()
+            ? bytes.substr(n * nutrimap::kDietLineLength, nutrimap::kDietLineLength)
+            : "";
+    expected.resize(nutrimap::kDietLineLength, '\0');
+    Expect((*records)[n] == expected);
   }
+
   nutrimap::DietState diet;
-  nutrimap::PutDietRecords(diet, records);
-  nutrimap::NutrientTotals totals{};
-  for (int slot = 0; slot < nutrimap::kShownSlots; ++slot) {
-    const std::string& line = diet.DietList[slot];
-    if (line.size() != nutrimap::kDietLineLength) std::abort();
-    nutrimap::AddLineToTotals(totals, line);
+  nutrimap::PutDietRecords(diet, *records);
+  for (int slot = 0; slot < nutrimap::kDietRecordsRead; ++slot) {
+    const std::string& record = (*records)[slot];
+    Expect(diet.DietList[slot] == (record > "    " ? record : nutrimap::BlankDietLine()));
   }
-  if (diet.DietList[nutrimap::kSpareSlot] != nutrimap::BlankDietLine()) std::abort();
-  for (int64_t total : totals)
-    if (total < 0) std::abort();
-  for (const std::string& text : nutrimap::TotalsTextOf(totals))
-    if (text.size() != 6) std::abort();
+  Expect(diet.DietList[nutrimap::kSpareSlot] == nutrimap::BlankDietLine());
+
+  nutrimap::NutrientTotals totals{};
+  for (int slot = 0; slot < nutrimap::kShownSlots; ++slot)
+    nutrimap::AddLineToTotals(totals, diet.DietList[slot]);
+  for (int64_t total : totals) Expect(total >= 0);
+  for (const std::string& text : nutrimap::TotalsTextOf(totals)) Expect(text.size() == 6);
   return 0;
 }

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "diet/diet_list.h"
-#include "diet/diet_messages.h"
 #include "diet/diet_screen.h"
 #include "food/food_file.h"
 #include "food/food_list.h"
@@ -11,6 +10,7 @@
 #include "ui/console.h"
 #include "ui/edit_field.h"
 #include "ui/key_names.h"
+#include "ui/messages.h"
 #include "ui/number_text.h"
 #include "ui/screen_helpers.h"
 

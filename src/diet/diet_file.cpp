@@ -8,13 +8,13 @@
 #include <cstring>
 
 #include "diet/diet_list.h"
-#include "diet/diet_messages.h"
 #include "diet/diet_screen.h"
 #include "food/food_file.h"
 #include "food/food_file_endings.h"
 #include "ui/console.h"
 #include "ui/cp437.h"
 #include "ui/edit_field.h"
+#include "ui/messages.h"
 #include "ui/screen_helpers.h"
 
 namespace nutrimap {

@@ -3,13 +3,13 @@
 #include <string>
 
 #include "diet/diet_list.h"
-#include "diet/diet_messages.h"
 #include "diet/diet_screen.h"
 #include "ui/char_sets.h"
 #include "ui/console.h"
 #include "ui/cp437.h"
 #include "ui/edit_field.h"
 #include "ui/key_names.h"
+#include "ui/messages.h"
 #include "ui/screen_helpers.h"
 
 namespace nutrimap {

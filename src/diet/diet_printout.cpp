@@ -1,10 +1,10 @@
 #include "diet/diet_printout.h"
 
-#include "diet/diet_messages.h"
 #include "diet/diet_screen.h"
 #include "ui/console.h"
 #include "ui/date_text.h"
 #include "ui/edit_field.h"
+#include "ui/messages.h"
 #include "ui/screen_helpers.h"
 
 namespace nutrimap {

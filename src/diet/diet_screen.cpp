@@ -3,8 +3,8 @@
 #include <string>
 
 #include "diet/diet_list.h"
-#include "diet/diet_messages.h"
 #include "ui/console.h"
+#include "ui/messages.h"
 #include "ui/screen_helpers.h"
 
 namespace nutrimap {

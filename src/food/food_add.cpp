@@ -4,7 +4,6 @@
 #include <exception>
 #include <string>
 
-#include "diet/diet_messages.h"
 #include "food/food_change_failure.h"
 #include "food/food_file.h"
 #include "food/food_list.h"
@@ -15,6 +14,7 @@
 #include "ui/edit_field.h"
 #include "ui/key_code.h"
 #include "ui/key_names.h"
+#include "ui/messages.h"
 #include "ui/number_text.h"
 #include "ui/screen_helpers.h"
 

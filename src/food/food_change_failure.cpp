@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "diet/diet_messages.h"
 #include "food/food_record.h"
 #include "platform/file_replacement.h"
 #include "ui/console.h"
+#include "ui/messages.h"
 #include "ui/screen_helpers.h"
 
 namespace nutrimap {

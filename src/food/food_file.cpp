@@ -51,7 +51,13 @@ int LockFoodFile(const std::string& path) {
 
 void FoodFile::Open(const std::string& path, Sharing sharing) {
   path_ = path;
-  if (sharing == Sharing::Exclusive) lockFd_ = LockFoodFile(path);
+  // Only a regular file gets a lock beside it: anything else is refused below, and a lock
+  // made beside it would be left in a folder that is not the user's (a link to /dev/null
+  // would leave /dev/.null.lock) or beside a food file that does not exist.
+  struct stat target {};
+  if (sharing == Sharing::Exclusive && ::stat(path.c_str(), &target) == 0 &&
+      S_ISREG(target.st_mode))
+    lockFd_ = LockFoodFile(path);
   // O_RDWR without O_CREAT: a missing food file is reported, never created.
   fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
   if (fd_ < 0) throw FoodFileError(path + ": " + std::strerror(errno));
@@ -146,6 +152,17 @@ long FoodFile::InsertionPlace(std::string_view record) {
   return 1;
 }
 
+// A change copies the file the program holds open. When another program has put a new file
+// under the name meanwhile (nutrimap-mkdb --force, say), that copy would put the old foods
+// back over the new ones, so the change is refused and the new file left alone.
+void FoodFile::CheckStillTheFile() const {
+  struct stat named {};
+  struct stat held {};
+  if (::stat(path_.c_str(), &named) != 0 || ::fstat(fd_, &held) != 0 ||
+      named.st_dev != held.st_dev || named.st_ino != held.st_ino)
+    throw FoodFileError("the food file was replaced by another program: start again");
+}
+
 // Goes on with the new file: its descriptor replaces the old one.
 void FoodFile::TakeOver(FileReplacement& replacement) {
   const int fd = replacement.ReleaseDescriptor();
@@ -156,6 +173,7 @@ void FoodFile::TakeOver(FileReplacement& replacement) {
 long FoodFile::InsertFoodRecord(std::string_view text) {
   std::string record(text.substr(0, kRecord));
   record.resize(kRecord, ' ');
+  CheckStillTheFile();
   const long m = EndMarkerRecord;
   const long p = InsertionPlace(record);
   const off_t length = ByteLength();
@@ -177,6 +195,7 @@ long FoodFile::InsertFoodRecord(std::string_view text) {
 void FoodFile::DeleteFoodRecord(long h) {
   const long m = EndMarkerRecord;
   if (h < 1 || h >= m) throw std::out_of_range("record " + std::to_string(h) + " is no food");
+  CheckStillTheFile();
   const off_t length = ByteLength();
   const auto offset = [](long n) { return static_cast<off_t>(n - 1) * kRecord; };
 

@@ -74,6 +74,7 @@ class FoodFile {
   std::string ReadRecords(long first, long count);
   long InsertionPlace(std::string_view record);
   off_t ByteLength() const;
+  void CheckStillTheFile() const;
   void TakeOver(FileReplacement& replacement);
 
   std::string path_;

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "diet/diet_messages.h"
 #include "food/food_file.h"
 #include "food/food_file_endings.h"
 #include "platform/seams.h"
 #include "ui/console.h"
 #include "ui/date_text.h"
 #include "ui/edit_field.h"
+#include "ui/messages.h"
 #include "ui/screen_helpers.h"
 
 namespace nutrimap {

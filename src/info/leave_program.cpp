@@ -3,10 +3,10 @@
 #include <string>
 
 #include "diet/diet_list.h"
-#include "diet/diet_messages.h"
 #include "diet/diet_screen.h"
 #include "ui/console.h"
 #include "ui/edit_field.h"
+#include "ui/messages.h"
 #include "ui/screen_helpers.h"
 
 namespace nutrimap {

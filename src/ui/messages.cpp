@@ -1,4 +1,4 @@
-#include "diet/diet_messages.h"
+#include "ui/messages.h"
 
 #include "ui/console.h"
 

@@ -1,5 +1,5 @@
-// The error messages of the diet functions: a text framed by arrow glyphs, and the alert of
-// four beeps that follows each of them.
+// The error messages of both screens: a text framed by arrow glyphs, and the alert of four
+// beeps that follows each of them.
 #pragma once
 
 #include <string_view>

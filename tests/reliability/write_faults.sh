@@ -1,0 +1,209 @@
+#!/usr/bin/env bash
+# Write faults and kills for the writes of whole files: nutrimap-mkdb's food file and CSV
+# export, and the program's diet save. Each case is a command that changes one file from an
+# old content to a new one. Under strace each write, flush and rename the command makes is
+# in turn failed with a full disk (ENOSPC), failed with an I/O error (EIO), and answered
+# with SIGKILL; then the command is killed at random instants. After every run the file must
+# hold its old or its new content byte for byte. After an error the command must say so (a
+# non-zero status; the tool also gives a reason on stderr, the program on its screen) and
+# leave no temporary file; after a kill, the next run must not be confused by what was
+# left, and the food file must still open. A failed flush must never be followed by the
+# rename. Prints the counts. (Adding and deleting a food are in tests/crash/.)
+#
+#   bash write_faults.sh [--short] <nutrimap-mkdb> <food_change_driver>
+#
+# --short keeps every fault at every call but only 20 random kills a case (CI); the full run
+# makes 100. The driver's "open" opens a food file as the program does (0 when it opens).
+set -uo pipefail
+
+random_runs=100
+if [ "${1:-}" = "--short" ]; then
+  random_runs=20
+  shift
+fi
+if [ $# -lt 2 ] || [ ! -x "$1" ] || [ ! -x "$2" ]; then
+  echo "usage: $0 [--short] <nutrimap-mkdb> <food_change_driver>" >&2
+  exit 2
+fi
+command -v strace >/dev/null || { echo "strace is needed for this test" >&2; exit 2; }
+mkdb="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+driver="$(cd "$(dirname "$2")" && pwd)/$(basename "$2")"
+work="$(mktemp -d "${TMPDIR:-/tmp}/nutrimap-faults.XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+
+failed=0
+runs=0
+bad_runs=0
+fail() {
+  failed=$((failed + 1))
+  echo "FAIL $*" >&2
+}
+
+# A food list as CSV of n foods, in the order the converter must sort.
+csv() {
+  echo "Description,kcal,fibre,carbohydrate,fat,protein"
+  for ((i = $1; i >= 1; --i)); do printf 'FOOD %05d,%d,1.5,12,.5,3\n' "$i" $((i % 1000)); done
+}
+
+# --- the cases: a folder holding the old state, the command, the file it writes ---
+# mkdb-new: a new food file of 2,500 foods where none was; mkdb-replace: an old food file of
+# 3 foods replaced by one of 2,500 (--force); export-new and export-replace: the 2,500 foods
+# written out as CSV where no CSV was, and over an old one (--force); diet-save: a diet of
+# one line named LUNCH and saved with F6 over an old LUNCH.DIE, through the whole program on
+# the scripted front end (the crash test's driver).
+make_case() {  # make_case <case> <folder>
+  mkdir -p "$2"
+  csv 2500 >"$2/in.csv"
+  case "$1" in
+    mkdb-replace) csv 3 >"$2/old.csv" && "$mkdb" "$2/NUTRDB" "$2/old.csv" >/dev/null ;;
+    export-*) "$mkdb" "$2/NUTRDB" "$2/in.csv" >/dev/null 2>&1 ;;
+  esac
+  [ "$1" = export-replace ] && csv 3 >"$2/foods.csv"
+  if [ "$1" = diet-save ]; then
+    "$mkdb" "$2/NUTRDB" "$2/in.csv" >/dev/null 2>&1
+    printf 'OLD DIET' >"$2/LUNCH.DIE"
+    printf '%q run . %q\n' "$driver" 'Enter Enter "2" Enter F4 F8 "LUNCH" Enter F6 Enter' >"$2/save.sh"
+  fi
+  return 0
+}
+setup() {  # setup <case> <folder>: a fresh copy of the case's old state
+  [ -d "$work/$1-template" ] || make_case "$1" "$work/$1-template"
+  cp -a "$work/$1-template" "$2"
+}
+command_of() {  # command_of <case>
+  case "$1" in
+    mkdb-new) echo "$mkdb NUTRDB in.csv" ;;
+    mkdb-replace) echo "$mkdb --force NUTRDB in.csv" ;;
+    export-new) echo "$mkdb --export NUTRDB foods.csv" ;;
+    export-replace) echo "$mkdb --force --export NUTRDB foods.csv" ;;
+    diet-save) echo "bash save.sh" ;;
+  esac
+}
+# The same change made again over whatever a run left.
+again_of() {
+  case "$1" in
+    mkdb-*) echo "$mkdb --force NUTRDB in.csv" ;;
+    export-*) echo "$mkdb --force --export NUTRDB foods.csv" ;;
+    diet-save) echo "bash save.sh" ;;
+  esac
+}
+target_of() {
+  case "$1" in
+    mkdb-*) echo NUTRDB ;;
+    export-*) echo foods.csv ;;
+    diet-save) echo LUNCH.DIE ;;
+  esac
+}
+cases=(mkdb-new mkdb-replace export-new export-replace diet-save)
+
+hash_of() { [ -e "$1" ] && sha256sum <"$1" | cut -d' ' -f1 || echo absent; }
+temporaries() { find "$1" -maxdepth 1 -name '.*.new' | wc -l; }
+
+# Checks a folder after a run: the file old or new, and what an error or a kill must leave.
+judge() {  # judge <label> <folder> <old hash> <new hash> <status> <kind: error|kill>
+  local label="$1" dir="$2" old="$3" new="$4" status="$5" kind="$6" now before=$failed
+  runs=$((runs + 1))
+  judged "$@"
+  [ "$failed" -eq "$before" ] || bad_runs=$((bad_runs + 1))
+}
+judged() {
+  local label="$1" dir="$2" old="$3" new="$4" status="$5" kind="$6" now
+  local target
+  target="$(target_of "$c")"
+  now="$(hash_of "$dir/$target")"
+  if [ "$now" != "$old" ] && [ "$now" != "$new" ]; then
+    fail "$label: $target is neither old nor new"
+    return
+  fi
+  if [ "$kind" = error ]; then
+    # The fault may have hit only the report on standard output, after the file was done.
+    [ "$status" -ne 0 ] || [ "$now" = "$new" ] || fail "$label: an error reported as success"
+    # The program tells its failure on the screen (the driver's status), the tool on stderr.
+    [ "$status" -eq 0 ] || [ "$c" = diet-save ] || [ -s "$dir/err" ] ||
+      fail "$label: an error without a reason"
+    [ "$(temporaries "$dir")" -eq 0 ] || fail "$label: a temporary file left after an error"
+  fi
+  # What a kill left must not confuse the next run, which must make the new file.
+  (cd "$dir" && $(again_of "$c") >/dev/null 2>&1) ||
+    fail "$label: the next run failed after what this one left"
+  [ "$(hash_of "$dir/$target")" = "$new" ] || fail "$label: the next run did not make the new file"
+  "$driver" open "$dir/NUTRDB" || fail "$label: the food file does not open afterwards"
+}
+
+printf '%-15s %-8s %6s %7s %7s %7s\n' case call calls ENOSPC EIO SIGKILL
+total_faults=0
+total_kills=0
+for c in "${cases[@]}"; do
+  ref="$work/$c-ref"
+  setup "$c" "$ref"
+  target="$(target_of "$c")"
+  old="$(hash_of "$ref/$target")"
+  (cd "$ref" && strace -f -qq -o "$ref/trace" -e trace=write,fsync,fdatasync,rename,renameat,renameat2 \
+    $(command_of "$c") >/dev/null 2>&1) || {
+    fail "$c: the run without faults failed"
+    bad_runs=$((bad_runs + 1))
+  }
+  new="$(hash_of "$ref/$target")"
+  [ "$new" != "$old" ] || fail "$c: the run without faults changed nothing"
+  for call in write fsync rename; do
+    case "$call" in
+      write) pattern='^[0-9]* *write(' ;;
+      fsync) pattern='^[0-9]* *f\(data\)\?sync(' ;;
+      rename) pattern='^[0-9]* *rename' ;;
+    esac
+    calls=$(grep -c "$pattern" "$ref/trace")
+    syscalls="$call"
+    [ "$call" = fsync ] && syscalls="fsync,fdatasync"
+    [ "$call" = rename ] && syscalls="rename,renameat,renameat2"
+    counts=()
+    for fault in ENOSPC EIO SIGKILL; do
+      made=0
+      for ((n = 1; n <= calls; ++n)); do
+        dir="$work/$c-$call-$fault-$n"
+        setup "$c" "$dir"
+        if [ "$fault" = SIGKILL ]; then action="signal=SIGKILL"; kind=kill; else action="error=$fault"; kind=error; fi
+        { (cd "$dir" && exec strace -f -qq -o "$dir/trace" \
+          -e trace=fsync,fdatasync,rename,renameat,renameat2,write \
+          -e inject="$syscalls":"$action":when="$n" $(command_of "$c") >/dev/null 2>"$dir/err"); } \
+          2>/dev/null
+        status=$?
+        if [ "$call" = fsync ] && [ "$kind" = error ] &&
+          sed -n '/f\(data\)\?sync(.*INJECTED/,$p' "$dir/trace" | grep -q 'rename'; then
+          fail "$c: fsync $n failed with $fault and the rename followed"
+        fi
+        judge "$c: $call $n $fault" "$dir" "$old" "$new" "$status" "$kind"
+        rm -rf "$dir"
+        made=$((made + 1))
+      done
+      counts+=("$made")
+      if [ "$fault" = SIGKILL ]; then total_kills=$((total_kills + made)); else total_faults=$((total_faults + made)); fi
+    done
+    printf '%-15s %-8s %6d %7d %7d %7d\n' "$c" "$call" "$calls" "${counts[@]}"
+  done
+
+  # SIGKILL at random instants: the delay spread over about twice the run's length.
+  start=$(date +%s%N)
+  (cd "$ref" && $(again_of "$c") >/dev/null 2>&1)
+  span=$((($(date +%s%N) - start) / 1000 * 2 + 1))  # microseconds
+  kept_old=0
+  got_new=0
+  for ((r = 1; r <= random_runs; ++r)); do
+    dir="$work/$c-random-$r"
+    setup "$c" "$dir"
+    (cd "$dir" && exec $(command_of "$c") >/dev/null 2>&1) &
+    pid=$!
+    delay=$(((RANDOM * 32768 + RANDOM) % span))
+    sleep "$(printf '%d.%06d' $((delay / 1000000)) $((delay % 1000000)))"
+    kill -KILL "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    [ "$(hash_of "$dir/$target")" = "$new" ] && got_new=$((got_new + 1)) || kept_old=$((kept_old + 1))
+    judge "$c: random kill $r" "$dir" "$old" "$new" 0 kill
+    rm -rf "$dir"
+  done
+  total_kills=$((total_kills + random_runs))
+  echo "$c: $random_runs kills at random instants: $kept_old left the old file, $got_new the new"
+done
+
+echo "faults: $total_faults, kills: $total_kills"
+echo "$((runs - bad_runs)) passed, $bad_runs failed"
+[ "$failed" -eq 0 ]
