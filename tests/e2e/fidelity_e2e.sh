@@ -12,21 +12,14 @@ if [ $# -lt 2 ] || [ ! -x "$1" ] || [ ! -x "$2" ]; then
   echo "usage: $0 <nutrimap binary> <screen_fidelity binary>" >&2
   exit 2
 fi
-command -v tmux >/dev/null || { echo "tmux is needed for this test" >&2; exit 2; }
+source "$(dirname "$0")/e2e_lib.sh"
 
 bin="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 fidelity="$(cd "$(dirname "$2")" && pwd)/$(basename "$2")"
 here="$(cd "$(dirname "$0")" && pwd)"
 fixture="$here/../fixtures/nutrdb-15"
-work="$(mktemp -d "${TMPDIR:-/tmp}/nutrimap-fidelity.XXXXXX")"
-sock="nutrimap-fidelity-$$-$RANDOM"
-cleanup() {
-  tmux -L "$sock" kill-server >/dev/null 2>&1
-  rm -rf "$work"
-}
-trap cleanup EXIT
+e2e_work fidelity
 
-tm() { tmux -L "$sock" -f /dev/null "$@"; }
 
 # screens: name | tmux keys after the colour question's answer | the same as a key script
 # ("wait" in the tmux keys waits two seconds, for a question that comes after an alert; a

@@ -9,22 +9,11 @@
 #   bash keys_e2e.sh <nutrimap binary>
 set -uo pipefail
 
-if [ $# -lt 1 ] || [ ! -x "$1" ]; then
-  echo "usage: $0 <nutrimap binary>" >&2
-  exit 2
-fi
-command -v tmux >/dev/null || { echo "tmux is needed for this test" >&2; exit 2; }
-
-bin="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+source "$(dirname "$0")/e2e_lib.sh"
+e2e_binary "<nutrimap binary>" "$@"
 here="$(cd "$(dirname "$0")" && pwd)"
 fixture="$here/../fixtures/nutrdb-15"
-work="$(mktemp -d "${TMPDIR:-/tmp}/nutrimap-keys.XXXXXX")"
-sock="nutrimap-keys-$$-$RANDOM"
-cleanup() {
-  tmux -L "$sock" kill-server >/dev/null 2>&1
-  rm -rf "$work"
-}
-trap cleanup EXIT
+e2e_work keys
 
 # 100 foods, so that End, PgDn and PgUp each show a page of their own.
 for i in $(seq 1 100); do
@@ -32,9 +21,6 @@ for i in $(seq 1 100); do
 done >"$work/NUTRDB"
 tail -c 80 "$fixture" >>"$work/NUTRDB"
 
-passed=0
-failed=0
-tm() { tmux -L "$sock" -f /dev/null "$@"; }
 first_food() { tm capture-pane -p -t "$1" | sed -n 2p | cut -c1-9; }
 
 # Waits until the list's first row shows the food, for at most 5 seconds.
