@@ -24,7 +24,7 @@ std::string ThousandthsText(int64_t thousandths) {
 DietExport DietCsv(const DietState& diet) {
   DietExport out;
   out.csv = std::string(kDietCsvHeader) + std::string(kCsvLineEnd);
-  for (int slot = 0; slot < kShownSlots; ++slot) {
+  for (int slot = 0; slot < ShownLineCount(diet); ++slot) {
     const std::string& line = diet.DietList[slot];
     const std::string_view quantity = std::string_view(line).substr(0, kQuantityWidth);
     if (line != std::string(kDietLineLength, ' ')) {
@@ -40,7 +40,6 @@ DietExport DietCsv(const DietState& diet) {
       out.csv += row + std::string(kCsvLineEnd);
       ++out.lines;
     }
-    if (quantity == "    ") break;
   }
   std::string totals = ",TOTALS,,,,,";
   for (int64_t total : out.totals) totals += "," + ThousandthsText(total);

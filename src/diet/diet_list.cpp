@@ -19,4 +19,10 @@ int FirstFreeLineOf(const DietState& diet) {
   return 21;
 }
 
+int ShownLineCount(const DietState& diet) {
+  for (int slot = 0; slot < kShownSlots; ++slot)
+    if (diet.DietList[slot].compare(0, 4, "    ") == 0) return slot + 1;
+  return kShownSlots;
+}
+
 }  // namespace nutrimap

@@ -47,5 +47,8 @@ bool DietIsEmpty(const DietState& diet);
 bool DietIsNamed(const DietState& diet);
 // The lowest blank slot among 0 to 20, plus 1; 21 when none is blank.
 int FirstFreeLineOf(const DietState& diet);
+// How many slots, from 0, the DIETFILE screen draws and totals: up to and including the
+// first whose quantity is blank, and never more than kShownSlots. The export takes the same.
+int ShownLineCount(const DietState& diet);
 
 }  // namespace nutrimap

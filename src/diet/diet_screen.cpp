@@ -41,11 +41,10 @@ void RedrawDietScreen(Console& console, DietState& diet) {
   diet.DietTotals = {};
   console.UseNormal();
   int row = 2;
-  for (int slot = 0; slot < kShownSlots; ++slot) {
+  for (int slot = 0; slot < ShownLineCount(diet); ++slot) {
     const std::string& line = diet.DietList[slot];
     console.WriteAt(row++, 1, DietRowText(line));
     AddLineToTotals(diet.DietTotals, line);
-    if (line.compare(0, 4, "    ") == 0) break;
   }
   for (; row <= 21; ++row) console.WriteAt(row, 1, std::string(80, ' '));
   DrawTotalsLine(console, diet);
