@@ -1,23 +1,56 @@
 #include "platform/file_printer.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <utility>
 
-#include "platform/write_all.h"
 #include "ui/cp437.h"
 
 namespace nutrimap {
+namespace {
 
-FilePrinter::FilePrinter(std::string path) : path_(std::move(path)) {}
+// The `put` bytes the last append wrote end at the descriptor's offset. They are cut off
+// only while they are still the end of the file: had another program appended after them
+// meanwhile, cutting would take its bytes too, so the part is left as it is.
+void TakeBack(int fd, ssize_t put) {
+  const off_t end = ::lseek(fd, 0, SEEK_CUR);
+  struct stat now {};
+  if (end < put || ::fstat(fd, &now) != 0 || now.st_size != end) return;
+  (void)::ftruncate(fd, end - put);
+}
+
+// A regular file takes a line in one write unless it cannot take it all; what a short write
+// left is no line, so it goes again and the line counts as not printed.
+bool AppendWhole(int fd, const std::string& line, WriteCall write) {
+  for (;;) {
+    const ssize_t put = write(fd, line.data(), line.size());
+    if (put == static_cast<ssize_t>(line.size())) return true;
+    if (put < 0 && errno == EINTR) continue;
+    const int error = put < 0 ? errno : EIO;
+    if (put > 0) TakeBack(fd, put);
+    errno = error;
+    return false;
+  }
+}
+
+}  // namespace
+
+FilePrinter::FilePrinter(std::string path, WriteCall write)
+    : path_(std::move(path)), write_(write != nullptr ? write : ::write) {}
 
 bool FilePrinter::PrintLine(const std::string& cp437) {
   const std::string line = Cp437ToUtf8(cp437) + "\n";
   // Opened for each line, so the file may be looked at, moved or deleted between printouts.
   const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) return false;
-  bool ok = WriteAll(fd, line.data(), line.size());
+  // A device or a pipe in the file's place cannot be cut back; it takes the line in parts.
+  struct stat kind {};
+  bool ok = ::fstat(fd, &kind) == 0 && S_ISREG(kind.st_mode)
+                ? AppendWhole(fd, line, write_)
+                : WriteAll(fd, line.data(), line.size(), write_);
   if (::close(fd) != 0) ok = false;
   return ok;
 }

@@ -4,13 +4,16 @@
 #include "platform/write_all.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/file_printer.h"
+#include "program_run.h"
 
 namespace nutrimap {
 namespace {
@@ -111,6 +114,61 @@ TEST(WriteAll, AnEmptyBufferNeedsNoCall) {
 TEST(FilePrinter, ALineThatDoesNotGoOutWholeIsAFailure) {
   FilePrinter full("/dev/full");
   EXPECT_FALSE(full.PrintLine("NUTRIMAP FOODLIST PRINTOUT"));
+}
+
+// A disk that fills up under the printout file: the first write takes `part` bytes of the
+// line into the real file and then fails with `error` (a part of -1 takes none); `meanwhile`
+// is what another program appends to the file between that part and the failure.
+struct FillingDisk {
+  const char* what;
+  ssize_t part;
+  int error;
+  bool interrupted;  // the first call is interrupted before taking anything
+  std::string meanwhile;
+  bool printed;
+  std::string after;  // of "OLD\n" with the line "PAGE ONE" printed
+};
+const FillingDisk* gDisk = nullptr;
+std::string gDiskPath;
+int gDiskCalls = 0;
+
+ssize_t FillingWrite(int fd, const void* data, size_t length) {
+  ++gDiskCalls;
+  if (gDisk->interrupted && gDiskCalls == 1) {
+    errno = EINTR;
+    return -1;
+  }
+  if (gDisk->part < 0 || gDiskCalls > 2) {
+    errno = gDisk->error;
+    return -1;
+  }
+  const ssize_t put = ::write(fd, data, std::min(length, static_cast<size_t>(gDisk->part)));
+  if (!gDisk->meanwhile.empty()) std::ofstream(gDiskPath, std::ios::app) << gDisk->meanwhile;
+  return put;
+}
+
+TEST(FilePrinter, ALineTheFileTookInPartIsTakenBack) {
+  const FillingDisk cases[] = {
+      {"the whole line", 100, 0, false, "", true, "OLD\nPAGE ONE\n"},
+      {"interrupted, then the whole line", 100, 0, true, "", true, "OLD\nPAGE ONE\n"},
+      {"the disk full at once", -1, ENOSPC, false, "", false, "OLD\n"},
+      {"an I/O error at once", -1, EIO, false, "", false, "OLD\n"},
+      {"the disk full after a part", 4, ENOSPC, false, "", false, "OLD\n"},
+      {"all but the line break", 8, ENOSPC, false, "", false, "OLD\n"},
+      // Cutting back would take the other program's bytes too: the part stays.
+      {"another writer after the part", 4, ENOSPC, false, "OTHER\n", false,
+       "OLD\nPAGEOTHER\n"},
+  };
+  for (const FillingDisk& c : cases) {
+    testing::TempFolder folder;
+    folder.Write("PRINTOUT.TXT", "OLD\n");
+    gDisk = &c;
+    gDiskPath = (folder.path() / "PRINTOUT.TXT").string();
+    gDiskCalls = 0;
+    FilePrinter printer(gDiskPath, FillingWrite);
+    EXPECT_EQ(printer.PrintLine("PAGE ONE"), c.printed) << c.what;
+    EXPECT_EQ(folder.Read("PRINTOUT.TXT"), c.after) << c.what;
+  }
 }
 
 }  // namespace
