@@ -1,24 +1,33 @@
 #!/usr/bin/env bash
 # Write faults and kills for the writes of whole files: nutrimap-mkdb's food file and CSV
-# export, and the program's diet save. Each case is a command that changes one file from an
-# old content to a new one. Under strace each write, flush and rename the command makes is
-# in turn failed with a full disk (ENOSPC), failed with an I/O error (EIO), and answered
-# with SIGKILL; then the command is killed at random instants. After every run the file must
-# hold its old or its new content byte for byte. After an error the command must say so (a
-# non-zero status; the tool also gives a reason on stderr, the program on its screen) and
-# leave no temporary file; after a kill, the next run must not be confused by what was
-# left, and the food file must still open. A failed flush must never be followed by the
-# rename. Prints the counts. (Adding and deleting a food are in tests/crash/.)
+# export, and the program's diet save; and for the two printouts, which append to
+# PRINTOUT.TXT. Each case is a command that changes one file from an old content to a new
+# one. Under strace each write, flush and rename the command makes is in turn failed with a
+# full disk (ENOSPC), failed with an I/O error (EIO), and answered with SIGKILL; then the
+# command is killed at random instants. After every run a whole file must hold its old or
+# its new content byte for byte; PRINTOUT.TXT must hold its old content followed by whole
+# lines of the printout, from its first line on (never a torn line), and nothing else in the
+# folder may change. After an error the command must say so (a non-zero status; the tool
+# also gives a reason on stderr, the program on its screen; a printout's failure is shown
+# with the alert and the program goes on and is left with F10) and leave no temporary file;
+# after a kill, the next run must not be confused by what was left, and the food file must
+# still open. A failed flush must never be followed by the rename. A printout also runs under
+# a file-size limit in the middle of each of its lines (prlimit), which cuts that line's
+# write short: the part of it that went out must be taken back. Prints the counts. (Adding and deleting a food are in
+# tests/crash/.)
 #
 #   bash write_faults.sh [--short] <nutrimap-mkdb> <food_change_driver>
 #
-# --short keeps every fault at every call but only 20 random kills a case (CI); the full run
-# makes 100. The driver's "open" opens a food file as the program does (0 when it opens).
+# --short keeps every fault at every call but only 20 random kills a case (CI), and fails
+# only every 8th line of the food list printout; the full run makes 100 and fails every line.
+# The driver's "open" opens a food file as the program does (0 when it opens).
 set -uo pipefail
 
 random_runs=100
+print_stride=1
 if [ "${1:-}" = "--short" ]; then
   random_runs=20
+  print_stride=8
   shift
 fi
 if [ $# -lt 2 ] || [ ! -x "$1" ] || [ ! -x "$2" ]; then
@@ -50,9 +59,22 @@ csv() {
 # 3 foods replaced by one of 2,500 (--force); export-new and export-replace: the 2,500 foods
 # written out as CSV where no CSV was, and over an old one (--force); diet-save: a diet of
 # one line named LUNCH and saved with F6 over an old LUNCH.DIE, through the whole program on
-# the scripted front end (the crash test's driver).
+# the scripted front end (the crash test's driver); food-print: F5 on the FOODFILE screen of
+# 120 foods, three pages without pauses, and diet-print: F5 on the DIETFILE screen with the
+# saved LUNCH loaded, each then left with F10, appending to an earlier printout.
 make_case() {  # make_case <case> <folder>
   mkdir -p "$2"
+  case "$1" in
+    *-print)
+      csv 120 >"$2/in.csv" && "$mkdb" "$2/NUTRDB" "$2/in.csv" >/dev/null 2>&1 &&
+        "$driver" run "$2" 'Enter Enter "2" Enter F4 F8 "LUNCH" Enter F6 Enter' &&
+        rm -f "$2/.NUTRDB.lock" && printf 'AN EARLIER PRINTOUT\n\n' >"$2/PRINTOUT.TXT" || return 1
+      local keys='Enter F5 Enter N Enter F10 Enter'
+      [ "$1" = diet-print ] && keys='Enter F4 F8 "LUNCH" Enter F7 Enter F5 Enter F10 Enter'
+      printf '%q run . %q\n' "$driver" "$keys" >"$2/print.sh"
+      return 0
+      ;;
+  esac
   csv 2500 >"$2/in.csv"
   case "$1" in
     mkdb-replace) csv 3 >"$2/old.csv" && "$mkdb" "$2/NUTRDB" "$2/old.csv" >/dev/null ;;
@@ -77,6 +99,7 @@ command_of() {  # command_of <case>
     export-new) echo "$mkdb --export NUTRDB foods.csv" ;;
     export-replace) echo "$mkdb --force --export NUTRDB foods.csv" ;;
     diet-save) echo "bash save.sh" ;;
+    *-print) echo "bash print.sh" ;;
   esac
 }
 # The same change made again over whatever a run left.
@@ -85,6 +108,7 @@ again_of() {
     mkdb-*) echo "$mkdb --force NUTRDB in.csv" ;;
     export-*) echo "$mkdb --force --export NUTRDB foods.csv" ;;
     diet-save) echo "bash save.sh" ;;
+    *-print) echo "bash print.sh" ;;
   esac
 }
 target_of() {
@@ -92,12 +116,40 @@ target_of() {
     mkdb-*) echo NUTRDB ;;
     export-*) echo foods.csv ;;
     diet-save) echo LUNCH.DIE ;;
+    *-print) echo PRINTOUT.TXT ;;
   esac
 }
-cases=(mkdb-new mkdb-replace export-new export-replace diet-save)
+cases=(mkdb-new mkdb-replace export-new export-replace diet-save food-print diet-print)
 
 hash_of() { [ -e "$1" ] && sha256sum <"$1" | cut -d' ' -f1 || echo absent; }
 temporaries() { find "$1" -maxdepth 1 -name '.*.new' | wc -l; }
+size_of() { stat -c %s "$1"; }
+# The folder's files but the target and what a run itself leaves, each with its hash.
+others() {  # others <folder> <target>
+  local f
+  for f in $(cd "$1" && ls -A | sort); do
+    case "$f" in "$2" | err | trace | .NUTRDB.lock) continue ;; esac
+    echo "$f $(hash_of "$1/$f")"
+  done
+}
+# What a run left of the printout: "old" (nothing of it), "new" (all of it), "part" (whole
+# lines from its start), or "torn". $work/$c.new holds the old content and the whole
+# printout, $old_size the old content's length.
+printed_part() {  # printed_part <file>
+  local size
+  size="$(size_of "$1")"
+  if [ "$size" -lt "$old_size" ] || ! cmp -s -n "$size" "$1" "$work/$c.new"; then
+    echo torn
+  elif [ "$size" -eq "$old_size" ]; then
+    echo old
+  elif [ "$size" -eq "$(size_of "$work/$c.new")" ]; then
+    echo new
+  elif [ "$(tail -c 1 "$1" | od -An -c | tr -d ' ')" = '\n' ]; then
+    echo part
+  else
+    echo torn
+  fi
+}
 
 # Checks a folder after a run: the file old or new, and what an error or a kill must leave.
 judge() {  # judge <label> <folder> <old hash> <new hash> <status> <kind: error|kill>
@@ -108,10 +160,18 @@ judge() {  # judge <label> <folder> <old hash> <new hash> <status> <kind: error|
 }
 judged() {
   local label="$1" dir="$2" old="$3" new="$4" status="$5" kind="$6" now
-  local target
+  local target left=""
   target="$(target_of "$c")"
   now="$(hash_of "$dir/$target")"
-  if [ "$now" != "$old" ] && [ "$now" != "$new" ]; then
+  if [ "$target" = PRINTOUT.TXT ]; then
+    left="$(printed_part "$dir/$target")"
+    [ "$left" != torn ] || { fail "$label: $target is not its old content and whole lines"; return; }
+    [ "$(others "$dir" "$target")" = "$others_before" ] || fail "$label: another file changed"
+    # The printout's failure shown with the alert, then F10 took the program out.
+    [ "$kind" != error ] || [ "$left" = new ] || [ "$status" -eq 3 ] ||
+      fail "$label: status $status after an error, not the failure shown and the program left"
+    cp "$dir/$target" "$dir/left"
+  elif [ "$now" != "$old" ] && [ "$now" != "$new" ]; then
     fail "$label: $target is neither old nor new"
     return
   fi
@@ -119,14 +179,20 @@ judged() {
     # The fault may have hit only the report on standard output, after the file was done.
     [ "$status" -ne 0 ] || [ "$now" = "$new" ] || fail "$label: an error reported as success"
     # The program tells its failure on the screen (the driver's status), the tool on stderr.
-    [ "$status" -eq 0 ] || [ "$c" = diet-save ] || [ -s "$dir/err" ] ||
+    [ "$status" -eq 0 ] || [ "$c" = diet-save ] || [ "$target" = PRINTOUT.TXT ] || [ -s "$dir/err" ] ||
       fail "$label: an error without a reason"
     [ "$(temporaries "$dir")" -eq 0 ] || fail "$label: a temporary file left after an error"
   fi
   # What a kill left must not confuse the next run, which must make the new file.
   (cd "$dir" && $(again_of "$c") >/dev/null 2>&1) ||
     fail "$label: the next run failed after what this one left"
-  [ "$(hash_of "$dir/$target")" = "$new" ] || fail "$label: the next run did not make the new file"
+  if [ -n "$left" ]; then
+    # The next printout follows what this one left, whole.
+    cmp -s "$dir/$target" <(cat "$dir/left" - <"$work/$c.printed") ||
+      fail "$label: the next printout did not follow what this one left"
+  else
+    [ "$(hash_of "$dir/$target")" = "$new" ] || fail "$label: the next run did not make the new file"
+  fi
   "$driver" open "$dir/NUTRDB" || fail "$label: the food file does not open afterwards"
 }
 
@@ -145,6 +211,12 @@ for c in "${cases[@]}"; do
   }
   new="$(hash_of "$ref/$target")"
   [ "$new" != "$old" ] || fail "$c: the run without faults changed nothing"
+  if [ "$target" = PRINTOUT.TXT ]; then
+    old_size="$(size_of "$work/$c-template/$target")"
+    cp "$ref/$target" "$work/$c.new"
+    tail -c +$((old_size + 1)) "$ref/$target" >"$work/$c.printed"
+    others_before="$(others "$work/$c-template" "$target")"
+  fi
   for call in write fsync rename; do
     case "$call" in
       write) pattern='^[0-9]* *write(' ;;
@@ -159,6 +231,9 @@ for c in "${cases[@]}"; do
     for fault in ENOSPC EIO SIGKILL; do
       made=0
       for ((n = 1; n <= calls; ++n)); do
+        # The short form fails the food list printout at a line of every page, not at each.
+        [ "$c" != food-print ] || [ $((n % print_stride)) -eq 1 ] || [ "$print_stride" -eq 1 ] ||
+          continue
         dir="$work/$c-$call-$fault-$n"
         setup "$c" "$dir"
         if [ "$fault" = SIGKILL ]; then action="signal=SIGKILL"; kind=kill; else action="error=$fault"; kind=error; fi
@@ -181,12 +256,38 @@ for c in "${cases[@]}"; do
     printf '%-15s %-8s %6d %7d %7d %7d\n' "$c" "$call" "$calls" "${counts[@]}"
   done
 
+  # A printout under a file-size limit (prlimit) in the middle of each of its lines in turn:
+  # the write of that line takes the part below the limit, and the line counts as failed
+  # (SIGXFSZ ignored, so the write is cut short as on a disk that fills up). The part must
+  # be taken back.
+  if [ "$target" = PRINTOUT.TXT ]; then
+    limits=0
+    n=0
+    while read -r start length; do
+      n=$((n + 1))
+      [ "$c" != food-print ] || [ $((n % print_stride)) -eq 1 ] || [ "$print_stride" -eq 1 ] ||
+        continue
+      limit=$((old_size + start + length / 2))
+      dir="$work/$c-limit-$n"
+      setup "$c" "$dir"
+      (cd "$dir" && trap '' XFSZ &&
+        exec prlimit --fsize="$limit" $(command_of "$c") >/dev/null 2>"$dir/err")
+      status=$?
+      judge "$c: a file-size limit in line $n" "$dir" "$old" "$new" "$status" error
+      rm -rf "$dir"
+      limits=$((limits + 1))
+    done < <(LC_ALL=C awk '{ print at, length($0) + 1; at += length($0) + 1 }' at=0 "$work/$c.printed")
+    total_faults=$((total_faults + limits))
+    echo "$c: a file-size limit in the middle of $limits lines"
+  fi
+
   # SIGKILL at random instants: the delay spread over about twice the run's length.
   start=$(date +%s%N)
   (cd "$ref" && $(again_of "$c") >/dev/null 2>&1)
   span=$((($(date +%s%N) - start) / 1000 * 2 + 1))  # microseconds
   kept_old=0
   got_new=0
+  in_part=0
   for ((r = 1; r <= random_runs; ++r)); do
     dir="$work/$c-random-$r"
     setup "$c" "$dir"
@@ -196,12 +297,20 @@ for c in "${cases[@]}"; do
     sleep "$(printf '%d.%06d' $((delay / 1000000)) $((delay % 1000000)))"
     kill -KILL "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
-    [ "$(hash_of "$dir/$target")" = "$new" ] && got_new=$((got_new + 1)) || kept_old=$((kept_old + 1))
+    now="$(hash_of "$dir/$target")"
+    if [ "$now" = "$new" ]; then
+      got_new=$((got_new + 1))
+    elif [ "$now" = "$old" ]; then
+      kept_old=$((kept_old + 1))
+    else
+      in_part=$((in_part + 1))
+    fi
     judge "$c: random kill $r" "$dir" "$old" "$new" 0 kill
     rm -rf "$dir"
   done
   total_kills=$((total_kills + random_runs))
-  echo "$c: $random_runs kills at random instants: $kept_old left the old file, $got_new the new"
+  echo "$c: $random_runs kills at random instants: $kept_old left the old file, $got_new the new$(
+    [ "$target" != PRINTOUT.TXT ] || echo ", $in_part whole lines of the printout")"
 done
 
 echo "faults: $total_faults, kills: $total_kills"
