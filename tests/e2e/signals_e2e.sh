@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # Signals and lost terminals in real terminals (tmux panes): SIGTERM, SIGHUP, SIGINT and
 # SIGQUIT sent during the title, on the FOODFILE and DIETFILE screens, inside a field (the
-# exit question, and a new food's description half typed) and between two pages of the food
-# list printout each end NUTRIMAP with a non-zero status and leave the terminal as the shell
-# had it: the same `stty -g` before and after, the alternate screen left, the cursor shown;
-# the food file is unchanged and nothing is left beside it but the two locks (and the
-# printout's first page, whole). A pane killed under the program ends it within a second.
+# exit question, and a new food's description half typed), between two pages of the food
+# list printout and in the middle of the diet printout each end NUTRIMAP with a non-zero
+# status and leave the terminal as the shell had it: the same `stty -g` before and after,
+# the alternate screen left, the cursor shown; the food file is unchanged and nothing is left
+# beside it but the two locks (and the printout's whole lines: the food list's first page,
+# the diet page's first lines). A pane killed under the program ends it within a second.
 # Prints one line per case.
+#
+# To catch the diet printout in the middle, its PRINTOUT.TXT is a pipe (a FIFO) of one page
+# held by a small Perl program that has nearly filled it: the program writes the lines that
+# fit, then waits in the write of the next one, with its PLEASE WAIT line on the screen,
+# until the signal comes; the holder then hands over what the program wrote.
 #
 #   bash signals_e2e.sh <nutrimap binary>
 set -uo pipefail
@@ -40,9 +46,38 @@ foods="$work/NUTRDB"
   tail -c 80 "$fixture"
 } >"$foods"
 
+# holder <fifo> <out>: keeps the FIFO open, its pipe of 4,096 bytes filled to 1,000 bytes
+# short; when <out>.go appears, writes what came after the filler to <out> and ends.
+cat >"$work/holder.pl" <<'EOF2'
+use strict;
+my ($fifo, $out) = @ARGV;
+open(my $f, "+<", $fifo) or die "open $fifo: $!";
+fcntl($f, 1031, 4096) or die "F_SETPIPE_SZ: $!";  # the pipe of one page
+my $filler = "\0" x 3096;
+syswrite($f, $filler) == length($filler) or die "filling: $!";
+open(my $ready, ">", "$out.ready") or die; close $ready;
+my $deadline = time + 120;  # gives up should the script end without asking
+select(undef, undef, undef, 0.05) until -e "$out.go" or time > $deadline;
+my $data = "";
+for (;;) {
+  my $readable = ""; vec($readable, fileno($f), 1) = 1;
+  last unless select($readable, undef, undef, 0.3);
+  my $got = sysread($f, my $part, 65536);
+  last unless $got;
+  $data .= $part;
+}
+$data =~ s/^\0+//;
+open(my $o, ">", $out) or die; print $o $data; close $o;
+EOF2
+
 start() {  # start <case>
   mkdir -p "$work/$1"
   cp "$foods" "$work/$1/NUTRDB"
+  if [[ "$1" == *-dietprint ]]; then
+    mkfifo "$work/$1/PRINTOUT.TXT"
+    perl "$work/holder.pl" "$work/$1/PRINTOUT.TXT" "$work/$1.printed" &
+    for _ in $(seq 1 50); do [ -e "$work/$1.printed.ready" ] && break; sleep 0.1; done
+  fi
   tm new-session -d -x 80 -y 25 -s "$1" \
     "bash $(printf '%q' "$work/run.sh") $(printf '%q' "$work/$1") $1 $(printf '%q' "$bin")"
 }
@@ -50,7 +85,7 @@ start() {  # start <case>
 title="PLEASE WAIT  A MOMENT"
 prompt="SELECT FOOD FROM FOODFILE WITH CURSOR KEYS THEN PRESS RETURN"
 signals=(TERM HUP INT QUIT)
-screens=(title foodfile dietfile field addfield printout)
+screens=(title foodfile dietfile field addfield printout dietprint)
 
 tm new-session -d -s keeper "sleep 300"
 for sig in "${signals[@]}"; do
@@ -72,14 +107,23 @@ reach() {  # reach <case> <screen>
     addfield)
       reach "$1" foodfile && tm send-keys -t "$1" F2 && wait_for "$1" "ENTER FOOD DESCRIPTION" 5 &&
         tm send-keys -t "$1" -l "APPL" && wait_for "$1" "APPL" 5 ;;
-    printout)  # between the pages of the food list printout, the first one printed
+    printout)  # at the question before the second page of the food list, the first printed
       reach "$1" foodfile && tm send-keys -t "$1" F5 && wait_for "$1" "READY TO PRINTOUT" 5 &&
         tm send-keys -t "$1" Enter && wait_for "$1" "PAUSE BETWEEN PAGES" 5 &&
-        tm send-keys -t "$1" Enter && wait_for "$1" "CONTINUE ?" 5 ;;
+        tm send-keys -t "$1" Enter && wait_for "$1" "CONTINUE ?" 5 &&
+        tm send-keys -t "$1" Enter && wait_for_file "$work/$1/PRINTOUT.TXT" 66 5 &&
+        wait_for "$1" "CONTINUE ?" 5 ;;
+    dietprint)  # a diet of one line printed, its first lines written, the next one waiting
+      reach "$1" foodfile && tm send-keys -t "$1" Enter && wait_for "$1" "QUANTITY" 5 &&
+        tm send-keys -t "$1" 2 Enter && sleep 0.3 && tm send-keys -t "$1" F4 &&
+        wait_for "$1" "DIETFILE NAME:" 5 && tm send-keys -t "$1" F5 &&
+        wait_for "$1" "READY TO PRINTOUT UN-NAMED DIETFILE" 5 && tm send-keys -t "$1" Enter &&
+        wait_for "$1" "BEING PRINTED OUT" 5 && sleep 0.3 ;;
   esac
 }
 
 printf '%-6s %-9s %-7s %-11s %-10s %-7s %s\n' signal screen status "stty equal" "alt screen" cursor files
+senders=()
 for sig in "${signals[@]}"; do
   for screen in "${screens[@]}"; do
     c="$sig-$screen"
@@ -87,9 +131,10 @@ for sig in "${signals[@]}"; do
       reach "$c" "$screen" || { echo "unreached" >"$work/$c.note"; exit 0; }
       kill -s "$sig" "$(cat "$work/$c.pid")"
     ) &
+    senders+=($!)
   done
 done
-wait
+wait "${senders[@]}"  # not the pipes' holders, which end when asked
 
 for sig in "${signals[@]}"; do
   for screen in "${screens[@]}"; do
@@ -107,19 +152,34 @@ for sig in "${signals[@]}"; do
     cursor="$(tm display-message -p -t "$c" '#{cursor_flag}')"
     files="$(cd "$work/$c" && ls -A | tr '\n' ' ')"
     unchanged=no
+    lines=()
     # The food file's own lock comes once the file is opened, after the title; a printout
     # stopped between pages holds its first page of 66 whole lines.
     case "$files" in
       "NUTRDB NUTRIMAP.LCK " | ".NUTRDB.lock NUTRDB NUTRIMAP.LCK ")
-        cmp -s "$foods" "$work/$c/NUTRDB" && unchanged=yes ;;
+        [[ "$screen" != *print* ]] && cmp -s "$foods" "$work/$c/NUTRDB" && unchanged=yes ;;
       ".NUTRDB.lock NUTRDB NUTRIMAP.LCK PRINTOUT.TXT ")
-        [ "$screen" = printout ] && cmp -s "$foods" "$work/$c/NUTRDB" &&
-          [ "$(tail -c 1 "$work/$c/PRINTOUT.TXT" | od -An -c | tr -d ' ')" = '\n' ] &&
-          [ "$(wc -l <"$work/$c/PRINTOUT.TXT")" -eq 66 ] && unchanged=yes ;;
+        printed="$work/$c/PRINTOUT.TXT"
+        # The diet page's lines that went through the pipe before the one the signal met.
+        if [ "$screen" = dietprint ]; then
+          touch "$work/$c.printed.go"
+          wait_for_file "$work/$c.printed" 0 5
+          printed="$work/$c.printed"
+          pages=("$(head -c 28 "$printed")" " PRINTOUT UN-NAMED DIETFILE ")
+          lines=("$(wc -l <"$printed")" 1 63)
+        else
+          pages=("$(head -c 26 "$printed")" "NUTRIMAP FOODLIST PRINTOUT")
+          lines=("$(wc -l <"$printed")" 66 66)
+        fi
+        [[ "$screen" == *print* ]] && cmp -s "$foods" "$work/$c/NUTRDB" &&
+          [ "$(tail -c 1 "$printed" | od -An -c | tr -d ' ')" = '\n' ] &&
+          [ "${pages[0]}" = "${pages[1]}" ] &&
+          [ "${lines[0]}" -ge "${lines[1]}" ] && [ "${lines[0]}" -le "${lines[2]}" ] &&
+          unchanged=yes ;;
     esac
     printf '%-6s %-9s %-7s %-11s %-10s %-7s %s\n' "$sig" "$screen" "${status:-none}" "$same" \
       "$([ "$alt" = 0 ] && echo left || echo ON)" "$([ "$cursor" = 1 ] && echo shown || echo hidden)" \
-      "$([ "$unchanged" = yes ] && echo unchanged || echo "$files")"
+      "$([ "$unchanged" = yes ] && echo "unchanged${lines[0]:+, ${lines[0]} lines printed}" || echo "$files")"
     detail="status ${status:-none}"
     check "$c: ends with a non-zero status" test -n "$status" -a "${status:-0}" != 0
     detail="$(cat "$work/$c.before" "$work/$c.after" 2>/dev/null)"
