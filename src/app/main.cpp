@@ -4,6 +4,7 @@
 // terminal restored, the final screen left on it when it holds a message the user must
 // still read, the reason on standard error and the status returned.
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -103,6 +104,9 @@ int Run() {
 
 int main(int argc, char** argv) {
   if (const std::optional<int> status = AnswerArguments(argc, argv)) return *status;
+  // Under a file-size limit a write past it would end the program there and then, with the
+  // terminal left raw; ignored, the write fails (EFBIG) and is reported like a full disk.
+  std::signal(SIGXFSZ, SIG_IGN);
   nutrimap::InstanceLock lock(kLockFile);
   if (!lock.Held()) {
     std::fprintf(stderr, "nutrimap: %s\n", lock.Refusal().c_str());
