@@ -6,8 +6,9 @@
 # status and leave the terminal as the shell had it: the same `stty -g` before and after,
 # the alternate screen left, the cursor shown; the food file is unchanged and nothing is left
 # beside it but the two locks (and the printout's whole lines: the food list's first page,
-# the diet page's first lines). A pane killed under the program ends it within a second.
-# Prints one line per case.
+# the diet page's first lines). A pane killed under the program ends it within a second. A
+# printout onto a PRINTOUT.TXT at the file-size limit (SIGXFSZ) is a failed printout, shown,
+# after which F10 leaves as ever. Prints one line per case.
 #
 # To catch the diet printout in the middle, its PRINTOUT.TXT is a pipe (a FIFO) of one page
 # held by a small Perl program that has nearly filled it: the program writes the lines that
@@ -24,12 +25,13 @@ fixture="$(cd "$(dirname "$0")" && pwd)/../fixtures/nutrdb-15"
 
 # The pane's shell notes the terminal modes, starts the program under a known process id
 # (the subshell writes its own id, then becomes the program), and notes the status and the
-# modes after it.
+# modes after it. A fourth argument is a file-size limit in KiB to run under.
 cat >"$work/run.sh" <<'EOF2'
 #!/usr/bin/env bash
 cd "$1" || exit 1
 export LANG=C.UTF-8 TERM=tmux-256color
 ulimit -c 0
+[ -z "${4:-}" ] || ulimit -f "$4"
 stty -g >../"$2.before"
 bash -c 'echo $$ >"$1"; exec "$2"' _ ../"$2.pid" "$3"
 echo $? >../"$2.status"
@@ -70,7 +72,7 @@ $data =~ s/^\0+//;
 open(my $o, ">", $out) or die; print $o $data; close $o;
 EOF2
 
-start() {  # start <case>
+start() {  # start <case> [file-size limit in KiB]
   mkdir -p "$work/$1"
   cp "$foods" "$work/$1/NUTRDB"
   if [[ "$1" == *-dietprint ]]; then
@@ -79,7 +81,7 @@ start() {  # start <case>
     for _ in $(seq 1 50); do [ -e "$work/$1.printed.ready" ] && break; sleep 0.1; done
   fi
   tm new-session -d -x 80 -y 25 -s "$1" \
-    "bash $(printf '%q' "$work/run.sh") $(printf '%q' "$work/$1") $1 $(printf '%q' "$bin")"
+    "bash $(printf '%q' "$work/run.sh") $(printf '%q' "$work/$1") $1 $(printf '%q' "$bin") ${2:-}"
 }
 
 title="PLEASE WAIT  A MOMENT"
@@ -92,6 +94,12 @@ for sig in "${signals[@]}"; do
   for screen in "${screens[@]}"; do start "$sig-$screen"; done
 done
 start lostpane
+# A printout onto a PRINTOUT.TXT that has reached the file-size limit: the write past it
+# raises SIGXFSZ, which must not end the program.
+mkdir -p "$work/sizelimit"
+head -c 1024 /dev/zero | tr '\0' '-' >"$work/sizelimit/PRINTOUT.TXT"
+cp "$work/sizelimit/PRINTOUT.TXT" "$work/sizelimit.old"
+start sizelimit 1
 
 # Brings a case's program to its screen.
 reach() {  # reach <case> <screen>
@@ -209,6 +217,28 @@ if reach lostpane foodfile; then
 else
   detail="$(pane lostpane)"
   check "lostpane: the FOODFILE screen was reached" false
+fi
+
+# The limit met: the printout's failure shown, the program goes on and leaves on F10.
+c=sizelimit
+if reach "$c" foodfile && tm send-keys -t "$c" F5 && wait_for "$c" "READY TO PRINTOUT" 5 &&
+  tm send-keys -t "$c" Enter && wait_for "$c" "PAUSE BETWEEN PAGES" 5 &&
+  tm send-keys -t "$c" N Enter && wait_for "$c" "PRINTER ERROR" 5; then
+  check "$c: the failed printout is shown" true
+  detail=""
+  wait_for "$c" "$prompt" 5 && tm send-keys -t "$c" F10 && wait_for "$c" "EXIT THIS PROGRAM" 5 &&
+    tm send-keys -t "$c" Enter
+  wait_for "$c" "ENDED" 5
+  status="$(cat "$work/$c.status" 2>/dev/null)"
+  echo "file-size limit: status ${status:-none}, PRINTOUT.TXT $(cmp -s "$work/$c.old" \
+    "$work/$c/PRINTOUT.TXT" && echo unchanged || echo changed)"
+  detail="$(pane "$c")"
+  check "$c: left with F10 afterwards, status 0" test "${status:-none}" = 0
+  detail="$(cat "$work/$c.before" "$work/$c.after" 2>/dev/null)"
+  check "$c: stty -g equal before and after" cmp -s "$work/$c.before" "$work/$c.after"
+  check "$c: PRINTOUT.TXT unchanged" cmp -s "$work/$c.old" "$work/$c/PRINTOUT.TXT"
+else
+  check "$c: the printout's failure shown" false
 fi
 
 echo "$passed passed, $failed failed"
