@@ -2,7 +2,9 @@
 // text file in the current directory (PRINTOUT.TXT), which stands in for the PC's printer.
 // A line goes into the file whole or not at all: it is written with one append, and a line
 // the file took only in part (a full disk, a file-size limit) is cut off again, so that
-// after a failure or a kill the file holds its old content and whole printed lines.
+// after a failure or a kill the file holds its old content and whole printed lines. (The
+// one opening left is the kernel's: a kill that lands while it copies a line across a page
+// boundary of the file can stop the copy there.)
 #pragma once
 
 #include <string>
