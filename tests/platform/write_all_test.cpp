@@ -156,8 +156,7 @@ TEST(FilePrinter, ALineTheFileTookInPartIsTakenBack) {
       {"the disk full after a part", 4, ENOSPC, false, "", false, "OLD\n"},
       {"all but the line break", 8, ENOSPC, false, "", false, "OLD\n"},
       // Cutting back would take the other program's bytes too: the part stays.
-      {"another writer after the part", 4, ENOSPC, false, "OTHER\n", false,
-       "OLD\nPAGEOTHER\n"},
+      {"another writer after the part", 4, ENOSPC, false, "OTHER\n", false, "OLD\nPAGEOTHER\n"},
   };
   for (const FillingDisk& c : cases) {
     testing::TempFolder folder;
