@@ -264,6 +264,33 @@ std::vector<Row> MatrixRows() {
        .written = "diets/LUNCH.DIE",
        .mode = 0644,
        .gone = ".LUNCH.DIE.new"},
+      // A new file takes the name, so a second name of the old one keeps the old diet.
+      {.what = "save: a file with a second (hard) link elsewhere",
+       .action = Action::Save,
+       .make =
+           [](const Folders& f) {
+             f.Write("diets/LUNCH.DIE", kOldDiet);
+             fs::create_hard_link(f.diets / "LUNCH.DIE", f.elsewhere / "TWIN.DIE");
+           },
+       .written = "diets/LUNCH.DIE",
+       .mode = 0644},
+      {.what = "save: a folder where the temporary file goes",
+       .action = Action::Save,
+       .make =
+           [](const Folders& f) {
+             f.Write("diets/LUNCH.DIE", kOldDiet);
+             fs::create_directory(f.diets / ".LUNCH.DIE.new");
+           },
+       .failure = SaveFailure("FILE EXISTS")},
+      {.what = "save: a link planted where the temporary file goes",
+       .action = Action::Save,
+       .make =
+           [](const Folders& f) {
+             f.Write("diets/LUNCH.DIE", kOldDiet);
+             f.Write("elsewhere/PRECIOUS", "not to be written");
+             f.Link(f.elsewhere / "PRECIOUS", "diets/.LUNCH.DIE.new");
+           },
+       .failure = SaveFailure("TOO MANY LEVELS OF SYMBOLIC LINKS")},
       // The food file is the only copy of the foods: a diet never takes its place.
       {.what = "save: a link to the food file",
        .action = Action::Save,
