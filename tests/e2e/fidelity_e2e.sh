@@ -3,7 +3,8 @@
 # shows, cell for cell and colour for colour, what the screen model holds after the same
 # keys (screen_fidelity runs the scripted program and compares): the FOODFILE and DIETFILE
 # screens, fields, questions, help pages, the directory listing and a framed message, under
-# xterm-256color, tmux-256color and xterm (8 colours), in a UTF-8 and in the C locale.
+# xterm-256color, tmux-256color and xterm (8 colours), in a UTF-8 and in the C locale; and the
+# title and the colour question, whose random colours are matched by their seed.
 #
 #   bash fidelity_e2e.sh <nutrimap binary> <screen_fidelity binary>
 set -uo pipefail
@@ -82,6 +83,80 @@ for n in "${!cases[@]}"; do
   tm capture-pane -p -e -N -t "s$n" >"$work/capture-$n"
   tm kill-session -t "s$n"
   if report="$("$fidelity" "$fixture" "$colours" "$script" "$work/$n" <"$work/capture-$n")"; then
+    passed=$((passed + 1))
+    echo "ok   $what"
+  else
+    failed=$((failed + 1))
+    echo "FAIL $what" >&2
+    printf '%s\n' "$report" | sed 's/^/     | /' >&2
+  fi
+done
+
+# The title and the colour question: their colours are random, seeded with the millisecond
+# of the day the program started at, so the model is looked for among the seeds from just
+# before a pane was started to the moment its title was first seen. The title is read in its
+# pause, once its second drawing (the one with the tones) has stopped changing.
+ms_of_day() {
+  local h m s ns
+  read -r h m s ns < <(date '+%H %M %S %N')
+  echo $((((10#$h * 60 + 10#$m) * 60 + 10#$s) * 1000 + 10#$ns / 1000000))
+}
+titles=()
+for locale in C.UTF-8 C; do
+  for entry in "${terms[@]}"; do
+    titles+=("$locale $entry|the title in its pause|@alert" "$locale $entry|the colour question|")
+  done
+done
+started=$(ms_of_day)
+for n in "${!titles[@]}"; do
+  IFS='|' read -r setting _ <<<"${titles[$n]}"
+  read -r locale term colours <<<"$setting"
+  mkdir -p "$work/t$n"
+  cp "$fixture" "$work/t$n/NUTRDB"
+  tm new-session -d -x 80 -y 25 -s "t$n" \
+    "cd $(printf '%q' "$work/t$n") && LC_ALL=$locale TERM=$term $(printf '%q' "$bin"); sleep 30"
+done
+declare -A seen previous stable
+deadline=$((SECONDS + 30))
+left=${#titles[@]}
+while [ "$left" -gt 0 ] && [ "$SECONDS" -le "$deadline" ]; do
+  for n in "${!titles[@]}"; do
+    [ -f "$work/title-capture-$n" ] && continue
+    IFS='|' read -r _ name script <<<"${titles[$n]}"
+    capture="$(tm capture-pane -p -e -N -t "t$n")"
+    if [ -z "${seen[$n]:-}" ] && grep -qF "PLEASE WAIT" <<<"$capture"; then
+      seen[$n]=$(ms_of_day)
+    fi
+    [ -n "${seen[$n]:-}" ] || continue
+    if [ -n "$script" ]; then
+      # The title: three looks a tenth of a second apart that agree.
+      if [ "$capture" = "${previous[$n]:-}" ]; then
+        stable[$n]=$((${stable[$n]:-0} + 1))
+      else
+        stable[$n]=0
+      fi
+      previous[$n]="$capture"
+      [ "${stable[$n]}" -ge 3 ] && ! grep -qF "(Y/N)" <<<"$capture" || continue
+    else
+      grep -qF "(Y/N)" <<<"$capture" || continue
+    fi
+    printf '%s\n' "$capture" >"$work/title-capture-$n"
+    left=$((left - 1))
+  done
+  sleep 0.1
+done
+for n in "${!titles[@]}"; do
+  IFS='|' read -r setting name script <<<"${titles[$n]}"
+  read -r locale term colours <<<"$setting"
+  what="$name, TERM=$term, $locale"
+  if [ ! -f "$work/title-capture-$n" ]; then
+    failed=$((failed + 1))
+    echo "FAIL $what: never seen settled" >&2
+    tm capture-pane -p -t "t$n" | sed 's/^/     | /' >&2
+    continue
+  fi
+  if report="$("$fidelity" "--seeds=$started-${seen[$n]}" "$fixture" "$colours" "$script" \
+    <"$work/title-capture-$n")"; then
     passed=$((passed + 1))
     echo "ok   $what"
   else

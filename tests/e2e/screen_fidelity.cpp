@@ -3,8 +3,12 @@
 // after the same keys (`capture-pane -p -e -N`) from standard input, and checks every cell's
 // character and look (colours, bold, blink, reverse, underline) against the mapping the
 // real front end uses. Prints the cells that differ; exit status 1 when any does.
+// The title's colours are random: given the milliseconds of the day the real program may
+// have seeded its numbers with, the model is made with each of them in turn, and the screen
+// passes when one of them gives it exactly.
 //
-//   screen_fidelity <food file> <colours: 16, 8 or 0> <key script> [folder] < capture
+//   screen_fidelity [--seeds=FROM-TO] <food file> <colours: 16, 8 or 0> <key script> [folder]
+//     < capture
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -129,11 +133,80 @@ std::string Describe(char32_t glyph, const CellLook& look) {
   return out.str();
 }
 
+// The model after the key script: the screen when the keys ran out, or with "@alert" the one
+// shown at the first pause taken after them (an alert's beeps, or the title's pause when
+// there were no keys at all).
+std::optional<nutrimap::Screen> ModelScreen(const std::filesystem::path& folder, std::string script,
+                                            uint32_t seed) {
+  constexpr std::string_view kAtAlert = "@alert";
+  const bool atAlert = script.ends_with(kAtAlert);
+  if (atAlert) script.resize(script.size() - kAtAlert.size());
+  nutrimap::testing::ProgramRun run;
+  run.io.clock.seed = seed;
+  AlertWatch watch(run.io);
+  run.io.keyboard.Add(script);
+  nutrimap::Platform platform = run.io.With({.clock = &watch});
+  try {
+    run.screen = nutrimap::RunNutrimap(platform, folder).screen;
+  } catch (const nutrimap::testing::ScriptExhausted&) {
+    run.screen = run.io.display.last;
+  }
+  if (!atAlert) return run.screen;
+  if (!watch.seen) return std::nullopt;
+  return watch.screen;
+}
+
+// The cells where the terminal shows something else than the model; the first ten are
+// described on `report` when one is given.
+int CountDifferences(const nutrimap::Screen& model, const std::vector<std::vector<Shown>>& shown,
+                     int colours, std::ostream* report) {
+  int wrong = 0;
+  for (int row = 1; row <= kRows; ++row)
+    for (int column = 1; column <= kColumns; ++column) {
+      const nutrimap::Cell& cell = model.At(row, column);
+      CellLook want = nutrimap::LookOfAttribute(cell.attr, colours);
+      want.pair = 0;
+      const char32_t glyph = nutrimap::Cp437ToUnicode(cell.ch);
+      Shown got;
+      if (static_cast<size_t>(row - 1) < shown.size() &&
+          static_cast<size_t>(column - 1) < shown[row - 1].size())
+        got = shown[row - 1][column - 1];
+      if (colours == 0) want.fg = want.bg = -1;
+      if (got.glyph == glyph && got.look == want) continue;
+      if (++wrong <= 10 && report)
+        *report << "row " << row << " column " << column << ": model " << Describe(glyph, want)
+                << ", terminal " << Describe(got.glyph, got.look) << "\n";
+    }
+  if (wrong > 0 && report) *report << wrong << " cells differ\n";
+  return wrong;
+}
+
+// "--seeds=FROM-TO": the milliseconds of the day the real program may have seeded its random
+// numbers with (the title's colours come from them).
+bool ReadSeeds(std::string_view argument, uint32_t& from, uint32_t& to) {
+  constexpr std::string_view kSeeds = "--seeds=";
+  if (!argument.starts_with(kSeeds)) return false;
+  const std::string range(argument.substr(kSeeds.size()));
+  const size_t dash = range.find('-');
+  if (dash == std::string::npos) return false;
+  from = static_cast<uint32_t>(std::stoul(range.substr(0, dash)));
+  to = static_cast<uint32_t>(std::stoul(range.substr(dash + 1)));
+  return from <= to;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Without seeds the model's seed is the scripted one, which only screens without the
+  // title's colours may rely on.
+  uint32_t firstSeed = nutrimap::testing::VirtualClock{}.seed, lastSeed = firstSeed;
+  if (argc > 1 && ReadSeeds(argv[1], firstSeed, lastSeed)) {
+    --argc;
+    ++argv;
+  }
   if (argc != 4 && argc != 5) {
-    std::cerr << "usage: screen_fidelity <food file> <colours> <key script> [folder] < capture\n";
+    std::cerr << "usage: screen_fidelity [--seeds=FROM-TO] <food file> <colours> <key script> "
+                 "[folder] < capture\n";
     return 2;
   }
   std::ifstream food(argv[1], std::ios::binary);
@@ -150,46 +223,28 @@ int main(int argc, char** argv) {
     folder = own.emplace().path();
     own->Write("NUTRDB", bytes);
   }
-  // A script ending in "@alert" compares the screen shown while the alert after its last key
-  // sounds (a framed message stands only that long).
-  std::string script = argv[3];
-  constexpr std::string_view kAtAlert = " @alert";
-  const bool atAlert = script.ends_with(kAtAlert);
-  if (atAlert) script.resize(script.size() - kAtAlert.size());
-  nutrimap::testing::ProgramRun run;
-  AlertWatch watch(run.io);
-  run.io.keyboard.Add(script);
-  nutrimap::Platform platform = run.io.With({.clock = &watch});
-  try {
-    run.screen = nutrimap::RunNutrimap(platform, folder).screen;
-  } catch (const nutrimap::testing::ScriptExhausted&) {
-    run.screen = run.io.display.last;
-  }
-  if (atAlert) {
-    if (!watch.seen) {
+  const auto shown = ParseCapture(std::cin);
+  // The seed whose model the terminal shows, or else the one closest to it.
+  std::optional<nutrimap::Screen> best;
+  uint32_t bestSeed = firstSeed;
+  int fewest = kRows * kColumns + 1;
+  for (uint32_t seed = firstSeed; seed <= lastSeed && fewest > 0; ++seed) {
+    const std::optional<nutrimap::Screen> model = ModelScreen(folder, argv[3], seed);
+    if (!model) {
       std::cout << "no alert after the last key\n";
       return 1;
     }
-    run.screen = watch.screen;
-  }
-  const auto shown = ParseCapture(std::cin);
-  int wrong = 0;
-  for (int row = 1; row <= kRows; ++row)
-    for (int column = 1; column <= kColumns; ++column) {
-      const nutrimap::Cell& cell = run.screen.At(row, column);
-      CellLook want = nutrimap::LookOfAttribute(cell.attr, colours);
-      want.pair = 0;
-      const char32_t glyph = nutrimap::Cp437ToUnicode(cell.ch);
-      Shown got;
-      if (static_cast<size_t>(row - 1) < shown.size() &&
-          static_cast<size_t>(column - 1) < shown[row - 1].size())
-        got = shown[row - 1][column - 1];
-      if (colours == 0) want.fg = want.bg = -1;
-      if (got.glyph == glyph && got.look == want) continue;
-      if (++wrong <= 10)
-        std::cout << "row " << row << " column " << column << ": model " << Describe(glyph, want)
-                  << ", terminal " << Describe(got.glyph, got.look) << "\n";
+    const int wrong = CountDifferences(*model, shown, colours, nullptr);
+    if (wrong < fewest) {
+      fewest = wrong;
+      best = model;
+      bestSeed = seed;
     }
-  if (wrong > 0) std::cout << wrong << " cells differ\n";
-  return wrong == 0 ? 0 : 1;
+  }
+  if (fewest == 0) return 0;
+  if (firstSeed != lastSeed)
+    std::cout << "no seed from " << firstSeed << " to " << lastSeed << " gives this screen; "
+              << bestSeed << " comes closest:\n";
+  CountDifferences(*best, shown, colours, &std::cout);
+  return 1;
 }
