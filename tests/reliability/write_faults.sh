@@ -39,6 +39,10 @@ mkdb="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 driver="$(cd "$(dirname "$2")" && pwd)/$(basename "$2")"
 work="$(mktemp -d "${TMPDIR:-/tmp}/nutrimap-faults.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
+# A pipe nothing is ever written to: a read from it that times out waits without starting
+# a process, so a kill lands when it was meant to.
+mkfifo "$work/never"
+exec {never}<>"$work/never"
 
 failed=0
 runs=0
@@ -69,9 +73,14 @@ make_case() {  # make_case <case> <folder>
       csv 120 >"$2/in.csv" && "$mkdb" "$2/NUTRDB" "$2/in.csv" >/dev/null 2>&1 &&
         "$driver" run "$2" 'Enter Enter "2" Enter F4 F8 "LUNCH" Enter F6 Enter' &&
         rm -f "$2/.NUTRDB.lock" && printf 'AN EARLIER PRINTOUT\n\n' >"$2/PRINTOUT.TXT" || return 1
-      local keys='Enter F5 Enter N Enter F10 Enter'
-      [ "$1" = diet-print ] && keys='Enter F4 F8 "LUNCH" Enter F7 Enter F5 Enter F10 Enter'
-      printf '%q run . %q\n' "$driver" "$keys" >"$2/print.sh"
+      local keys='Enter F5 Enter N Enter F10 Enter' declined='Enter F5 N Enter F10 Enter'
+      if [ "$1" = diet-print ]; then
+        keys='Enter F4 F8 "LUNCH" Enter F7 Enter F5 Enter F10 Enter'
+        declined='Enter F4 F8 "LUNCH" Enter F7 Enter F5 N Enter F10 Enter'
+      fi
+      printf 'exec %q run . %q\n' "$driver" "$keys" >"$2/print.sh"
+      # The same run with the printout declined, to time the rest of it.
+      printf 'exec %q run . %q\n' "$driver" "$declined" >"$2/noprint.sh"
       return 0
       ;;
   esac
@@ -84,7 +93,7 @@ make_case() {  # make_case <case> <folder>
   if [ "$1" = diet-save ]; then
     "$mkdb" "$2/NUTRDB" "$2/in.csv" >/dev/null 2>&1
     printf 'OLD DIET' >"$2/LUNCH.DIE"
-    printf '%q run . %q\n' "$driver" 'Enter Enter "2" Enter F4 F8 "LUNCH" Enter F6 Enter' >"$2/save.sh"
+    printf 'exec %q run . %q\n' "$driver" 'Enter Enter "2" Enter F4 F8 "LUNCH" Enter F6 Enter' >"$2/save.sh"
   fi
   return 0
 }
@@ -124,6 +133,12 @@ cases=(mkdb-new mkdb-replace export-new export-replace diet-save food-print diet
 hash_of() { [ -e "$1" ] && sha256sum <"$1" | cut -d' ' -f1 || echo absent; }
 temporaries() { find "$1" -maxdepth 1 -name '.*.new' | wc -l; }
 size_of() { stat -c %s "$1"; }
+elapsed_us() {  # elapsed_us <folder> <command>: the command's time there, the mean of five
+  local start
+  start=$(date +%s%N)
+  for _ in 1 2 3 4 5; do (cd "$1" && $2 >/dev/null 2>&1); done
+  echo $((($(date +%s%N) - start) / 5000))
+}
 # The folder's files but the target and what a run itself leaves, each with its hash.
 others() {  # others <folder> <target>
   local f
@@ -281,10 +296,17 @@ for c in "${cases[@]}"; do
     echo "$c: a file-size limit in the middle of $limits lines"
   fi
 
-  # SIGKILL at random instants: the delay spread over about twice the run's length.
-  start=$(date +%s%N)
-  (cd "$ref" && $(again_of "$c") >/dev/null 2>&1)
-  span=$((($(date +%s%N) - start) / 1000 * 2 + 1))  # microseconds
+  # SIGKILL at random instants: the delay spread over about twice the run's length. Most of
+  # a printout's run is start-up and leaving, so there the delays start at a third of the
+  # time of the same run without the printout and spread over the rest of the run's time
+  # (measured, it includes the wait for the ending, so the printout falls well within).
+  lead=0
+  span=$(($(elapsed_us "$ref" "$(again_of "$c")") * 2 + 1))
+  if [ "$target" = PRINTOUT.TXT ]; then
+    lead=$(($(elapsed_us "$ref" "bash noprint.sh") / 3))
+    span=$(((span - 1) / 2 - lead))
+    span=$((span < 1000 ? 1000 : span))
+  fi
   kept_old=0
   got_new=0
   in_part=0
@@ -293,8 +315,8 @@ for c in "${cases[@]}"; do
     setup "$c" "$dir"
     (cd "$dir" && exec $(command_of "$c") >/dev/null 2>&1) &
     pid=$!
-    delay=$(((RANDOM * 32768 + RANDOM) % span))
-    sleep "$(printf '%d.%06d' $((delay / 1000000)) $((delay % 1000000)))"
+    delay=$((lead + (RANDOM * 32768 + RANDOM) % span))
+    read -r -t "$(printf '%d.%06d' $((delay / 1000000)) $((delay % 1000000)))" -u "$never"
     kill -KILL "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
     now="$(hash_of "$dir/$target")"
