@@ -2,9 +2,11 @@
 // front end with the given keys to get the model, reads a tmux capture of the real program
 // after the same keys (`capture-pane -p -e -N`) from standard input, and checks every cell's
 // character and look (colours, bold, blink, reverse, underline) against the mapping the
-// real front end uses. Prints the cells that differ; exit status 1 when any does.
+// real front end uses. With --ascii the model's cells are taken through the ASCII stand-ins
+// the front end sends where the locale is not UTF-8. Prints the cells that differ; exit status
+// 1 when any does.
 //
-//   screen_fidelity <food file> <colours: 16, 8 or 0> <key script> [folder] < capture
+//   screen_fidelity [--ascii] <food file> <colours: 16, 8 or 0> <key script> [folder] < capture
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,9 +18,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_printer.h"
 #include "platform/terminal_look.h"
 #include "program_run.h"
-#include "ui/cp437.h"
 
 namespace {
 
@@ -132,8 +134,14 @@ std::string Describe(char32_t glyph, const CellLook& look) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool asciiOnly = argc > 1 && std::string_view(argv[1]) == "--ascii";
+  if (asciiOnly) {
+    --argc;
+    ++argv;
+  }
   if (argc != 4 && argc != 5) {
-    std::cerr << "usage: screen_fidelity <food file> <colours> <key script> [folder] < capture\n";
+    std::cerr << "usage: screen_fidelity [--ascii] <food file> <colours> <key script> [folder] "
+                 "< capture\n";
     return 2;
   }
   std::ifstream food(argv[1], std::ios::binary);
@@ -159,7 +167,10 @@ int main(int argc, char** argv) {
   nutrimap::testing::ProgramRun run;
   AlertWatch watch(run.io);
   run.io.keyboard.Add(script);
-  nutrimap::Platform platform = run.io.With({.clock = &watch});
+  // The printout goes where the real program's goes, so a printout that cannot be written
+  // (a folder named PRINTOUT.TXT) fails in the model too.
+  nutrimap::FilePrinter printer((folder / "PRINTOUT.TXT").string());
+  nutrimap::Platform platform = run.io.With({.clock = &watch, .printer = &printer});
   try {
     run.screen = nutrimap::RunNutrimap(platform, folder).screen;
   } catch (const nutrimap::testing::ScriptExhausted&) {
@@ -177,9 +188,9 @@ int main(int argc, char** argv) {
   for (int row = 1; row <= kRows; ++row)
     for (int column = 1; column <= kColumns; ++column) {
       const nutrimap::Cell& cell = run.screen.At(row, column);
-      CellLook want = nutrimap::LookOfAttribute(cell.attr, colours);
+      const auto [glyph, look] = nutrimap::ShowCell(cell, colours, asciiOnly);
+      CellLook want = look;
       want.pair = 0;
-      const char32_t glyph = nutrimap::Cp437ToUnicode(cell.ch);
       Shown got;
       if (static_cast<size_t>(row - 1) < shown.size() &&
           static_cast<size_t>(column - 1) < shown[row - 1].size())
