@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <random>
@@ -18,9 +19,10 @@ namespace nutrimap {
 namespace {
 
 // Sequences of a made-up terminal, each easy to read back: ESC [ numbers letter.
-PainterStrings TestStrings(int colours) {
+PainterStrings TestStrings(int colours, bool asciiOnly = false) {
   PainterStrings strings;
   strings.colours = colours;
+  strings.asciiOnly = asciiOnly;
   strings.moveTo = [](int row, int column) {
     return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
   };
@@ -162,14 +164,15 @@ class VirtualTerminal {
   int bottom_ = kRows;
 };
 
+// The model's cells as the front end shows them: glyphs, or their ASCII stand-ins.
 void ExpectShows(const VirtualTerminal& terminal, const Screen& screen, int colours,
-                 const std::string& what) {
+                 const std::string& what, bool asciiOnly = false) {
   int wrong = 0;
   for (int row = 1; row <= kRows; ++row)
     for (int column = 1; column <= kColumns; ++column) {
       if (row == kRows && column == kColumns) continue;
-      CellLook look = LookOfAttribute(screen.At(row, column).attr, colours);
-      const VirtualCell want{Cp437ToUnicode(screen.At(row, column).ch), look};
+      const auto [glyph, look] = ShowCell(screen.At(row, column), colours, asciiOnly);
+      const VirtualCell want{glyph, look};
       const VirtualCell& got = terminal.At(row, column);
       // Pair numbers are curses' business; the painter sends colours and attributes.
       const bool coloursRight = colours == 0 || (got.look.fg == look.fg && got.look.bg == look.bg);
@@ -214,10 +217,22 @@ Screen ListScreen(int top, int bar, std::mt19937& random) {
   return screen;
 }
 
+// In both character sets: UTF-8, and ASCII stand-ins, where no byte above ASCII may go out.
 TEST(TerminalPainter, EveryPaintLeavesTheTerminalShowingTheModel) {
+  for (const bool asciiOnly : {false, true})
   for (int colours : {16, 8, 0}) {
     std::mt19937 random(7);
-    TerminalPainter painter(TestStrings(colours));
+    TerminalPainter painter(TestStrings(colours, asciiOnly));
+    const std::string kind = std::to_string(colours) + " colours" + (asciiOnly ? ", ASCII" : "");
+    const auto paint = [&](const Screen& screen) {
+      const std::string bytes = painter.Paint(screen);
+      if (asciiOnly) {
+        EXPECT_TRUE(std::none_of(bytes.begin(), bytes.end(),
+                                 [](char c) { return static_cast<uint8_t>(c) >= 0x80; }))
+            << kind;
+      }
+      return bytes;
+    };
     VirtualTerminal terminal;
     struct Step {
       const char* what;
@@ -231,9 +246,8 @@ TEST(TerminalPainter, EveryPaintLeavesTheTerminalShowingTheModel) {
     for (const Step& step : steps) {
       std::mt19937 rowValues(static_cast<unsigned>(step.top));
       const Screen screen = ListScreen(step.top, step.bar, rowValues);
-      terminal.Play(painter.Paint(screen));
-      ExpectShows(terminal, screen, colours,
-                  std::string(step.what) + ", " + std::to_string(colours) + " colours");
+      terminal.Play(paint(screen));
+      ExpectShows(terminal, screen, colours, std::string(step.what) + ", " + kind, asciiOnly);
     }
     // Scattered changes in every attribute, and an invalidated terminal drawn afresh.
     Screen screen = ListScreen(1, 10, random);
@@ -246,8 +260,9 @@ TEST(TerminalPainter, EveryPaintLeavesTheTerminalShowingTheModel) {
         painter.Invalidate();
       }
       if (k % 10 == 0) {
-        terminal.Play(painter.Paint(screen));
-        ExpectShows(terminal, screen, colours, "scattered change " + std::to_string(k));
+        terminal.Play(paint(screen));
+        ExpectShows(terminal, screen, colours, "scattered change " + std::to_string(k) + ", " + kind,
+                    asciiOnly);
       }
     }
   }
