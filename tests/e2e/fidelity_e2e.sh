@@ -26,8 +26,10 @@ e2e_work fidelity
 # what the folder holds besides NUTRDB ("full diet": FULL.DIE of 20 lines; "no printer": a
 # folder named PRINTOUT.TXT, so a printout cannot be written). "wait" in the tmux keys waits
 # about two seconds, for a question that comes after an alert; a script ending in @alert
-# compares the screen while the alert after its last key sounds (a message stands that long).
+# compares the screen while the alert after its last key sounds (a message stands that long),
+# one ending in @title takes any colour but the background's for each block of the logo.
 screens=(
+  "the title with the colour question||@title"
   "FOODFILE in colour|Enter|Enter"
   "FOODFILE in monochrome|n|N"
   "the bar moved|Enter Down Down Down|Enter Down Down Down"

@@ -20,6 +20,7 @@
 
 #include "platform/file_printer.h"
 #include "platform/terminal_look.h"
+#include "info/title.h"
 #include "program_run.h"
 
 namespace {
@@ -159,11 +160,16 @@ int main(int argc, char** argv) {
     own->Write("NUTRDB", bytes);
   }
   // A script ending in "@alert" compares the screen shown while the alert after its last key
-  // sounds (a framed message stands only that long).
+  // sounds (a framed message stands only that long); one ending in "@title" a screen with
+  // the logo, whose blocks take colours drawn at random: any colour but the background's.
   std::string script = argv[3];
-  constexpr std::string_view kAtAlert = " @alert";
-  const bool atAlert = script.ends_with(kAtAlert);
-  if (atAlert) script.resize(script.size() - kAtAlert.size());
+  const auto marked = [&script](std::string_view mark) {
+    if (!script.ends_with(mark)) return false;
+    script.resize(script.size() - mark.size());
+    return true;
+  };
+  const bool atAlert = marked("@alert");
+  const bool logo = marked("@title");
   nutrimap::testing::ProgramRun run;
   AlertWatch watch(run.io);
   run.io.keyboard.Add(script);
@@ -185,20 +191,36 @@ int main(int argc, char** argv) {
   }
   const auto shown = ParseCapture(std::cin);
   int wrong = 0;
+  // What the terminal should show for a cell: its glyph or stand-in, and its look.
+  const auto expected = [&](const nutrimap::Cell& cell) {
+    auto [glyph, look] = nutrimap::ShowCell(cell, colours, asciiOnly);
+    look.pair = 0;
+    if (colours == 0) look.fg = look.bg = -1;
+    return Shown{glyph, look};
+  };
   for (int row = 1; row <= kRows; ++row)
     for (int column = 1; column <= kColumns; ++column) {
       const nutrimap::Cell& cell = run.screen.At(row, column);
-      const auto [glyph, look] = nutrimap::ShowCell(cell, colours, asciiOnly);
-      CellLook want = look;
-      want.pair = 0;
+      const Shown want = expected(cell);
       Shown got;
       if (static_cast<size_t>(row - 1) < shown.size() &&
           static_cast<size_t>(column - 1) < shown[row - 1].size())
         got = shown[row - 1][column - 1];
-      if (colours == 0) want.fg = want.bg = -1;
-      if (got.glyph == glyph && got.look == want) continue;
+      const auto same = [&got](const Shown& other) {
+        return got.glyph == other.glyph && got.look == other.look;
+      };
+      if (same(want)) continue;
+      if (logo && row <= nutrimap::kLogoRows && (cell.ch == 0xDB || cell.ch == 0xDD)) {
+        const int background = cell.attr >> 4;
+        bool any = false;
+        for (int colour = 0; colour < 16 && !any; ++colour)
+          any = colour != background &&
+                same(expected({cell.ch, static_cast<uint8_t>((background << 4) | colour)}));
+        if (any) continue;
+      }
       if (++wrong <= 10)
-        std::cout << "row " << row << " column " << column << ": model " << Describe(glyph, want)
+        std::cout << "row " << row << " column " << column << ": model "
+                  << Describe(want.glyph, want.look)
                   << ", terminal " << Describe(got.glyph, got.look) << "\n";
     }
   if (wrong > 0) std::cout << wrong << " cells differ\n";
