@@ -1,5 +1,7 @@
 #include "food/food_list.h"
 
+#include <algorithm>
+
 #include "food/food_file.h"
 #include "ui/console.h"
 
@@ -24,13 +26,23 @@ void RedrawFoodList(Console& console, FoodFile& file, FoodListView& view) {
 void ForceRedrawFoodList(Console& console, FoodFile& file, FoodListView& view) {
   // Pull the list back so its last row is at most the marker, keeping the same record
   // under the bar.
+  long pulled = 0;
   while (view.TopRecord > file.EndMarkerRecord - 19) {
     --view.TopRecord;
-    ++view.HighlightRow;
+    ++pulled;
   }
-  if (view.HighlightRow > 20) view.HighlightRow = 20;
   while (view.TopRecord > kLastTopRecord) --view.TopRecord;
-  while (view.TopRecord < 1) ++view.TopRecord;
+  long raised = 0;
+  while (view.TopRecord < 1) {
+    ++view.TopRecord;
+    ++raised;
+  }
+  // A file shorter than a page cannot be pulled back past record 1: the rows the top is
+  // raised back over are taken off the pull-back again, so the bar stays on the record it
+  // was on instead of sliding down at every redraw onto the marker and the blank rows.
+  // A top set below 1 on purpose (Home, PgUp) keeps its bar row.
+  view.HighlightRow += static_cast<int>(pulled - std::min(pulled, raised));
+  if (view.HighlightRow > 20) view.HighlightRow = 20;
 
   console.UseNormal();
   const long highlighted = view.HighlightedRecord();

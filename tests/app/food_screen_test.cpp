@@ -74,7 +74,7 @@ TEST_F(FoodScreen, SpaceBarIsDown) {
   RunProgram(space, folder, "Enter Space Space");
   RunProgram(down, folder, "Enter Down Down");
   EXPECT_EQ(DumpScreen(space.screen), DumpScreen(down.screen));
-  EXPECT_EQ(space.screen.RowAttrs(17), std::string(80, '\x71'));  // record 16 under the bar
+  EXPECT_EQ(space.screen.RowAttrs(13), std::string(80, '\x71'));  // record 12 under the bar
 }
 
 TEST_F(FoodScreen, ThePromptStandsOnRow23InPromptColours) {

@@ -26,12 +26,12 @@ TEST(MouseClicks, DoWhatTheirKeysDo) {
     const char* clicks;
     const char* keys;
   };
-  // The bar starts on screen row 15 (on the fixture's last food, below the middle of the
-  // list); the marker of the line selection on the diet's last line.
+  // The bar starts on screen row 11 (record 10 of the fixture's 15 foods); the marker of
+  // the line selection on the diet's last line.
   const Case cases[] = {
-      {"a click on a food row moves the bar there", "Enter Click@10", "Enter Up Up Up Up Up"},
-      {"a click below the bar", "Enter Click@18", "Enter Down Down Down"},
-      {"a double click adds the food as Enter does", "Enter Click@10 DoubleClick@10 \"2\" Enter",
+      {"a click on a food row moves the bar there", "Enter Click@6", "Enter Up Up Up Up Up"},
+      {"a click below the bar", "Enter Click@18", "Enter Down Down Down Down Down Down Down"},
+      {"a double click adds the food as Enter does", "Enter Click@6 DoubleClick@6 \"2\" Enter",
        "Enter Up Up Up Up Up Enter \"2\" Enter"},
       {"a click in the line selection moves the marker", "Enter Enter \"2\" Enter F4 F3 Click@6",
        "Enter Enter \"2\" Enter F4 F3 Down Down Down Down"},

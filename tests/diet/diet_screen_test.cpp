@@ -280,6 +280,20 @@ TEST(AddFoodToDiet, TheEndMarkerAndTheRowsBelowItAreNoFood) {
   }
 }
 
+TEST(AddFoodToDiet, OnAFileShorterThanAPageEveryEnterTakesTheFoodUnderTheBar) {
+  // Each food added, flip and help page draws the list again; on 15 foods the bar must
+  // still be on OATS (record 10) every time, not slide down onto the end marker.
+  TempFolder folder;
+  folder.Write("NUTRDB", testing::ReadFixture("nutrdb-15"));
+  ProgramRun run;
+  RunProgram(run, folder,
+             "Enter Enter \"1\" Enter Enter \"2\" Enter F4 F4 F1 Esc Enter \"3\" Enter F4");
+  for (int row = 2; row <= 4; ++row)
+    EXPECT_EQ(run.screen.RowText(row).substr(17, 17), "OATS (1 CUP, 81G)") << row;
+  EXPECT_EQ(run.screen.RowText(4).substr(0, 7), "      3");
+  EXPECT_EQ(run.screen.RowText(5), std::string(80, ' '));
+}
+
 TEST(RedrawDietScreen, ShowsLinesDownToTheFirstBlankQuantityAndBlanksTheRest) {
   DietProgram p;
   std::vector<std::string> lines = NumberedDietLines(10);

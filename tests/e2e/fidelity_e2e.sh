@@ -26,10 +26,8 @@ e2e_work fidelity
 # what the folder holds besides NUTRDB ("full diet": FULL.DIE of 20 lines; "no printer": a
 # folder named PRINTOUT.TXT, so a printout cannot be written). "wait" in the tmux keys waits
 # about two seconds, for a question that comes after an alert; a script ending in @alert
-# compares the screen while the alert after its last key sounds (a message stands that long),
-# one ending in @title takes any colour but the background's for each block of the logo.
+# compares the screen while the alert after its last key sounds (a message stands that long).
 screens=(
-  "the title with the colour question||@title"
   "FOODFILE in colour|Enter|Enter"
   "FOODFILE in monochrome|n|N"
   "the bar moved|Enter Down Down Down|Enter Down Down Down"
@@ -147,6 +145,82 @@ for n in "${!cases[@]}"; do
   [ "$locale" = C ] && ascii=(--ascii)
   if report="$("$fidelity" "${ascii[@]}" "$fixture" "$colours" "$script" "$work/$n" \
     <"$work/capture-$n" 2>&1)"; then
+    passed=$((passed + 1))
+    echo "ok   $what"
+  else
+    failed=$((failed + 1))
+    echo "FAIL $what" >&2
+    printf '%s\n' "$report" | sed 's/^/     | /' >&2
+  fi
+done
+
+# The title and the colour question: their colours are random, seeded with the millisecond
+# of the day the program started at, so the model is looked for among the seeds from just
+# before a pane was started to the moment its title was first seen. The title is read in its
+# pause, once its second drawing (the one with the tones) has stopped changing.
+ms_of_day() {
+  local h m s ns
+  read -r h m s ns < <(date '+%H %M %S %N')
+  echo $((((10#$h * 60 + 10#$m) * 60 + 10#$s) * 1000 + 10#$ns / 1000000))
+}
+titles=()
+for locale in C.UTF-8 C; do
+  for entry in "${terms[@]}"; do
+    titles+=("$locale $entry|the title in its pause|@alert" "$locale $entry|the colour question|")
+  done
+done
+started=$(ms_of_day)
+for n in "${!titles[@]}"; do
+  IFS='|' read -r setting _ <<<"${titles[$n]}"
+  read -r locale term colours <<<"$setting"
+  mkdir -p "$work/t$n"
+  cp "$fixture" "$work/t$n/NUTRDB"
+  tm new-session -d -x 80 -y 25 -s "t$n" \
+    "cd $(printf '%q' "$work/t$n") && LC_ALL=$locale TERM=$term $(printf '%q' "$bin"); sleep 30"
+done
+declare -A seen previous stable
+deadline=$((SECONDS + 30))
+left=${#titles[@]}
+while [ "$left" -gt 0 ] && [ "$SECONDS" -le "$deadline" ]; do
+  for n in "${!titles[@]}"; do
+    [ -f "$work/title-capture-$n" ] && continue
+    IFS='|' read -r _ name script <<<"${titles[$n]}"
+    capture="$(tm capture-pane -p -e -N -t "t$n")"
+    if [ -z "${seen[$n]:-}" ] && grep -qF "PLEASE WAIT" <<<"$capture"; then
+      seen[$n]=$(ms_of_day)
+    fi
+    [ -n "${seen[$n]:-}" ] || continue
+    if [ -n "$script" ]; then
+      # The title: three looks a tenth of a second apart that agree.
+      if [ "$capture" = "${previous[$n]:-}" ]; then
+        stable[$n]=$((${stable[$n]:-0} + 1))
+      else
+        stable[$n]=0
+      fi
+      previous[$n]="$capture"
+      [ "${stable[$n]}" -ge 3 ] && ! grep -qF "(Y/N)" <<<"$capture" || continue
+    else
+      grep -qF "(Y/N)" <<<"$capture" || continue
+    fi
+    printf '%s\n' "$capture" >"$work/title-capture-$n"
+    left=$((left - 1))
+  done
+  sleep 0.1
+done
+for n in "${!titles[@]}"; do
+  IFS='|' read -r setting name script <<<"${titles[$n]}"
+  read -r locale term colours <<<"$setting"
+  what="$name, TERM=$term, $locale"
+  if [ ! -f "$work/title-capture-$n" ]; then
+    failed=$((failed + 1))
+    echo "FAIL $what: never seen settled" >&2
+    tm capture-pane -p -t "t$n" | sed 's/^/     | /' >&2
+    continue
+  fi
+  ascii=()
+  [ "$locale" = C ] && ascii=(--ascii)
+  if report="$("$fidelity" "${ascii[@]}" "--seeds=$started-${seen[$n]}" "$fixture" "$colours" \
+    "$script" <"$work/title-capture-$n")"; then
     passed=$((passed + 1))
     echo "ok   $what"
   else

@@ -4,9 +4,12 @@
 // character and look (colours, bold, blink, reverse, underline) against the mapping the
 // real front end uses. With --ascii the model's cells are taken through the ASCII stand-ins
 // the front end sends where the locale is not UTF-8. Prints the cells that differ; exit status
-// 1 when any does.
+// 1 when any does. The title's colours are random: given the milliseconds of the day the real program may
+// have seeded its numbers with, the model is made with each of them in turn, and the screen
+// passes when one of them gives it exactly.
 //
-//   screen_fidelity [--ascii] <food file> <colours: 16, 8 or 0> <key script> [folder] < capture
+//   screen_fidelity [--ascii] [--seeds=FROM-TO] <food file> <colours: 16, 8 or 0> <key script>
+//     [folder] < capture
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,7 +23,6 @@
 
 #include "platform/file_printer.h"
 #include "platform/terminal_look.h"
-#include "info/title.h"
 #include "program_run.h"
 
 namespace {
@@ -132,17 +134,86 @@ std::string Describe(char32_t glyph, const CellLook& look) {
   return out.str();
 }
 
+// The model after the key script: the screen when the keys ran out, or with "@alert" the one
+// shown at the first pause taken after them (an alert's beeps, or the title's pause when
+// there were no keys at all).
+std::optional<nutrimap::Screen> ModelScreen(const std::filesystem::path& folder, std::string script,
+                                            uint32_t seed) {
+  constexpr std::string_view kAtAlert = "@alert";
+  const bool atAlert = script.ends_with(kAtAlert);
+  if (atAlert) script.resize(script.size() - kAtAlert.size());
+  nutrimap::testing::ProgramRun run;
+  run.io.clock.seed = seed;
+  AlertWatch watch(run.io);
+  run.io.keyboard.Add(script);
+  // The printout goes where the real program's goes, so a printout that cannot be written
+  // (a folder named PRINTOUT.TXT) fails in the model too.
+  nutrimap::FilePrinter printer((folder / "PRINTOUT.TXT").string());
+  nutrimap::Platform platform = run.io.With({.clock = &watch, .printer = &printer});
+  try {
+    run.screen = nutrimap::RunNutrimap(platform, folder).screen;
+  } catch (const nutrimap::testing::ScriptExhausted&) {
+    run.screen = run.io.display.last;
+  }
+  if (!atAlert) return run.screen;
+  if (!watch.seen) return std::nullopt;
+  return watch.screen;
+}
+
+// The cells where the terminal shows something else than the model; the first ten are
+// described on `report` when one is given.
+int CountDifferences(const nutrimap::Screen& model, const std::vector<std::vector<Shown>>& shown,
+                     int colours, bool asciiOnly, std::ostream* report) {
+  int wrong = 0;
+  for (int row = 1; row <= kRows; ++row)
+    for (int column = 1; column <= kColumns; ++column) {
+      const nutrimap::Cell& cell = model.At(row, column);
+      const auto [glyph, look] = nutrimap::ShowCell(cell, colours, asciiOnly);
+      CellLook want = look;
+      want.pair = 0;
+      Shown got;
+      if (static_cast<size_t>(row - 1) < shown.size() &&
+          static_cast<size_t>(column - 1) < shown[row - 1].size())
+        got = shown[row - 1][column - 1];
+      if (colours == 0) want.fg = want.bg = -1;
+      if (got.glyph == glyph && got.look == want) continue;
+      if (++wrong <= 10 && report)
+        *report << "row " << row << " column " << column << ": model " << Describe(glyph, want)
+                << ", terminal " << Describe(got.glyph, got.look) << "\n";
+    }
+  if (wrong > 0 && report) *report << wrong << " cells differ\n";
+  return wrong;
+}
+
+// "--seeds=FROM-TO": the milliseconds of the day the real program may have seeded its random
+// numbers with (the title's colours come from them).
+bool ReadSeeds(std::string_view argument, uint32_t& from, uint32_t& to) {
+  constexpr std::string_view kSeeds = "--seeds=";
+  if (!argument.starts_with(kSeeds)) return false;
+  const std::string range(argument.substr(kSeeds.size()));
+  const size_t dash = range.find('-');
+  if (dash == std::string::npos) return false;
+  from = static_cast<uint32_t>(std::stoul(range.substr(0, dash)));
+  to = static_cast<uint32_t>(std::stoul(range.substr(dash + 1)));
+  return from <= to;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool asciiOnly = argc > 1 && std::string_view(argv[1]) == "--ascii";
-  if (asciiOnly) {
-    --argc;
-    ++argv;
+  // Without seeds the model's seed is the scripted one, which only screens without the
+  // title's colours may rely on.
+  uint32_t firstSeed = nutrimap::testing::VirtualClock{}.seed, lastSeed = firstSeed;
+  bool asciiOnly = false;
+  for (; argc > 1; --argc, ++argv) {
+    if (std::string_view(argv[1]) == "--ascii")
+      asciiOnly = true;
+    else if (!ReadSeeds(argv[1], firstSeed, lastSeed))
+      break;
   }
   if (argc != 4 && argc != 5) {
-    std::cerr << "usage: screen_fidelity [--ascii] <food file> <colours> <key script> [folder] "
-                 "< capture\n";
+    std::cerr << "usage: screen_fidelity [--ascii] [--seeds=FROM-TO] <food file> <colours> "
+                 "<key script> [folder] < capture\n";
     return 2;
   }
   std::ifstream food(argv[1], std::ios::binary);
@@ -159,70 +230,28 @@ int main(int argc, char** argv) {
     folder = own.emplace().path();
     own->Write("NUTRDB", bytes);
   }
-  // A script ending in "@alert" compares the screen shown while the alert after its last key
-  // sounds (a framed message stands only that long); one ending in "@title" a screen with
-  // the logo, whose blocks take colours drawn at random: any colour but the background's.
-  std::string script = argv[3];
-  const auto marked = [&script](std::string_view mark) {
-    if (!script.ends_with(mark)) return false;
-    script.resize(script.size() - mark.size());
-    return true;
-  };
-  const bool atAlert = marked("@alert");
-  const bool logo = marked("@title");
-  nutrimap::testing::ProgramRun run;
-  AlertWatch watch(run.io);
-  run.io.keyboard.Add(script);
-  // The printout goes where the real program's goes, so a printout that cannot be written
-  // (a folder named PRINTOUT.TXT) fails in the model too.
-  nutrimap::FilePrinter printer((folder / "PRINTOUT.TXT").string());
-  nutrimap::Platform platform = run.io.With({.clock = &watch, .printer = &printer});
-  try {
-    run.screen = nutrimap::RunNutrimap(platform, folder).screen;
-  } catch (const nutrimap::testing::ScriptExhausted&) {
-    run.screen = run.io.display.last;
-  }
-  if (atAlert) {
-    if (!watch.seen) {
+  const auto shown = ParseCapture(std::cin);
+  // The seed whose model the terminal shows, or else the one closest to it.
+  std::optional<nutrimap::Screen> best;
+  uint32_t bestSeed = firstSeed;
+  int fewest = kRows * kColumns + 1;
+  for (uint32_t seed = firstSeed; seed <= lastSeed && fewest > 0; ++seed) {
+    const std::optional<nutrimap::Screen> model = ModelScreen(folder, argv[3], seed);
+    if (!model) {
       std::cout << "no alert after the last key\n";
       return 1;
     }
-    run.screen = watch.screen;
-  }
-  const auto shown = ParseCapture(std::cin);
-  int wrong = 0;
-  // What the terminal should show for a cell: its glyph or stand-in, and its look.
-  const auto expected = [&](const nutrimap::Cell& cell) {
-    auto [glyph, look] = nutrimap::ShowCell(cell, colours, asciiOnly);
-    look.pair = 0;
-    if (colours == 0) look.fg = look.bg = -1;
-    return Shown{glyph, look};
-  };
-  for (int row = 1; row <= kRows; ++row)
-    for (int column = 1; column <= kColumns; ++column) {
-      const nutrimap::Cell& cell = run.screen.At(row, column);
-      const Shown want = expected(cell);
-      Shown got;
-      if (static_cast<size_t>(row - 1) < shown.size() &&
-          static_cast<size_t>(column - 1) < shown[row - 1].size())
-        got = shown[row - 1][column - 1];
-      const auto same = [&got](const Shown& other) {
-        return got.glyph == other.glyph && got.look == other.look;
-      };
-      if (same(want)) continue;
-      if (logo && row <= nutrimap::kLogoRows && (cell.ch == 0xDB || cell.ch == 0xDD)) {
-        const int background = cell.attr >> 4;
-        bool any = false;
-        for (int colour = 0; colour < 16 && !any; ++colour)
-          any = colour != background &&
-                same(expected({cell.ch, static_cast<uint8_t>((background << 4) | colour)}));
-        if (any) continue;
-      }
-      if (++wrong <= 10)
-        std::cout << "row " << row << " column " << column << ": model "
-                  << Describe(want.glyph, want.look)
-                  << ", terminal " << Describe(got.glyph, got.look) << "\n";
+    const int wrong = CountDifferences(*model, shown, colours, asciiOnly, nullptr);
+    if (wrong < fewest) {
+      fewest = wrong;
+      best = model;
+      bestSeed = seed;
     }
-  if (wrong > 0) std::cout << wrong << " cells differ\n";
-  return wrong == 0 ? 0 : 1;
+  }
+  if (fewest == 0) return 0;
+  if (firstSeed != lastSeed)
+    std::cout << "no seed from " << firstSeed << " to " << lastSeed << " gives this screen; "
+              << bestSeed << " comes closest:\n";
+  CountDifferences(*best, shown, colours, asciiOnly, &std::cout);
+  return 1;
 }

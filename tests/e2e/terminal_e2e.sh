@@ -11,45 +11,18 @@
 # The food file is the fixture tests/fixtures/nutrdb-15, so the second argument is not used.
 set -uo pipefail
 
-if [ $# -lt 1 ] || [ ! -x "$1" ]; then
-  echo "usage: $0 <nutrimap binary> [<nutrimap-mkdb binary>]" >&2
-  exit 2
-fi
-command -v tmux >/dev/null || { echo "tmux is needed for this test" >&2; exit 2; }
-
-bin="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+source "$(dirname "$0")/e2e_lib.sh"
+e2e_binary "<nutrimap binary> [<nutrimap-mkdb binary>]" "$@"
 here="$(cd "$(dirname "$0")" && pwd)"
 fixture="$here/../fixtures/nutrdb-15"
 [ -f "$fixture" ] || { echo "fixture food file missing: $fixture" >&2; exit 2; }
+e2e_work e2e
 
-work="$(mktemp -d "${TMPDIR:-/tmp}/nutrimap-e2e.XXXXXX")"
-sock="nutrimap-e2e-$$-$RANDOM"
-cleanup() {
-  tmux -L "$sock" kill-server >/dev/null 2>&1
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-passed=0
-failed=0
-pass() {
-  passed=$((passed + 1))
-  echo "ok   $1"
-}
-fail() {
+fail() {  # fail <description> [what was seen]: a check that failed outside `check`
   failed=$((failed + 1))
   echo "FAIL $1" >&2
   if [ -n "${2:-}" ]; then printf '%s\n' "$2" | sed 's/^/     | /' >&2; fi
 }
-check() {  # check <description> <command...>: passes when the command succeeds
-  local what="$1"
-  shift
-  if "$@"; then pass "$what"; else fail "$what" "${detail:-}"; fi
-  detail=""
-}
-
-tm() { tmux -L "$sock" -f /dev/null "$@"; }
-pane() { tm capture-pane -p -t "$1"; }
 row() { pane "$1" | sed -n "${2}p"; }
 
 # The pane with colours, one line per row: "[fg7 bg4 bold]text[...]text". Attributes carry
@@ -114,18 +87,6 @@ styled() {
     }'
 }
 styled_row() { styled "$1" | sed -n "${2}p"; }
-
-# Polls until the pane shows the text (fixed string), for at most the given seconds.
-wait_for() {
-  local session="$1" text="$2" limit="${3:-10}"
-  local deadline=$((SECONDS + limit))
-  while [ "$SECONDS" -le "$deadline" ]; do
-    pane "$session" 2>/dev/null | grep -qF -- "$text" && return 0
-    sleep 0.1
-  done
-  detail="waited ${limit}s for: $text"$'\n'"$(pane "$session" 2>/dev/null)"
-  return 1
-}
 
 # The row (1-25) of the FOODFILE list that shows the highlight bar, blue on grey.
 bar_row() {

@@ -85,9 +85,10 @@ TEST(DeleteFood, NoOrABlankedAnswerDeletesNothing) {
 }
 
 TEST(DeleteFood, OnTheMarkerOrPastTheEndOfASmallFileNothingIsAsked) {
-  // 15 foods: the first redraw puts the bar on record 14; two Downs reach the marker, four
-  // a row past the end of the file.
-  for (const char* keys : {"Down Down", "Down Down Down Down"}) {
+  // 15 foods: the bar starts on record 10; six Downs reach the marker, eight a row past
+  // the end of the file.
+  for (const char* keys :
+       {"Down Down Down Down Down Down", "Down Down Down Down Down Down Down Down"}) {
     TempFolder folder;
     const std::string before = NumberedFoodFile(15);
     folder.Write("NUTRDB", before);

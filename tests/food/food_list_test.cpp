@@ -73,14 +73,14 @@ TEST(FoodListMovement, KeysMoveTheViewAtTheStartMiddleAndEnd) {
       {40, 21, 20, "Down", 21, 20},
       {40, 21, 1, "Home", 1, 1},
       {40, 1, 5, "End", 21, 20},
-      // 15 foods: Down walks on over the marker and the blank rows below it. Every full
-      // redraw pulls the list back 4 rows past record 1 and so moves the bar down by 4.
+      // 15 foods: Down walks on over the marker and the blank rows below it. A full
+      // redraw keeps the bar where the key put it: Home is record 1 on row 1 here too.
       {15, 1, 14, "Down", 1, 15},
       {15, 1, 15, "Down", 1, 16},
       {15, 1, 20, "Down", 1, 20},
-      {15, 1, 14, "Home", 1, 4},
+      {15, 1, 14, "Home", 1, 1},
       {15, 1, 14, "PgDn", 1, 14},
-      {15, 1, 14, "PgUp", 1, 17},
+      {15, 1, 14, "PgUp", 1, 14},
       {15, 1, 14, "End", 1, 20},
       {15, 1, 1, "Up", 1, 1},
   };
@@ -96,13 +96,22 @@ TEST(FoodListMovement, KeysMoveTheViewAtTheStartMiddleAndEnd) {
   }
 }
 
-TEST(FoodListDrawing, TheFirstDrawOfASmallFileMovesTheBarDownByThePullBack) {
+TEST(FoodListDrawing, RedrawsOfAFileShorterThanAPageKeepTheBarOnItsRecord) {
+  // 15 foods: the list cannot be pulled back past record 1, so no redraw may move the bar,
+  // however often the screen is drawn again (a flip, a help page, a food added).
   ListDriver d(15);
-  ForceRedrawFoodList(d.console, d.file, d.view);
-  EXPECT_EQ(d.view.TopRecord, 1);
-  EXPECT_EQ(d.view.HighlightRow, 14);  // still record 10 + 4 rows of pull-back
+  for (int redraw = 1; redraw <= 3; ++redraw) {
+    ForceRedrawFoodList(d.console, d.file, d.view);
+    EXPECT_EQ(d.view.TopRecord, 1) << "redraw " << redraw;
+    EXPECT_EQ(d.view.HighlightRow, 10) << "redraw " << redraw;
+    EXPECT_EQ(d.console.screen.RowAttrs(11), std::string(80, '\x71')) << "redraw " << redraw;
+  }
   EXPECT_EQ(d.console.screen.RowText(17).substr(29, 22), " END OF THE FOOD DATA ");
   EXPECT_EQ(d.console.screen.RowText(18), std::string(80, '\0'));
+  // A bar below the page's end stays below it too: the pull-back is no reason to move it.
+  d.view.HighlightRow = 18;
+  ForceRedrawFoodList(d.console, d.file, d.view);
+  EXPECT_EQ(d.view.HighlightRow, 18);
 }
 
 TEST(FoodListDrawing, TheBarIsReverseAcrossTheRowAndMovingItRewritesTwoRows) {
