@@ -200,8 +200,8 @@ bool BytesPerKey() {
   std::fprintf(report,
                "Bytes per key (the bundled foods; needed = UTF-8 bytes of the changed cells, one a "
                "cell in the C locale, where ASCII stand-ins go out)\n");
-  std::fprintf(report, "  %-16s %-8s %-26s %7s %7s %7s %7s  %s\n", "TERM", "locale", "key",
-               "cells", "needed", "sent", "ratio", "limit");
+  std::fprintf(report, "  %-16s %-8s %-26s %7s %7s %7s %7s  %s\n", "TERM", "locale", "key", "cells",
+               "needed", "sent", "ratio", "limit");
   bool within = true;
   std::vector<KeyScreens> screens;
   std::vector<const char*> names;

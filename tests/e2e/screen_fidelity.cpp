@@ -4,9 +4,9 @@
 // character and look (colours, bold, blink, reverse, underline) against the mapping the
 // real front end uses. With --ascii the model's cells are taken through the ASCII stand-ins
 // the front end sends where the locale is not UTF-8. Prints the cells that differ; exit status
-// 1 when any does. The title's colours are random: given the milliseconds of the day the real program may
-// have seeded its numbers with, the model is made with each of them in turn, and the screen
-// passes when one of them gives it exactly.
+// 1 when any does. The title's colours are random: given the milliseconds of the day the real
+// program may have seeded its numbers with, the model is made with each of them in turn, and the
+// screen passes when one of them gives it exactly.
 //
 //   screen_fidelity [--ascii] [--seeds=FROM-TO] <food file> <colours: 16, 8 or 0> <key script>
 //     [folder] < capture

@@ -375,11 +375,14 @@ TEST(ShowCell, SendsGlyphsOrTheirStandInsWithTheLookOfTheCell) {
     char32_t glyph;
   };
   const Case cases[] = {
-      {26, 0x17, 16, false, U'\u2192'}, {26, 0x17, 16, true, U'>'},   {27, 0x17, 8, true, U'<'},
-      {24, 0x60, 0, true, U'^'},        {25, 0x60, 16, true, U'v'},   {156, 0x17, 16, true, U'#'},
-      {156, 0x17, 16, false, U'\u00a3'}, {176, 0x17, 16, true, U':'},  {221, 0x1C, 16, true, U'['},
-      {196, 0x17, 8, true, U'-'},       {179, 0x17, 8, true, U'|'},   {218, 0x17, 8, true, U'+'},
-      {130, 0x17, 16, true, U'e'},      {'A', 0x17, 16, true, U'A'},  {219, 0x1C, 16, false, U'\u2588'},
+      {26, 0x17, 16, false, U'\u2192'},  {26, 0x17, 16, true, U'>'},
+      {27, 0x17, 8, true, U'<'},         {24, 0x60, 0, true, U'^'},
+      {25, 0x60, 16, true, U'v'},        {156, 0x17, 16, true, U'#'},
+      {156, 0x17, 16, false, U'\u00a3'}, {176, 0x17, 16, true, U':'},
+      {221, 0x1C, 16, true, U'['},       {196, 0x17, 8, true, U'-'},
+      {179, 0x17, 8, true, U'|'},        {218, 0x17, 8, true, U'+'},
+      {130, 0x17, 16, true, U'e'},       {'A', 0x17, 16, true, U'A'},
+      {219, 0x1C, 16, false, U'\u2588'},
   };
   for (const Case& c : cases) {
     const ShownCell shown = ShowCell({c.ch, c.attr}, c.colours, c.asciiOnly);

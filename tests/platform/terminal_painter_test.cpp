@@ -220,52 +220,52 @@ Screen ListScreen(int top, int bar, std::mt19937& random) {
 // In both character sets: UTF-8, and ASCII stand-ins, where no byte above ASCII may go out.
 TEST(TerminalPainter, EveryPaintLeavesTheTerminalShowingTheModel) {
   for (const bool asciiOnly : {false, true})
-  for (int colours : {16, 8, 0}) {
-    std::mt19937 random(7);
-    TerminalPainter painter(TestStrings(colours, asciiOnly));
-    const std::string kind = std::to_string(colours) + " colours" + (asciiOnly ? ", ASCII" : "");
-    const auto paint = [&](const Screen& screen) {
-      const std::string bytes = painter.Paint(screen);
-      if (asciiOnly) {
-        EXPECT_TRUE(std::none_of(bytes.begin(), bytes.end(),
-                                 [](char c) { return static_cast<uint8_t>(c) >= 0x80; }))
-            << kind;
-      }
-      return bytes;
-    };
-    VirtualTerminal terminal;
-    struct Step {
-      const char* what;
-      int top;
-      int bar;
-    };
-    const Step steps[] = {{"first page", 1, 10},  {"bar down", 1, 11},  {"page down", 11, 11},
-                          {"scroll one", 12, 21}, {"page up", 2, 21},   {"home", 1, 2},
-                          {"end", 981, 21},       {"back 19", 962, 21}, {"on 19", 981, 21},
-                          {"same again", 981, 21}};
-    for (const Step& step : steps) {
-      std::mt19937 rowValues(static_cast<unsigned>(step.top));
-      const Screen screen = ListScreen(step.top, step.bar, rowValues);
-      terminal.Play(paint(screen));
-      ExpectShows(terminal, screen, colours, std::string(step.what) + ", " + kind, asciiOnly);
-    }
-    // Scattered changes in every attribute, and an invalidated terminal drawn afresh.
-    Screen screen = ListScreen(1, 10, random);
-    for (int k = 0; k < 300; ++k) {
-      screen.SetColours(static_cast<int>(random() % 32), static_cast<int>(random() % 8));
-      WriteAt(screen, static_cast<int>(random() % 24) + 1, static_cast<int>(random() % 79) + 1,
-              std::string(1, static_cast<char>(random() % 255 + 1)));
-      if (k % 50 == 0) {
-        terminal = VirtualTerminal();
-        painter.Invalidate();
-      }
-      if (k % 10 == 0) {
+    for (int colours : {16, 8, 0}) {
+      std::mt19937 random(7);
+      TerminalPainter painter(TestStrings(colours, asciiOnly));
+      const std::string kind = std::to_string(colours) + " colours" + (asciiOnly ? ", ASCII" : "");
+      const auto paint = [&](const Screen& screen) {
+        const std::string bytes = painter.Paint(screen);
+        if (asciiOnly) {
+          EXPECT_TRUE(std::none_of(bytes.begin(), bytes.end(), [](char c) {
+            return static_cast<uint8_t>(c) >= 0x80;
+          })) << kind;
+        }
+        return bytes;
+      };
+      VirtualTerminal terminal;
+      struct Step {
+        const char* what;
+        int top;
+        int bar;
+      };
+      const Step steps[] = {{"first page", 1, 10},  {"bar down", 1, 11},  {"page down", 11, 11},
+                            {"scroll one", 12, 21}, {"page up", 2, 21},   {"home", 1, 2},
+                            {"end", 981, 21},       {"back 19", 962, 21}, {"on 19", 981, 21},
+                            {"same again", 981, 21}};
+      for (const Step& step : steps) {
+        std::mt19937 rowValues(static_cast<unsigned>(step.top));
+        const Screen screen = ListScreen(step.top, step.bar, rowValues);
         terminal.Play(paint(screen));
-        ExpectShows(terminal, screen, colours, "scattered change " + std::to_string(k) + ", " + kind,
-                    asciiOnly);
+        ExpectShows(terminal, screen, colours, std::string(step.what) + ", " + kind, asciiOnly);
+      }
+      // Scattered changes in every attribute, and an invalidated terminal drawn afresh.
+      Screen screen = ListScreen(1, 10, random);
+      for (int k = 0; k < 300; ++k) {
+        screen.SetColours(static_cast<int>(random() % 32), static_cast<int>(random() % 8));
+        WriteAt(screen, static_cast<int>(random() % 24) + 1, static_cast<int>(random() % 79) + 1,
+                std::string(1, static_cast<char>(random() % 255 + 1)));
+        if (k % 50 == 0) {
+          terminal = VirtualTerminal();
+          painter.Invalidate();
+        }
+        if (k % 10 == 0) {
+          terminal.Play(paint(screen));
+          ExpectShows(terminal, screen, colours,
+                      "scattered change " + std::to_string(k) + ", " + kind, asciiOnly);
+        }
       }
     }
-  }
 }
 
 TEST(TerminalPainter, ALetterTypedAtTheCursorCostsItsByteAndNothingAlreadyShownIsSent) {
