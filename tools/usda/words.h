@@ -12,12 +12,12 @@ namespace nutrimap::usda {
 // (BEEF, RND rather than BF, RND); but BEV, VEG, DRSNG and SPRD as most USDA names write
 // them, since they cost the fewest columns (BEV and VEG still sort beside BEVERAGE...).
 inline constexpr std::pair<std::string_view, std::string_view> kNameSpellings[] = {
-    {"BF", "BEEF"},        {"BRKFST", "BREAKFAST"}, {"CHS", "CHEESE"},    {"CHICK", "CHICKEN"},
-    {"CHOC", "CHOCOLATE"}, {"CRM", "CREAM"},        {"JUC", "JUICE"},     {"PROT", "PROTEIN"},
-    {"RST", "ROAST"},      {"SNDWCH", "SANDWICH"},  {"SAU", "SAUCE"},     {"SOYBN", "SOYBEAN"},
-    {"SUB", "SUBSTITUTE"}, {"H2O", "WATER"},        {"WHL", "WHOLE"},     {"BEVERAGES", "BEV"},
-    {"BEVERAGE", "BEV"},   {"VEGETABLES", "VEG"},   {"VEGETABLE", "VEG"}, {"DRESSING", "DRSNG"},
-    {"SPREAD", "SPRD"},
+    {"BF", "BEEF"},        {"BRKFST", "BREAKFAST"}, {"CHS", "CHEESE"},      {"CHICK", "CHICKEN"},
+    {"CKN", "CHICKEN"},    {"CHOC", "CHOCOLATE"},   {"CRM", "CREAM"},       {"JUC", "JUICE"},
+    {"PROT", "PROTEIN"},   {"RST", "ROAST"},        {"SNDWCH", "SANDWICH"}, {"SAU", "SAUCE"},
+    {"SOYBN", "SOYBEAN"},  {"SUB", "SUBSTITUTE"},   {"H2O", "WATER"},       {"WHL", "WHOLE"},
+    {"BEVERAGES", "BEV"},  {"BEVERAGE", "BEV"},     {"VEGETABLES", "VEG"},  {"VEGETABLE", "VEG"},
+    {"DRESSING", "DRSNG"}, {"SPREAD", "SPRD"},
 };
 
 // Shortening words, in every comma part but the first: USDA's own abbreviations, most of
