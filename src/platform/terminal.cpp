@@ -298,8 +298,8 @@ Terminal::Terminal() {
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
     throw std::runtime_error("needs a terminal to run in");
   asciiOnly_ = !SetUpLocale();
-  // In a locale of one byte a character (Latin-1 and the like), a typed character above
-  // ASCII is that locale's byte; in the C locale none is, and UTF-8 is still read.
+  // In a single-byte locale (Latin-1 and the like) a typed byte above ASCII is a character
+  // of that locale; in the C locale none is, so UTF-8 is still read there.
   localeBytes_ = asciiOnly_ && MB_CUR_MAX == 1 && std::btowc(0xA3) != WEOF;
   ::tcgetattr(STDIN_FILENO, &shellModes_);
   curses_ = newterm(nullptr, stdout, stdin);
