@@ -292,6 +292,29 @@ TEST(TerminalPainter, ALetterTypedAtTheCursorCostsItsByteAndNothingAlreadyShownI
   ExpectShows(terminal, screen, 16, "typed letters");
 }
 
+// Unchanged cells between two changes may be written again instead of moved over, but only
+// where they go out as one byte of their own: code 127 (a house glyph) is no DEL byte, and
+// an arrow is three bytes of UTF-8 or its one-byte stand-in.
+TEST(TerminalPainter, CellsWrittenAgainBetweenChangesAreTheirOwnGlyphs) {
+  for (const bool asciiOnly : {false, true}) {
+    TerminalPainter painter(TestStrings(16, asciiOnly));
+    VirtualTerminal terminal;
+    Screen screen;
+    WriteAt(screen, 5, 1,
+            "A\x7f"
+            "C\x1a"
+            "E");
+    terminal.Play(painter.Paint(screen));
+    WriteAt(screen, 5, 1, "X");
+    WriteAt(screen, 5, 3, "Y");
+    WriteAt(screen, 5, 5, "Z");
+    const std::string bytes = painter.Paint(screen);
+    EXPECT_EQ(bytes.find('\x7f'), std::string::npos) << asciiOnly;
+    terminal.Play(bytes);
+    ExpectShows(terminal, screen, 16, asciiOnly ? "ASCII" : "UTF-8", asciiOnly);
+  }
+}
+
 TEST(TerminalPainter, ANewRowStartsWithCarriageReturnAndLineFeedAndColoursComeInOneSequence) {
   PainterStrings strings = TestStrings(16);
   strings.setForeground = [](int c) { return "\x1b[38;5;" + std::to_string(c) + "m"; };
