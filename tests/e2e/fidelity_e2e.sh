@@ -81,20 +81,12 @@ for n in "${!cases[@]}"; do
     "cd $(printf '%q' "$work/$n") && LC_ALL=$locale TERM=$term $(printf '%q' "$bin"); sleep 60"
 done
 
-# Runs a list of tmux commands (each ending in ";") in one client, or one by one should one
-# of them fail, which would drop the rest.
+# Runs a round's tmux commands (each ending in ";") in one client. tmux drops the rest of
+# the list after a command that fails, and sending keys twice would spoil a case, so a failure
+# is said and not retried: the cases it cut short fail their comparison.
 batch() {
   [ $# -eq 0 ] && return 0
-  tm "$@" 2>/dev/null && return 0
-  local command=()
-  for word in "$@"; do
-    if [ "$word" = ";" ]; then
-      tm "${command[@]}" >/dev/null 2>&1
-      command=()
-    else
-      command+=("$word")
-    fi
-  done
+  tm "$@" || echo "a tmux command failed; the cases after it in this round lost their step" >&2
 }
 
 deadline=$((SECONDS + 30))
