@@ -11,6 +11,7 @@
 #include "diet/diet_screen.h"
 #include "food/food_file.h"
 #include "food/food_file_endings.h"
+#include "food/food_file_settings.h"
 #include "ui/console.h"
 #include "ui/cp437.h"
 #include "ui/edit_field.h"
@@ -48,10 +49,32 @@ bool IsYes(const std::string& answer) {
 }
 
 // The reason of a failed save in capitals, as the program writes its messages.
-std::string SaveFailureText(int error) {
-  std::string text = " ** DIETFILE NOT SAVED: " + UpperCase437(std::strerror(error)) + " ** ";
+std::string SaveFailureText(const std::string& reason) {
+  std::string text = " ** DIETFILE NOT SAVED: " + reason + " ** ";
   if (text.size() > 66) text.resize(66);
   return text;
+}
+
+// Whether both paths lead, through whatever links, to one file that exists.
+bool SameFile(const std::filesystem::path& one, const std::filesystem::path& other) {
+  struct stat first {
+  }, second{};
+  return ::stat(one.c_str(), &first) == 0 && ::stat(other.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// Saves the diet, or says why it could not. A diet name linked to the food file would put
+// the diet in place of the only copy of the foods: that is refused.
+std::optional<std::string> SaveFailure(const std::filesystem::path& folder, const DietState& diet,
+                                       const FileCalls& calls) {
+  const std::filesystem::path path = DietFilePath(folder, diet.DietName);
+  if (SameFile(path, folder / FoodFileName)) return "THE NAME LEADS TO THE FOODFILE";
+  try {
+    WriteDietFile(path, diet, calls);
+  } catch (const FileReplaceError& failure) {
+    return UpperCase437(std::strerror(failure.error));
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -59,7 +82,9 @@ std::string SaveFailureText(int error) {
 std::filesystem::path DietFilePath(const std::filesystem::path& folder, const std::string& name) {
   std::string file = name;
   while (!file.empty() && file.back() == ' ') file.pop_back();
-  return folder / (file + ".DIE");
+  // The name is typed in the PC's characters; the file system's names are UTF-8, as the
+  // directory listing reads them (a pound sign is "£", not the byte 156).
+  return folder / Cp437ToUtf8(file + ".DIE");
 }
 
 std::string DietFileBytes(const DietState& diet) {
@@ -154,15 +179,14 @@ void SaveDiet(Console& console, DietState& diet, FoodFile& food,
       console.screen.NewLine();
       console.Show();  // the flush to disk may take a moment
       VerifyMarkerSum(console, food);
-      try {
-        WriteDietFile(DietFilePath(folder, diet.DietName), diet, calls);
-        diet.DietModified = false;
-      } catch (const FileReplaceError& failure) {
+      if (const auto reason = SaveFailure(folder, diet, calls)) {
         ClearRow23(console);
         console.UsePrompt();
-        console.WriteAt(23, 15, SaveFailureText(failure.error));
+        console.WriteAt(23, 15, SaveFailureText(*reason));
         console.screen.NewLine();
         Alert(console);
+      } else {
+        diet.DietModified = false;
       }
     }
   }

@@ -47,8 +47,8 @@ std::array<std::string, kDietRecordsRead> DietRecordsOf(std::string_view bytes);
 void PutDietFileBytes(DietState& diet, std::string_view bytes);
 
 // F6: asks, checks the food file's marker and saves through the given file calls. A save
-// that fails is reported on row 23 with the alert and leaves DietModified set. The caller
-// enters the DIETFILE screen.
+// that fails, or whose name leads to the folder's food file, is reported on row 23 with the
+// alert and leaves DietModified set. The caller enters the DIETFILE screen.
 void SaveDiet(Console& console, DietState& diet, FoodFile& food,
               const std::filesystem::path& folder, const FileCalls& calls);
 

@@ -50,9 +50,7 @@ struct DietProgram {
   }
   // Whether any screen shown so far held the text at (row, column).
   bool Showed(int row, int column, const std::string& text) const {
-    for (const Screen& s : io.display.all)
-      if (s.RowText(row).compare(column - 1, text.size(), text) == 0) return true;
-    return false;
+    return io.display.Showed(row, column, text);
   }
   size_t Beeps() const {
     size_t n = 0;

@@ -74,9 +74,13 @@ std::string TempFolder::Read(const std::string& name) const {
 }
 
 void RunProgram(ProgramRun& run, const TempFolder& folder, const std::string& script) {
+  RunProgram(run, folder.path(), script);
+}
+
+void RunProgram(ProgramRun& run, const std::filesystem::path& folder, const std::string& script) {
   run.io.keyboard.Add(script);
   try {
-    run.result = RunNutrimap(run.io.platform, folder.path());
+    run.result = RunNutrimap(run.io.platform, folder);
     run.ended = true;
     run.screen = run.result.screen;
   } catch (const ScriptExhausted&) {

@@ -49,6 +49,7 @@ struct ProgramRun {
 
 // Starts the program on the folder's NUTRDB and plays the script until it is used up.
 void RunProgram(ProgramRun& run, const TempFolder& folder, const std::string& script);
+void RunProgram(ProgramRun& run, const std::filesystem::path& folder, const std::string& script);
 
 // Record n (from 1) of a food file's bytes.
 std::string RecordOf(const std::string& bytes, long n);

@@ -95,6 +95,12 @@ class RecordingDisplay : public Display {
   // Every screen shown, for messages that stand only while an alert sounds.
   bool keepAll = false;
   std::vector<Screen> all;
+  // Whether any screen kept held the text at (row, column).
+  bool Showed(int row, int column, const std::string& text) const {
+    for (const Screen& s : all)
+      if (s.RowText(row).compare(column - 1, text.size(), text) == 0) return true;
+    return false;
+  }
 };
 
 // Seams a test puts in place of the scripted ones; those left null stay scripted.
