@@ -116,10 +116,11 @@ Change ChangeBetween(const Screen& before, const Screen& after) {
 // ---- the real front end on a pseudo-terminal ----
 
 // Puts a pseudo-terminal of 80 x 25 under standard input and output for the life of the
-// object, with TERM set; the master side is read by Drain().
+// object, with TERM and the locale set (UTF-8 unless said; in a C locale the front end sends
+// ASCII stand-ins); the master side is read by Drain().
 class PseudoTerminal {
  public:
-  explicit PseudoTerminal(const char* term) {
+  explicit PseudoTerminal(const char* term, const char* locale = "C.UTF-8") {
     winsize size{};
     size.ws_row = kRows;
     size.ws_col = kColumns;
@@ -132,6 +133,7 @@ class PseudoTerminal {
     ::dup2(slave_, STDIN_FILENO);
     ::dup2(slave_, STDOUT_FILENO);
     ::setenv("TERM", term, 1);
+    ::setenv("LC_ALL", locale, 1);
     ::unsetenv("LINES");
     ::unsetenv("COLUMNS");
   }
@@ -183,16 +185,23 @@ constexpr KeyCase kKeyCases[] = {
     {"F4, DIETFILE to FOODFILE", "Enter Enter \"2\" Enter F4", "F4"},
 };
 
-constexpr const char* kTerms[] = {"xterm-256color", "tmux-256color", "screen", "xterm"};
+struct Setting {
+  const char* term;
+  const char* locale;
+};
+constexpr Setting kSettings[] = {{"xterm-256color", "C.UTF-8"}, {"tmux-256color", "C.UTF-8"},
+                                 {"screen", "C.UTF-8"},         {"xterm", "C.UTF-8"},
+                                 {"xterm-256color", "C"},       {"xterm", "C"}};
 constexpr double kBytesLimit = 1.5;
 
 bool BytesPerKey() {
   testing::TempFolder folder;
   folder.Write("NUTRDB", BundledFoods());
   std::fprintf(report,
-               "Bytes per key (the bundled foods; needed = UTF-8 bytes of the changed cells)\n");
-  std::fprintf(report, "  %-16s %-26s %7s %7s %7s %7s  %s\n", "TERM", "key", "cells", "needed",
-               "sent", "ratio", "limit");
+               "Bytes per key (the bundled foods; needed = UTF-8 bytes of the changed cells, one a "
+               "cell in the C locale, where ASCII stand-ins go out)\n");
+  std::fprintf(report, "  %-16s %-8s %-26s %7s %7s %7s %7s  %s\n", "TERM", "locale", "key", "cells",
+               "needed", "sent", "ratio", "limit");
   bool within = true;
   std::vector<KeyScreens> screens;
   std::vector<const char*> names;
@@ -200,8 +209,9 @@ bool BytesPerKey() {
     screens.push_back(ScreensAround(folder, std::string(c.setUp) + " " + c.key));
     names.push_back(c.name);
   }
-  for (const char* term : kTerms) {
-    PseudoTerminal pty(term);
+  for (const auto& [term, locale] : kSettings) {
+    const bool ascii = std::strcmp(locale, "C") == 0;
+    PseudoTerminal pty(term, locale);
     Terminal terminal;
     pty.Drain();
     for (size_t k = 0; k < screens.size(); ++k) {
@@ -217,10 +227,11 @@ bool BytesPerKey() {
           dump != nullptr && std::string(dump) == std::string(term) + ":" + names[k])
         std::fwrite(bytes.data(), 1, bytes.size(), stderr);
       const Change change = ChangeBetween(before, after);
-      const double ratio = change.glyphBytes > 0 ? double(sent) / change.glyphBytes : 0;
+      const int needed = ascii ? change.cells : change.glyphBytes;
+      const double ratio = needed > 0 ? double(sent) / needed : 0;
       within = within && ratio <= kBytesLimit;
-      std::fprintf(report, "  %-16s %-26s %7d %7d %7zu %7.2f  %.1f%s\n", term, names[k],
-                   change.cells, change.glyphBytes, sent, ratio, kBytesLimit,
+      std::fprintf(report, "  %-16s %-8s %-26s %7d %7d %7zu %7.2f  %.1f%s\n", term, locale,
+                   names[k], change.cells, needed, sent, ratio, kBytesLimit,
                    ratio <= kBytesLimit ? "" : "  OVER");
     }
     terminal.Close();

@@ -59,7 +59,7 @@ constexpr const char* kLockFile = "NUTRIMAP.LCK";
 int Leave(nutrimap::Terminal* terminal, const nutrimap::RunResult& result) {
   if (terminal != nullptr) terminal->Close();
   if (result.keepScreen && terminal != nullptr) {
-    const std::string text = nutrimap::KeptScreenText(result.screen);
+    const std::string text = nutrimap::KeptScreenText(result.screen, terminal->AsciiOnly());
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
   }

@@ -82,7 +82,9 @@ std::optional<std::string> SaveFailure(const std::filesystem::path& folder, cons
 std::filesystem::path DietFilePath(const std::filesystem::path& folder, const std::string& name) {
   std::string file = name;
   while (!file.empty() && file.back() == ' ') file.pop_back();
-  return folder / (file + ".DIE");
+  // The name is typed in the PC's characters; the file system's names are UTF-8, as the
+  // directory listing reads them (a pound sign is "£", not the byte 156).
+  return folder / Cp437ToUtf8(file + ".DIE");
 }
 
 std::string DietFileBytes(const DietState& diet) {

@@ -11,9 +11,11 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <cwchar>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include "platform/terminal_painter.h"
 #include "platform/terminal_restore.h"
@@ -66,6 +68,22 @@ constexpr FunctionKey kFunctionKeys[] = {
     {KEY_BACKSPACE, Key::Backspace},
 };
 
+// The locale the environment names for characters, as the C library looks it up.
+std::string EnvironmentLocale() {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"})
+    if (const char* value = std::getenv(name); value != nullptr && *value != '\0') return value;
+  return "C";
+}
+
+}  // namespace
+
+std::string CodesetOfLocaleName(std::string_view name) {
+  const size_t dot = name.find('.');
+  if (dot == std::string_view::npos) return {};
+  const std::string_view rest = name.substr(dot + 1);
+  return std::string(rest.substr(0, rest.find('@')));
+}
+
 bool IsUtf8Codeset(const char* codeset) {
   if (codeset == nullptr) return false;
   std::string name;
@@ -75,10 +93,19 @@ bool IsUtf8Codeset(const char* codeset) {
   return name == "utf8";
 }
 
-void SetUpLocale() {
+namespace {
+
+// Takes the user's locale and says whether the terminal shows UTF-8, from the character set
+// the environment names. A locale the system lacks still names its character set: with
+// LANG=en_GB.UTF-8 not installed, the terminal is most likely a UTF-8 one all the same.
+bool SetUpLocale() {
   std::setlocale(LC_ALL, "");
-  // The glyphs and the typed pound sign need UTF-8; C.UTF-8 is there on every modern system.
-  if (!IsUtf8Codeset(nl_langinfo(CODESET))) std::setlocale(LC_CTYPE, "C.UTF-8");
+  if (std::setlocale(LC_CTYPE, "") != nullptr) return IsUtf8Codeset(nl_langinfo(CODESET));
+  const bool utf8 = IsUtf8Codeset(CodesetOfLocaleName(EnvironmentLocale()).c_str());
+  // Nothing below needs the C library to speak UTF-8, but where the terminal does, the
+  // library had better agree.
+  if (utf8) std::setlocale(LC_CTYPE, "C.UTF-8");
+  return utf8;
 }
 
 // A terminfo string capability, or empty when the terminal has none.
@@ -144,6 +171,25 @@ CellLook LookOfAttribute(uint8_t attr, int colours) {
   // Blue on black was underlined by the PC's monochrome adapter (the monochrome headings).
   look.underline = bg == 0 && (fg & 7) == 1;
   return look;
+}
+
+ShownCell ShowCell(const Cell& cell, int colours, bool asciiOnly) {
+  constexpr uint8_t kFullBlock = 219;
+  ShownCell shown{Cp437ToUnicode(cell.ch), LookOfAttribute(cell.attr, colours)};
+  if (!asciiOnly) return shown;
+  shown.glyph = static_cast<unsigned char>(Cp437ToAscii(cell.ch));
+  if (cell.ch == kFullBlock) {
+    CellLook& look = shown.look;
+    if (colours > 0) {
+      // The block's colour becomes the background; bold would brighten only the space's ink.
+      std::swap(look.fg, look.bg);
+      look.bold = false;
+      look.pair = 0;
+    } else {
+      look.reverse = !look.reverse;
+    }
+  }
+  return shown;
 }
 
 int UsableColours(int terminalColours, int colourPairs) {
@@ -231,10 +277,14 @@ std::vector<std::string> TooSmallNotice(int columns, int rows) {
   return lines;
 }
 
-std::string KeptScreenText(const Screen& screen) {
+std::string KeptScreenText(const Screen& screen, bool asciiOnly) {
   std::vector<std::string> rows;
   for (int row = 1; row <= kRows; ++row) {
-    std::string line = Cp437ToUtf8(screen.RowText(row));
+    std::string line = screen.RowText(row);
+    if (asciiOnly)
+      for (char& c : line) c = Cp437ToAscii(static_cast<uint8_t>(c));
+    else
+      line = Cp437ToUtf8(line);
     line.erase(line.find_last_not_of(' ') + 1);
     rows.push_back(line);
   }
@@ -247,7 +297,10 @@ std::string KeptScreenText(const Screen& screen) {
 Terminal::Terminal() {
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
     throw std::runtime_error("needs a terminal to run in");
-  SetUpLocale();
+  asciiOnly_ = !SetUpLocale();
+  // In a single-byte locale (Latin-1 and the like) a typed byte above ASCII is a character
+  // of that locale; in the C locale none is, so UTF-8 is still read there.
+  localeBytes_ = asciiOnly_ && MB_CUR_MAX == 1 && std::btowc(0xA3) != WEOF;
   ::tcgetattr(STDIN_FILENO, &shellModes_);
   curses_ = newterm(nullptr, stdout, stdin);
   if (curses_ == nullptr) throw std::runtime_error("cannot use the terminal type " + TermName());
@@ -336,6 +389,7 @@ void Terminal::Close() {
 PainterStrings Terminal::PaintingStrings() const {
   PainterStrings strings;
   strings.colours = colours_;
+  strings.asciiOnly = asciiOnly_;
   strings.moveTo = [cup = Capability("cup")](int row, int column) {
     const char* bytes = tiparm(cup.c_str(), row - 1, column - 1);
     return bytes != nullptr ? StripPadding(bytes) : std::string();
@@ -533,6 +587,11 @@ Terminal::Input Terminal::Read(int timeoutMs, std::string& key) {
       if (!text) return Input::Other;
       key = std::move(*text);
       return Input::Key;
+    }
+    if (localeBytes_ && code >= 0x80 && !decoder_.Pending()) {
+      if (const wint_t character = std::btowc(code); character != WEOF)
+        decoded_.push_back(Character(static_cast<char32_t>(character)));
+      continue;
     }
     decoder_.Feed(static_cast<uint8_t>(code), keys);
     decoded_.insert(decoded_.end(), keys.begin(), keys.end());

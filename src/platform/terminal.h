@@ -12,6 +12,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/key_decoder.h"
@@ -41,12 +42,19 @@ std::optional<int> ClickedListRow(const MouseReport& report);
 // Two presses on one row at most this far apart are a double click.
 constexpr std::chrono::milliseconds kDoubleClickTime{400};
 
+// The character set a locale's name gives ("UTF-8" in "en_GB.UTF-8@euro"); empty where the
+// name gives none ("C", "POSIX").
+std::string CodesetOfLocaleName(std::string_view name);
+// Whether a character set's name is UTF-8's, however written (UTF-8, utf8, UTF_8).
+bool IsUtf8Codeset(const char* codeset);
+
 // The notice shown while the terminal is smaller than the screen, wrapped to its width.
 std::vector<std::string> TooSmallNotice(int columns, int rows);
 
 // A final screen as it is left on the normal terminal after the program ends: its rows as
-// UTF-8 lines, trailing spaces trimmed and trailing blank rows dropped.
-std::string KeptScreenText(const Screen& screen);
+// UTF-8 lines (ASCII stand-ins where the terminal cannot show UTF-8), trailing spaces trimmed
+// and trailing blank rows dropped.
+std::string KeptScreenText(const Screen& screen, bool asciiOnly = false);
 
 class Terminal : public Display, public Keyboard, public Speaker {
  public:
@@ -70,6 +78,10 @@ class Terminal : public Display, public Keyboard, public Speaker {
   // Waits, showing a notice, until the window holds the 80 x 25 screen. False when the user
   // gave up with Ctrl+C meanwhile. Keys typed at the notice are dropped.
   bool WaitForSize();
+
+  // True where the user's locale is not UTF-8: every glyph outside ASCII is then sent as
+  // its ASCII stand-in.
+  bool AsciiOnly() const { return asciiOnly_; }
 
   // Gives the terminal back to the shell; safe to call more than once.
   void Close();
@@ -95,6 +107,8 @@ class Terminal : public Display, public Keyboard, public Speaker {
   ::screen* curses_ = nullptr;
   termios shellModes_{};
   int colours_ = 0;
+  bool asciiOnly_ = false;
+  bool localeBytes_ = false;  // bytes above ASCII are characters of the locale, not UTF-8
   bool tooSmall_ = false;
   Screen last_;  // the model last given to Show, drawn again after a resize
   TerminalPainter painter_{PainterStrings{}};

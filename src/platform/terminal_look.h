@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "ui/screen.h"
+
 namespace nutrimap {
 
 // How the cells of one PC attribute byte look on a terminal with `colours` usable colours
@@ -26,6 +28,16 @@ struct CellLook {
 int AnsiColour(int pcColour);
 
 CellLook LookOfAttribute(uint8_t attr, int colours);
+
+// What the terminal is sent for one cell of the model: its character as a Unicode code point
+// and its look. Where the terminal cannot show UTF-8 (`asciiOnly`), a character outside
+// ASCII is sent as its one-character ASCII stand-in (Cp437ToAscii), and the full block as a
+// space with its colour as the background (reversed without colours), which looks the same.
+struct ShownCell {
+  char32_t glyph = U' ';
+  CellLook look;
+};
+ShownCell ShowCell(const Cell& cell, int colours, bool asciiOnly);
 
 // How many colours the program uses, given what the terminal reports: 16 when the bright
 // half and all 128 pairs are there, 8 with 64 pairs, else none.

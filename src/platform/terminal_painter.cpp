@@ -30,10 +30,6 @@ void AppendLook(const std::string& piece, std::string& out) {
   out += piece;
 }
 
-std::string GlyphOf(const Cell& cell) {
-  return Cp437ToUtf8(std::string(1, static_cast<char>(cell.ch)));
-}
-
 }  // namespace
 
 bool TerminalPainter::Same(const Screen& next, int row, int column) const {
@@ -123,10 +119,9 @@ void TerminalPainter::MoveTo(int row, int column, std::string& out) {
       std::string rewrite;
       bool cheap = true;
       for (int c = column_; c < column && cheap; ++c) {
-        const Cell& cell = Shown(row, c);
-        cheap = LookOfAttribute(cell.attr, strings_.colours) == look_ && cell.ch < 0x80 &&
-                cell.ch >= 0x20;
-        rewrite += static_cast<char>(cell.ch);
+        const ShownCell cell = ShowCell(Shown(row, c), strings_.colours, strings_.asciiOnly);
+        cheap = cell.look == look_ && cell.glyph >= 0x20 && cell.glyph < 0x7F;
+        rewrite += static_cast<char>(cell.glyph);
       }
       if (cheap) move = std::move(rewrite);
     }
@@ -164,13 +159,13 @@ void TerminalPainter::SetLook(const CellLook& look, std::string& out) {
 }
 
 void TerminalPainter::Put(int row, int column, const Cell& cell, std::string& out) {
-  const CellLook look = LookOfAttribute(cell.attr, strings_.colours);
+  const ShownCell shown = ShowCell(cell, strings_.colours, strings_.asciiOnly);
   if (row != row_ || column != column_) {
     // The rewrite of MoveTo writes cells in the current look, so the look is set after it.
     MoveTo(row, column, out);
   }
-  SetLook(look, out);
-  out += GlyphOf(cell);
+  SetLook(shown.look, out);
+  AppendUtf8(out, shown.glyph);
   // After the last column the cursor waits at the margin on some terminals and wraps on
   // others: its place is not known until the next move.
   if (column == kColumns) {

@@ -24,6 +24,7 @@ struct PainterStrings {
   std::string resetLook;  // every attribute off, the terminal's own colours
   std::string bold, blink, reverse, underline;
   int colours = 0;              // 16, 8 or 0, as LookOfAttribute takes it
+  bool asciiOnly = false;       // ASCII stand-ins for the glyphs (ShowCell), for a non-UTF-8 locale
   bool bottomRightSafe = true;  // writing the last cell does not scroll (no auto margin, or xenl)
   // A one-byte carriage return, then the cursor down one row ("\r\n"): the short way to the
   // start of the next row; empty where the terminal has no such pair. Used after the last

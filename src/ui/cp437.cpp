@@ -1,6 +1,7 @@
 #include "ui/cp437.h"
 
 #include <array>
+#include <string_view>
 #include <unordered_map>
 
 namespace nutrimap {
@@ -37,6 +38,19 @@ constexpr std::array<char32_t, 256> kGlyphs = {
     U'\u2261', U'\u00B1', U'\u2265', U'\u2264', U'\u2320', U'\u2321', U'\u00F7', U'\u2248',
     U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U' ',
 };
+// The ASCII stand-ins of the codes outside printable ASCII: 0-31, then 127, then 128-255.
+constexpr std::string_view kAsciiControls = " oo****o#o#*****><|!PS-|^v><L-^v";
+constexpr char kAsciiHouse = '^';
+constexpr std::string_view kAsciiHigh =
+    "CueaaaaceeeiiiAA"     // 128-143: accented letters
+    "EaAooouuyOUc#YPf"     // 144-159: more of them, cent, pound, yen, peseta, florin
+    "aiounNao?--//!<>"     // 160-175: ... inverted marks, halves and quarters, guillemets
+    ":%#|++++++|+++++"     // 176-191: shades, box lines
+    "++++-++++++++=++"     // 192-207
+    "+++++++++++ _[]\""   // 208-223: ... the full block, the half blocks
+    "aBGpSsutFOOd8fen"     // 224-239: Greek letters, infinity
+    "=+><()/~o..vn2# ";    // 240-255: signs, degree, dots, root, square, no-break space
+static_assert(kAsciiControls.size() == 32 && kAsciiHigh.size() == 128);
 // clang-format on
 
 const std::unordered_map<char32_t, uint8_t>& ReverseTable() {
@@ -62,6 +76,13 @@ std::optional<uint8_t> UnicodeToCp437(char32_t cp) {
   auto it = table.find(cp);
   if (it == table.end()) return std::nullopt;
   return it->second;
+}
+
+char Cp437ToAscii(uint8_t code) {
+  if (code < 32) return kAsciiControls[code];
+  if (code < 127) return static_cast<char>(code);
+  if (code == 127) return kAsciiHouse;
+  return kAsciiHigh[code - 128];
 }
 
 void AppendUtf8(std::string& out, char32_t cp) {

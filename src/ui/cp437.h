@@ -22,6 +22,12 @@ std::string Cp437ToUtf8(std::string_view cp437);
 // A UTF-8 text as code page 437; characters the code page lacks become '?'.
 std::string Utf8ToCp437(std::string_view utf8);
 
+// The ASCII character that stands for a code page 437 byte where the terminal cannot show
+// UTF-8, one cell for one cell: printable ASCII is itself; arrows read as < > ^ v, box lines
+// as - | = +, accented letters as their base letter, the pound sign as #. The full block's
+// stand-in is a space, which the terminal paints in the block's colour.
+char Cp437ToAscii(uint8_t code);
+
 // Appends the UTF-8 form of one code point.
 void AppendUtf8(std::string& out, char32_t cp);
 

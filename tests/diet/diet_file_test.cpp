@@ -9,6 +9,7 @@
 #include <set>
 
 #include "diet/diet_add.h"
+#include "diet/diet_directory.h"
 #include "diet/diet_screen.h"
 #include "diet_fixture.h"
 
@@ -59,6 +60,33 @@ TEST(DietFiles, ASavedDietIs22RecordsAndLoadsBackTheSame) {
       LoadOutcome::Done);
   EXPECT_EQ(loading.diet().DietList, saving.diet().DietList);
   EXPECT_FALSE(loading.diet().DietModified);
+}
+
+TEST(DietFiles, ANameWithAPoundSignIsAUtf8FileNameTheListingShowsAndLoadingFinds) {
+  DietProgram p;
+  p.SetLines({DietLineOf("   2", Record("RICE", "205"))});
+  p.diet().DietName =
+      "\x9C"
+      "5 MENU";
+  p.diet().DietModified = true;
+  p.io.keyboard.Add("Enter");
+  SaveDiet(p.console(), p.diet(), p.program.food, p.program.folder, {});
+  EXPECT_FALSE(p.diet().DietModified);
+  EXPECT_EQ(FolderNames(p.folder.path()), (std::set<std::string>{"\u00A35 MENU.DIE", "NUTRDB"}));
+  const std::vector<DietFileEntry> files = ReadDietFolder(p.folder.path());
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(DietDirectoryRows("X", files, 20)[2].substr(0, 11),
+            "\x9C"
+            "5 MENU.DIE");
+
+  const std::string saved = p.diet().DietList[0];
+  p.diet().Clear();
+  p.diet().DietName =
+      "\x9C"
+      "5 MENU";
+  p.io.keyboard.Add("Enter");
+  EXPECT_EQ(LoadDiet(p.console(), p.diet(), p.program.food, p.program.folder), LoadOutcome::Done);
+  EXPECT_EQ(p.diet().DietList[0], saved);
 }
 
 TEST(DietFiles, SavingKeepsWhatAnOldFileHeldBeyondItsRecords) {

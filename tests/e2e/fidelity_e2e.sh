@@ -2,9 +2,9 @@
 # Runs the real program in tmux panes of 80 x 25 and checks that each screen it reaches
 # shows, cell for cell and colour for colour, what the screen model holds after the same
 # keys (screen_fidelity runs the scripted program and compares): the FOODFILE and DIETFILE
-# screens, fields, questions, help pages, the directory listing and a framed message, under
-# xterm-256color, tmux-256color and xterm (8 colours), in a UTF-8 and in the C locale; and the
-# title and the colour question, whose random colours are matched by their seed.
+# screens, fields, questions, help pages, the directory listing and every message the keys
+# can bring up, under xterm-256color, tmux-256color and xterm (8 colours), in a UTF-8 locale
+# and in the C locale, where the program sends ASCII stand-ins for its glyphs.
 #
 #   bash fidelity_e2e.sh <nutrimap binary> <screen_fidelity binary>
 set -uo pipefail
@@ -22,9 +22,11 @@ fixture="$here/../fixtures/nutrdb-15"
 e2e_work fidelity
 
 
-# screens: name | tmux keys after the colour question's answer | the same as a key script
-# ("wait" in the tmux keys waits two seconds, for a question that comes after an alert; a
-# script ending in @alert compares the screen while the alert after the last key sounds)
+# screens: name | tmux keys after the colour question's answer | the same as a key script |
+# what the folder holds besides NUTRDB ("full diet": FULL.DIE of 20 lines; "no printer": a
+# folder named PRINTOUT.TXT, so a printout cannot be written). "wait" in the tmux keys waits
+# about two seconds, for a question that comes after an alert; a script ending in @alert
+# compares the screen while the alert after its last key sounds (a message stands that long).
 screens=(
   "FOODFILE in colour|Enter|Enter"
   "FOODFILE in monochrome|n|N"
@@ -40,9 +42,23 @@ screens=(
   "the directory listing|Enter F4 F2|Enter F4 F2"
   "DIETFILE IS EMPTY|Enter F4 F5|Enter F4 F5 @alert"
   "the exit question with its caution|Enter Enter 2 Enter F4 F10 wait|Enter Enter \"2\" Enter F4 F10"
+  "DIETFILE FULL|Enter F4 F8 F U L L Enter F7 Enter F4 Home Enter|Enter F4 F8 \"FULL\" Enter F7 Enter F4 Home Enter @alert|full diet"
+  "DIETFILE NOT NAMED, loading|Enter F4 F7|Enter F4 F7 @alert"
+  "DIETFILE NOT NAMED, saving|Enter Enter 2 Enter F4 F6|Enter Enter \"2\" Enter F4 F6 @alert"
+  "FILE NOT FOUND|Enter F4 F8 N O P E Enter F7 Enter|Enter F4 F8 \"NOPE\" Enter F7 Enter @alert"
+  "INVALID FILE NAME|Enter F4 F8 ! Enter|Enter F4 F8 \"!\" Enter @alert"
+  "the diet printout failing|Enter Enter 2 Enter F4 F5 Enter|Enter Enter \"2\" Enter F4 F5 Enter @alert|no printer"
+  "the food list printout failing|Enter F5 Enter n|Enter F5 Enter N @alert|no printer"
 )
 # terminal type and the number of colours the program uses on it
 terms=("xterm-256color 16" "tmux-256color 16" "xterm 8")
+
+# FULL.DIE: twenty lines of one apple each (a quantity of four characters, then the record).
+full_diet="$work/FULL.DIE"
+for _ in $(seq 20); do
+  printf '   1'
+  head -c 80 "$fixture"
+done >"$full_diet"
 
 # Every case: locale, terminal type, colours, then the screen's fields; one pane each, all
 # started at once so that their title pauses overlap.
@@ -53,36 +69,74 @@ for locale in C.UTF-8 C; do
   done
 done
 for n in "${!cases[@]}"; do
-  IFS='|' read -r setting _ <<<"${cases[$n]}"
+  IFS='|' read -r setting _ _ _ holds <<<"${cases[$n]}"
   read -r locale term colours <<<"$setting"
   mkdir -p "$work/$n"
   cp "$fixture" "$work/$n/NUTRDB"
+  case "$holds" in
+    "full diet") cp "$full_diet" "$work/$n/FULL.DIE" ;;
+    "no printer") mkdir "$work/$n/PRINTOUT.TXT" ;;
+  esac
   tm new-session -d -x 80 -y 25 -s "s$n" \
-    "cd $(printf '%q' "$work/$n") && LC_ALL=$locale TERM=$term $(printf '%q' "$bin"); sleep 30"
+    "cd $(printf '%q' "$work/$n") && LC_ALL=$locale TERM=$term $(printf '%q' "$bin"); sleep 60"
+done
+
+# Runs a round's tmux commands (each ending in ";") in one client. tmux drops the rest of
+# the list after a command that fails, and sending keys twice would spoil a case, so a failure
+# is said and not retried: the cases it cut short fail their comparison.
+batch() {
+  [ $# -eq 0 ] && return 0
+  tm "$@" || echo "a tmux command failed; the cases after it in this round lost their step" >&2
+}
+
+deadline=$((SECONDS + 30))
+for n in "${!cases[@]}"; do
+  until tm capture-pane -p -t "s$n" | grep -qF "(Y/N)"; do
+    [ "$SECONDS" -gt "$deadline" ] && break
+    sleep 0.1
+  done
+done
+
+# The keys go out in rounds, the next key of every case in each, a pause after each round so
+# that every screen settles, as a person types; "wait" is seven rounds of nothing. A case is
+# captured and closed in the round after its last key.
+keys=()
+longest=0
+for n in "${!cases[@]}"; do
+  IFS='|' read -r _ _ typed _ <<<"${cases[$n]}"
+  keys[n]="${typed//wait/- - - - - - -}"
+  read -ra words <<<"${keys[n]}"
+  [ "${#words[@]}" -gt "$longest" ] && longest=${#words[@]}
+done
+for ((round = 0; round <= longest; round++)); do
+  commands=()
+  for n in "${!cases[@]}"; do
+    read -ra words <<<"${keys[n]}"
+    if [ "$round" -eq "${#words[@]}" ]; then
+      # The model runs in the pane's own folder (the directory listing shows its path) once
+      # the program there has ended and let go of its lock.
+      commands+=(capture-pane -e -N -t "s$n" -b "c$n" ";"
+                 save-buffer -b "c$n" "$work/capture-$n" ";" delete-buffer -b "c$n" ";"
+                 kill-session -t "s$n" ";")
+    elif [ "$round" -lt "${#words[@]}" ] && [ "${words[round]}" != - ]; then
+      commands+=(send-keys -t "s$n" "${words[round]}" ";")
+    fi
+  done
+  batch "${commands[@]}"
+  sleep 0.3
 done
 
 passed=0
 failed=0
 for n in "${!cases[@]}"; do
-  IFS='|' read -r setting name keys script <<<"${cases[$n]}"
+  IFS='|' read -r setting name _ script _ <<<"${cases[$n]}"
   read -r locale term colours <<<"$setting"
-  deadline=$((SECONDS + 20))
-  until tm capture-pane -p -t "s$n" | grep -qF "(Y/N)"; do
-    [ "$SECONDS" -gt "$deadline" ] && break
-    sleep 0.1
-  done
-  # One key at a time, each after the screen has settled, as a person types.
-  for key in $keys; do
-    if [ "$key" = wait ]; then sleep 2; continue; fi
-    tm send-keys -t "s$n" "$key"
-    sleep 0.3
-  done
   what="$name, TERM=$term, $locale"
-  # The model runs in the pane's own folder (the directory listing shows its path) once the
-  # program there has ended and let go of its lock.
-  tm capture-pane -p -e -N -t "s$n" >"$work/capture-$n"
-  tm kill-session -t "s$n"
-  if report="$("$fidelity" "$fixture" "$colours" "$script" "$work/$n" <"$work/capture-$n")"; then
+  # In the C locale the program sends the ASCII stand-ins of its glyphs.
+  ascii=()
+  [ "$locale" = C ] && ascii=(--ascii)
+  if report="$("$fidelity" "${ascii[@]}" "$fixture" "$colours" "$script" "$work/$n" \
+    <"$work/capture-$n" 2>&1)"; then
     passed=$((passed + 1))
     echo "ok   $what"
   else
@@ -155,8 +209,10 @@ for n in "${!titles[@]}"; do
     tm capture-pane -p -t "t$n" | sed 's/^/     | /' >&2
     continue
   fi
-  if report="$("$fidelity" "--seeds=$started-${seen[$n]}" "$fixture" "$colours" "$script" \
-    <"$work/title-capture-$n")"; then
+  ascii=()
+  [ "$locale" = C ] && ascii=(--ascii)
+  if report="$("$fidelity" "${ascii[@]}" "--seeds=$started-${seen[$n]}" "$fixture" "$colours" \
+    "$script" <"$work/title-capture-$n")"; then
     passed=$((passed + 1))
     echo "ok   $what"
   else

@@ -2,13 +2,14 @@
 // front end with the given keys to get the model, reads a tmux capture of the real program
 // after the same keys (`capture-pane -p -e -N`) from standard input, and checks every cell's
 // character and look (colours, bold, blink, reverse, underline) against the mapping the
-// real front end uses. Prints the cells that differ; exit status 1 when any does.
-// The title's colours are random: given the milliseconds of the day the real program may
-// have seeded its numbers with, the model is made with each of them in turn, and the screen
-// passes when one of them gives it exactly.
+// real front end uses. With --ascii the model's cells are taken through the ASCII stand-ins
+// the front end sends where the locale is not UTF-8. Prints the cells that differ; exit status
+// 1 when any does. The title's colours are random: given the milliseconds of the day the real
+// program may have seeded its numbers with, the model is made with each of them in turn, and the
+// screen passes when one of them gives it exactly.
 //
-//   screen_fidelity [--seeds=FROM-TO] <food file> <colours: 16, 8 or 0> <key script> [folder]
-//     < capture
+//   screen_fidelity [--ascii] [--seeds=FROM-TO] <food file> <colours: 16, 8 or 0> <key script>
+//     [folder] < capture
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,9 +21,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_printer.h"
 #include "platform/terminal_look.h"
 #include "program_run.h"
-#include "ui/cp437.h"
 
 namespace {
 
@@ -145,7 +146,10 @@ std::optional<nutrimap::Screen> ModelScreen(const std::filesystem::path& folder,
   run.io.clock.seed = seed;
   AlertWatch watch(run.io);
   run.io.keyboard.Add(script);
-  nutrimap::Platform platform = run.io.With({.clock = &watch});
+  // The printout goes where the real program's goes, so a printout that cannot be written
+  // (a folder named PRINTOUT.TXT) fails in the model too.
+  nutrimap::FilePrinter printer((folder / "PRINTOUT.TXT").string());
+  nutrimap::Platform platform = run.io.With({.clock = &watch, .printer = &printer});
   try {
     run.screen = nutrimap::RunNutrimap(platform, folder).screen;
   } catch (const nutrimap::testing::ScriptExhausted&) {
@@ -159,14 +163,14 @@ std::optional<nutrimap::Screen> ModelScreen(const std::filesystem::path& folder,
 // The cells where the terminal shows something else than the model; the first ten are
 // described on `report` when one is given.
 int CountDifferences(const nutrimap::Screen& model, const std::vector<std::vector<Shown>>& shown,
-                     int colours, std::ostream* report) {
+                     int colours, bool asciiOnly, std::ostream* report) {
   int wrong = 0;
   for (int row = 1; row <= kRows; ++row)
     for (int column = 1; column <= kColumns; ++column) {
       const nutrimap::Cell& cell = model.At(row, column);
-      CellLook want = nutrimap::LookOfAttribute(cell.attr, colours);
+      const auto [glyph, look] = nutrimap::ShowCell(cell, colours, asciiOnly);
+      CellLook want = look;
       want.pair = 0;
-      const char32_t glyph = nutrimap::Cp437ToUnicode(cell.ch);
       Shown got;
       if (static_cast<size_t>(row - 1) < shown.size() &&
           static_cast<size_t>(column - 1) < shown[row - 1].size())
@@ -200,13 +204,16 @@ int main(int argc, char** argv) {
   // Without seeds the model's seed is the scripted one, which only screens without the
   // title's colours may rely on.
   uint32_t firstSeed = nutrimap::testing::VirtualClock{}.seed, lastSeed = firstSeed;
-  if (argc > 1 && ReadSeeds(argv[1], firstSeed, lastSeed)) {
-    --argc;
-    ++argv;
+  bool asciiOnly = false;
+  for (; argc > 1; --argc, ++argv) {
+    if (std::string_view(argv[1]) == "--ascii")
+      asciiOnly = true;
+    else if (!ReadSeeds(argv[1], firstSeed, lastSeed))
+      break;
   }
   if (argc != 4 && argc != 5) {
-    std::cerr << "usage: screen_fidelity [--seeds=FROM-TO] <food file> <colours> <key script> "
-                 "[folder] < capture\n";
+    std::cerr << "usage: screen_fidelity [--ascii] [--seeds=FROM-TO] <food file> <colours> "
+                 "<key script> [folder] < capture\n";
     return 2;
   }
   std::ifstream food(argv[1], std::ios::binary);
@@ -234,7 +241,7 @@ int main(int argc, char** argv) {
       std::cout << "no alert after the last key\n";
       return 1;
     }
-    const int wrong = CountDifferences(*model, shown, colours, nullptr);
+    const int wrong = CountDifferences(*model, shown, colours, asciiOnly, nullptr);
     if (wrong < fewest) {
       fewest = wrong;
       best = model;
@@ -245,6 +252,6 @@ int main(int argc, char** argv) {
   if (firstSeed != lastSeed)
     std::cout << "no seed from " << firstSeed << " to " << lastSeed << " gives this screen; "
               << bestSeed << " comes closest:\n";
-  CountDifferences(*best, shown, colours, &std::cout);
+  CountDifferences(*best, shown, colours, asciiOnly, &std::cout);
   return 1;
 }

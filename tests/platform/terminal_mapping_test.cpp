@@ -25,6 +25,7 @@
 #include "platform/terminal.h"
 #include "platform/terminal_restore.h"
 #include "ui/colour_scheme.h"
+#include "ui/cp437.h"
 #include "ui/key_names.h"
 #include "ui/screen.h"
 
@@ -353,6 +354,84 @@ TEST(UsableColours, NeedsTheColoursAndThePairsForThem) {
     EXPECT_EQ(UsableColours(c.colours, c.pairs), c.usable) << c.colours << " / " << c.pairs;
 }
 
+// ---- where the terminal cannot show UTF-8 ----
+
+TEST(Cp437ToAscii, EveryCodeStandsAsOnePrintableCharacterAndAsciiAsItself) {
+  for (int code = 0; code < 256; ++code) {
+    const char c = Cp437ToAscii(static_cast<uint8_t>(code));
+    EXPECT_TRUE(c >= 0x20 && c < 0x7F) << "code " << code;
+    if (code >= 0x20 && code < 0x7F) {
+      EXPECT_EQ(c, static_cast<char>(code)) << "code " << code;
+    }
+  }
+}
+
+TEST(ShowCell, SendsGlyphsOrTheirStandInsWithTheLookOfTheCell) {
+  struct Case {
+    uint8_t ch;
+    uint8_t attr;
+    int colours;
+    bool asciiOnly;
+    char32_t glyph;
+  };
+  const Case cases[] = {
+      {26, 0x17, 16, false, U'\u2192'},  {26, 0x17, 16, true, U'>'},
+      {27, 0x17, 8, true, U'<'},         {24, 0x60, 0, true, U'^'},
+      {25, 0x60, 16, true, U'v'},        {156, 0x17, 16, true, U'#'},
+      {156, 0x17, 16, false, U'\u00a3'}, {176, 0x17, 16, true, U':'},
+      {221, 0x1C, 16, true, U'['},       {196, 0x17, 8, true, U'-'},
+      {179, 0x17, 8, true, U'|'},        {218, 0x17, 8, true, U'+'},
+      {130, 0x17, 16, true, U'e'},       {'A', 0x17, 16, true, U'A'},
+      {219, 0x1C, 16, false, U'\u2588'},
+  };
+  for (const Case& c : cases) {
+    const ShownCell shown = ShowCell({c.ch, c.attr}, c.colours, c.asciiOnly);
+    EXPECT_EQ(shown.glyph, c.glyph) << "code " << int{c.ch};
+    EXPECT_EQ(shown.look, LookOfAttribute(c.attr, c.colours)) << "code " << int{c.ch};
+  }
+}
+
+TEST(ShowCell, AFullBlockIsASpaceInItsOwnColour) {
+  // Light red on blue: its colour becomes the background, the page's the foreground.
+  const ShownCell sixteen = ShowCell({219, 0x1C}, 16, true);
+  EXPECT_EQ(sixteen.glyph, U' ');
+  EXPECT_EQ(sixteen.look.bg, 9);
+  EXPECT_EQ(sixteen.look.fg, 4);
+  // With 8 colours the bright half is lost on a background; bold would light nothing.
+  const ShownCell eight = ShowCell({219, 0x1C}, 8, true);
+  EXPECT_EQ(eight.look.bg, 1);
+  EXPECT_EQ(eight.look.fg, 4);
+  EXPECT_FALSE(eight.look.bold);
+  // Without colours the cell is reversed: a block on the page lit, one on a bar dark.
+  EXPECT_TRUE(ShowCell({219, 0x17}, 0, true).look.reverse);
+  EXPECT_FALSE(ShowCell({219, 0x71}, 0, true).look.reverse);
+}
+
+TEST(CodesetOfLocaleName, FindsTheCharacterSetANameGives) {
+  struct Case {
+    const char* name;
+    const char* codeset;
+    bool utf8;
+  };
+  const Case cases[] = {{"C", "", false},
+                        {"POSIX", "", false},
+                        {"C.UTF-8", "UTF-8", true},
+                        {"C.utf8", "utf8", true},
+                        {"en_GB.UTF-8", "UTF-8", true},
+                        {"de_DE.utf8@euro", "utf8", true},
+                        {"en_GB.ISO-8859-1", "ISO-8859-1", false},
+                        {"fr_FR.ISO-8859-15@euro", "ISO-8859-15", false},
+                        {"ru_RU.KOI8-R", "KOI8-R", false},
+                        {"en_US", "", false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(CodesetOfLocaleName(c.name), c.codeset) << c.name;
+    EXPECT_EQ(IsUtf8Codeset(CodesetOfLocaleName(c.name).c_str()), c.utf8) << c.name;
+  }
+  EXPECT_TRUE(IsUtf8Codeset("UTF_8"));
+  EXPECT_FALSE(IsUtf8Codeset("UTF-16"));
+  EXPECT_FALSE(IsUtf8Codeset(nullptr));
+}
+
 // ---- the notice and the screen left behind ----
 
 std::string WithoutSpaces(const std::string& text) {
@@ -392,6 +471,9 @@ TEST(KeptScreenText, TrimsRowsAndDropsTheBlankEnd) {
   expected += std::string(19, ' ') + "CANT FIND CORRECT DIETFILE\n";
   expected += "\u00a35 \u2588\n";
   EXPECT_EQ(KeptScreenText(screen), expected);
+  // In ASCII the pound sign stands as #; the block, a coloured space on the screen, is a space.
+  EXPECT_EQ(KeptScreenText(screen, true),
+            std::string(9, '\n') + std::string(19, ' ') + "CANT FIND CORRECT DIETFILE\n#5\n");
 
   Screen blank;
   EXPECT_EQ(KeptScreenText(blank), "");

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <random>
@@ -18,9 +19,10 @@ namespace nutrimap {
 namespace {
 
 // Sequences of a made-up terminal, each easy to read back: ESC [ numbers letter.
-PainterStrings TestStrings(int colours) {
+PainterStrings TestStrings(int colours, bool asciiOnly = false) {
   PainterStrings strings;
   strings.colours = colours;
+  strings.asciiOnly = asciiOnly;
   strings.moveTo = [](int row, int column) {
     return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
   };
@@ -162,14 +164,15 @@ class VirtualTerminal {
   int bottom_ = kRows;
 };
 
+// The model's cells as the front end shows them: glyphs, or their ASCII stand-ins.
 void ExpectShows(const VirtualTerminal& terminal, const Screen& screen, int colours,
-                 const std::string& what) {
+                 const std::string& what, bool asciiOnly = false) {
   int wrong = 0;
   for (int row = 1; row <= kRows; ++row)
     for (int column = 1; column <= kColumns; ++column) {
       if (row == kRows && column == kColumns) continue;
-      CellLook look = LookOfAttribute(screen.At(row, column).attr, colours);
-      const VirtualCell want{Cp437ToUnicode(screen.At(row, column).ch), look};
+      const auto [glyph, look] = ShowCell(screen.At(row, column), colours, asciiOnly);
+      const VirtualCell want{glyph, look};
       const VirtualCell& got = terminal.At(row, column);
       // Pair numbers are curses' business; the painter sends colours and attributes.
       const bool coloursRight = colours == 0 || (got.look.fg == look.fg && got.look.bg == look.bg);
@@ -214,43 +217,55 @@ Screen ListScreen(int top, int bar, std::mt19937& random) {
   return screen;
 }
 
+// In both character sets: UTF-8, and ASCII stand-ins, where no byte above ASCII may go out.
 TEST(TerminalPainter, EveryPaintLeavesTheTerminalShowingTheModel) {
-  for (int colours : {16, 8, 0}) {
-    std::mt19937 random(7);
-    TerminalPainter painter(TestStrings(colours));
-    VirtualTerminal terminal;
-    struct Step {
-      const char* what;
-      int top;
-      int bar;
-    };
-    const Step steps[] = {{"first page", 1, 10},  {"bar down", 1, 11},  {"page down", 11, 11},
-                          {"scroll one", 12, 21}, {"page up", 2, 21},   {"home", 1, 2},
-                          {"end", 981, 21},       {"back 19", 962, 21}, {"on 19", 981, 21},
-                          {"same again", 981, 21}};
-    for (const Step& step : steps) {
-      std::mt19937 rowValues(static_cast<unsigned>(step.top));
-      const Screen screen = ListScreen(step.top, step.bar, rowValues);
-      terminal.Play(painter.Paint(screen));
-      ExpectShows(terminal, screen, colours,
-                  std::string(step.what) + ", " + std::to_string(colours) + " colours");
-    }
-    // Scattered changes in every attribute, and an invalidated terminal drawn afresh.
-    Screen screen = ListScreen(1, 10, random);
-    for (int k = 0; k < 300; ++k) {
-      screen.SetColours(static_cast<int>(random() % 32), static_cast<int>(random() % 8));
-      WriteAt(screen, static_cast<int>(random() % 24) + 1, static_cast<int>(random() % 79) + 1,
-              std::string(1, static_cast<char>(random() % 255 + 1)));
-      if (k % 50 == 0) {
-        terminal = VirtualTerminal();
-        painter.Invalidate();
+  for (const bool asciiOnly : {false, true})
+    for (int colours : {16, 8, 0}) {
+      std::mt19937 random(7);
+      TerminalPainter painter(TestStrings(colours, asciiOnly));
+      const std::string kind = std::to_string(colours) + " colours" + (asciiOnly ? ", ASCII" : "");
+      const auto paint = [&](const Screen& screen) {
+        const std::string bytes = painter.Paint(screen);
+        if (asciiOnly) {
+          EXPECT_TRUE(std::none_of(bytes.begin(), bytes.end(), [](char c) {
+            return static_cast<uint8_t>(c) >= 0x80;
+          })) << kind;
+        }
+        return bytes;
+      };
+      VirtualTerminal terminal;
+      struct Step {
+        const char* what;
+        int top;
+        int bar;
+      };
+      const Step steps[] = {{"first page", 1, 10},  {"bar down", 1, 11},  {"page down", 11, 11},
+                            {"scroll one", 12, 21}, {"page up", 2, 21},   {"home", 1, 2},
+                            {"end", 981, 21},       {"back 19", 962, 21}, {"on 19", 981, 21},
+                            {"same again", 981, 21}};
+      for (const Step& step : steps) {
+        std::mt19937 rowValues(static_cast<unsigned>(step.top));
+        const Screen screen = ListScreen(step.top, step.bar, rowValues);
+        terminal.Play(paint(screen));
+        ExpectShows(terminal, screen, colours, std::string(step.what) + ", " + kind, asciiOnly);
       }
-      if (k % 10 == 0) {
-        terminal.Play(painter.Paint(screen));
-        ExpectShows(terminal, screen, colours, "scattered change " + std::to_string(k));
+      // Scattered changes in every attribute, and an invalidated terminal drawn afresh.
+      Screen screen = ListScreen(1, 10, random);
+      for (int k = 0; k < 300; ++k) {
+        screen.SetColours(static_cast<int>(random() % 32), static_cast<int>(random() % 8));
+        WriteAt(screen, static_cast<int>(random() % 24) + 1, static_cast<int>(random() % 79) + 1,
+                std::string(1, static_cast<char>(random() % 255 + 1)));
+        if (k % 50 == 0) {
+          terminal = VirtualTerminal();
+          painter.Invalidate();
+        }
+        if (k % 10 == 0) {
+          terminal.Play(paint(screen));
+          ExpectShows(terminal, screen, colours,
+                      "scattered change " + std::to_string(k) + ", " + kind, asciiOnly);
+        }
       }
     }
-  }
 }
 
 TEST(TerminalPainter, ALetterTypedAtTheCursorCostsItsByteAndNothingAlreadyShownIsSent) {
@@ -275,6 +290,29 @@ TEST(TerminalPainter, ALetterTypedAtTheCursorCostsItsByteAndNothingAlreadyShownI
   EXPECT_EQ(bytes, "B");
   terminal.Play(bytes);
   ExpectShows(terminal, screen, 16, "typed letters");
+}
+
+// Unchanged cells between two changes may be written again instead of moved over, but only
+// where they go out as one byte of their own: code 127 (a house glyph) is no DEL byte, and
+// an arrow is three bytes of UTF-8 or its one-byte stand-in.
+TEST(TerminalPainter, CellsWrittenAgainBetweenChangesAreTheirOwnGlyphs) {
+  for (const bool asciiOnly : {false, true}) {
+    TerminalPainter painter(TestStrings(16, asciiOnly));
+    VirtualTerminal terminal;
+    Screen screen;
+    WriteAt(screen, 5, 1,
+            "A\x7f"
+            "C\x1a"
+            "E");
+    terminal.Play(painter.Paint(screen));
+    WriteAt(screen, 5, 1, "X");
+    WriteAt(screen, 5, 3, "Y");
+    WriteAt(screen, 5, 5, "Z");
+    const std::string bytes = painter.Paint(screen);
+    EXPECT_EQ(bytes.find('\x7f'), std::string::npos) << asciiOnly;
+    terminal.Play(bytes);
+    ExpectShows(terminal, screen, 16, asciiOnly ? "ASCII" : "UTF-8", asciiOnly);
+  }
 }
 
 TEST(TerminalPainter, ANewRowStartsWithCarriageReturnAndLineFeedAndColoursComeInOneSequence) {
