@@ -13,8 +13,8 @@
 # after a kill, the next run must not be confused by what was left, and the food file must
 # still open. A failed flush must never be followed by the rename. A printout also runs under
 # a file-size limit in the middle of each of its lines (prlimit), which cuts that line's
-# write short: the part of it that went out must be taken back. Prints the counts. (Adding and deleting a food are in
-# tests/crash/.)
+# write short: the part of it that went out must be taken back. Prints the counts. (Adding
+# and deleting a food are in tests/crash/.)
 #
 #   bash write_faults.sh [--short] <nutrimap-mkdb> <food_change_driver>
 #
