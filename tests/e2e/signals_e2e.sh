@@ -187,7 +187,8 @@ for sig in "${signals[@]}"; do
     esac
     printf '%-6s %-9s %-7s %-11s %-10s %-7s %s\n' "$sig" "$screen" "${status:-none}" "$same" \
       "$([ "$alt" = 0 ] && echo left || echo ON)" "$([ "$cursor" = 1 ] && echo shown || echo hidden)" \
-      "$([ "$unchanged" = yes ] && echo "unchanged${lines[0]:+, ${lines[0]} lines printed}" || echo "$files")"
+      "$([ "$unchanged" = yes ] && echo "unchanged${lines[0]:+, ${lines[0]} lines printed}" ||
+        echo "$files")"
     detail="status ${status:-none}"
     check "$c: ends with a non-zero status" test -n "$status" -a "${status:-0}" != 0
     detail="$(cat "$work/$c.before" "$work/$c.after" 2>/dev/null)"

@@ -180,7 +180,10 @@ judged() {
   now="$(hash_of "$dir/$target")"
   if [ "$target" = PRINTOUT.TXT ]; then
     left="$(printed_part "$dir/$target")"
-    [ "$left" != torn ] || { fail "$label: $target is not its old content and whole lines"; return; }
+    if [ "$left" = torn ]; then
+      fail "$label: $target is not its old content and whole lines"
+      return
+    fi
     [ "$(others "$dir" "$target")" = "$others_before" ] || fail "$label: another file changed"
     # The printout's failure shown with the alert, then F10 took the program out.
     [ "$kind" != error ] || [ "$left" = new ] || [ "$status" -eq 3 ] ||
@@ -194,7 +197,8 @@ judged() {
     # The fault may have hit only the report on standard output, after the file was done.
     [ "$status" -ne 0 ] || [ "$now" = "$new" ] || fail "$label: an error reported as success"
     # The program tells its failure on the screen (the driver's status), the tool on stderr.
-    [ "$status" -eq 0 ] || [ "$c" = diet-save ] || [ "$target" = PRINTOUT.TXT ] || [ -s "$dir/err" ] ||
+    [ "$status" -eq 0 ] || [ "$c" = diet-save ] || [ "$target" = PRINTOUT.TXT ] ||
+      [ -s "$dir/err" ] ||
       fail "$label: an error without a reason"
     [ "$(temporaries "$dir")" -eq 0 ] || fail "$label: a temporary file left after an error"
   fi
@@ -291,7 +295,8 @@ for c in "${cases[@]}"; do
       judge "$c: a file-size limit in line $n" "$dir" "$old" "$new" "$status" error
       rm -rf "$dir"
       limits=$((limits + 1))
-    done < <(LC_ALL=C awk '{ print at, length($0) + 1; at += length($0) + 1 }' at=0 "$work/$c.printed")
+    done < <(LC_ALL=C awk '{ print at, length($0) + 1; at += length($0) + 1 }' at=0 \
+      "$work/$c.printed")
     total_faults=$((total_faults + limits))
     echo "$c: a file-size limit in the middle of $limits lines"
   fi
