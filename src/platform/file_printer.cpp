@@ -23,7 +23,7 @@ void TakeBack(int fd, ssize_t put) {
 }
 
 // A regular file takes a line in one write unless it cannot take it all; what a short write
-// left is no line, so it goes again and the line counts as not printed.
+// put there is no line, so it is taken back and the line counts as not printed.
 bool AppendWhole(int fd, const std::string& line, WriteCall write) {
   for (;;) {
     const ssize_t put = write(fd, line.data(), line.size());
@@ -44,8 +44,16 @@ FilePrinter::FilePrinter(std::string path, WriteCall write)
 bool FilePrinter::PrintLine(const std::string& cp437) {
   const std::string line = Cp437ToUtf8(cp437) + "\n";
   // Opened for each line, so the file may be looked at, moved or deleted between printouts.
-  const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  // Opening does not wait: a pipe in the file's place that nobody reads would hold the
+  // program there for good, so it is a printer that is not ready. Writing may wait again.
+  const int fd =
+      ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
   if (fd < 0) return false;
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return false;
+  }
   // A device or a pipe in the file's place cannot be cut back; it takes the line in parts.
   struct stat kind {};
   bool ok = ::fstat(fd, &kind) == 0 && S_ISREG(kind.st_mode)

@@ -3,7 +3,9 @@
 // printout file, which writes through it.
 #include "platform/write_all.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -114,6 +116,22 @@ TEST(WriteAll, AnEmptyBufferNeedsNoCall) {
 TEST(FilePrinter, ALineThatDoesNotGoOutWholeIsAFailure) {
   FilePrinter full("/dev/full");
   EXPECT_FALSE(full.PrintLine("NUTRIMAP FOODLIST PRINTOUT"));
+}
+
+TEST(FilePrinter, APipeThatNobodyReadsFailsAtOnceAndOneBeingReadTakesTheLine) {
+  testing::TempFolder folder;
+  const std::string path = (folder.path() / "PRINTOUT.TXT").string();
+  ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+  FilePrinter printer(path);
+  EXPECT_FALSE(printer.PrintLine("PAGE ONE"));  // would wait in open for ever
+
+  const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_TRUE(printer.PrintLine("PAGE ONE"));
+  char got[16] = {};
+  EXPECT_EQ(::read(reader, got, sizeof got), 9);
+  EXPECT_EQ(std::string(got, 9), "PAGE ONE\n");
+  ::close(reader);
 }
 
 // A disk that fills up under the printout file: the first write takes `part` bytes of the
