@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -178,6 +179,9 @@ int ExportDiet(const std::vector<std::string>& names, bool force) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Under a file-size limit a write past it would end the tool at once, its temporary file
+  // left behind; ignored, the write fails (EFBIG) and is reported like a full disk.
+  std::signal(SIGXFSZ, SIG_IGN);
   bool force = false;
   bool options = true;
   std::string exporting;

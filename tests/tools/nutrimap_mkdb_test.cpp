@@ -1,5 +1,6 @@
 // Runs the built nutrimap-mkdb as a user would, in a temporary folder.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <string>
@@ -138,6 +139,25 @@ TEST(NutrimapMkdb, TakesOverTheTemporaryFileOfAKilledRun) {
   EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{"NUTRDB", "foods.csv"}));
   FoodFile file;
   EXPECT_NO_THROW(file.Open((folder.path() / "NUTRDB").string()));
+}
+
+TEST(NutrimapMkdb, AFileSizeLimitIsAFailedWriteThatLeavesNoFile) {
+  // 60 foods make a food file of 4,880 bytes, over a limit of 1,000: the tool must say so
+  // and clean up rather than be ended by the limit's signal with its temporary file left.
+  TempFolder folder;
+  std::string csv = "description,kcal,fibre,carbohydrate,fat,protein\r\n";
+  for (int i = 10; i < 70; ++i) csv += "FOOD " + std::to_string(i) + ",1,1,1,1,1\r\n";
+  folder.Write("foods.csv", csv);
+  rlimit old{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  rlimit limited = old;
+  limited.rlim_cur = 1000;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const Outcome run = RunMkdb(folder, "NUTRDB foods.csv");
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &old), 0);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("File too large"), std::string::npos) << run.err;
+  EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{"foods.csv"}));
 }
 
 TEST(NutrimapMkdb, AReportThatCannotBeWrittenIsAFailure) {
