@@ -127,16 +127,14 @@ for ((round = 0; round <= longest; round++)); do
 done
 
 passed=0
-failed=0
-for n in "${!cases[@]}"; do
-  IFS='|' read -r setting name _ script _ <<<"${cases[$n]}"
-  read -r locale term colours <<<"$setting"
-  what="$name, TERM=$term, $locale"
-  # In the C locale the program sends the ASCII stand-ins of its glyphs.
-  ascii=()
+# compare <what> <locale> <capture> <screen_fidelity arguments...>: one case's verdict. In the
+# C locale the program sends the ASCII stand-ins of its glyphs, and the model is read so.
+compare() {
+  local what="$1" locale="$2" capture="$3" report
+  shift 3
+  local ascii=()
   [ "$locale" = C ] && ascii=(--ascii)
-  if report="$("$fidelity" "${ascii[@]}" "$fixture" "$colours" "$script" "$work/$n" \
-    <"$work/capture-$n" 2>&1)"; then
+  if report="$("$fidelity" "${ascii[@]}" "$@" <"$capture" 2>&1)"; then
     passed=$((passed + 1))
     echo "ok   $what"
   else
@@ -144,6 +142,14 @@ for n in "${!cases[@]}"; do
     echo "FAIL $what" >&2
     printf '%s\n' "$report" | sed 's/^/     | /' >&2
   fi
+}
+
+failed=0
+for n in "${!cases[@]}"; do
+  IFS='|' read -r setting name _ script _ <<<"${cases[$n]}"
+  read -r locale term colours <<<"$setting"
+  compare "$name, TERM=$term, $locale" "$locale" "$work/capture-$n" \
+    "$fixture" "$colours" "$script" "$work/$n"
 done
 
 # The title and the colour question: their colours are random, seeded with the millisecond
@@ -209,17 +215,8 @@ for n in "${!titles[@]}"; do
     tm capture-pane -p -t "t$n" | sed 's/^/     | /' >&2
     continue
   fi
-  ascii=()
-  [ "$locale" = C ] && ascii=(--ascii)
-  if report="$("$fidelity" "${ascii[@]}" "--seeds=$started-${seen[$n]}" "$fixture" "$colours" \
-    "$script" <"$work/title-capture-$n")"; then
-    passed=$((passed + 1))
-    echo "ok   $what"
-  else
-    failed=$((failed + 1))
-    echo "FAIL $what" >&2
-    printf '%s\n' "$report" | sed 's/^/     | /' >&2
-  fi
+  compare "$what" "$locale" "$work/title-capture-$n" \
+    "--seeds=$started-${seen[$n]}" "$fixture" "$colours" "$script"
 done
 
 echo "$passed passed, $failed failed"
