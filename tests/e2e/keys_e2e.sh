@@ -30,6 +30,21 @@ shows_first() {
     [ "$(first_food "$1")" = "$2" ] && return 0
     sleep 0.05
   done
+  detail="the first food is $(first_food "$1"), not $2"
+  return 1
+}
+
+# Whether screen row $2 shows the bar (the grey background of the reverse pair).
+bar_on_row() {
+  tm capture-pane -p -e -t "$1" | sed -n "${2}p" | grep -qF '47m' && return 0
+  detail="row $2: $(tm capture-pane -p -t "$1" | sed -n "${2}p")"
+  return 1
+}
+
+# Whether the diet line $1 holds the quantity 3 and the food $2, and no click's bytes.
+diet_line_of() {
+  [[ "$1" == *"3"*"$2"* && "$1" != *"<"* ]] && return 0
+  detail="after a double click on $2 the diet's first line is: $1"
   return 1
 }
 
@@ -84,13 +99,7 @@ for term in xterm xterm-256color tmux-256color screen; do
     IFS='|' read -r bytes what expected <<<"$entry"
     # shellcheck disable=SC2086
     tm send-keys -t "$session" -H $bytes
-    if shows_first "$session" "$expected"; then
-      passed=$((passed + 1))
-      echo "ok   $term: $what"
-    else
-      failed=$((failed + 1))
-      echo "FAIL $term: $what shows $(first_food "$session"), not $expected" >&2
-    fi
+    check "$term: $what" shows_first "$session" "$expected"
   done
   # Home left the bar on the page's first row (FOOD 0011 since the PgDn): 19 wheel turns
   # take it to the bottom row, the twentieth scrolls the list. Then a click on "0EXIT".
@@ -99,25 +108,13 @@ for term in xterm xterm-256color tmux-256color screen; do
     tm send-keys -t "$session" -H $wheel_down
     sleep 0.05
   done
-  if shows_first "$session" "FOOD 0012"; then
-    passed=$((passed + 1))
-    echo "ok   $term: the mouse wheel moves the bar as Down does"
-  else
-    failed=$((failed + 1))
-    echo "FAIL $term: the mouse wheel: first food $(first_food "$session"), not FOOD 0012" >&2
-  fi
+  check "$term: the mouse wheel moves the bar as Down does" shows_first "$session" "FOOD 0012"
   # A click on screen row 5 puts the bar there (the bar's grey background); a double click
   # adds that food, and a click while its quantity is typed is no text for the field.
   # shellcheck disable=SC2086
   tm send-keys -t "$session" -H $(sgr_click 10 5)
   sleep 0.3
-  if tm capture-pane -p -e -t "$session" | sed -n 5p | grep -qF '47m'; then
-    passed=$((passed + 1))
-    echo "ok   $term: a click on a food row moves the bar there"
-  else
-    failed=$((failed + 1))
-    echo "FAIL $term: a click on row 5 left the bar elsewhere" >&2
-  fi
+  check "$term: a click on a food row moves the bar there" bar_on_row "$session" 5
   food="$(tm capture-pane -p -t "$session" | sed -n 5p | cut -c1-9)"
   # shellcheck disable=SC2086
   tm send-keys -t "$session" -H $(sgr_click 10 5) $(sgr_click 10 5)
@@ -129,29 +126,12 @@ for term in xterm xterm-256color tmux-256color screen; do
   sleep 0.5
   tm send-keys -t "$session" F4
   sleep 0.5
-  line="$(tm capture-pane -p -t "$session" | sed -n 2p)"
-  if [[ "$line" == *"3"*"$food"* && "$line" != *"<"* ]]; then
-    passed=$((passed + 1))
-    echo "ok   $term: a double click adds the food, a click does not type into the quantity"
-  else
-    failed=$((failed + 1))
-    echo "FAIL $term: after a double click on $food the diet's first line is: $line" >&2
-  fi
+  check "$term: a double click adds the food, a click does not type into the quantity" \
+    diet_line_of "$(tm capture-pane -p -t "$session" | sed -n 2p)" "$food"
   # The F10 entry of the DIETFILE screen's key bar (after the caution for the unsaved diet).
   # shellcheck disable=SC2086
   tm send-keys -t "$session" -H $click_f10
-  deadline=$((SECONDS + 5))
-  until tm capture-pane -p -t "$session" | grep -qF "EXIT THIS PROGRAM"; do
-    [ "$SECONDS" -gt "$deadline" ] && break
-    sleep 0.05
-  done
-  if tm capture-pane -p -t "$session" | grep -qF "EXIT THIS PROGRAM"; then
-    passed=$((passed + 1))
-    echo "ok   $term: a click on the F10 entry asks to leave"
-  else
-    failed=$((failed + 1))
-    echo "FAIL $term: a click on the F10 entry did not ask to leave" >&2
-  fi
+  check "$term: a click on the F10 entry asks to leave" wait_for "$session" "EXIT THIS PROGRAM" 5
 done
 
 echo "$passed passed, $failed failed"
