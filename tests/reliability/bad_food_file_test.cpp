@@ -10,13 +10,11 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
-#include <map>
 #include <optional>
 #include <string>
 
+#include "folder_snapshot.h"
 #include "program_run.h"
 #include "scripted_platform.h"
 
@@ -24,30 +22,13 @@ namespace nutrimap {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::FolderSnapshot;
 using testing::MarkerRecord;
 using testing::NumberedFoodFile;
 using testing::ProgramRun;
 using testing::Record;
+using testing::Snapshot;
 using testing::TempFolder;
-
-// Each entry of a folder as its kind and its bytes or link target, to tell any change.
-std::map<std::string, std::string> Snapshot(const fs::path& folder) {
-  std::map<std::string, std::string> entries;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-    const std::string name = entry.path().filename().string();
-    if (entry.is_symlink()) {
-      entries[name] = "link to " + fs::read_symlink(entry.path()).string();
-    } else if (entry.is_directory()) {
-      entries[name] = "folder";
-    } else if (entry.is_regular_file()) {
-      std::ifstream in(entry.path(), std::ios::binary);
-      entries[name] = "file " + std::string(std::istreambuf_iterator<char>(in), {});
-    } else {
-      entries[name] = "other";
-    }
-  }
-  return entries;
-}
 
 enum class Outcome { Refused, Opens };
 
@@ -58,10 +39,10 @@ struct Row {
 };
 
 // The folder as it was, but for the empty lock file the program keeps beside a food file.
-std::map<std::string, std::string> WithoutLock(std::map<std::string, std::string> entries,
-                                               const std::string& foodFile) {
+FolderSnapshot WithoutLock(FolderSnapshot entries, const std::string& foodFile) {
   const auto lock = entries.find("." + foodFile + ".lock");
-  if (lock != entries.end() && lock->second == "file ") entries.erase(lock);
+  if (lock != entries.end() && lock->second.kind == "file" && lock->second.bytes.empty())
+    entries.erase(lock);
   return entries;
 }
 
