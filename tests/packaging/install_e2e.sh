@@ -47,6 +47,18 @@ for page in nutrimap nutrimap-kit; do
   check "man -l $page.1 renders without warnings" test -z "$detail"
 done
 
+# nutrimap-kit(1) describes every command of --help and every option of each command's help.
+kit_page="$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$prefix/share/man/man1/nutrimap-kit.1.gz" 2>/dev/null)"
+for command in $("$prefix/bin/nutrimap-kit" --help | sed -n '/^Commands:/,/^$/s/^  \([a-z-]*\) .*/\1/p'); do
+  detail="$(printf '%s\n' "$kit_page" | sed -n '/^COMMANDS/,/^[A-Z]/p')"
+  check "nutrimap-kit(1) has a section for $command" \
+    grep -qE "^   $command( |\$)" <<<"$kit_page"
+  for option in $("$prefix/bin/nutrimap-kit" help "$command" | grep -o -- '--[a-z][a-z0-9-]*' | sort -u); do
+    detail=""
+    check "nutrimap-kit(1) names $command's option $option" grep -qF -- "$option" <<<"$kit_page"
+  done
+done
+
 # --- the installed kit finds the bundled foods beside itself ---
 "$prefix/bin/nutrimap-kit" init "$work/diets" >"$work/init.out" 2>&1
 detail="$(cat "$work/init.out")"
