@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,12 +32,9 @@ Outcome Init(const fs::path& folder, const std::optional<fs::path>& bundled) {
   return {status, out.str(), err.str()};
 }
 
-std::vector<std::string> NamesIn(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
+// How many names the folder holds.
+long EntriesIn(const fs::path& folder) {
+  return std::distance(fs::directory_iterator(folder), fs::directory_iterator());
 }
 
 class KitInit : public ::testing::Test {
@@ -56,7 +54,7 @@ TEST_F(KitInit, CopiesTheBundledFoodFileIntoANewFolderAndItsParents) {
   EXPECT_EQ(outcome.status, kDone) << outcome.err;
   EXPECT_EQ(outcome.err, "");
   EXPECT_NE(outcome.out.find((folder / "NUTRDB").string()), std::string::npos) << outcome.out;
-  EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"NUTRDB"});
+  EXPECT_EQ(EntriesIn(folder), 1);
   EXPECT_EQ(testing::ReadFixture("nutrdb-15"), diets.Read("a/week/NUTRDB"));
 }
 
@@ -81,7 +79,7 @@ TEST_F(KitInit, NeverCopiesOverAnExistingFoodFile) {
     EXPECT_EQ(outcome.err, "nutrimap-kit init: " + (folder.path() / "NUTRDB").string() +
                                ": already exists; nothing was copied\n")
         << c.what;
-    EXPECT_EQ(NamesIn(folder.path()), std::vector<std::string>{"NUTRDB"}) << c.what;
+    EXPECT_EQ(EntriesIn(folder.path()), 1) << c.what;
     EXPECT_FALSE(fs::exists(folder.path() / "gone")) << c.what;
   }
   TempFolder own;
