@@ -12,7 +12,8 @@
 //     virtual clock), against one sequential read of the food file;
 //   - peak memory with 500 and with 100,000 foods (the file is never loaded whole).
 // Run: cmake -DNUTRIMAP_BENCH=ON -DCMAKE_BUILD_TYPE=Release, then bench/nutrimap_terminal_figures
-// (--quick for fewer repetitions).
+// (--quick for fewer repetitions; --key-cost for the cost of a key alone, long enough to
+// profile).
 #include <fcntl.h>
 #include <linux/perf_event.h>
 #include <poll.h>
@@ -574,6 +575,12 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--peak-child") == 0) return PeakChild(argv[2]);
   const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
   report = ::fdopen(::dup(STDOUT_FILENO), "w");
+  // --key-cost: that section alone, long enough to profile.
+  if (argc > 1 && std::strcmp(argv[1], "--key-cost") == 0) {
+    KeyCost(100000);
+    std::fclose(report);
+    return 0;
+  }
   const bool within = BytesPerKey();
   std::fprintf(report, "\nKeys per second (the bundled foods; %s)\n", kKeyRound);
   KeysScripted(quick ? 2000 : 20000);
