@@ -117,7 +117,12 @@ void ListUp(Console& console, FoodFile& file, FoodListView& view) {
   console.UseNormal();
   if (view.HighlightedRecord() < file.EndMarkerRecord)
     WriteListRow(console, file, view, view.HighlightedRecord());
-  if (view.HighlightRow == 1 && view.TopRecord > 1) --view.TopRecord;
+  if (view.HighlightRow == 1 && view.TopRecord > 1) {
+    // The list moved: the top of the loop draws the page whole, the bar with it.
+    --view.TopRecord;
+    console.EmptyKeyboard();
+    return;
+  }
   if (view.HighlightRow > 1) --view.HighlightRow;
   console.UseReverse();
   if (view.HighlightedRecord() < file.EndMarkerRecord)
@@ -140,8 +145,10 @@ void ListDown(Console& console, FoodFile& file, FoodListView& view) {
   console.UseNormal();
   WriteListRow(console, file, view, view.HighlightedRecord());
   if (view.HighlightRow == 20 && view.TopRecord < file.EndMarkerRecord - 20) {
+    // The list moved: the top of the loop draws the page whole, the bar with it.
     ++view.TopRecord;
     console.EmptyKeyboard();
+    return;
   }
   if (view.HighlightRow < 20) ++view.HighlightRow;
   console.UseReverse();

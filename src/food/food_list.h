@@ -35,7 +35,8 @@ void ForceRedrawFoodList(Console& console, FoodFile& file, FoodListView& view);
 void ShowRecord(const FoodFile& file, FoodListView& view, long n);
 
 // The movement keys, all of one shape so a key table can hold them. Those that change
-// TopRecord leave the drawing to RedrawFoodList; Up and Down rewrite the bar's two rows.
+// TopRecord leave the drawing to RedrawFoodList, Up and Down too when they scroll; otherwise
+// Up and Down rewrite the bar's two rows.
 using ListMove = void (*)(Console& console, FoodFile& file, FoodListView& view);
 void ListHome(Console& console, FoodFile& file, FoodListView& view);
 void ListEnd(Console& console, FoodFile& file, FoodListView& view);

@@ -1,6 +1,7 @@
 #include "platform/terminal_painter.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 #include "ui/cp437.h"
@@ -41,7 +42,8 @@ std::function<std::string(int rows)> RepeatedScroll(std::string oneRow) {
 }
 
 bool TerminalPainter::RowShows(int row, const Screen::Row& cells) const {
-  return shownValid_ && !rowUnknown_[row] && shown_[row - 1] == cells;
+  return shownValid_ && !rowUnknown_[row] &&
+         std::memcmp(shown_[row - 1].data(), cells.data(), sizeof cells) == 0;
 }
 
 std::string TerminalPainter::ScrollBytes(int shift) {
@@ -103,10 +105,12 @@ void TerminalPainter::Scroll(const Screen& next, std::string& out) {
   // cursor move for each run of them; a row scrolled in is painted whole.
   const auto rowCost = [&](int row, int shownRow) {
     if (shownRow < top || shownRow > bottom) return kColumns + kMoveBytes;
+    const Screen::Row& wanted = next.RowCells(row);
+    const auto& shown = shown_[shownRow - 1];
     int cost = 0;
     int lastChanged = -kColumns;
     for (int column = 1; column <= kColumns; ++column) {
-      if (next.At(row, column) == Shown(shownRow, column)) continue;
+      if (wanted[column - 1] == shown[column - 1]) continue;
       cost += 1 + (column - lastChanged > kLongestRewrite + 1 ? kMoveBytes : 0);
       lastChanged = column;
     }
@@ -126,11 +130,13 @@ void TerminalPainter::Scroll(const Screen& next, std::string& out) {
   }
   out += scroll;
   // The copy of what is shown moves with the rows; the rows scrolled in are not known.
-  const Rows before = shown_;
-  for (int row = top; row <= bottom; ++row) {
+  // Rows are taken from further along the shift first, so none is overwritten before it
+  // is copied.
+  for (int k = 0; k <= bottom - top; ++k) {
+    const int row = shift > 0 ? top + k : bottom - k;
     const int from = row + shift;
     rowUnknown_[row] = from < top || from > bottom;
-    if (!rowUnknown_[row]) shown_[row - 1] = before[from - 1];
+    if (!rowUnknown_[row]) shown_[row - 1] = shown_[from - 1];
   }
 }
 
