@@ -24,9 +24,9 @@
 #include "food/food_import.h"
 #include "platform/file_replacement.h"
 #include "ui/cp437.h"
-#include "usda/select.h"
+#include "tables/select.h"
 
-namespace nutrimap::usda {
+namespace nutrimap::tables {
 namespace {
 
 // The records as text, one a line, as the food file holds them.
@@ -116,7 +116,7 @@ int Run(const std::string& subsetPath, const std::string& outputPath, bool list,
 }
 
 }  // namespace
-}  // namespace nutrimap::usda
+}  // namespace nutrimap::tables
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -132,8 +132,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    return nutrimap::usda::Run(args[0], args[1], list, listing);
-  } catch (const nutrimap::usda::SubsetError& error) {
+    return nutrimap::tables::Run(args[0], args[1], list, listing);
+  } catch (const nutrimap::tables::SubsetError& error) {
     std::cerr << "usda-convert: " << args[0] << ": " << error.message << "\n";
   } catch (const nutrimap::FoodWriteError& error) {
     std::cerr << "usda-convert: " << error.what() << "\n";

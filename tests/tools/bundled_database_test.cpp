@@ -17,7 +17,7 @@
 #include "food/food_record.h"
 #include "ui/cp437.h"
 #include "ui/number_text.h"
-#include "usda/words.h"
+#include "tables/words.h"
 
 namespace nutrimap {
 namespace {
@@ -287,7 +287,7 @@ TEST_F(BundledDatabase, NamesWriteEachAbbreviatedWordOneWay) {
       }
     }
   }
-  for (const auto& [longForm, shortForm] : usda::kAbbreviations) {
+  for (const auto& [longForm, shortForm] : tables::kAbbreviations) {
     const auto spelled = nameWith.find(std::string(longForm));
     const auto shortened = nameWith.find(std::string(shortForm));
     EXPECT_TRUE(spelled == nameWith.end() || shortened == nameWith.end())

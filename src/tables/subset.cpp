@@ -1,8 +1,8 @@
-#include "usda/subset.h"
+#include "tables/subset.h"
 
 #include "food/food_import.h"
 
-namespace nutrimap::usda {
+namespace nutrimap::tables {
 namespace {
 
 constexpr std::string_view kHeader =
@@ -67,4 +67,4 @@ std::vector<SourceFood> ReadSubset(std::string_view text) {
   return foods;
 }
 
-}  // namespace nutrimap::usda
+}  // namespace nutrimap::tables

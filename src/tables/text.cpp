@@ -1,4 +1,4 @@
-#include "usda/text.h"
+#include "tables/text.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -7,7 +7,7 @@
 #include "food/food_record.h"
 #include "ui/cp437.h"
 
-namespace nutrimap::usda {
+namespace nutrimap::tables {
 namespace {
 
 bool IsLetterOrDigit(char c) {
@@ -163,4 +163,4 @@ std::string ReplacedWords(std::string_view text, WordPairs table) {
   return out;
 }
 
-}  // namespace nutrimap::usda
+}  // namespace nutrimap::tables

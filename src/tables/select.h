@@ -35,10 +35,10 @@
 #include <string>
 #include <vector>
 
-#include "usda/food.h"
-#include "usda/subset.h"
+#include "tables/food.h"
+#include "tables/subset.h"
 
-namespace nutrimap::usda {
+namespace nutrimap::tables {
 
 constexpr size_t kMaxFoods = 2400;
 
@@ -60,4 +60,4 @@ struct Selection {
 };
 Selection Select(const std::vector<Food>& foods);
 
-}  // namespace nutrimap::usda
+}  // namespace nutrimap::tables

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-namespace nutrimap::usda {
+namespace nutrimap::tables {
 
 // How a word of kAbbreviations is written in a food's name (its first comma part), where
 // USDA wrote it both ways: in full, since a search finds a food by how its name begins
@@ -227,4 +227,4 @@ inline constexpr std::string_view kFatMeasureWords[] = {"RED",    "LO",   "LOW",
 inline constexpr std::string_view kSaltWords[] = {"W/",    "WO/", "SALT", "SALTED", "UNSALTED",
                                                   "ADDED", "NO",  "NOT",  "IN",     "PROC"};
 
-}  // namespace nutrimap::usda
+}  // namespace nutrimap::tables

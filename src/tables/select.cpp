@@ -1,4 +1,4 @@
-#include "usda/select.h"
+#include "tables/select.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,10 +9,10 @@
 #include <utility>
 
 #include "ui/cp437.h"
-#include "usda/text.h"
-#include "usda/words.h"
+#include "tables/text.h"
+#include "tables/words.h"
 
-namespace nutrimap::usda {
+namespace nutrimap::tables {
 namespace {
 
 constexpr std::string_view kLeftOutGroups[] = {"03", "21", "22", "32", "33", "35", "36"};
@@ -193,4 +193,4 @@ Selection Select(const std::vector<Food>& foods) {
   return out;
 }
 
-}  // namespace nutrimap::usda
+}  // namespace nutrimap::tables

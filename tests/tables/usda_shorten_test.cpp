@@ -5,9 +5,9 @@
 #include <string>
 
 #include "food/food_record.h"
-#include "usda/food.h"
+#include "tables/food.h"
 
-namespace nutrimap::usda {
+namespace nutrimap::tables {
 namespace {
 
 TEST(UsdaDescription, ShortensRealDescriptionsToWhatTellsTheFoodApart) {
@@ -72,4 +72,4 @@ TEST(UsdaDescription, ShortensRealDescriptionsToWhatTellsTheFoodApart) {
 }
 
 }  // namespace
-}  // namespace nutrimap::usda
+}  // namespace nutrimap::tables

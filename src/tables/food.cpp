@@ -1,4 +1,4 @@
-#include "usda/food.h"
+#include "tables/food.h"
 
 #include <array>
 #include <cmath>
@@ -7,10 +7,10 @@
 
 #include "food/food_import.h"
 #include "food/food_record.h"
-#include "usda/text.h"
-#include "usda/words.h"
+#include "tables/text.h"
+#include "tables/words.h"
 
-namespace nutrimap::usda {
+namespace nutrimap::tables {
 namespace {
 
 constexpr size_t kMaxPortionText = 28;
@@ -181,4 +181,4 @@ bool DescribeWithPartsBack(Food& food, const std::set<size_t>& keep) {
   return true;
 }
 
-}  // namespace nutrimap::usda
+}  // namespace nutrimap::tables

@@ -21,10 +21,10 @@
 #include <string_view>
 #include <vector>
 
-#include "usda/shorten.h"
-#include "usda/subset.h"
+#include "tables/shorten.h"
+#include "tables/subset.h"
 
-namespace nutrimap::usda {
+namespace nutrimap::tables {
 
 enum class PortionFrom { Measure1, Measure2, Hundred };
 
@@ -75,4 +75,4 @@ bool NamesBrand(const std::string& upper);
 std::string GramsText(double grams);
 std::string MeasureText(std::string_view usda);
 
-}  // namespace nutrimap::usda
+}  // namespace nutrimap::tables

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace nutrimap::usda {
+namespace nutrimap::tables {
 
 // A table of words and what each is written as instead (BEEF -> BF, TABLESPOON -> TBSP).
 using WordPairs = std::span<const std::pair<std::string_view, std::string_view>>;
@@ -40,4 +40,4 @@ std::string ReplacedWords(std::string_view text, WordPairs table);
 // letter, anything else a space.
 std::string CleanText(std::string_view utf8);
 
-}  // namespace nutrimap::usda
+}  // namespace nutrimap::tables

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace nutrimap::usda {
+namespace nutrimap::tables {
 
 struct Measure {
   std::optional<double> grams;
@@ -31,4 +31,4 @@ struct SubsetError {
 // The foods of the subset's text, in its order. Throws SubsetError.
 std::vector<SourceFood> ReadSubset(std::string_view text);
 
-}  // namespace nutrimap::usda
+}  // namespace nutrimap::tables
