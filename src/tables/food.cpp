@@ -120,23 +120,34 @@ std::string MeasureText(std::string_view usda) {
   return text;
 }
 
-std::string WithNameSpelled(std::string_view usda) {
+std::string Spelled(std::string_view usda) {
   std::vector<std::string> parts = SplitParts(CleanText(usda));
-  if (!parts.empty()) parts[0] = ReplacedWords(parts[0], kNameSpellings);
+  if (parts.empty()) return {};
+  parts[0] = ReplacedWords(ReplacedWords(parts[0], kSpellingVariants), kNameSpellings);
+  const bool beef = parts[0] == "BEEF";
+  for (size_t p = 1; p < parts.size(); ++p) {
+    parts[p] = ReplacedWords(ReplacedWords(parts[p], kAbbreviations), kSpellingVariants);
+    if (beef) parts[p] = ReplacedWords(parts[p], kBeefWords);
+  }
   return JoinParts(parts);
 }
 
+std::string SearchForm(std::string_view word) {
+  return ReplacedWords(ReplacedWords(CleanText(word), kAbbreviations), kSpellingVariants);
+}
+
 Description DescriptionFor(std::string_view usda, const std::string& portion) {
-  const Shortened text = Shorten(WithNameSpelled(usda), kDescriptionLength - 1 - portion.size());
+  const Shortened text = Shorten(Spelled(usda), kDescriptionLength - 1 - portion.size());
   return {text.text + " " + portion, text.how};
 }
 
-std::optional<Food> Convert(const SourceFood& source) {
+std::optional<Food> Convert(const SourceFood& source, PortionRule rule) {
   Food food;
   food.source = &source;
   std::string portion = "(100G)";
   double grams = 100;
-  for (size_t m = 0; m < source.measures.size(); ++m) {
+  const size_t measures = rule == PortionRule::Household ? source.measures.size() : 0;
+  for (size_t m = 0; m < measures; ++m) {
     const Measure& measure = source.measures[m];
     if (!measure.grams || *measure.grams <= 0) continue;
     const std::string text = MeasureText(measure.text);
@@ -150,7 +161,7 @@ std::optional<Food> Convert(const SourceFood& source) {
   }
   const Description description = DescriptionFor(source.description, portion);
   food.shortening = description.how;
-  food.clean = WithNameSpelled(source.description);
+  food.clean = Spelled(source.description);
   food.portion = portion;
   food.description = description.text;
   if (DescriptionProblem(food.description)) return std::nullopt;

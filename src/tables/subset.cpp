@@ -1,5 +1,7 @@
 #include "tables/subset.h"
 
+#include <utility>
+
 #include "food/food_import.h"
 
 namespace nutrimap::tables {
@@ -29,7 +31,18 @@ std::optional<double> NumberField(const std::string& text, int line) {
   return value;
 }
 
+// Groups whose later NDB numbers extend an older group.
+constexpr std::pair<std::string_view, std::string_view> kGroupExtends[] = {
+    {"23", "13"}, {"27", "06"}, {"28", "18"}};
+
 }  // namespace
+
+std::string UsdaGroupOf(std::string_view ndb) {
+  const std::string_view prefix = ndb.substr(0, 2);
+  for (const auto& [later, older] : kGroupExtends)
+    if (prefix == later) return std::string(older);
+  return std::string(prefix);
+}
 
 std::vector<SourceFood> ReadSubset(std::string_view text) {
   std::vector<SourceFood> foods;
@@ -60,8 +73,7 @@ std::vector<SourceFood> ReadSubset(std::string_view text) {
     // fibre, carbohydrate, fat, protein.
     food.per100 = {NumberField(f[2], line), NumberField(f[6], line), NumberField(f[5], line),
                    NumberField(f[4], line), NumberField(f[3], line)};
-    food.measures[0] = {NumberField(f[7], line), f[8]};
-    food.measures[1] = {NumberField(f[9], line), f[10]};
+    food.measures = {{NumberField(f[7], line), f[8]}, {NumberField(f[9], line), f[10]}};
     foods.push_back(std::move(food));
   }
   return foods;

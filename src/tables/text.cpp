@@ -154,10 +154,21 @@ std::string ReplacedWords(std::string_view text, WordPairs table) {
     size_t space = text.find(' ', start);
     if (space == std::string_view::npos) space = text.size();
     std::string_view word = text.substr(start, space - start);
+    // A bracket around the word stays around its other form: (INCLUDES HONEY BUNS).
+    const size_t open = word.find_first_not_of('(');
+    const size_t close = word.find_last_not_of(')');
+    std::string_view bare =
+        open == std::string_view::npos ? word : word.substr(open, close + 1 - open);
     for (const auto& [longForm, shortForm] : table)
-      if (word == longForm) word = shortForm;
+      if (bare == longForm) bare = shortForm;
     if (!out.empty()) out += ' ';
-    out += word;
+    if (open == std::string_view::npos) {
+      out += word;
+    } else {
+      out += word.substr(0, open);
+      out += bare;
+      out += word.substr(close + 1);
+    }
     start = space + 1;
   }
   return out;

@@ -32,7 +32,8 @@ std::string JoinWords(const std::vector<std::string>& words, size_t begin, size_
 // The words of a comma part outside its brackets.
 std::vector<std::string> PlainWordsOf(std::string_view part);
 
-// The text with every word that the table names written as the table says.
+// The text with every word that the table names written as the table says (a word in
+// brackets too).
 std::string ReplacedWords(std::string_view text, WordPairs table);
 
 // The USDA text (UTF-8) in capitals and typable characters only, its comma parts squeezed:
