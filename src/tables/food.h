@@ -69,8 +69,7 @@ struct Description {
 Description DescriptionFor(std::string_view usda, const std::string& portion);
 
 // The food as a record, or nothing when its description or values cannot make one.
-std::optional<Food> Convert(const SourceFood& source,
-                            PortionRule rule = PortionRule::Household);
+std::optional<Food> Convert(const SourceFood& source, PortionRule rule = PortionRule::Household);
 
 // The description without its portion: what no two bundled foods may share.
 std::string TextOf(const Food& food);

@@ -8,9 +8,10 @@
 #include <string_view>
 #include <utility>
 
-#include "ui/cp437.h"
+#include "food/food_import.h"
 #include "tables/text.h"
 #include "tables/words.h"
+#include "ui/cp437.h"
 
 namespace nutrimap::tables {
 namespace {
@@ -150,7 +151,6 @@ size_t TellApart(std::vector<Food>& foods) {
   return toldApart;
 }
 
-
 // Why step 1 leaves a USDA food out, or nothing where it does not.
 const char* LeftOutBy(const SourceFood& source, const Choice& choice) {
   const GroupTaken taken = TakesGroup(choice, UsdaGroupOf(source.ndb));
@@ -160,8 +160,7 @@ const char* LeftOutBy(const SourceFood& source, const Choice& choice) {
     return "by group (03 21 22 32 33 35 36)";
   if (upper.starts_with("BABYFOOD") || upper.starts_with("INF FORMULA"))
     return "baby foods and infant formulas by name";
-  if (Contains(upper, "RESTAURANT") || Contains(upper, "FAST FOOD") ||
-      Contains(upper, "FAST-FOOD"))
+  if (Contains(upper, "RESTAURANT") || Contains(upper, "FAST FOOD") || Contains(upper, "FAST-FOOD"))
     return "restaurant and fast foods by name";
   if (Contains(upper, "USDA COMMODITY") || Contains(upper, "USDA CMDTY"))
     return "USDA commodity foods";
@@ -230,6 +229,16 @@ Selection Select(const std::vector<Food>& foods, size_t limit) {
   if (kept.size() > limit) kept.resize(limit);
   out.kept = std::move(kept);
   out.lost = std::move(lost);
+  return out;
+}
+
+TableRecords RecordsOf(const std::vector<SourceFood>& sources, const Choice& choice, size_t limit) {
+  const Candidates candidates = CandidatesOf(sources, choice);
+  const Selection selection = Select(candidates.foods, limit);
+  TableRecords out;
+  out.eligible = selection.eligible;
+  for (const Food* food : selection.kept) out.records.push_back(food->record);
+  SortFoodRecords(out.records);
   return out;
 }
 

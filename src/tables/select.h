@@ -29,9 +29,9 @@
 //     branch holding the lowest NDB number (USDA's own order, which lists the plain forms
 //     first); then to the lower NDB number.
 //  4. The foods of the staples list come first, then the others in the root's order; the
-//     first 2,400 (or the limit asked for) are kept. At the top step 3 gives each group places roughly in proportion
-//     to the square root of its size: BREAD, WHOLE-WHEAT and APPLES, RAW long before the
-//     twentieth cut of beef.
+//     first 2,400 (or the limit asked for) are kept. At the top step 3 gives each group places
+//     roughly in proportion to the square root of its size: BREAD, WHOLE-WHEAT and APPLES, RAW long
+//     before the twentieth cut of beef.
 #pragma once
 
 #include <map>
@@ -73,5 +73,14 @@ struct Selection {
   size_t eligible = 0;            // how many foods there were to choose from
 };
 Selection Select(const std::vector<Food>& foods, size_t limit = kMaxFoods);
+
+// The records of the foods chosen and kept, in the food file's order, with how many foods
+// were there to choose from.
+struct TableRecords {
+  std::vector<std::string> records;
+  size_t eligible = 0;
+};
+TableRecords RecordsOf(const std::vector<SourceFood>& sources, const Choice& choice,
+                       size_t limit = kMaxFoods);
 
 }  // namespace nutrimap::tables

@@ -24,23 +24,24 @@ inline constexpr std::pair<std::string_view, std::string_view> kNameSpellings[] 
 // USDA writes most: BRD for the name BREAD, BNLS and BNLSS for BNLESS, the grade CHC, and
 // the ways it writes grilled.
 inline constexpr std::pair<std::string_view, std::string_view> kSpellingVariants[] = {
-    {"BRD", "BREAD"},     {"BNLS", "BNLESS"},    {"BNLSS", "BNLESS"},  {"CHC", "CHOIC"},
-    {"SLCE", "SLICE"},    {"SLCD", "SLICED"},    {"SKNLS", "SKINLESS"}, {"SKNLSS", "SKINLESS"},
-    {"GRILLD", "GRLD"},   {"GRILD", "GRLD"},     {"GRLLED", "GRLD"},   {"GRILL", "GRLD"},
-    {"GRL", "GRLD"},      {"PN-BRLD", "PAN-BROIL"}, {"STEAKS", "STKS"}, {"UNDR", "UNDER"},
+    {"BRD", "BREAD"},       {"BNLS", "BNLESS"}, {"BNLSS", "BNLESS"},      {"BNLES", "BNLESS"},
+    {"CHC", "CHOIC"},       {"SLCE", "SLICE"},  {"SLCD", "SLICED"},       {"SKNLS", "SKINLESS"},
+    {"SKNLSS", "SKINLESS"}, {"GRILLD", "GRLD"}, {"GRILD", "GRLD"},        {"GRLLED", "GRLD"},
+    {"GRILL", "GRLD"},      {"GRL", "GRLD"},    {"PN-BRLD", "PAN-BROIL"}, {"STEAKS", "STKS"},
+    {"UNDR", "UNDER"},      {"RW", "RAW"},      {"BRLER", "BRLR"},        {"BRLERS", "BRLRS"},
 };
 
 // The cuts of beef, which USDA writes in many ways, each made its most common form in the
 // comma parts of a food named BEEF; there CHOC is the grade choice, not chocolate.
 inline constexpr std::pair<std::string_view, std::string_view> kBeefWords[] = {
-    {"CHOC", "CHOIC"},       {"CHCK", "CHUCK"},       {"CHK", "CHUCK"},
-    {"LON", "LOIN"},         {"TP", "TOP"},           {"PLTE", "PLATE"},
-    {"STEK", "STK"},         {"ROST", "RST"},         {"INSDE", "INSIDE"},
-    {"INSD", "INSIDE"},      {"OUTSDE", "OUTSIDE"},   {"OUTSD", "OUTSIDE"},
-    {"SKRT", "SKIRT"},       {"SHDR", "SHLDR"},       {"SRLOIN", "SIRLOIN"},
-    {"TDLN", "TENDERLOIN"},  {"TENLN", "TENDERLOIN"}, {"TNDRLN", "TENDERLOIN"},
-    {"TNLN", "TENDERLOIN"},  {"WGU", "WAGYU"},        {"BLDE", "BLADE"},
-    {"UND", "UNDER"},        {"RW", "RAW"},
+    {"CHOC", "CHOIC"},      {"CHCK", "CHUCK"},       {"CHK", "CHUCK"},
+    {"LON", "LOIN"},        {"TP", "TOP"},           {"PLTE", "PLATE"},
+    {"STEK", "STK"},        {"ROST", "RST"},         {"INSDE", "INSIDE"},
+    {"INSD", "INSIDE"},     {"OUTSDE", "OUTSIDE"},   {"OUTSD", "OUTSIDE"},
+    {"SKRT", "SKIRT"},      {"SHDR", "SHLDR"},       {"SRLOIN", "SIRLOIN"},
+    {"TDLN", "TENDERLOIN"}, {"TENLN", "TENDERLOIN"}, {"TNDRLN", "TENDERLOIN"},
+    {"TNLN", "TENDERLOIN"}, {"WGU", "WAGYU"},        {"BLDE", "BLADE"},
+    {"UND", "UNDER"},
 };
 
 // Shortening words, in every comma part but the first: USDA's own abbreviations, most of
