@@ -78,6 +78,14 @@ bool Fits(const std::array<double, 5>& values) {
   return true;
 }
 
+// Whether the words, a text with a space at either end, hold the phrase as whole words.
+bool HoldsPhrase(std::string_view words, std::string_view phrase) {
+  for (size_t at = words.find(phrase); at != std::string_view::npos;
+       at = words.find(phrase, at + 1))
+    if (words[at - 1] == ' ' && words[at + phrase.size()] == ' ') return true;
+  return false;
+}
+
 }  // namespace
 
 bool NamesBrand(const std::string& upper) {
@@ -88,7 +96,7 @@ bool NamesBrand(const std::string& upper) {
   for (std::string_view brand : kBrandWords) {
     if (brand.ends_with(",")) {
       if (first == brand.substr(0, brand.size() - 1)) return true;
-    } else if (Contains(words, " " + std::string(brand) + " ")) {
+    } else if (HoldsPhrase(words, brand)) {
       return true;
     }
   }

@@ -118,8 +118,8 @@ bool LeftOutGroup(const std::string& prefix) {
 }
 
 bool IsStaple(const Food* food) {
-  return std::find(std::begin(kStaples), std::end(kStaples), food->source->ndb) !=
-         std::end(kStaples);
+  // kStaples is kept in ascending order.
+  return std::binary_search(std::begin(kStaples), std::end(kStaples), food->source->ndb);
 }
 
 // The first comma part, past the name, in which a's USDA description differs from b's once
@@ -156,9 +156,10 @@ const char* LeftOutBy(const SourceFood& source, const Choice& choice) {
   const GroupTaken taken = TakesGroup(choice, UsdaGroupOf(source.ndb));
   const std::string upper = UpperCase437(Utf8ToCp437(source.description));
   if (!taken.taken) return "of the groups not asked for";
+  // A group asked for by name is taken whole, baby foods too.
   if (!taken.named && LeftOutGroup(source.ndb.substr(0, 2)))
     return "by group (03 21 22 32 33 35 36)";
-  if (upper.starts_with("BABYFOOD") || upper.starts_with("INF FORMULA"))
+  if (!taken.named && (upper.starts_with("BABYFOOD") || upper.starts_with("INF FORMULA")))
     return "baby foods and infant formulas by name";
   if (Contains(upper, "RESTAURANT") || Contains(upper, "FAST FOOD") || Contains(upper, "FAST-FOOD"))
     return "restaurant and fast foods by name";

@@ -51,9 +51,9 @@ struct Choice {
   bool usda = true;  // USDA's groups and the leaving out of step 1 apply
   // USDA groups (UsdaGroupOf) to take ("15") and to leave out ("-05"); with none to take,
   // every group is taken. A group named to take is taken even where step 1 leaves it out.
-  std::vector<std::string> groups;
+  std::vector<std::string> groups = {};
   // Words every food taken holds somewhere in its description (compared in SearchForm).
-  std::vector<std::string> words;
+  std::vector<std::string> words = {};
 };
 
 // The foods that step 1 keeps, converted and told apart as step 2 says, with how many were

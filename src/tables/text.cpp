@@ -14,20 +14,40 @@ bool IsLetterOrDigit(char c) {
   return IsDigit(c) || (c >= 'A' && c <= 'Z');
 }
 
-// The plain capital of an accented code page 437 capital.
+// The plain capital of an accented code page 437 letter: a capital, or a small letter that
+// code page 437 has no capital for (è, â, ô: Open Food Facts' French names hold them).
 std::optional<char> PlainLetter(uint8_t code) {
   switch (code) {
     case 128:
       return 'C';
+    case 131:
+    case 133:
     case 142:
     case 143:
+    case 160:
       return 'A';
+    case 136:
+    case 137:
+    case 138:
     case 144:
       return 'E';
+    case 139:
+    case 140:
+    case 141:
+    case 161:
+      return 'I';
+    case 147:
+    case 149:
     case 153:
+    case 162:
       return 'O';
+    case 150:
+    case 151:
     case 154:
+    case 163:
       return 'U';
+    case 152:
+      return 'Y';
     case 165:
       return 'N';
     default:
