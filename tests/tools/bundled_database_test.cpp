@@ -337,6 +337,36 @@ TEST_F(BundledDatabase, WritesEachWordOneWay) {
   }
 }
 
+// The README's abbreviation table lists exactly the abbreviations the listing's later comma
+// parts hold: none it lacks, none the file does not use.
+TEST_F(BundledDatabase, ReadmeListsEveryAbbreviationTheFileUses) {
+  std::set<std::string> used;
+  for (const std::string& record : foods_)
+    for (const std::string& word : WordsOf(Trimmed(DescriptionOf(record))).later)
+      for (const auto& [longForm, shortForm] : tables::kAbbreviations)
+        if (word == shortForm) used.insert(word);
+
+  std::ifstream in(std::string(NUTRIMAP_DATA_DIR) + "/../README.md");
+  ASSERT_TRUE(in);
+  std::set<std::string> listed;
+  bool inTable = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line == "<!-- abbreviations: start -->") inTable = true;
+    if (line == "<!-- abbreviations: end -->") inTable = false;
+    if (!inTable || !line.starts_with("| ") || line.starts_with("| |")) continue;
+    // | ABBR | meaning | ABBR | meaning | ...: every other cell is an abbreviation.
+    std::vector<std::string> cells;
+    std::stringstream row(line.substr(1));
+    for (std::string cell; std::getline(row, cell, '|');)
+      cells.push_back(Trimmed(cell.substr(cell.find_first_not_of(' ') == std::string::npos
+                                              ? cell.size()
+                                              : cell.find_first_not_of(' '))));
+    for (size_t c = 0; c < cells.size(); c += 2)
+      if (!cells[c].empty()) listed.insert(cells[c]);
+  }
+  EXPECT_EQ(listed, used);
+}
+
 TEST_F(BundledDatabase, LeavesOutBabyFoodsRestaurantsAndBrands) {
   for (const std::string& record : foods_) {
     const std::string description = Trimmed(DescriptionOf(record));
