@@ -6,6 +6,7 @@
 #include <string>
 
 #include "food/food_import.h"
+#include "tables/text.h"
 
 namespace nutrimap::tables {
 namespace {
@@ -32,18 +33,6 @@ constexpr std::array<std::string_view, kColumns> kColumnNames = {
     "energy_100g",   "fiber_100g",   "carbohydrates_100g", "fat_100g",
     "proteins_100g", "serving_size", "serving_quantity"};
 
-std::vector<std::string_view> SplitTabs(std::string_view line) {
-  std::vector<std::string_view> fields;
-  size_t start = 0;
-  for (;;) {
-    const size_t tab = line.find('\t', start);
-    fields.push_back(line.substr(start, tab == std::string_view::npos ? tab : tab - start));
-    if (tab == std::string_view::npos) break;
-    start = tab + 1;
-  }
-  return fields;
-}
-
 // A value of the export; one it does not give, or gives as no decimal number, is missing.
 std::optional<double> Value(std::string_view text) {
   return text.empty() ? std::nullopt : ParseDecimal(text);
@@ -68,15 +57,9 @@ OffTable ReadOffTable(std::string_view text) {
   std::array<size_t, kColumns> at;
   at.fill(std::string_view::npos);
   bool header = true;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view row = text.substr(start, end - start);
-    start = end + 1;
-    if (!row.empty() && row.back() == '\r') row.remove_suffix(1);
-    if (row.empty()) continue;
-    const std::vector<std::string_view> fields = SplitTabs(row);
+  ForEachLine(text, [&](std::string_view row, int) {
+    if (row.empty()) return;
+    const std::vector<std::string_view> fields = SplitAt(row, '\t');
     if (header) {
       for (size_t f = 0; f < fields.size(); ++f)
         for (size_t c = 0; c < kColumns; ++c)
@@ -84,7 +67,7 @@ OffTable ReadOffTable(std::string_view text) {
       if (at[kName] == std::string_view::npos)
         throw TableError{"line 1: no product_name column, not an Open Food Facts export"};
       header = false;
-      continue;
+      return;
     }
     const auto field = [&](Column c) {
       return at[c] < fields.size() ? fields[at[c]] : std::string_view();
@@ -106,12 +89,12 @@ OffTable ReadOffTable(std::string_view text) {
                                       [](const std::optional<double>& v) { return v.has_value(); });
     if (food.description.find_first_not_of(' ') == std::string::npos || !anyValue) {
       ++out.leftOut;
-      continue;
+      return;
     }
     if (const std::optional<double> grams = Value(field(kServingGrams)))
       food.measures.push_back({grams, ServingText(field(kServing))});
     out.foods.push_back(std::move(food));
-  }
+  });
   if (header) throw TableError{"line 1: no header, not an Open Food Facts export"};
   return out;
 }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "food/food_import.h"
+#include "tables/text.h"
 
 namespace nutrimap::tables {
 namespace {
@@ -14,23 +15,6 @@ constexpr std::string_view kCompactHeader = "~NUTRIMAP USDA TABLE~^1";
 
 [[noreturn]] void Fail(int line, const std::string& what) {
   throw TableError{"line " + std::to_string(line) + ": " + what};
-}
-
-// The lines of a text without their ends (LF or CRLF), each with its number from 1; blank
-// lines are skipped.
-template <typename Each>
-void ForEachLine(std::string_view text, Each each) {
-  int line = 0;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view row = text.substr(start, end - start);
-    start = end + 1;
-    ++line;
-    if (!row.empty() && row.back() == '\r') row.remove_suffix(1);
-    if (!row.empty()) each(row, line);
-  }
 }
 
 // Whether the text is well-formed UTF-8 (ASCII is).
@@ -127,6 +111,7 @@ std::string AmountText(double amount) {
 std::vector<SourceFood> ReadSrAbbrev(std::string_view text) {
   std::vector<SourceFood> foods;
   ForEachLine(text, [&](std::string_view row, int line) {
+    if (row.empty()) return;
     const std::vector<std::string> f = Fields(row, line);
     // The nine leading fields and the five trailing ones.
     if (f.size() < 14) Fail(line, std::to_string(f.size()) + " fields, not an ABBREV.txt line");
@@ -145,6 +130,7 @@ std::vector<SourceFood> ReadSrAbbrev(std::string_view text) {
 std::map<std::string, std::vector<Measure>> ReadSrWeights(std::string_view text) {
   std::map<std::string, std::vector<std::pair<double, Measure>>> bySequence;
   ForEachLine(text, [&](std::string_view row, int line) {
+    if (row.empty()) return;
     const std::vector<std::string> f = Fields(row, line);
     if (f.size() < 5) Fail(line, std::to_string(f.size()) + " fields, not a WEIGHT.txt line");
     const std::optional<double> sequence = Number(f[1], line);
@@ -195,7 +181,7 @@ std::vector<SourceFood> ReadCompactTable(std::string_view text) {
     Fail(1, "not the compact USDA table of this program");
   std::vector<SourceFood> foods;
   ForEachLine(text, [&](std::string_view row, int line) {
-    if (line == 1) return;
+    if (line == 1 || row.empty()) return;
     const std::vector<std::string> f = Fields(row, line);
     if (f.size() < 7 || (f.size() - 7) % 2 != 0) Fail(line, "not a line of the compact table");
     SourceFood food = FoodOf(f, line);

@@ -16,6 +16,7 @@
 #include "food/food_file.h"
 #include "food/food_record.h"
 #include "kit/command.h"
+#include "kit_run.h"
 #include "program_run.h"
 
 namespace nutrimap::kit {
@@ -33,26 +34,15 @@ const std::string kOff = std::string(NUTRIMAP_FIXTURE_DIR) + "/off-export.tsv";
 const Command kImport = {"import", "", "usage: nutrimap-kit import [--from sr|off] NUTRDB FILE",
                          nullptr};
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
+using Outcome = nutrimap::testing::KitOutcome;
 
+// The command line of usda, or of import with its arguments after the command's name.
 Outcome Kit(const std::vector<std::string>& args) {
-  std::istringstream in;
-  std::ostringstream out;
-  std::ostringstream err;
-  CommandIo io{in, out, err};
-  int status = 0;
-  if (args.front() == "import") {
-    const std::optional<int> from =
-        RunImportFrom(kImport, std::vector<std::string>(args.begin() + 1, args.end()), io);
-    status = from.value_or(-1);
-  } else {
-    status = RunKit(args, io);
-  }
-  return {status, out.str(), err.str()};
+  if (args.front() != "import") return nutrimap::testing::Kit(args);
+  return nutrimap::testing::Captured([&args](CommandIo& io) {
+    return RunImportFrom(kImport, std::vector<std::string>(args.begin() + 1, args.end()), io)
+        .value_or(-1);
+  });
 }
 
 std::vector<std::string> Descriptions(const std::string& path) {
