@@ -57,11 +57,11 @@ bool HoldsWords(const Food& food, const Choice& choice) {
   std::set<std::string> held;
   std::string word;
   for (char c : food.clean + " ") {
-    if (IsDigit(c) || (c >= 'A' && c <= 'Z') || c == '&' || c == '%' || c == '/' || c == '\'') {
+    // Words split at punctuation too: WHOLE-WHEAT holds WHEAT, BROILERS/FRYERS FRYERS.
+    if (IsDigit(c) || (c >= 'A' && c <= 'Z') || c == '&' || c == '%' || c == '\'') {
       word += c;
     } else if (!word.empty()) {
       held.insert(SearchForm(word));
-      if (word.ends_with("/")) held.insert(SearchForm(word.substr(0, word.size() - 1)));
       word.clear();
     }
   }

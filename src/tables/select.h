@@ -52,7 +52,8 @@ struct Choice {
   // USDA groups (UsdaGroupOf) to take ("15") and to leave out ("-05"); with none to take,
   // every group is taken. A group named to take is taken even where step 1 leaves it out.
   std::vector<std::string> groups = {};
-  // Words every food taken holds somewhere in its description (compared in SearchForm).
+  // Words every food taken holds somewhere in the table's description, before any shortening
+  // (compared in SearchForm, split at spaces and punctuation).
   std::vector<std::string> words = {};
 };
 
