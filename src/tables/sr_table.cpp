@@ -168,6 +168,7 @@ std::string CompactTable(const std::vector<SourceFood>& foods) {
     out += "~" + food.ndb + "~^~" + food.description + "~";
     for (const std::optional<double>& value : food.per100) number(value);
     for (const Measure& measure : food.measures) {
+      if (!measure.grams) continue;  // a measure without its weight never makes a portion
       number(measure.grams);
       out += "^~" + measure.text + "~";
     }

@@ -10,7 +10,7 @@
 // The compact table (`usda` reads it, installed beside the bundled NUTRDB) keeps only what a
 // food record needs, in the same notation: a first line naming it, then per food its number,
 // description, kcal, fibre, carbohydrate, fat and protein per 100 g, and its measures as
-// weight and text pairs.
+// weight and text pairs (those with a weight: no other makes a portion).
 #pragma once
 
 #include <map>

@@ -162,6 +162,9 @@ TEST(SrTable, CompactTableReadsBackAsTheFoodsItHolds) {
       ReadSubset(FileText(std::string(NUTRIMAP_DATA_DIR) + "/usda_sr28_subset.tsv"));
   foods.resize(300);
   foods[1].measures.push_back({2.5, "1 pat, (1\" sq)"});
+  // A measure without a weight, which no portion can use, is not kept.
+  for (SourceFood& food : foods)
+    std::erase_if(food.measures, [](const Measure& m) { return !m.grams; });
   const std::vector<SourceFood> back = ReadCompactTable(CompactTable(foods));
   ASSERT_EQ(back.size(), foods.size());
   for (size_t f = 0; f < foods.size(); ++f) {
