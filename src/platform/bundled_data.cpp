@@ -17,10 +17,12 @@ std::filesystem::path RunningProgram() {
 std::vector<std::filesystem::path> BundledDataFolders(const std::filesystem::path& program) {
   std::vector<std::filesystem::path> folders;
   if (!program.empty()) {
-    folders.push_back((program.parent_path() / ".." / "share" / "nutrimap").lexically_normal());
+    const std::filesystem::path bin = program.parent_path();
+    folders.push_back((bin / ".." / "share" / "nutrimap").lexically_normal());
+    folders.push_back(bin / "data");
+    folders.push_back((bin / ".." / "data").lexically_normal());
   }
-  const std::filesystem::path configured(NUTRIMAP_DATA_FOLDER);
-  if (folders.empty() || folders.front() != configured) folders.push_back(configured);
+  folders.emplace_back(NUTRIMAP_DATA_FOLDER);
   return folders;
 }
 

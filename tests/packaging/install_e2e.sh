@@ -33,7 +33,8 @@ share/doc/nutrimap/changelog.gz
 share/doc/nutrimap/copyright
 share/man/man1/nutrimap-kit.1.gz
 share/man/man1/nutrimap.1.gz
-share/nutrimap/NUTRDB"
+share/nutrimap/NUTRDB
+share/nutrimap/usda-sr28.table"
 listed="$(cd "$prefix" && find . -mindepth 1 ! -type d | sed 's|^\./||' | LC_ALL=C sort)"
 detail="$(diff <(echo "$expected") <(echo "$listed"))"
 check "the installed files, exactly" test "$listed" = "$expected"
@@ -97,6 +98,10 @@ detail="$(complete_words nutrimap-kit help i)"
 check "completes the command of help" test "$(complete_words nutrimap-kit help i)" = init
 detail="$(complete_words nutrimap-kit init --)"
 check "completes the options of a command" test "$(complete_words nutrimap-kit init --)" = --help
+detail="$(complete_words nutrimap-kit usda --portion '')"
+check "completes the values an option lists" \
+  test "$(complete_words nutrimap-kit usda --portion '')" = "100g
+household"
 detail="$(complete_words nutrimap-kit init '')"
 check "init completes folders only" test "$(complete_words nutrimap-kit init '')" = week
 detail="$(complete_words nutrimap-kit other '')"

@@ -1,5 +1,5 @@
 // Where the programs look for their installed data: beside their own bin/ folder first, then
-// under the configured prefix, and only at regular files.
+// in their build folder, then under the configured prefix, and only at regular files.
 #include "platform/bundled_data.h"
 
 #include <gtest/gtest.h>
@@ -14,13 +14,14 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TempFolder;
 
-TEST(BundledData, LooksBesideTheProgramFirstThenUnderThePrefix) {
+TEST(BundledData, LooksBesideTheProgramFirstThenInItsBuildFolderThenUnderThePrefix) {
   const std::vector<fs::path> folders = BundledDataFolders("/opt/x/bin/nutrimap");
-  ASSERT_EQ(folders.size(), 2u);
+  ASSERT_EQ(folders.size(), 4u);
   EXPECT_EQ(folders[0], fs::path("/opt/x/share/nutrimap"));
-  EXPECT_EQ(folders[1].filename(), "nutrimap");
-  EXPECT_EQ(BundledDataFolders("").size(), 1u);
-  EXPECT_EQ(BundledDataFolders("").front(), folders[1]);
+  EXPECT_EQ(folders[1], fs::path("/opt/x/bin/data"));
+  EXPECT_EQ(folders[2], fs::path("/opt/x/data"));
+  EXPECT_EQ(folders[3].filename(), "nutrimap");
+  EXPECT_EQ(BundledDataFolders(""), std::vector<fs::path>{folders[3]});
 }
 
 TEST(BundledData, TakesTheFirstFolderHoldingTheFile) {
