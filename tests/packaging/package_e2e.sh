@@ -101,8 +101,10 @@ tm new-session -d -x 80 -y 25 -s inited \
   "bash $(printf '%q' "$work/run.sh") $(printf '%q' "$work/fresh") $(printf '%q' "$usr/bin/nutrimap")"
 check "after init: the colour question" wait_for inited "DO YOU HAVE A COLOUR DISPLAY" 20
 tm send-keys -t inited Enter
-check "after init: the FOODFILE screen on the bundled foods" \
-  wait_for inited "ABALONE, MIXED SPECIES, RAW (3 OZ, 85G)" 10
+# The first food of the bundled file: its first record's description.
+first="$(head -c 56 "$usr/share/nutrimap/NUTRDB" | sed 's/ *$//')"
+check "after init: the FOODFILE screen on the bundled foods ($first)" \
+  wait_for inited "$first" 10
 tm send-keys -t inited F10
 check "after init: the exit question" wait_for inited "(Y/N)" 10
 tm send-keys -t inited Enter
