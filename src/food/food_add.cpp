@@ -113,11 +113,8 @@ AddOutcome Finish(Console& console, AddOutcome outcome) {
 }  // namespace
 
 AddOutcome AddFood(Console& console, FoodFile& file, FoodListView& view) {
-  if (file.EndMarkerRecord - 1 >= kMostFoods) {
-    ClearRow24(console);
-    console.UsePrompt();
-    console.WriteAt(24, 1, kFullText);
-    Alert(console);
+  if (file.ReadOnly() || file.EndMarkerRecord - 1 >= kMostFoods) {
+    ReportChangeRefusal(console, file.ReadOnly() ? kFoodFileReadOnly : kFullText);
     return Finish(console, AddOutcome::Refused);
   }
 
