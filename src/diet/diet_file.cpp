@@ -76,7 +76,8 @@ std::optional<std::string> SaveRefusal(const std::filesystem::path& folder,
     return std::nullopt;  // the save says why
   }
   const std::filesystem::path into = std::filesystem::path(real).parent_path();
-  if (::faccessat(AT_FDCWD, into.empty() ? "." : into.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+  if (::faccessat(AT_FDCWD, into.empty() ? "." : into.c_str(), W_OK | X_OK, AT_EACCESS) != 0 &&
+      (errno == EACCES || errno == EROFS))
     return "THE FOLDER IS READ-ONLY";
   return std::nullopt;
 }

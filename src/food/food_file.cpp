@@ -84,6 +84,10 @@ void FoodFile::Open(const std::string& path, Sharing sharing, Access access) {
     throw FoodFileInUse("another NUTRIMAP is already using the food file " + real);
   }
   if (fd_ < 0) throw FoodFileError(path + ": " + std::strerror(errno));
+  // Read alone, a folder opens where it would not for writing.
+  struct stat opened {};
+  if (::fstat(fd_, &opened) == 0 && S_ISDIR(opened.st_mode))
+    throw FoodFileError(path + ": " + std::strerror(EISDIR));
   const long records = RecordCount();
   // The last record's number: the length in records, a half rounded to the even neighbour,
   // so a few stray bytes after the last marker are ignored and a long partial record is not.

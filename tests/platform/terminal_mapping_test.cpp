@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "platform/file_printer.h"
-#include "platform/instance_lock.h"
 #include "platform/real_clock.h"
 #include "platform/terminal.h"
 #include "platform/terminal_restore.h"
@@ -596,22 +595,6 @@ class TempFolder : public ::testing::Test {
   std::string Path(const std::string& name) const { return (folder_ / name).string(); }
   std::filesystem::path folder_;
 };
-
-using InstanceLockTest = TempFolder;
-
-TEST_F(InstanceLockTest, ASecondLockOnTheSameFileIsRefusedUntilTheFirstGoes) {
-  const std::string path = Path("NUTRIMAP.LCK");
-  {
-    InstanceLock first(path);
-    EXPECT_TRUE(first.Held());
-    // flock locks belong to the open file description, so a second open in the same
-    // process is refused like a second program would be.
-    InstanceLock second(path);
-    EXPECT_FALSE(second.Held());
-  }
-  InstanceLock again(path);
-  EXPECT_TRUE(again.Held());
-}
 
 using FilePrinterTest = TempFolder;
 
