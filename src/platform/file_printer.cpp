@@ -37,9 +37,11 @@ bool AppendWhole(int fd, const std::string& line, WriteCall write) {
   }
 }
 
-// What the user is told of a printout file that must not be written to.
+// What the user is told of a printout file that must not be written to, by its name alone.
 std::string RefusalText(const std::string& path, const WriteRefusal& refusal) {
-  return UpperCase437(path) + (refusal.kind == WriteRefusal::Kind::Guarded
+  const size_t slash = path.rfind('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  return UpperCase437(name) + (refusal.kind == WriteRefusal::Kind::Guarded
                                    ? " LEADS TO THE FOODFILE"
                                    : " LEADS TO A FOODFILE IN USE");
 }
