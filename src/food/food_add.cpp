@@ -113,8 +113,9 @@ AddOutcome Finish(Console& console, AddOutcome outcome) {
 }  // namespace
 
 AddOutcome AddFood(Console& console, FoodFile& file, FoodListView& view) {
-  if (file.ReadOnly() || file.EndMarkerRecord - 1 >= kMostFoods) {
-    ReportChangeRefusal(console, file.ReadOnly() ? kFoodFileReadOnly : kFullText);
+  const char* refusal = file.ChangeRefusal();
+  if (refusal != nullptr || file.EndMarkerRecord - 1 >= kMostFoods) {
+    ReportChangeRefusal(console, refusal != nullptr ? refusal : kFullText);
     return Finish(console, AddOutcome::Refused);
   }
 

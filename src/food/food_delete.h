@@ -12,7 +12,7 @@ enum class DeleteOutcome {
   Deleted,
   Kept,    // any answer but yes
   NoFood,  // the bar stands on the marker or past the end of the file: nothing is asked
-  Refused,  // the food file is read-only: nothing is asked, the reason stays on row 24
+  Refused,  // the food file cannot be changed: nothing is asked, the reason stays on row 24
   Failed,  // the food file could not be changed; it is as it was
 };
 

@@ -196,8 +196,15 @@ long FoodFile::InsertionPlace(std::string_view record) {
 // A change copies the file the program holds open. When another program has put a new file
 // under the name meanwhile (a copy, a move), that copy would put the old foods back over the
 // new ones, so the change is refused and the new file left alone.
+const char* FoodFile::ChangeRefusal() const {
+  if (ReadOnly()) return kFoodFileReadOnly;
+  struct stat held {};
+  if (::fstat(fd_, &held) == 0 && held.st_nlink > 1) return kFoodFileLinked;
+  return nullptr;
+}
+
 void FoodFile::CheckChangeable() const {
-  if (ReadOnly()) throw FoodFileRefusal(kFoodFileReadOnly);
+  if (const char* refusal = ChangeRefusal()) throw FoodFileRefusal(refusal);
   const std::optional<FileIdentity> held = IdentityOf(fd_);
   if (!held || held != IdentityOf(path_)) throw FoodFileRefusal(kFoodFileReplaced);
 }

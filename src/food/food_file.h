@@ -28,6 +28,7 @@ struct FoodFileRefusal : FoodFileError {
   using FoodFileError::FoodFileError;
 };
 inline constexpr const char* kFoodFileReadOnly = "THE FOODFILE IS READ-ONLY";
+inline constexpr const char* kFoodFileLinked = "THE FOODFILE HAS MORE THAN ONE NAME (A HARD LINK)";
 inline constexpr const char* kFoodFileReplaced =
     "THE FOODFILE WAS REPLACED BY ANOTHER PROGRAM: START AGAIN";
 
@@ -79,6 +80,10 @@ class FoodFile {
   // Whether the foods cannot be changed: the file was opened for reading alone, or its
   // folder takes no new file (a change makes one there).
   bool ReadOnly() const;
+  // Why no change may be made, as the user is told it (kFoodFileReadOnly, or kFoodFileLinked
+  // for a file with more than one name: a change's new file would take only one of them and
+  // part the foods of the names without a word); nullptr when changes may be made.
+  const char* ChangeRefusal() const;
 
   // Record n (from 1); a record past the end reads as 80 zero bytes. Kept as LastRecord().
   std::string ReadFoodRecord(long n);

@@ -99,15 +99,16 @@ FoodPrintout PrintFoodList(Console& console, FoodFile& file, Printer& printer, C
   }
   console.EmptyKeyboard();
   VerifyMarkerSum(console, file);
-  const bool pause = Ask(console, 19, " PAUSE BETWEEN PAGES ? (Y/N) ", 47) == "Y";
-
-  FoodPrintout outcome = FoodPrintout::Printed;
+  // Refused before the next question: no answer could make the printout go out.
   const PrintoutJob job(printer);
   if (!job.Refusal().empty()) {
     ReportPrinterFailure(console, job.Refusal());
     DrawFoodKeyBar(console);
     return FoodPrintout::PrinterFailed;
   }
+  const bool pause = Ask(console, 19, " PAUSE BETWEEN PAGES ? (Y/N) ", 47) == "Y";
+
+  FoodPrintout outcome = FoodPrintout::Printed;
   for (long first = 1, page = 1;; first += kFoodsPerPage, ++page) {
     printer.SetWidth(kPrinterWidth);
     if (pause && !ContinueWithPage(console)) {
