@@ -4,7 +4,6 @@
 // line with a write of its own; beside it, the same bytes written to the file in one go, the
 // least the printout could cost.
 #include <benchmark/benchmark.h>
-
 #include <fcntl.h>
 #include <unistd.h>
 

@@ -85,8 +85,7 @@ int Run() {
     return Leave(nullptr, Failure(error.what()));
   }
   nutrimap::WallClock clock([&terminal](std::chrono::milliseconds d) { terminal->Sleep(d); });
-  nutrimap::FilePrinter printer("PRINTOUT.TXT", nullptr,
-                                {std::string(nutrimap::FoodFileName)});
+  nutrimap::FilePrinter printer("PRINTOUT.TXT", nullptr, {std::string(nutrimap::FoodFileName)});
   nutrimap::Platform platform{*terminal, *terminal, *terminal, clock, printer};
   try {
     return Leave(&*terminal, nutrimap::RunNutrimap(platform, "."));

@@ -1,6 +1,5 @@
 #include "food/food_change_failure.h"
 
-
 #include "food/food_file.h"
 #include "food/food_record.h"
 #include "platform/file_replacement.h"

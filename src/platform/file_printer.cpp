@@ -49,7 +49,9 @@ std::string RefusalText(const std::string& path, const WriteRefusal& refusal) {
 }  // namespace
 
 FilePrinter::FilePrinter(std::string path, WriteCall write, std::vector<std::string> guarded)
-    : path_(std::move(path)), write_(write != nullptr ? write : ::write), guarded_(std::move(guarded)) {}
+    : path_(std::move(path)),
+      write_(write != nullptr ? write : ::write),
+      guarded_(std::move(guarded)) {}
 
 FilePrinter::~FilePrinter() {
   EndPrintout();
@@ -101,7 +103,8 @@ bool FilePrinter::PrintLine(const std::string& cp437) {
     }
   }
   // A device or a pipe in the file's place cannot be cut back; it takes the line in parts.
-  bool ok = regular ? AppendWhole(fd, line, write_) : WriteAll(fd, line.data(), line.size(), write_);
+  bool ok =
+      regular ? AppendWhole(fd, line, write_) : WriteAll(fd, line.data(), line.size(), write_);
   if (!inPrintout_ && ::close(fd) != 0) ok = false;
   return ok;
 }

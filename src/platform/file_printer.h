@@ -44,7 +44,7 @@ class FilePrinter : public Printer {
   WriteCall write_;
   std::vector<std::string> guarded_;
   bool inPrintout_ = false;
-  int fd_ = -1;  // open for the printout under way
+  int fd_ = -1;           // open for the printout under way
   bool regular_ = false;  // fd_ is a regular file, whose lines can be cut back
 };
 

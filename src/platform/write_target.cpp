@@ -33,8 +33,7 @@ std::optional<WriteRefusal> Refusal(const FileIdentity& target, const std::strin
 }
 
 WriteRefusal InUse(const std::string& name) {
-  return {WriteRefusal::Kind::FileInUse, "",
-          name + " is a food file in use by a running NUTRIMAP"};
+  return {WriteRefusal::Kind::FileInUse, "", name + " is a food file in use by a running NUTRIMAP"};
 }
 
 }  // namespace

@@ -44,8 +44,8 @@ TEST(ReadOnly, TheProgramBrowsesSearchesBuildsADietAndPrintsButChangesNoFood) {
        " ** DIETFILE NOT SAVED: THE FOLDER IS READ-ONLY ** "},
       {"both", 0444, 0555, " ** DIETFILE NOT SAVED: THE FOLDER IS READ-ONLY ** "},
   };
-  const uint8_t prompt = MakeAttribute(ColourScheme::ColourSet().PromptFg,
-                                       ColourScheme::ColourSet().PromptBg);
+  const uint8_t prompt =
+      MakeAttribute(ColourScheme::ColourSet().PromptFg, ColourScheme::ColourSet().PromptBg);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempFolder root;
@@ -59,7 +59,8 @@ TEST(ReadOnly, TheProgramBrowsesSearchesBuildsADietAndPrintsButChangesNoFood) {
 
     ProgramRun run;
     run.io.display.keepAll = true;
-    FilePrinter printer((folder / "PRINTOUT.TXT").string(), nullptr, {(folder / "NUTRDB").string()});
+    FilePrinter printer((folder / "PRINTOUT.TXT").string(), nullptr,
+                        {(folder / "NUTRDB").string()});
     Platform platform = run.io.With({.printer = &printer});
     run.io.keyboard.Add(
         "Enter F2 F3 F9 \"FOOD 0012\" Enter Enter \"2\" Enter F5 Enter N F4 F8 \"LUNCH\" Enter "
@@ -90,7 +91,8 @@ TEST(ReadOnly, TheProgramBrowsesSearchesBuildsADietAndPrintsButChangesNoFood) {
     }
     const std::string printed = root.Read("diets/PRINTOUT.TXT");
     EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 66) << "one page of 30 foods";
-    expected["diets/PRINTOUT.TXT"] = testing::FileWith(printed, expected["diets/PRINTOUT.TXT"].mode);
+    expected["diets/PRINTOUT.TXT"] =
+        testing::FileWith(printed, expected["diets/PRINTOUT.TXT"].mode);
     EXPECT_EQ(Snapshot(root.path()), expected);
     ::chmod(folder.c_str(), 0755);
   }

@@ -33,8 +33,8 @@ TEST(InstanceLock, OneProgramPerFolderByWhateverNameAndNothingIsCreated) {
   {
     const InstanceLock first((folder.path() / "diets").string());
     ASSERT_TRUE(first.Held()) << first.Refusal();
-    for (const fs::path& name : {folder.path() / "diets", folder.path() / "diets/.",
-                                 elsewhere.path() / "linked"}) {
+    for (const fs::path& name :
+         {folder.path() / "diets", folder.path() / "diets/.", elsewhere.path() / "linked"}) {
       const InstanceLock second(name.string());
       EXPECT_EQ(second.state(), InstanceLock::State::Taken) << name;
       EXPECT_EQ(second.Refusal(), "another NUTRIMAP is already running in this folder");
@@ -90,9 +90,9 @@ TEST(InstanceLock, TheProgramRefusedInALockedFolderLeavesItAsItWas) {
   const int held = ::open(folder.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
   const auto before = Snapshot(folder.path());
-  const std::string command = "cd '" + folder.path().string() + "' && '" NUTRIMAP_BINARY_DIR
-                              "/nutrimap' < /dev/null > '" + output.path().string() +
-                              "/out' 2> '" + output.path().string() + "/err'";
+  const std::string command =
+      "cd '" + folder.path().string() + "' && '" NUTRIMAP_BINARY_DIR "/nutrimap' < /dev/null > '" +
+      output.path().string() + "/out' 2> '" + output.path().string() + "/err'";
   const int raw = std::system(command.c_str());
   ::close(held);
   ASSERT_TRUE(WIFEXITED(raw));

@@ -72,9 +72,7 @@ const Target kTargets[] = {
      [](const Folders& f, const fs::path& name) { fs::create_symlink(f.shared / "FOODS", name); },
      true},
     {"a hard link to the file NUTRDB leads to", true,
-     [](const Folders& f, const fs::path& name) {
-       fs::create_hard_link(f.shared / "FOODS", name);
-     },
+     [](const Folders& f, const fs::path& name) { fs::create_hard_link(f.shared / "FOODS", name); },
      true},
     {"a link to the folder, which holds the folder's lock", false,
      [](const Folders&, const fs::path& name) { fs::create_directory_symlink(".", name); }, false},
@@ -82,9 +80,7 @@ const Target kTargets[] = {
      [](const Folders& f, const fs::path& name) { fs::create_symlink(f.other / "NUTRDB", name); },
      true},
     {"a hard link to another folder's food file in use", false,
-     [](const Folders& f, const fs::path& name) {
-       fs::create_hard_link(f.other / "NUTRDB", name);
-     },
+     [](const Folders& f, const fs::path& name) { fs::create_hard_link(f.other / "NUTRDB", name); },
      true},
 };
 
@@ -98,7 +94,8 @@ bool RowShowed(const ProgramRun& run, int row, const std::string& text) {
 // The program on the scripted front end with the real printout file in its folder, as the
 // real program has it.
 void RunWithPrintoutFile(ProgramRun& run, const Folders& f, const std::string& keys) {
-  FilePrinter printer((f.diets / "PRINTOUT.TXT").string(), nullptr, {(f.diets / "NUTRDB").string()});
+  FilePrinter printer((f.diets / "PRINTOUT.TXT").string(), nullptr,
+                      {(f.diets / "NUTRDB").string()});
   run.io.display.keepAll = true;
   run.io.keyboard.Add(keys);
   Platform platform = run.io.With({.printer = &printer});
@@ -138,15 +135,16 @@ const Writer kWriters[] = {
      [](const Folders& f, bool foodFile) {
        ProgramRun run;
        RunWithPrintoutFile(run, f, "Enter Home Enter \"2\" Enter F4 F5 Enter");
-       EXPECT_TRUE(RowShowed(run, 23, foodFile ? "PRINTOUT.TXT LEADS TO"
-                                               : "PRINTOUT COULD NOT BE WRITTEN"));
+       EXPECT_TRUE(RowShowed(run, 23,
+                             foodFile ? "PRINTOUT.TXT LEADS TO" : "PRINTOUT COULD NOT BE WRITTEN"));
      }},
     {"the food list printout", "PRINTOUT.TXT",
      [](const Folders& f, bool foodFile) {
        ProgramRun run;
        RunWithPrintoutFile(run, f, "Enter F5 Enter N");
-       EXPECT_TRUE(RowShowed(run, 23, foodFile ? " PRINTER ERROR - PRINTOUT.TXT LEADS TO"
-                                               : " PRINTER ERROR - THE PRINTOUT COULD"));
+       EXPECT_TRUE(RowShowed(run, 23,
+                             foodFile ? " PRINTER ERROR - PRINTOUT.TXT LEADS TO"
+                                      : " PRINTER ERROR - THE PRINTOUT COULD"));
      }},
     {"nutrimap-mkdb's import", "OUT",
      [](const Folders& f, bool foodFile) {
