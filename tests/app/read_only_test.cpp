@@ -25,12 +25,6 @@ using testing::ProgramRun;
 using testing::Snapshot;
 using testing::TempFolder;
 
-bool Showed(const ProgramRun& run, int row, const std::string& text) {
-  for (const Screen& screen : run.io.display.all)
-    if (screen.RowText(row).find(text) != std::string::npos) return true;
-  return false;
-}
-
 TEST(ReadOnly, TheProgramBrowsesSearchesBuildsADietAndPrintsButChangesNoFood) {
   struct Case {
     const char* what;
@@ -75,8 +69,9 @@ TEST(ReadOnly, TheProgramBrowsesSearchesBuildsADietAndPrintsButChangesNoFood) {
       refusals += screen.RowText(24).starts_with("THE FOODFILE IS READ-ONLY ") &&
                   screen.At(24, 1).attr == prompt;
     EXPECT_GE(refusals, 2u);
-    EXPECT_FALSE(Showed(run, 23, "DESCRIPTION")) << "no food was asked for";
-    EXPECT_FALSE(Showed(run, 24, "IS THIS THIS FOOD YOU WISH TO DELETE"));
+    EXPECT_FALSE(run.io.display.ShowedOnRow(24, "ENTER FOOD DESCRIPTION"))
+        << "no food was asked for";
+    EXPECT_FALSE(run.io.display.ShowedOnRow(24, "IS THIS THIS FOOD YOU WISH TO DELETE"));
     // The search found the food that Enter put in the diet.
     const Screen& last = run.io.display.last;
     EXPECT_NE(last.RowText(2).find(testing::NumberedFoodName(12)), std::string::npos)

@@ -84,13 +84,6 @@ const Target kTargets[] = {
      true},
 };
 
-// Row 23 of any screen shown, where the program says why a write did not happen.
-bool RowShowed(const ProgramRun& run, int row, const std::string& text) {
-  for (const Screen& screen : run.io.display.all)
-    if (screen.RowText(row).find(text) != std::string::npos) return true;
-  return false;
-}
-
 // The program on the scripted front end with the real printout file in its folder, as the
 // real program has it.
 void RunWithPrintoutFile(ProgramRun& run, const Folders& f, const std::string& keys) {
@@ -126,25 +119,25 @@ const Writer kWriters[] = {
      [](const Folders& f, bool foodFile) {
        ProgramRun run;
        RunWithPrintoutFile(run, f, "Enter Home Enter \"2\" Enter F4 F8 \"LUNCH\" Enter F6 Enter");
-       EXPECT_TRUE(RowShowed(run, 23, " ** DIETFILE NOT SAVED: "));
+       EXPECT_TRUE(run.io.display.ShowedOnRow(23, " ** DIETFILE NOT SAVED: "));
        if (foodFile) {
-         EXPECT_TRUE(RowShowed(run, 23, "THE NAME LEADS TO"));
+         EXPECT_TRUE(run.io.display.ShowedOnRow(23, "THE NAME LEADS TO"));
        }
      }},
     {"the diet printout", "PRINTOUT.TXT",
      [](const Folders& f, bool foodFile) {
        ProgramRun run;
        RunWithPrintoutFile(run, f, "Enter Home Enter \"2\" Enter F4 F5 Enter");
-       EXPECT_TRUE(RowShowed(run, 23,
-                             foodFile ? "PRINTOUT.TXT LEADS TO" : "PRINTOUT COULD NOT BE WRITTEN"));
+       EXPECT_TRUE(run.io.display.ShowedOnRow(
+           23, foodFile ? "PRINTOUT.TXT LEADS TO" : "PRINTOUT COULD NOT BE WRITTEN"));
      }},
     {"the food list printout", "PRINTOUT.TXT",
      [](const Folders& f, bool foodFile) {
        ProgramRun run;
        RunWithPrintoutFile(run, f, "Enter F5 Enter N");
-       EXPECT_TRUE(RowShowed(run, 23,
-                             foodFile ? " PRINTER ERROR - PRINTOUT.TXT LEADS TO"
-                                      : " PRINTER ERROR - THE PRINTOUT COULD"));
+       EXPECT_TRUE(run.io.display.ShowedOnRow(23, foodFile
+                                                      ? " PRINTER ERROR - PRINTOUT.TXT LEADS TO"
+                                                      : " PRINTER ERROR - THE PRINTOUT COULD"));
      }},
     {"nutrimap-mkdb's import", "OUT",
      [](const Folders& f, bool foodFile) {
