@@ -69,15 +69,7 @@ std::optional<std::string> SaveRefusal(const std::filesystem::path& folder,
   struct stat info {};
   if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 0222) == 0)
     return "THE FILE IS READ-ONLY";
-  std::string real;
-  try {
-    real = ResolveLinks(path.string());
-  } catch (const FileReplaceError&) {
-    return std::nullopt;  // the save says why
-  }
-  const std::filesystem::path into = std::filesystem::path(real).parent_path();
-  if (::faccessat(AT_FDCWD, into.empty() ? "." : into.c_str(), W_OK | X_OK, AT_EACCESS) != 0 &&
-      (errno == EACCES || errno == EROFS))
+  if (!FolderTakesNewFile(path.string()) && (errno == EACCES || errno == EROFS))
     return "THE FOLDER IS READ-ONLY";
   return std::nullopt;
 }

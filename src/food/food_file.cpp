@@ -50,9 +50,7 @@ FoodFileWriteLock::~FoodFileWriteLock() {
 std::vector<std::string> GuardedFoodFiles(const std::string& target) {
   std::vector<std::string> files{std::string(FoodFileName)};
   try {
-    const std::string real = ResolveLinks(target);
-    if (const size_t slash = real.rfind('/'); slash != std::string::npos)
-      files.push_back(real.substr(0, slash + 1) + std::string(FoodFileName));
+    files.push_back(FolderOf(ResolveLinks(target)) + "/" + std::string(FoodFileName));
   } catch (const FileReplaceError&) {
     // a link chain that loops: the write itself is refused
   }
@@ -115,17 +113,7 @@ void FoodFile::Open(const std::string& path, Sharing sharing, Access access) {
 }
 
 bool FoodFile::ReadOnly() const {
-  if (readOnly_) return true;
-  // A change writes its new file in the folder of the file the links lead to.
-  std::string folder = ".";
-  try {
-    const std::string real = ResolveLinks(path_);
-    if (const size_t slash = real.rfind('/'); slash != std::string::npos)
-      folder = slash == 0 ? "/" : real.substr(0, slash);
-  } catch (const FileReplaceError&) {
-    return true;
-  }
-  return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0;
+  return readOnly_ || !FolderTakesNewFile(path_);
 }
 
 long FoodFile::RecordCount() const {

@@ -27,6 +27,13 @@ int RealLink(const char* from, const char* to) {
   return ::link(from, to);
 }
 
+std::string NameOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -34,12 +41,17 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-std::string NameOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+bool FolderTakesNewFile(const std::string& target) {
+  std::string folder;
+  try {
+    folder = FolderOf(ResolveLinks(target));
+  } catch (const FileReplaceError& failure) {
+    errno = failure.error;
+    return false;
+  }
+  // AT_EACCESS: the rights the process has, as the creation of the file will meet them.
+  return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
-
-}  // namespace
 
 FileReplaceError::FileReplaceError(const std::string& message, int errorNumber)
     : FileReplaceError(message, errorNumber, std::strerror(errorNumber)) {}

@@ -106,4 +106,12 @@ class FileReplacement {
 // that loops or is too long throws FileReplaceError (ELOOP).
 std::string ResolveLinks(const std::string& path);
 
+// The folder part of a path: "." for a bare name, "/" for a name in the root.
+std::string FolderOf(const std::string& path);
+
+// Whether a replacement of target could make its new file: this process may create files in
+// the folder of the file the links lead to. False with errno set when it may not (EACCES, or
+// EROFS on a read-only mount) or the folder cannot be reached.
+bool FolderTakesNewFile(const std::string& target);
+
 }  // namespace nutrimap
