@@ -2,7 +2,8 @@
 # One food file is one program's, whatever its names, and a read-only folder can be used, in
 # real terminals (tmux panes of 80 x 25):
 # - two folders holding one food file by a hard link: a program in the first runs, one in the
-#   second is refused with its reason and status 1, and the first refuses to add a food,
+#   second is refused with its reason and status 1, as is one in a bind mount of the first
+#   folder, and the first refuses to add a food,
 #   saying why, rather than part the two names; neither folder gains a file;
 # - as a user who may not write there (nobody), a folder of mode 555 holding a food file of
 #   mode 444: the FOODFILE screen, a search, a food put in the diet, F2 refused on row 24 in
@@ -45,6 +46,18 @@ start second "$work/b"
 check "the program in the second folder is refused" \
   wait_for second "nutrimap: another NUTRIMAP is already using the food file" 10
 check "with status 1" wait_for second "STATUS 1" 5
+# The first folder again through a bind mount, in a mount namespace of its own (root only).
+if [ "$(id -u)" -eq 0 ] && unshare -m true 2>/dev/null; then
+  mkdir "$work/bound"
+  printf "mount --bind '%s' '%s' && cd '%s' && TERM=tmux-256color '%s'\n" \
+    "$work/a" "$work/bound" "$work/bound" "$bin" >"$work/bound.sh"
+  tm new-session -d -x 80 -y 25 -s bound "unshare -m sh $(q "$work/bound.sh"); echo \"STATUS \$?\"; sleep 60"
+  check "through a bind mount of the first folder a program is refused" \
+    wait_for bound "nutrimap: another NUTRIMAP is already running in this folder" 10
+  check "bound: with status 1" wait_for bound "STATUS 1" 5
+else
+  echo "skip the bind mount (it needs root and mount namespaces)"
+fi
 tm send-keys -t first F2
 check "adding a food is refused at once, saying why" \
   wait_for first "THE FOODFILE HAS MORE THAN ONE NAME (A HARD LINK)" 5
