@@ -622,6 +622,24 @@ TEST_F(FilePrinterTest, AppendsEachLineAsUtf8) {
             "A LINE OF MORE THAN TEN\n");
 }
 
+// A printout opens the file once, at its first line: a printout given up before it creates
+// nothing, and the lines of one printout all go to the file it opened, even moved meanwhile.
+// A line outside a printout opens the file by its name.
+TEST_F(FilePrinterTest, APrintoutOpensTheFileOnceAtItsFirstLine) {
+  FilePrinter printer(Path("PRINTOUT.TXT"));
+  EXPECT_EQ(printer.BeginPrintout(), "");
+  printer.EndPrintout();
+  EXPECT_FALSE(std::filesystem::exists(Path("PRINTOUT.TXT")));
+  EXPECT_EQ(printer.BeginPrintout(), "");
+  EXPECT_TRUE(printer.PrintLine("ONE"));
+  std::filesystem::rename(Path("PRINTOUT.TXT"), Path("MOVED.TXT"));
+  EXPECT_TRUE(printer.PrintLine("TWO"));
+  printer.EndPrintout();
+  EXPECT_EQ(ReadFile(Path("MOVED.TXT")), "ONE\nTWO\n");
+  EXPECT_TRUE(printer.PrintLine("THREE"));
+  EXPECT_EQ(ReadFile(Path("PRINTOUT.TXT")), "THREE\n");
+}
+
 TEST_F(FilePrinterTest, SaysSoWhenItCannotWrite) {
   FilePrinter missingFolder(Path("no-such-folder/PRINTOUT.TXT"));
   EXPECT_FALSE(missingFolder.PrintLine("LINE"));
