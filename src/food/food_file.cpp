@@ -152,6 +152,7 @@ void FoodFile::WriteFoodRecord(long n, std::string_view text) {
   std::string record(text.substr(0, kRecord));
   record.resize(kRecord, ' ');
   const off_t at = static_cast<off_t>(n - 1) * kRecord;
+  ++changes_;  // a failed write may still have changed some bytes
   if (!PWriteAll(fd_, record.data(), record.size(), at))
     throw FoodFileError(std::string("writing the food file: ") + std::strerror(errno));
 }
@@ -207,6 +208,7 @@ void FoodFile::Commit(FileReplacement& replacement) {
     replacement.Commit();
   ::close(fd_);
   fd_ = replacement.ReleaseDescriptor();
+  ++changes_;
 }
 
 long FoodFile::InsertFoodRecord(std::string_view text) {

@@ -110,6 +110,9 @@ class FoodFile {
   FileCalls replacementCalls;
 
   const std::string& LastRecord() const { return lastRecord_; }
+  // How many changes (writes, insertions, deletions) this object has made to the file: a
+  // copy of records read before a change may no longer hold what the file does.
+  long Changes() const { return changes_; }
   long RecordCount() const;
 
   // The record number of the first marker after the foods; foods are 1 to EndMarkerRecord-1.
@@ -129,6 +132,7 @@ class FoodFile {
   bool locked_ = false;    // fd_ holds the program's lock on the file
   bool readOnly_ = false;  // fd_ is open for reading alone
   std::string lastRecord_;
+  long changes_ = 0;
 };
 
 }  // namespace nutrimap
