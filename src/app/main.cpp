@@ -1,4 +1,4 @@
-// The program entry: answers --help and --version, takes the folder's instance lock, builds
+// The program entry: answers --help and --version, takes the lock on the folder, builds
 // the real platform (terminal, wall clock, printout file), runs NUTRIMAP and gives the
 // terminal back to the shell. Every ending after the lock leaves through Leave(): the
 // terminal restored, the final screen left on it when it holds a message the user must
@@ -54,8 +54,6 @@ std::optional<int> AnswerArguments(int argc, char** argv) {
   return 1;
 }
 
-constexpr const char* kLockFile = "NUTRIMAP.LCK";
-
 // Ended on the food file's failure with no NUTRDB in the folder at all: the first start of a
 // new user, who is told where the bundled foods are.
 void HintBundledFoods(const nutrimap::RunResult& result) {
@@ -105,7 +103,7 @@ int Run() {
     return Leave(nullptr, Failure(error.what()));
   }
   nutrimap::WallClock clock([&terminal](std::chrono::milliseconds d) { terminal->Sleep(d); });
-  nutrimap::FilePrinter printer;
+  nutrimap::FilePrinter printer("PRINTOUT.TXT", nullptr, {std::string(nutrimap::FoodFileName)});
   nutrimap::Platform platform{*terminal, *terminal, *terminal, clock, printer};
   try {
     return Leave(&*terminal, nutrimap::RunNutrimap(platform, "."));
@@ -126,7 +124,8 @@ int main(int argc, char** argv) {
   // Under a file-size limit a write past it would end the program there and then, with the
   // terminal left raw; ignored, the write fails (EFBIG) and is reported like a full disk.
   std::signal(SIGXFSZ, SIG_IGN);
-  nutrimap::InstanceLock lock(kLockFile);
+  // The folder itself is locked: nothing is created, so a refused start leaves it as it was.
+  nutrimap::InstanceLock lock(".");
   if (!lock.Held()) {
     std::fprintf(stderr, "nutrimap: %s\n", lock.Refusal().c_str());
     return 1;
