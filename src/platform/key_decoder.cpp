@@ -1,12 +1,29 @@
 #include "platform/key_decoder.h"
 
-#include <cstdio>
+#include <charconv>
+#include <string_view>
 #include <utility>
 
 namespace nutrimap {
 namespace {
 
 constexpr uint8_t kEsc = 0x1b;
+
+// The numbers of an SGR mouse report, "BUTTON;COLUMN;ROW" and its final letter, into the
+// report; false when one is missing or too large for an int (a report to drop).
+bool ReadMouseNumbers(std::string_view text, MouseReport& report) {
+  int* const numbers[] = {&report.button, &report.column, &report.row};
+  for (size_t k = 0; k < 3; ++k) {
+    if (k > 0) {
+      if (text.empty() || text.front() != ';') return false;
+      text.remove_prefix(1);
+    }
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), *numbers[k]);
+    if (error != std::errc()) return false;
+    text.remove_prefix(static_cast<size_t>(end - text.data()));
+  }
+  return true;
+}
 // Longer than any key sequence; a run past it is noise and is dropped.
 constexpr size_t kLongestSequence = 32;
 
@@ -245,8 +262,7 @@ void KeyDecoder::FinishControlSequence(std::vector<DecodedKey>& out) {
   if (sequence.size() > 3 && sequence[2] == '<' && (final == 'M' || final == 'm')) {
     MouseReport report{.press = final == 'M'};
     // Modifier bits (Shift 4, Alt 8, Ctrl 16) are taken out; motion reports (32) dropped.
-    if (std::sscanf(sequence.c_str() + 3, "%d;%d;%d", &report.button, &report.column,
-                    &report.row) == 3 &&
+    if (ReadMouseNumbers(std::string_view(sequence).substr(3), report) &&
         (report.button & 32) == 0) {
       report.button &= ~(4 | 8 | 16);
       out.push_back(Mouse(report));

@@ -169,6 +169,7 @@ TEST(KeyDecoder, BytesThatMeanNothingAreDroppedAndTheNextKeyKept) {
   const char* cases[] = {
       "\x1b[24~",                                        // F12
       "\x1b[<35;12;5M",                                  // a mouse moving without a button
+      "\x1b[<0;99999999999;5M",                          // a column no int holds
       "\x1b[I",                                          // focus in
       "\x1b[27;5;9~",                                    // a modified Tab under modifyOtherKeys
       "\x1b[[Z",                                         // no Linux console key

@@ -16,7 +16,7 @@ std::string KeyText(const std::string& name) {
   for (const auto& [prefix, doubleClick] : {std::pair{"Click@", false}, {"DoubleClick@", true}})
     if (name.starts_with(prefix))
       return ClickTextOf({std::stoi(name.substr(std::strlen(prefix))), doubleClick});
-  const std::string cp437 = Utf8ToCp437(name);
+  std::string cp437 = Utf8ToCp437(name);
   if (cp437.size() == 1) return cp437;
   throw std::invalid_argument("unknown key name: " + name);
 }
