@@ -167,13 +167,13 @@ void Terminal::EnterProgramModes() {
 void Terminal::ArmRestore() {
   std::string bytes = mouseOff_ + pasteOff_ + terminfo::String("sgr0") + resetShape_ +
                       showCursor_ + terminfo::String("rmkx");
-  if (const std::string leaveAlternate = terminfo::String("rmcup"); !leaveAlternate.empty()) {
+  // The cursor goes to the bottom row first: where the alternate screen is missing or turned
+  // off (tmux can), the last screen stays and the shell goes on on a fresh line below it.
+  bytes += terminfo::Format(terminfo::String("cup"), rows_ - 1, 0);
+  if (const std::string leaveAlternate = terminfo::String("rmcup"); !leaveAlternate.empty())
     bytes += leaveAlternate;
-  } else {
-    // Without an alternate screen the last screen stays; the shell goes on on a fresh line
-    // below it rather than over its bottom row.
-    bytes += terminfo::Format(terminfo::String("cup"), rows_ - 1, 0) + "\r\n";
-  }
+  else
+    bytes += "\r\n";
   ArmTerminalRestore(bytes, shellModes_);
 }
 

@@ -24,8 +24,11 @@ std::string ReadableKey(const std::string& keyText) {
 
 namespace {
 
-// Click@5, DoubleClick@5 and Click@25,17: a left press, its time the gap after the last one.
+// Click@5, DoubleClick@5 and Click@25,17: a left press, its time the gap after the last one;
+// Wheel@Up and Wheel@Down: the wheel over row 10.
 std::optional<MouseEvent> ClickNamed(const std::string& name) {
+  if (name == "Wheel@Up" || name == "Wheel@Down")
+    return MouseEvent{name == "Wheel@Up" ? 64 : 65, true, 10, 10, std::chrono::milliseconds(1000)};
   for (const auto& [prefix, gap] : {std::pair{"Click@", 1000}, {"DoubleClick@", 100}})
     if (name.starts_with(prefix)) {
       const std::string place = name.substr(std::strlen(prefix));
