@@ -7,8 +7,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
-#include <sys/types.h>
 #include <signal.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
       program.WaitFor("\a");  // the paste's one tone: every character has been typed
       ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
       program.WaitFor("\a");  // its second note
-      program.Type("\x19");  // Ctrl+Y empties the field for the next round
+      program.Type("\x19");   // Ctrl+Y empties the field for the next round
       // The tone's last note lasts 27 ms, in which the program takes no key.
       ::usleep(100000);
     }

@@ -34,8 +34,8 @@ KeyOrClick MeaningOfMouse(const MouseEvent& event, const Screen& shown, ClickMem
   if (event.button != kLeft) return {};
   if (event.row == kRows) return KeyBarEntry(event.column, shown);
   if (event.row < kFirstListRow || event.row > kLastListRow) return {};
-  const bool second = event.row == clicks.row && event.at - clicks.at <= kDoubleClickTime &&
-                      event.at >= clicks.at;
+  const bool second =
+      event.row == clicks.row && event.at - clicks.at <= kDoubleClickTime && event.at >= clicks.at;
   // A third press starts again with a single click.
   clicks.row = second ? 0 : event.row;
   clicks.at = event.at;

@@ -167,8 +167,7 @@ PainterStrings Terminal::PaintingStrings() const {
   strings.reverse = terminfo::String("rev");
   strings.underline = terminfo::String("smul");
   strings.bottomRightSafe = !terminfo::Flag("am") || terminfo::Flag("xenl");
-  if (const std::string cr = terminfo::String("cr"),
-      down = terminfo::String("cud1");
+  if (const std::string cr = terminfo::String("cr"), down = terminfo::String("cud1");
       cr.size() == 1 && !down.empty())
     strings.nextRow = cr + down;
   // The lists of both screens fill rows 2 to 21: a scroll of that region moves a page.

@@ -22,8 +22,9 @@ constexpr std::array<int, 9> kCaughtSignals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT,
 constexpr std::array<int, 5> kTtySignals = {SIGWINCH, SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT};
 
 // A signal handler can reach nothing but static storage, so this one record is the
-// program's only mutable global: the restore and the notes of the tty's signals. The bytes and modes are only changed while the caught
-// signals are blocked and `armed` is 0, so a handler sees either no record or a whole one.
+// program's only mutable global: the restore and the notes of the tty's signals. The bytes and
+// modes are only changed while the caught signals are blocked and `armed` is 0, so a handler sees
+// either no record or a whole one.
 struct RestoreRecord {
   std::array<char, kMaxRestoreBytes> bytes{};
   size_t length = 0;
@@ -79,9 +80,12 @@ void OnExit() {
 }
 
 void OnTtySignal(int signal) {
-  if (signal == SIGWINCH) record.resized = 1;
-  else if (signal == SIGCONT) record.continued = 1;
-  else record.stop = signal;
+  if (signal == SIGWINCH)
+    record.resized = 1;
+  else if (signal == SIGCONT)
+    record.continued = 1;
+  else
+    record.stop = signal;
 }
 
 }  // namespace

@@ -13,8 +13,8 @@
 #include <cctype>
 #include <clocale>
 #include <cstdlib>
-#include <cwchar>
 #include <ctime>
+#include <cwchar>
 #include <stdexcept>
 
 #include "platform/terminal.h"
@@ -72,8 +72,8 @@ std::string TermName() {
 // Every key arrives as its bytes, at once: no echo, no line editing, no signals from keys
 // (Ctrl+C and Ctrl+Z are keys the program reads), no flow control, no CR to LF.
 termios ProgramModes(termios modes) {
-  modes.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
-                                          ICRNL | IXON);
+  modes.c_iflag &=
+      ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
   modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
   modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
   modes.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
@@ -165,8 +165,8 @@ void Terminal::EnterProgramModes() {
 }
 
 void Terminal::ArmRestore() {
-  std::string bytes = mouseOff_ + pasteOff_ + terminfo::String("sgr0") + resetShape_ +
-                      showCursor_ + terminfo::String("rmkx");
+  std::string bytes = mouseOff_ + pasteOff_ + terminfo::String("sgr0") + resetShape_ + showCursor_ +
+                      terminfo::String("rmkx");
   // The cursor goes to the bottom row first: where the alternate screen is missing or turned
   // off (tmux can), the last screen stays and the shell goes on on a fresh line below it.
   bytes += terminfo::Format(terminfo::String("cup"), rows_ - 1, 0);
@@ -236,8 +236,10 @@ void Terminal::StopForShell(int signal) {
     ::sigaction(signal, &stop, &noting);
     // Ctrl+Z stops the whole job, as the terminal's own Ctrl+Z would; a signal sent to the
     // program stops the program.
-    if (signal == SIGTSTP) ::kill(0, SIGTSTP);
-    else ::raise(signal);
+    if (signal == SIGTSTP)
+      ::kill(0, SIGTSTP);
+    else
+      ::raise(signal);
     sigset_t only;
     sigemptyset(&only);
     sigaddset(&only, signal);

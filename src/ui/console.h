@@ -18,8 +18,8 @@ namespace nutrimap {
 
 // A key, or a click on a screen row that the program's layout takes as a list row.
 struct KeyOrClick {
-  std::string key;      // the key text; empty for a click or for nothing
-  int clickedRow = 0;   // the screen row clicked, 0 for a key
+  std::string key;     // the key text; empty for a click or for nothing
+  int clickedRow = 0;  // the screen row clicked, 0 for a key
   bool doubleClick = false;
 };
 

@@ -53,18 +53,18 @@ TEST(MeaningOfMouse, TheWheelTheKeyBarsShownEntriesAndTheListRows) {
       {press(0, 25, 72), &bar, Key::F9, 0},
       {press(0, 25, 73), &bar, Key::F10, 0},
       {press(0, 25, 79), &bar, Key::F10, 0},
-      {press(0, 25, 80), &bar, std::nullopt, 0},  // beyond the bar
+      {press(0, 25, 80), &bar, std::nullopt, 0},       // beyond the bar
       {{0, false, 25, 5, {}}, &bar, std::nullopt, 0},  // a release
-      {press(2, 25, 5), &bar, std::nullopt, 0},   // the right button
-      {press(0, 24, 5), &bar, std::nullopt, 0},   // not the bar's row
+      {press(2, 25, 5), &bar, std::nullopt, 0},        // the right button
+      {press(0, 24, 5), &bar, std::nullopt, 0},        // not the bar's row
       {press(0, 25, 70), &reduced, Key::F9, 0},
       {press(0, 25, 5), &reduced, std::nullopt, 0},  // a blanked entry
       {press(0, 2, 1), &bar, std::nullopt, 2},
       {press(0, 21, 80), &bar, std::nullopt, 21},
-      {press(0, 1, 40), &bar, std::nullopt, 0},   // the heading
-      {press(0, 22, 40), &bar, std::nullopt, 0},  // the totals
+      {press(0, 1, 40), &bar, std::nullopt, 0},         // the heading
+      {press(0, 22, 40), &bar, std::nullopt, 0},        // the totals
       {{0, false, 10, 40, {}}, &bar, std::nullopt, 0},  // a release
-      {press(2, 10, 40), &bar, std::nullopt, 0},  // the right button
+      {press(2, 10, 40), &bar, std::nullopt, 0},        // the right button
       // Outside the 80 x 25 screen, in a larger window.
       {press(0, 26, 5), &bar, std::nullopt, 0},
       {press(0, 10, 81), &bar, std::nullopt, 0},
@@ -90,11 +90,11 @@ TEST(MeaningOfMouse, ASecondPressOnTheRowSoonAfterIsADoubleClick) {
     bool doubleClick;
   };
   const Press presses[] = {
-      {5, 1000, false}, {5, 1400, true},   // within the double click time
-      {5, 1500, false},                    // a third press starts again
-      {5, 2000, false},                    // 500 ms after the last: too late
-      {6, 2100, false},                    // another row
-      {5, 2200, false}, {5, 2200, true},   // at once
+      {5, 1000, false}, {5, 1400, true},  // within the double click time
+      {5, 1500, false},                   // a third press starts again
+      {5, 2000, false},                   // 500 ms after the last: too late
+      {6, 2100, false},                   // another row
+      {5, 2200, false}, {5, 2200, true},  // at once
   };
   ClickMemory clicks;
   for (const Press& p : presses) {

@@ -14,8 +14,8 @@ namespace nutrimap {
 void PrintTo(const DecodedKey& key, std::ostream* out) {
   switch (key.kind) {
     case DecodedKey::Kind::Mouse:
-      *out << "mouse " << key.report.button << " at " << key.report.row << ","
-           << key.report.column << (key.report.press ? " press" : " release");
+      *out << "mouse " << key.report.button << " at " << key.report.row << "," << key.report.column
+           << (key.report.press ? " press" : " release");
       break;
     case DecodedKey::Kind::Named:
       *out << KeyName(key.key);
@@ -147,7 +147,9 @@ TEST(KeyDecoder, KeysAndCharactersInARow) {
       // quick typist's two keys.
       {"\x1bx", {AltKey('x')}},
       {"\x1bQ", {AltKey('Q')}},
-      {"\x1b" "1", {NamedKey(esc), Character('1')}},
+      {"\x1b"
+       "1",
+       {NamedKey(esc), Character('1')}},
       {"\x1b\x1b", {NamedKey(esc), NamedKey(esc)}},
       {"\x1b\x1b[A", {NamedKey(esc), NamedKey(Key::Up)}},
       {"\x1b\r", {NamedKey(esc), Character('\r')}},
@@ -180,10 +182,10 @@ TEST(KeyDecoder, MouseReportsArriveAsTheyAreWithoutModifiers) {
   for (const Case& c : cases)
     EXPECT_EQ(DecodeKeys(c.bytes), Keys{Mouse(c.report)}) << "bytes " << c.bytes + 1;
   // Numbers out of range or not numbers at all: dropped, the next key kept.
-  for (const char* bytes : {"\x1b[<0;4294967297;25M", "\x1b[<0;12;99999999999999999999M",
-                            "\x1b[<0;10000;5M", "\x1b[<0;0;5M", "\x1b[<0;5;0M", "\x1b[<-1;5;5M",
-                            "\x1b[<0;5M", "\x1b[<0;5;5;5M", "\x1b[<0;;5M", "\x1b[<128;5;5M",
-                            "\x1b[<0;+5;5M"})
+  for (const char* bytes :
+       {"\x1b[<0;4294967297;25M", "\x1b[<0;12;99999999999999999999M", "\x1b[<0;10000;5M",
+        "\x1b[<0;0;5M", "\x1b[<0;5;0M", "\x1b[<-1;5;5M", "\x1b[<0;5M", "\x1b[<0;5;5;5M",
+        "\x1b[<0;;5M", "\x1b[<128;5;5M", "\x1b[<0;+5;5M"})
     EXPECT_EQ(DecodeKeys(std::string(bytes) + "\x1b[B"), Keys{NamedKey(Key::Down)})
         << "bytes " << bytes + 1;
 }

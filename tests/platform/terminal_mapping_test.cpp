@@ -29,7 +29,6 @@
 #include "ui/key_names.h"
 #include "ui/screen.h"
 
-
 namespace nutrimap {
 
 // Readable failure messages for looks (gtest finds it beside the type).
@@ -48,8 +47,8 @@ TEST(KeyTextOfDecoded, NamedKeysAndAltLettersBecomeNulAndScanCode) {
     EXPECT_EQ(KeyTextOfDecoded(NamedKey(key)), KeyTextOf(key)) << KeyName(key);
   // Alt and a letter is the PC's extended key for it, whatever the letter's case; no table
   // names these, so a field sounds its tone and a screen does nothing.
-  const std::pair<char, int> alt[] = {{'q', 16}, {'P', 25}, {'a', 30}, {'L', 38}, {'z', 44},
-                                      {'M', 50}};
+  const std::pair<char, int> alt[] = {{'q', 16}, {'P', 25}, {'a', 30},
+                                      {'L', 38}, {'z', 44}, {'M', 50}};
   for (const auto& [letter, scanCode] : alt) {
     EXPECT_EQ(KeyTextOfDecoded(AltKey(letter)), std::string(1, '\0') + static_cast<char>(scanCode))
         << "Alt+" << letter;
@@ -108,9 +107,12 @@ TEST(MouseEventOf, OnlyAReportInsideTheTerminalReachesTheProgram) {
     bool inside;
   };
   const Case cases[] = {
-      {{0, 1, 1, true}, true},       {{65, 100, 40, false}, true},  // the corners, as they are
-      {{0, 101, 40, true}, false},   {{0, 100, 41, true}, false},   // beyond the terminal
-      {{0, 0, 10, true}, false},     {{0, 10, 0, true}, false},     // column or row 0
+      {{0, 1, 1, true}, true},
+      {{65, 100, 40, false}, true},  // the corners, as they are
+      {{0, 101, 40, true}, false},
+      {{0, 100, 41, true}, false},  // beyond the terminal
+      {{0, 0, 10, true}, false},
+      {{0, 10, 0, true}, false},  // column or row 0
       {{0, kMaxMouseCoordinate, 10, true}, false},
   };
   for (const Case& c : cases) {
@@ -118,8 +120,8 @@ TEST(MouseEventOf, OnlyAReportInsideTheTerminalReachesTheProgram) {
     EXPECT_EQ(event.has_value(), c.inside)
         << "button " << c.report.button << " at " << c.report.row << "," << c.report.column;
     if (event) {
-      EXPECT_EQ(*event, (MouseEvent{c.report.button, c.report.press, c.report.row,
-                                    c.report.column, milliseconds(7)}));
+      EXPECT_EQ(*event, (MouseEvent{c.report.button, c.report.press, c.report.row, c.report.column,
+                                    milliseconds(7)}));
     }
   }
 }
