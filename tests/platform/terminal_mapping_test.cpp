@@ -390,6 +390,25 @@ TEST(TooSmallNotice, FitsTheWindowAndSaysBothSizes) {
   }
 }
 
+TEST(TooSmallNotice, BreaksBetweenWordsAndKeepsASizeWhole) {
+  for (const auto& [columns, rows] :
+       std::vector<std::pair<int, int>>{{70, 20}, {79, 24}, {40, 12}}) {
+    const std::string window = std::to_string(columns) + " x " + std::to_string(rows);
+    const std::vector<std::string> lines = TooSmallNotice(columns, rows);
+    bool sizeWhole = false;
+    bool leastWhole = false;
+    for (const std::string& line : lines) {
+      sizeWhole = sizeWhole || line.find(window) != std::string::npos;
+      leastWhole = leastWhole || line.find("80 x 25") != std::string::npos;
+      // Between words: no line starts or ends with a space.
+      EXPECT_NE(line.front(), ' ') << window;
+      EXPECT_NE(line.back(), ' ') << window;
+    }
+    EXPECT_TRUE(sizeWhole) << window;
+    EXPECT_TRUE(leastWhole) << window;
+  }
+}
+
 TEST(KeptScreenText, TrimsRowsAndDropsTheBlankEnd) {
   Screen screen;
   screen.SetColours(7, 1);
