@@ -259,10 +259,17 @@ void Terminal::StopForShell(int signal) {
     if (foreground == -1 || foreground == ::getpgrp()) break;
     signal = SIGTTOU;
   }
-  ComeBack();
+  ReadSize();
+  EnterProgramModes();
 }
 
 void Terminal::ComeBack() {
+  // Continued in the background without a stop of ours (SIGSTOP, then SIGCONT): the shell
+  // has the terminal, so the program gives it back properly and waits for fg.
+  if (jobControl_ && ::tcgetpgrp(STDIN_FILENO) != ::getpgrp()) {
+    StopForShell(SIGTTOU);
+    return;
+  }
   ReadSize();
   EnterProgramModes();
 }

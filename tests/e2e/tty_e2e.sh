@@ -3,7 +3,7 @@
 # terminal back (mouse reporting off, cursor shown, alternate screen left) and `fg` gives the
 # screen back cell for cell, on the FOODFILE screen, in a field and on the DIETFILE screen;
 # kill -TSTP from outside does the same, and kill -CONT alone leaves the terminal to the
-# shell until `fg`; without job control a stop signal changes nothing. A 2,000-character
+# shell until `fg`, also after a SIGSTOP; without job control a stop signal changes nothing. A 2,000-character
 # bracketed paste fills the search field and the quantity field at once and does nothing on
 # the FOODFILE screen; mouse reports at 0, beyond the terminal and beyond 2^31 change
 # nothing. The binary still takes terminfo from ncurses, and src/ calls none of curses'
@@ -110,6 +110,16 @@ tm send-keys -t shell "fg" Enter
 check "kill -CONT, then fg: the whole screen is back" wait_screen shell "$before"
 tm send-keys -t shell F4
 check "back on the FOODFILE screen" wait_for shell "$prompt" 5
+
+# SIGSTOP cannot be caught: the shell takes the terminal with the program's screen still on
+# it. Continued in the background, the program gives the terminal back and waits for fg.
+before="$(screen shell)"
+kill -STOP "$(program_pid)"
+check "kill -STOP: the shell's prompt" wait_for shell "Stopped" 5
+kill -CONT "$(program_pid)"
+check "kill -CONT after it: the terminal given back" wait_flags shell "0 1 0"
+tm send-keys -t shell "fg" Enter
+check "and fg: the whole screen is back" wait_screen shell "$before"
 
 # --- bracketed paste ---
 long="$(for _ in $(seq 100); do printf 'ABCDEFGHIJKLMNOPQRST'; done)"
