@@ -326,8 +326,14 @@ void KeyDecoder::FinishControlSequence(std::vector<DecodedKey>& out) {
 }
 
 void KeyDecoder::Timeout(std::vector<DecodedKey>& out) {
-  // A paste goes on until its end mark, however long the terminal pauses in it.
-  if (pasting_) return;
+  if (pasting_) {
+    // The bytes of an end mark begun are text after all.
+    for (const char before : kPasteEnd.substr(0, std::exchange(endMatched_, 0)))
+      out.push_back(Character(static_cast<uint8_t>(before)));
+    held_.clear();
+    utf8Left_ = 0;
+    return;
+  }
   const std::string held = std::exchange(held_, {});
   utf8Left_ = 0;
   discarding_ = false;
@@ -335,6 +341,13 @@ void KeyDecoder::Timeout(std::vector<DecodedKey>& out) {
   // Esc alone, or Esc typed just before '[' or 'O'; a longer unfinished sequence is noise.
   if (held.size() <= 2) out.push_back(NamedKey(Key::Esc));
   if (held.size() == 2) out.push_back(Character(static_cast<uint8_t>(held[1])));
+}
+
+void KeyDecoder::EndPaste(std::vector<DecodedKey>& out) {
+  if (!pasting_) return;
+  Timeout(out);
+  pasting_ = false;
+  out.push_back(PasteMark(false));
 }
 
 std::vector<DecodedKey> DecodeKeys(std::string_view bytes, std::vector<KeySequence> extra) {

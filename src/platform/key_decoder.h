@@ -72,8 +72,12 @@ class KeyDecoder {
   // Takes one byte; appends to `out` whatever it completes.
   void Feed(uint8_t byte, std::vector<DecodedKey>& out);
   // The terminal has said nothing more for the escape delay: an unfinished sequence ends.
-  // A lone ESC is the Esc key.
+  // A lone ESC is the Esc key. A paste goes on (the rest of it may be on its way), less a
+  // character cut in two.
   void Timeout(std::vector<DecodedKey>& out);
+  // The terminal has been silent so long inside a paste that its end mark is lost: the
+  // paste ends with what came, and what follows is keys again.
+  void EndPaste(std::vector<DecodedKey>& out);
   // True while bytes wait for the rest of their sequence. A paste waits for its end mark
   // without this: its text is whole characters already given out.
   bool Pending() const { return !held_.empty() || discarding_; }

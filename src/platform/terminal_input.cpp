@@ -23,6 +23,9 @@ namespace {
 
 // While a sequence is unfinished, a silence of this long ends it (a lone Esc).
 constexpr int kEscapeDelayMs = 25;
+// A paste whose end mark has not come after this long a silence ends all the same, so a
+// terminal that lost the mark leaves the keyboard working.
+constexpr int kPasteSilenceMs = 1000;
 // A paste longer than this keeps its first characters; no field holds more than a line.
 constexpr size_t kLongestPaste = 65536;
 constexpr char32_t kCtrlZ = 0x1a;
@@ -145,7 +148,9 @@ Terminal::Got Terminal::Read(int timeoutMs, Input& input) {
       return Got::Input;
     }
     const bool holding = decoder_.Pending();
-    const int waitMs = holding ? kEscapeDelayMs : timeoutMs;
+    const bool pasting = decoder_.Pasting() && !holding;
+    int waitMs = holding ? kEscapeDelayMs : timeoutMs;
+    if (pasting && (waitMs < 0 || waitMs > kPasteSilenceMs)) waitMs = kPasteSilenceMs;
     pollfd terminal{STDIN_FILENO, POLLIN, 0};
     const timespec wait{waitMs / 1000, (waitMs % 1000) * 1000000L};
     const int ready = ::ppoll(&terminal, 1, waitMs < 0 ? nullptr : &wait, &waitMask_);
@@ -154,11 +159,14 @@ Terminal::Got Terminal::Read(int timeoutMs, Input& input) {
       throw std::runtime_error("cannot wait for the terminal");
     }
     if (ready == 0) {
-      if (!holding) return Got::Nothing;
       std::vector<DecodedKey> keys;
-      decoder_.Timeout(keys);
+      if (holding)
+        decoder_.Timeout(keys);
+      else if (pasting && waitMs == kPasteSilenceMs)
+        decoder_.EndPaste(keys);
+      else
+        return Got::Nothing;
       decoded_.insert(decoded_.end(), keys.begin(), keys.end());
-      if (keys.empty() && decoder_.Pasting()) return Got::Nothing;
       continue;
     }
     char bytes[4096];

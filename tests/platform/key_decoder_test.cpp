@@ -217,6 +217,15 @@ TEST(KeyDecoder, APastesTextIsCharactersBetweenItsMarks) {
   for (const char byte : std::string("\x1b[201~")) decoder.Feed(static_cast<uint8_t>(byte), out);
   EXPECT_EQ(out, (Keys{start, Character('a'), end}));
   EXPECT_FALSE(decoder.Pasting());
+  // A paste whose end mark never comes ends after a long silence with what came; then keys
+  // are keys again.
+  out.clear();
+  for (const char byte : std::string("\x1b[200~b\x1b[20"))
+    decoder.Feed(static_cast<uint8_t>(byte), out);
+  decoder.EndPaste(out);
+  for (const char byte : std::string("\x1b[B")) decoder.Feed(static_cast<uint8_t>(byte), out);
+  EXPECT_EQ(out, (Keys{start, Character('b'), Character(0x1b), Character('['), Character('2'),
+                       Character('0'), end, NamedKey(Key::Down)}));
 }
 
 TEST(KeyDecoder, BytesThatMeanNothingAreDroppedAndTheNextKeyKept) {
