@@ -36,7 +36,6 @@ CellLook LookOfAttribute(uint8_t attr, int colours) {
   if (colours >= 16) {
     look.fg = static_cast<short>(AnsiColour(fg) + (fg & 8));
     look.bg = static_cast<short>(AnsiColour(bg));
-    look.pair = static_cast<short>(look.bg * 16 + look.fg);
     return look;
   }
   look.bold = (fg & 8) != 0;
@@ -47,7 +46,6 @@ CellLook LookOfAttribute(uint8_t attr, int colours) {
     const int base = (fg & 8) != 0 && (fg & 7) == bg ? kStandIn[bg] : fg & 7;
     look.fg = static_cast<short>(AnsiColour(base));
     look.bg = static_cast<short>(AnsiColour(bg));
-    look.pair = static_cast<short>(look.bg * 8 + look.fg);
     return look;
   }
   // Two shades only. Black and blue, the page colours of both colour sets, stay dark; any
@@ -74,7 +72,6 @@ ShownCell ShowCell(const Cell& cell, int colours, bool asciiOnly) {
       // The block's colour becomes the background; bold would brighten only the space's ink.
       std::swap(look.fg, look.bg);
       look.bold = false;
-      look.pair = 0;
     } else {
       look.reverse = !look.reverse;
     }

@@ -33,9 +33,9 @@ namespace nutrimap {
 
 // Readable failure messages for looks (gtest finds it beside the type).
 void PrintTo(const CellLook& look, std::ostream* out) {
-  *out << "{pair " << look.pair << ", fg " << look.fg << ", bg " << look.bg
-       << (look.bold ? ", bold" : "") << (look.blink ? ", blink" : "")
-       << (look.reverse ? ", reverse" : "") << (look.underline ? ", underline" : "") << "}";
+  *out << "{fg " << look.fg << ", bg " << look.bg << (look.bold ? ", bold" : "")
+       << (look.blink ? ", blink" : "") << (look.reverse ? ", reverse" : "")
+       << (look.underline ? ", underline" : "") << "}";
 }
 
 namespace {
@@ -139,11 +139,10 @@ struct LookCase {
   CellLook look;
 };
 
-CellLook Coloured(int fg, int bg, int colours, bool bold = false, bool blink = false) {
+CellLook Coloured(int fg, int bg, bool bold = false, bool blink = false) {
   CellLook look;
   look.fg = static_cast<short>(fg);
   look.bg = static_cast<short>(bg);
-  look.pair = static_cast<short>(bg * colours + fg);
   look.bold = bold;
   look.blink = blink;
   return look;
@@ -161,28 +160,28 @@ CellLook Plain(bool reverse, bool bold = false, bool blink = false, bool underli
 TEST(LookOfAttribute, MapsTheAttributesOfBothColourSets) {
   const LookCase cases[] = {
       // 16 colours: the bright half is colour + 8.
-      {0x17, 16, Coloured(7, 4, 16)},               // grey on blue: the colour set's page
-      {0x71, 16, Coloured(4, 7, 16)},               // blue on grey: the highlight bar
-      {0x75, 16, Coloured(5, 7, 16)},               // magenta on grey: headings
-      {0x62, 16, Coloured(2, 3, 16)},               // green on brown: key labels
-      {0x60, 16, Coloured(0, 3, 16)},               // black on brown: prompts
-      {0x4E, 16, Coloured(11, 1, 16)},              // yellow on red: entry fields
-      {0x97, 16, Coloured(7, 4, 16, false, true)},  // blinking notices
-      {0x09, 16, Coloured(12, 0, 16)},              // light blue on black
-      {0x0C, 16, Coloured(9, 0, 16)},               // light red on black
-      {0x08, 16, Coloured(8, 0, 16)},               // dark grey on black
-      {0x00, 16, Coloured(0, 0, 16)},               // black on black is pair 0
+      {0x17, 16, Coloured(7, 4)},               // grey on blue: the colour set's page
+      {0x71, 16, Coloured(4, 7)},               // blue on grey: the highlight bar
+      {0x75, 16, Coloured(5, 7)},               // magenta on grey: headings
+      {0x62, 16, Coloured(2, 3)},               // green on brown: key labels
+      {0x60, 16, Coloured(0, 3)},               // black on brown: prompts
+      {0x4E, 16, Coloured(11, 1)},              // yellow on red: entry fields
+      {0x97, 16, Coloured(7, 4, false, true)},  // blinking notices
+      {0x09, 16, Coloured(12, 0)},              // light blue on black
+      {0x0C, 16, Coloured(9, 0)},               // light red on black
+      {0x08, 16, Coloured(8, 0)},               // dark grey on black
+      {0x00, 16, Coloured(0, 0)},               // black on black is pair 0
       // 8 colours: the bright half is bold.
-      {0x17, 8, Coloured(7, 4, 8)},
-      {0x4E, 8, Coloured(3, 1, 8, true)},
-      {0x0A, 8, Coloured(2, 0, 8, true)},
-      {0x97, 8, Coloured(7, 4, 8, false, true)},
+      {0x17, 8, Coloured(7, 4)},
+      {0x4E, 8, Coloured(3, 1, true)},
+      {0x0A, 8, Coloured(2, 0, true)},
+      {0x97, 8, Coloured(7, 4, false, true)},
       // A bright colour over its own dark half takes a neighbour of its family.
-      {0x19, 8, Coloured(6, 4, 8, true)},        // light blue on blue: cyan
-      {0x08, 8, Coloured(7, 0, 8, true)},        // dark grey on black: grey
-      {0x6E, 8, Coloured(7, 3, 8, true)},        // yellow on brown: grey
-      {0xFF, 8, Coloured(0, 7, 8, true, true)},  // white on grey: black
-      {0x77, 8, Coloured(7, 7, 8)},              // the same colour twice stays so
+      {0x19, 8, Coloured(6, 4, true)},        // light blue on blue: cyan
+      {0x08, 8, Coloured(7, 0, true)},        // dark grey on black: grey
+      {0x6E, 8, Coloured(7, 3, true)},        // yellow on brown: grey
+      {0xFF, 8, Coloured(0, 7, true, true)},  // white on grey: black
+      {0x77, 8, Coloured(7, 7)},              // the same colour twice stays so
       // No colours: a lit background is reversed.
       {0x17, 0, Plain(false)},                     // colour page
       {0x71, 0, Plain(true)},                      // colour highlight bar
@@ -202,24 +201,6 @@ TEST(LookOfAttribute, MapsTheAttributesOfBothColourSets) {
     EXPECT_EQ(LookOfAttribute(c.attr, c.colours), c.look)
         << "attribute 0x" << std::hex << int{c.attr} << std::dec << " with " << c.colours
         << " colours";
-  }
-}
-
-TEST(LookOfAttribute, GivesEveryColourPairItsOwnNumberInRange) {
-  for (int colours : {8, 16}) {
-    std::set<std::pair<short, short>> seen;
-    std::set<short> pairs;
-    for (int attr = 0; attr < 128; ++attr) {
-      const CellLook look = LookOfAttribute(static_cast<uint8_t>(attr), colours);
-      ASSERT_GE(look.pair, 0);
-      ASSERT_LT(look.pair, colours * 8) << "attribute " << attr;
-      if (seen.insert({look.fg, look.bg}).second) {
-        EXPECT_TRUE(pairs.insert(look.pair).second)
-            << "pair " << look.pair << " reused, attribute " << attr << ", " << colours;
-      }
-      EXPECT_EQ(LookOfAttribute(static_cast<uint8_t>(attr | 0x80), colours).pair, look.pair);
-    }
-    EXPECT_EQ(static_cast<int>(pairs.size()), colours * 8);
   }
 }
 
