@@ -5,9 +5,6 @@
 namespace nutrimap {
 namespace {
 
-constexpr int kLeft = 0;
-constexpr int kWheelUp = 64;
-constexpr int kWheelDown = 65;
 constexpr int kFirstListRow = 2;
 constexpr int kLastListRow = 21;
 
@@ -29,9 +26,9 @@ KeyOrClick MeaningOfMouse(const MouseEvent& event, const Screen& shown, ClickMem
   if (!event.press || event.row < 1 || event.row > kRows || event.column < 1 ||
       event.column > kColumns)
     return {};
-  if (event.button == kWheelUp) return {KeyTextOf(Key::Up)};
-  if (event.button == kWheelDown) return {KeyTextOf(Key::Down)};
-  if (event.button != kLeft) return {};
+  if (event.button == MouseEvent::kWheelUp) return {KeyTextOf(Key::Up)};
+  if (event.button == MouseEvent::kWheelDown) return {KeyTextOf(Key::Down)};
+  if (event.button != MouseEvent::kLeft) return {};
   if (event.row == kRows) return KeyBarEntry(event.column, shown);
   if (event.row < kFirstListRow || event.row > kLastListRow) return {};
   const bool second =

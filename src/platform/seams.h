@@ -29,7 +29,10 @@ class Display {
 // left, middle, right, 64 and 65 the wheel up and down; row and column from 1, inside the
 // terminal; `at` the time of the report on a steady clock, for telling double clicks.
 struct MouseEvent {
-  int button = 0;
+  static constexpr int kLeft = 0;
+  static constexpr int kWheelUp = 64;
+  static constexpr int kWheelDown = 65;
+  int button = kLeft;
   bool press = true;
   int row = 1;
   int column = 1;
