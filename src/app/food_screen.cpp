@@ -95,9 +95,15 @@ Resume FoodScreenPrompt(Program& program) {
   const KeyOrClick input = console.WaitKeyOrClick();
   if (input.clickedRow != 0) {
     // A click on a list row moves the bar there; the second of a double click on it then
-    // does what Enter does.
+    // does what Enter does. That second click may already wait when the first is taken
+    // (both sent at once, or read late): the top of the loop would empty it away, so it is
+    // looked for here.
     ListToRow(console, program.food, program.list, input.clickedRow - 1);
-    return input.doubleClick ? AddToDiet(program) : Resume::FoodLoopTop;
+    bool doubleClick = input.doubleClick;
+    if (!doubleClick)
+      if (const auto next = console.PollKeyOrClick())
+        doubleClick = next->clickedRow == input.clickedRow && next->doubleClick;
+    return doubleClick ? AddToDiet(program) : Resume::FoodLoopTop;
   }
   if (const Handler handler = HandlerFor(KeyTable(), input.key)) return handler(program);
   return Resume::FoodPrompt;

@@ -118,7 +118,7 @@ class Terminal : public Display, public Keyboard, public Speaker {
 
   // -- output (terminal_output.cpp)
   // Writes the bytes; false when the terminal did not take them all.
-  bool Send(const std::string& bytes);
+  bool Send(std::string_view bytes);
   void Resized();
   void DrawNotice();
   PainterStrings PaintingStrings() const;

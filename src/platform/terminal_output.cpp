@@ -168,15 +168,18 @@ PainterStrings Terminal::PaintingStrings() const {
       cr.size() == 1 && !down.empty())
     strings.nextRow = cr + down;
   // The lists of both screens fill rows 2 to 21: a scroll of that region moves a page.
+  // Where a scroll of n rows has no sequence, it is n scrolls of one.
   const std::string region = terminfo::String("csr");
   const std::string index = terminfo::String("indn");
   const std::string reverseIndex = terminfo::String("rin");
-  if (!region.empty() && !index.empty() && !reverseIndex.empty()) {
+  strings.scrollUp =
+      !index.empty() ? parameterised(index) : RepeatedScroll(terminfo::String("ind"));
+  strings.scrollDown =
+      !reverseIndex.empty() ? parameterised(reverseIndex) : RepeatedScroll(terminfo::String("ri"));
+  if (!region.empty() && strings.scrollUp && strings.scrollDown) {
     strings.setRegion = [region](int top, int bottom) {
       return terminfo::Format(region, top - 1, bottom - 1);
     };
-    strings.scrollUp = parameterised(index);
-    strings.scrollDown = parameterised(reverseIndex);
     strings.scrollTop = 2;
     strings.scrollBottom = 21;
   }
@@ -211,16 +214,19 @@ void Terminal::Show(const Screen& screen) {
   last_ = screen;
   if (tooSmall_) return;
   // One write a screen: the changed cells, then the cursor's place, visibility and shape.
-  const std::string bytes = painter_.Paint(screen) + CursorBytes(screen);
-  if (Send(bytes)) return;
-  // What the terminal did not take is not shown: the next paint sends every cell again.
-  painter_.Invalidate();
-  visibility_ = -1;
-  shape_ = -1;
-  CheckHangUp();
+  // The painter learns from Send whether the terminal took them; after a failed write it
+  // paints every cell the next time.
+  const std::string cursor = CursorBytes(screen);
+  if (!painter_.Paint(
+          screen, [this](std::string_view bytes) { return Send(bytes); }, cursor)) {
+    // Nor is the cursor's look known after a failed write.
+    visibility_ = -1;
+    shape_ = -1;
+    CheckHangUp();
+  }
 }
 
-bool Terminal::Send(const std::string& bytes) {
+bool Terminal::Send(std::string_view bytes) {
   return bytes.empty() || WriteAll(STDOUT_FILENO, bytes.data(), bytes.size());
 }
 

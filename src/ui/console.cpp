@@ -38,6 +38,11 @@ KeyOrClick Console::WaitKeyOrClick() {
   }
 }
 
+std::optional<KeyOrClick> Console::PollKeyOrClick() {
+  if (auto input = platform_.keyboard.PollInput()) return Meaning(*input);
+  return std::nullopt;
+}
+
 Input Console::WaitKeyOrPaste() {
   for (;;) {
     Show();

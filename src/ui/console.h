@@ -38,6 +38,8 @@ class Console {
   std::string WaitKey();
   // The next key or click on a list row.
   KeyOrClick WaitKeyOrClick();
+  // The key or click waiting, if any; an input that is neither is taken all the same.
+  std::optional<KeyOrClick> PollKeyOrClick();
   // For a field: the next key (a key of the mouse's too) or paste.
   Input WaitKeyOrPaste();
   // Reads inputs without waiting until none is left.
