@@ -39,7 +39,9 @@ KeyOrClick Console::WaitKeyOrClick() {
 }
 
 std::optional<KeyOrClick> Console::PollKeyOrClick() {
-  if (auto input = platform_.keyboard.PollInput()) return Meaning(*input);
+  // Inputs that mean nothing (a button's release) are passed over.
+  while (auto input = platform_.keyboard.PollInput())
+    if (auto meaning = Meaning(*input)) return meaning;
   return std::nullopt;
 }
 

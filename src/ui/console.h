@@ -38,7 +38,7 @@ class Console {
   std::string WaitKey();
   // The next key or click on a list row.
   KeyOrClick WaitKeyOrClick();
-  // The key or click waiting, if any; an input that is neither is taken all the same.
+  // The key or click waiting, if any; inputs before it that are neither are taken too.
   std::optional<KeyOrClick> PollKeyOrClick();
   // For a field: the next key (a key of the mouse's too) or paste.
   Input WaitKeyOrPaste();

@@ -25,17 +25,20 @@ std::string ReadableKey(const std::string& keyText) {
 namespace {
 
 // Click@5, DoubleClick@5 and Click@25,17: a left press, its time the gap after the last one;
+// Release@5: the left button let go;
 // Wheel@Up and Wheel@Down: the wheel over row 10.
 std::optional<MouseEvent> ClickNamed(const std::string& name) {
   if (name == "Wheel@Up" || name == "Wheel@Down")
     return MouseEvent{name == "Wheel@Up" ? 64 : 65, true, 10, 10, std::chrono::milliseconds(1000)};
-  for (const auto& [prefix, gap] : {std::pair{"Click@", 1000}, {"DoubleClick@", 100}})
+  for (const auto& [prefix, gap] :
+       {std::pair{"Click@", 1000}, {"DoubleClick@", 100}, {"Release@", 10}})
     if (name.starts_with(prefix)) {
       const std::string place = name.substr(std::strlen(prefix));
       const size_t comma = place.find(',');
       MouseEvent click{.row = std::stoi(place.substr(0, comma)), .column = 10};
       if (comma != std::string::npos) click.column = std::stoi(place.substr(comma + 1));
       click.at = std::chrono::milliseconds(gap);
+      click.press = std::strcmp(prefix, "Release@") != 0;
       return click;
     }
   return std::nullopt;

@@ -2,10 +2,11 @@
 // virtual clock, a sound log and a printer capture. A script reads like
 //   F4 Down Down Enter "2" Enter
 // with key names (Click@5: a left press on screen row 5, column 10, a second after the last
-// press; DoubleClick@5: the same 100 ms after it; Click@25,17: at row 25, column 17; Wheel@Up,
-// Wheel@Down), Paste"text" (one paste), quoted texts (one key per character) and a leading + on a
-// key or text that the user typed ahead, which Poll() may hand out (and the buffer-emptying
-// discard). When the script is used up the keyboard throws ScriptExhausted, so no test can hang.
+// press; DoubleClick@5: the same 100 ms after it; Release@5: the button let go; Click@25,17:
+// at row 25, column 17; Wheel@Up, Wheel@Down), Paste"text" (one paste), quoted texts (one
+// key per character) and a leading + on a key or text that the user typed ahead, which
+// Poll() may hand out (and the buffer-emptying discard). When the script is used up the
+// keyboard throws ScriptExhausted, so no test can hang.
 #pragma once
 
 #include <deque>
