@@ -30,10 +30,8 @@ check "cpack -G DEB makes the package" test -n "$deb"
 
 field() { dpkg-deb -f "$deb" "$1"; }
 check "package name nutrimap" test "$(field Package)" = nutrimap
-detail="Depends: $(field Depends)"
-check "Depends computed from the binaries: libc6, libncursesw6, libtinfo6" \
-  bash -c '[[ "$1" == *libc6* && "$1" == *libncursesw6* && "$1" == *libtinfo6* ]]' _ \
-  "$(field Depends)"
+check "Depends names the C library and the terminfo library" \
+  bash -c '[[ "$1" == *"libc6 "* && "$1" == *libtinfo6* ]]' _ "$(field Depends)"
 check "a Maintainer line and a Description" test -n "$(field Maintainer)" -a \
   "$(field Description | wc -l)" -gt 3
 
@@ -53,6 +51,21 @@ done < <(sed -n 's/^W: [^ ]* \([a-z0-9-]*\).*/\1/p' "$work/lintian.txt" | sort -
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
 usr="$root/usr"
+# Every shared library the programs need comes from a package that Depends names.
+for program in "$usr/bin/"*; do
+  for library in $(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+    path="$(ldd "$program" | awk -v name="$library" '$1 == name && $2 == "=>" {print $3}')"
+    # dpkg knows a library by the name its package ships: /lib or /usr/lib, link or file.
+    package=""
+    for known in "$path" "/usr$path" "$(realpath "$path")"; do
+      package="$(dpkg -S "$known" 2>/dev/null | head -n 1 | cut -d: -f1)"
+      [ -n "$package" ] && break
+    done
+    detail="Depends: $(field Depends)"
+    check "${program##*/} needs $library: Depends names ${package:-its package}" \
+      bash -c '[ -n "$2" ] && [[ ", $1" == *", $2 "* ]]' _ "$(field Depends)" "$package"
+  done
+done
 detail="$("$usr/bin/nutrimap" --version 2>&1)"
 check "the installed nutrimap --version" \
   test "$("$usr/bin/nutrimap" --version)" = "nutrimap $(field Version)"
