@@ -153,7 +153,7 @@ long FoodFile::InsertionPlace(std::string_view record) {
 }
 
 // A change copies the file the program holds open. When another program has put a new file
-// under the name meanwhile (nutrimap-mkdb --force, say), that copy would put the old foods
+// under the name meanwhile (nutrimap-kit import --force, say), that copy would put the old foods
 // back over the new ones, so the change is refused and the new file left alone.
 void FoodFile::CheckStillTheFile() const {
   struct stat named {};

@@ -1,4 +1,4 @@
-// Runs the built nutrimap-mkdb as a user would, in a temporary folder, and keeps its status
+// Runs the built nutrimap-kit as a user would, in a temporary folder, and keeps its status
 // and what it wrote to standard output and standard error.
 #pragma once
 
@@ -9,19 +9,20 @@
 
 namespace nutrimap::testing {
 
-struct MkdbOutcome {
+struct KitOutcome {
   int status = -1;
   std::string out;
   std::string err;
 };
 
-// Runs the tool in the folder with the arguments (already quoted for the shell), feeding
+// Runs nutrimap-kit in the folder with the arguments (already quoted for the shell), feeding
 // the file "stdin" of the folder, when there is one, as standard input, and sending
 // standard output to `out` (the outcome's out when it is .out).
-MkdbOutcome RunMkdb(const TempFolder& folder, const std::string& args,
+KitOutcome RunKitIn(const TempFolder& folder, const std::string& args,
                     const std::string& out = ".out");
 
-// The names in the folder, sorted.
+// The names in the folder, sorted, but for the lock file a NUTRIMAP or a writing command
+// leaves beside a food file.
 std::vector<std::string> NamesIn(const TempFolder& folder);
 
 }  // namespace nutrimap::testing

@@ -1,4 +1,4 @@
-#include "mkdb_run.h"
+#include "kit_run.h"
 
 #include <sys/wait.h>
 
@@ -12,14 +12,14 @@
 
 namespace nutrimap::testing {
 
-MkdbOutcome RunMkdb(const TempFolder& folder, const std::string& args, const std::string& out) {
-  static const std::string kMkdb = std::string(NUTRIMAP_BINARY_DIR) + "/tools/nutrimap-mkdb";
+KitOutcome RunKitIn(const TempFolder& folder, const std::string& args, const std::string& out) {
+  static const std::string kKit = std::string(NUTRIMAP_BINARY_DIR) + "/nutrimap-kit";
   const std::string dir = folder.path().string();
   const bool input = std::filesystem::exists(folder.path() / "stdin");
-  const std::string command = "cd '" + dir + "' && '" + kMkdb + "' " + args +
+  const std::string command = "cd '" + dir + "' && '" + kKit + "' " + args +
                               (input ? " < stdin" : " < /dev/null") + " > " + out + " 2> .err";
   const int raw = std::system(command.c_str());
-  MkdbOutcome outcome;
+  KitOutcome outcome;
   outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   if (out == ".out") outcome.out = folder.Read(".out");
   outcome.err = folder.Read(".err");
@@ -31,7 +31,8 @@ MkdbOutcome RunMkdb(const TempFolder& folder, const std::string& args, const std
 std::vector<std::string> NamesIn(const TempFolder& folder) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
-    names.push_back(entry.path().filename().string());
+    if (entry.path().filename() != ".NUTRDB.lock")
+      names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }

@@ -1,0 +1,59 @@
+// How the kit's commands reach files: the one place that takes the lock of a running
+// NUTRIMAP on a food file before a command changes or replaces it, reading a whole input
+// (a file or standard input), and putting an output in place through the one safe
+// replacement. Failures come back as the text a command reports after the file's name.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "food/food_file.h"
+#include "kit/command.h"
+
+namespace nutrimap::kit {
+
+// The reason given for a food file a running NUTRIMAP holds.
+inline constexpr std::string_view kInUse = "in use by a running NUTRIMAP";
+
+// Opens a food file to add to it, holding the lock a running NUTRIMAP holds. Throws
+// FoodFileInUse while one runs on it, FoodFileError when it is no food file.
+void OpenToChange(FoodFile& file, const std::string& path);
+
+// Holds the same lock on a file that is about to be replaced whole, which need not exist
+// nor be a food file yet; released when the hold ends. Throws FoodFileInUse.
+std::unique_ptr<FoodFile> HoldForReplacement(const std::string& path);
+
+// A command may not make a food file hold more foods than the list shows unless forced.
+inline constexpr long kListReach = 2499;
+// The refusal for a food file that would hold `foods` foods, or nothing when it may.
+std::optional<std::string> TooManyFoods(long foods, bool force);
+
+// The whole of the named file ("-": standard input), or the reason it cannot be read; a
+// folder or a device is refused as such rather than read.
+std::optional<std::string> ReadAll(const std::string& name, std::string& text, CommandIo& io);
+
+// Why path cannot be replaced: it is a folder, or it exists and replacing is not forced.
+std::optional<std::string> CannotReplace(const std::string& path, bool force);
+
+// Puts bytes at path through the safe replacement: replacing an existing file only when
+// forced. Returns the reason it did not, or nothing.
+std::optional<std::string> WriteWhole(const std::string& path, std::string_view bytes, bool force);
+
+// What an error says about the file, without the file's name it may begin with.
+std::string ReasonOf(const std::exception& error, const std::string& path);
+
+// Puts an export where the arguments say: OUT (through WriteWhole, refused when it is the
+// file exported) or, without it or for "-", standard output; `count` says what was written,
+// for the report. The command's status.
+int WriteExport(const Command& command, const std::string& source, const std::string* out,
+                std::string_view bytes, bool force, const std::string& count, CommandIo& io);
+
+// The file names both lead to the same file.
+bool SameFile(const std::string& a, const std::string& b);
+
+// A food count for a report: "1 food", "2,400 foods".
+std::string FoodCount(long foods);
+
+}  // namespace nutrimap::kit

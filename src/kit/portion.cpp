@@ -1,0 +1,150 @@
+// portion NUTRDB "DESCRIPTION" GRAMS [--label TEXT]: the food's values scaled to the new
+// weight (diet_portion), stored where F2 would store it; with --all GRAMS OUT every food of
+// the file at that weight, as a new food file.
+#include "kit/portion.h"
+
+#include <cstring>
+#include <ostream>
+#include <set>
+
+#include "diet/diet_portion.h"
+#include "food/food_import.h"
+#include "food/food_record.h"
+#include "kit/arguments.h"
+#include "kit/kit_files.h"
+#include "ui/cp437.h"
+
+namespace nutrimap::kit {
+namespace {
+
+int Run(const std::vector<std::string>& args, CommandIo& io);
+
+}  // namespace
+
+constexpr Command kPortion = {
+    "portion",
+    "add a food again for another weight, or make a food file at one weight",
+    "usage: nutrimap-kit portion [--force] NUTRDB \"DESCRIPTION\" GRAMS [--label TEXT]\n"
+    "       nutrimap-kit portion [--force] NUTRDB --all GRAMS OUT\n"
+    "\n"
+    "The food of NUTRDB named DESCRIPTION, whose portion carries its weight (\"(1 CUP, 125G)\"),\n"
+    "is added again for GRAMS grams: its values scaled by GRAMS / its weight and rounded as\n"
+    "the import rounds, its description ending in the new portion, \"(100G)\", or \"(1 SLICE,\n"
+    "30G)\" with --label \"1 SLICE\". The new food goes where F2 would put it. With --all every\n"
+    "food of NUTRDB is written at GRAMS grams to the new food file OUT (foods whose portion\n"
+    "gives no weight are left out, and named).\n"
+    "\n"
+    "  --label TEXT   the portion's name before its weight\n"
+    "  --all GRAMS    every food at this weight, into OUT\n"
+    "  --force        add to a food file of 2,499 foods; replace an existing OUT\n"
+    "\n"
+    "Examples:\n"
+    "  nutrimap-kit portion NUTRDB \"CHEESE, CHEDDAR (1 CUP, 132G)\" 40\n"
+    "  nutrimap-kit portion NUTRDB \"CHEESE, CHEDDAR (1 CUP, 132G)\" 30 --label \"1 SLICE\"\n"
+    "  nutrimap-kit portion NUTRDB --all 100 PER100G\n",
+    Run,
+};
+
+namespace {
+
+constexpr int64_t kMostGrams = 99999000;
+
+// Every food at one weight, into a new food file.
+int AllAtWeight(const std::string& foods, int64_t grams, const std::string& out, bool force,
+                CommandIo& io) {
+  const Command& self = kPortion;
+  std::vector<std::string> records;
+  std::set<std::string> descriptions;
+  try {
+    FoodFile file;
+    file.Open(foods);
+    for (long n = 1; n < file.EndMarkerRecord; ++n) {
+      const std::string record = file.ReadFoodRecord(n);
+      const WorkedRecord built = RecordAtWeight(record, grams, "");
+      if (built.problem && !PortionOf(DescriptionOf(record))) {
+        io.err << "nutrimap-kit portion: warning: record " << n << " left out: " << *built.problem
+               << "\n";
+        continue;
+      }
+      if (built.problem)
+        return Failure(self, foods, "record " + std::to_string(n) + ": " + *built.problem, io);
+      if (!descriptions.insert(std::string(DescriptionOf(built.record))).second) {
+        io.err << "nutrimap-kit portion: warning: record " << n
+               << " left out: at this weight it reads as an earlier food\n";
+        continue;
+      }
+      records.push_back(built.record);
+    }
+  } catch (const FoodFileError& error) {
+    return Failure(self, foods, ReasonOf(error, foods), io);
+  }
+  if (records.empty()) return Failure(self, foods, "no food gives its weight", io);
+  if (const auto problem = TooManyFoods(static_cast<long>(records.size()), force))
+    return Failure(self, out, *problem, io);
+  SortFoodRecords(records);
+  try {
+    const auto hold = HoldForReplacement(out);
+    if (const auto problem = WriteWhole(out, FoodFileBytes(records), force))
+      return Failure(self, out, *problem, io);
+  } catch (const FoodFileInUse&) {
+    return Failure(self, out, kInUse, io);
+  }
+  io.out << FoodCount(static_cast<long>(records.size())) << " written to " << out << "\n";
+  return kDone;
+}
+
+int Run(const std::vector<std::string>& args, CommandIo& io) {
+  const Command& self = kPortion;
+  const ArgumentsParse parse = ParseArguments(args, {"--force"}, {"--label", "--all"});
+  if (parse.problem) return UsageError(self, *parse.problem, io);
+  const Arguments& a = parse.arguments;
+  const bool force = a.Has("--force");
+  if (const std::string* all = a.Value("--all")) {
+    if (a.rest.size() != 2) return UsageError(self, "give the food file and OUT with --all", io);
+    if (a.Value("--label") != nullptr) return UsageError(self, "--label goes with one food", io);
+    const std::optional<int64_t> grams = AmountOf(*all, kMostGrams);
+    if (!grams) return UsageError(self, "--all " + *all + " is no weight in grams", io);
+    return AllAtWeight(a.rest[0], *grams, a.rest[1], force, io);
+  }
+  if (a.rest.size() != 3) return UsageError(self, "give the food file, the food and GRAMS", io);
+  const std::string& foods = a.rest[0];
+  const std::optional<int64_t> grams = AmountOf(a.rest[2], kMostGrams);
+  if (!grams) return UsageError(self, a.rest[2] + " is no weight in grams", io);
+  std::string label;
+  if (const std::string* given = a.Value("--label")) {
+    label = DescriptionFromUtf8(*given);
+    if (label.empty() || !IsTypableText(label))
+      return UsageError(self, "--label holds a character no one could type", io);
+  }
+  std::string wanted = DescriptionFromUtf8(a.rest[1]);
+  wanted.resize(kDescriptionLength, ' ');
+
+  FoodFile file;
+  try {
+    OpenToChange(file, foods);
+    if (const auto problem = TooManyFoods(file.EndMarkerRecord, force))
+      return Failure(self, foods, *problem, io);
+    std::string record;
+    for (long n = 1; n < file.EndMarkerRecord && record.empty(); ++n) {
+      std::string read = file.ReadFoodRecord(n);
+      if (DescriptionOf(read) == wanted) record = std::move(read);
+    }
+    if (record.empty())
+      return Failure(self, foods,
+                     "no food \"" + a.rest[1] + "\" (nutrimap-kit find lists descriptions)", io);
+    const WorkedRecord built = RecordAtWeight(record, *grams, label);
+    if (built.problem) return Failure(self, foods, "\"" + a.rest[1] + "\": " + *built.problem, io);
+    const long n = file.InsertFoodRecord(built.record);
+    io.out << foods << ": record " << n << ": " << Cp437ToUtf8(built.record) << "\n";
+  } catch (const FoodFileInUse&) {
+    return Failure(self, foods, kInUse, io);
+  } catch (const FileReplaceError& error) {
+    return Failure(self, foods, std::strerror(error.error), io);
+  } catch (const FoodFileError& error) {
+    return Failure(self, foods, ReasonOf(error, foods), io);
+  }
+  return kDone;
+}
+
+}  // namespace
+}  // namespace nutrimap::kit
