@@ -56,15 +56,15 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
   if (output == "-") return UsageError(self, "the food file must be a file", io);
   const bool force = a.Has("--force");
 
+  // Checked before reading, so nobody types a whole list into a refusal; the write checks
+  // again, in the same step as it puts the file in place.
+  if (const auto problem = CannotReplace(output, force)) return Failure(self, output, *problem, io);
   std::unique_ptr<FoodFile> hold;
   try {
     hold = HoldForReplacement(output);
   } catch (const FoodFileInUse&) {
     return Failure(self, output, kInUse, io);
   }
-  // Checked before reading, so nobody types a whole list into a refusal; the write checks
-  // again, in the same step as it puts the file in place.
-  if (const auto problem = CannotReplace(output, force)) return Failure(self, output, *problem, io);
   std::string text;
   if (const auto problem = ReadAll(input, text, io)) return Failure(self, inputName, *problem, io);
   const FoodImport foods = CsvRecords(text);

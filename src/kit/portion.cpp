@@ -53,24 +53,26 @@ constexpr int64_t kMostGrams = 99999000;
 int AllAtWeight(const std::string& foods, int64_t grams, const std::string& out, bool force,
                 CommandIo& io) {
   const Command& self = kPortion;
+  if (const auto problem = CannotReplace(out, force)) return Failure(self, out, *problem, io);
   std::vector<std::string> records;
   std::set<std::string> descriptions;
+  long weightless = 0;
+  long same = 0;
   try {
     FoodFile file;
     file.Open(foods);
     for (long n = 1; n < file.EndMarkerRecord; ++n) {
       const std::string record = file.ReadFoodRecord(n);
-      const WorkedRecord built = RecordAtWeight(record, grams, "");
-      if (built.problem && !PortionOf(DescriptionOf(record))) {
-        io.err << "nutrimap-kit portion: warning: record " << n << " left out: " << *built.problem
-               << "\n";
+      if (!PortionOf(DescriptionOf(record))) {
+        ++weightless;
         continue;
       }
+      const WorkedRecord built = RecordAtWeight(record, grams, "");
       if (built.problem)
         return Failure(self, foods, "record " + std::to_string(n) + ": " + *built.problem, io);
+      // Two portions of one food become the same food: the first is kept.
       if (!descriptions.insert(std::string(DescriptionOf(built.record))).second) {
-        io.err << "nutrimap-kit portion: warning: record " << n
-               << " left out: at this weight it reads as an earlier food\n";
+        ++same;
         continue;
       }
       records.push_back(built.record);
@@ -78,6 +80,12 @@ int AllAtWeight(const std::string& foods, int64_t grams, const std::string& out,
   } catch (const FoodFileError& error) {
     return Failure(self, foods, ReasonOf(error, foods), io);
   }
+  if (weightless > 0)
+    io.err << "nutrimap-kit portion: warning: " << FoodCount(weightless)
+           << " left out, whose portion gives no weight in grams\n";
+  if (same > 0)
+    io.err << "nutrimap-kit portion: warning: " << FoodCount(same)
+           << " left out, the same food as an earlier one at this weight\n";
   if (records.empty()) return Failure(self, foods, "no food gives its weight", io);
   if (const auto problem = TooManyFoods(static_cast<long>(records.size()), force))
     return Failure(self, out, *problem, io);

@@ -29,7 +29,8 @@ TEST(QuotientRounding, IsHalfUpOnTheExactValueWithTheImportsDecimals) {
     FoodColumn column;
     const char* text;  // nullptr: does not fit
   } cases[] = {
-      {5090, 2000, FoodColumn::Fibre, "2.55"},    // 2.545, which a double holds as 2.5449...
+      {4010, 2000, FoodColumn::Fibre, "2.01"},    // 2.005: 200.49999999999997 hundredths in doubles
+      {8030, 2000, FoodColumn::Fat, "4.02"},      // 4.015
       {57900, 2000, FoodColumn::Fibre, "  29"},   // 28.95: one decimal from 10, then half up
       {413000, 2000, FoodColumn::Energy, "207"},  // 206.5
       {9996, 1000, FoodColumn::Fat, "  10"},      // 9.996 rounds to 10, not "10.00"
@@ -54,20 +55,21 @@ TEST(QuotientRounding, IsHalfUpOnTheExactValueWithTheImportsDecimals) {
 }
 
 TEST(Recipe, OfTwoFoodsAndTwoServingsIsWorkedOutExactly) {
-  // One of A and two of B make 413 kcal, 5.09 fibre, 57.9 carbohydrate, 8.1 fat and 18.16
-  // protein; a serving is half: 206.5, 2.545, 28.95, 4.05 and 9.08. The halves of fibre
-  // and carbohydrate fall on a 5 that binary floating point holds a hair below.
-  const std::string a = Record("FOOD A (1 CUP, 200G)", "251", "1.25", "30.5", "2.6", "10.2");
+  // One of A and two of B make 413 kcal, 4.01 fibre, 57.9 carbohydrate, 8.03 fat and 18.16
+  // protein; a serving is half: 206.5, 2.005, 28.95, 4.015 and 9.08. The halves of fibre
+  // and fat fall on a 5 that binary floating point holds a hair below (2.005 x 100 is
+  // 200.49999999999997 in doubles), so they would round down there.
+  const std::string a = Record("FOOD A (1 CUP, 200G)", "251", ".17", "30.5", "2.53", "10.2");
   const std::string b = Record("FOOD B (1 SLICE, 30G)", "81", "1.92", "13.7", "2.75", "3.98");
   NutrientTotals totals{};
   AddLineToTotals(totals, "   1" + a);
   AddLineToTotals(totals, "   2" + b);
   const WorkedRecord dish = RecipeRecord("DISH (1 BOWL, 230G)", totals, 2000);
   ASSERT_FALSE(dish.problem) << *dish.problem;
-  EXPECT_EQ(dish.record, Record("DISH (1 BOWL, 230G)", "207", "2.55", "29", "4.05", "9.08"));
+  EXPECT_EQ(dish.record, Record("DISH (1 BOWL, 230G)", "207", "2.01", "29", "4.02", "9.08"));
 
   // Servings need not be whole: 413 kcal in 2.5 servings is 165.2.
-  EXPECT_EQ(ValuesOf(RecipeRecord("DISH", totals, 2500).record), " 165 2.04 23.2 3.24 7.26");
+  EXPECT_EQ(ValuesOf(RecipeRecord("DISH", totals, 2500).record), " 165  1.6 23.2 3.21 7.26");
   // A serving too rich for its column is refused, naming the value.
   const std::string oil = Record("OIL (1 CUP, 216G)", "999", "0", "0", "216", "0");
   NutrientTotals rich{};
