@@ -1,8 +1,10 @@
 #include "kit/arguments.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "diet/diet_totals.h"
+#include "kit/command.h"
 
 namespace nutrimap::kit {
 
@@ -36,6 +38,22 @@ ArgumentsParse ParseArguments(const std::vector<std::string>& args,
     }
   }
   return out;
+}
+
+std::optional<Arguments> CommandArguments(const Command& command,
+                                          const std::vector<std::string>& args,
+                                          const std::set<std::string>& flags,
+                                          const std::set<std::string>& valued, size_t least,
+                                          size_t most, CommandIo& io) {
+  ArgumentsParse parse = ParseArguments(args, flags, valued);
+  const size_t count = parse.arguments.rest.size();
+  if (!parse.problem && count < least) parse.problem = "too few arguments";
+  if (!parse.problem && count > most) parse.problem = "too many arguments";
+  if (parse.problem) {
+    UsageError(command, *parse.problem, io);
+    return std::nullopt;
+  }
+  return std::move(parse.arguments);
 }
 
 std::optional<int64_t> AmountOf(std::string_view text, int64_t most) {

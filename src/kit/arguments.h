@@ -30,6 +30,17 @@ ArgumentsParse ParseArguments(const std::vector<std::string>& args,
                               const std::set<std::string>& flags,
                               const std::set<std::string>& valued);
 
+struct Command;
+struct CommandIo;
+
+// The same for a command, checked to leave between least and most arguments besides the
+// options; nothing, once the usage error is said, when they do not parse or count.
+std::optional<Arguments> CommandArguments(const Command& command,
+                                          const std::vector<std::string>& args,
+                                          const std::set<std::string>& flags,
+                                          const std::set<std::string>& valued, size_t least,
+                                          size_t most, CommandIo& io);
+
 // A positive amount as a user writes it (2, 1.5, .25; at most three decimals), in
 // thousandths, no more than most; nothing for anything else.
 std::optional<int64_t> AmountOf(std::string_view text, int64_t most);

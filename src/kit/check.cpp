@@ -13,7 +13,28 @@
 namespace nutrimap::kit {
 namespace {
 
-int Run(const std::vector<std::string>& args, CommandIo& io);
+int Run(const std::vector<std::string>& args, CommandIo& io) {
+  const Command& self = kCheck;
+  const auto a = CommandArguments(self, args, {}, {}, 1, 1, io);
+  if (!a) return kUsage;
+  const std::string& path = a->rest[0];
+  FoodCheck check;
+  try {
+    check = CheckFoodFile(path);
+  } catch (const FoodFileError& error) {
+    return Failure(self, path, ReasonOf(error, path), io);
+  }
+  for (const CheckFinding& finding : check.findings) {
+    io.out << path << ": ";
+    if (finding.record > 0) io.out << "record " << finding.record << ": ";
+    if (!finding.description.empty()) io.out << Cp437ToUtf8(finding.description) << ": ";
+    io.out << finding.what << "\n";
+  }
+  const size_t warnings = check.findings.size();
+  io.out << path << ": " << FoodCount(check.foods) << ", " << warnings
+         << (warnings == 1 ? " warning" : " warnings") << "\n";
+  return kDone;
+}
 
 }  // namespace
 
@@ -35,31 +56,4 @@ constexpr Command kCheck = {
     Run,
 };
 
-namespace {
-
-int Run(const std::vector<std::string>& args, CommandIo& io) {
-  const Command& self = kCheck;
-  const ArgumentsParse parse = ParseArguments(args, {}, {});
-  if (parse.problem) return UsageError(self, *parse.problem, io);
-  if (parse.arguments.rest.size() != 1) return UsageError(self, "give one food file", io);
-  const std::string& path = parse.arguments.rest[0];
-  FoodCheck check;
-  try {
-    check = CheckFoodFile(path);
-  } catch (const FoodFileError& error) {
-    return Failure(self, path, ReasonOf(error, path), io);
-  }
-  for (const CheckFinding& finding : check.findings) {
-    io.out << path << ": ";
-    if (finding.record > 0) io.out << "record " << finding.record << ": ";
-    if (!finding.description.empty()) io.out << Cp437ToUtf8(finding.description) << ": ";
-    io.out << finding.what << "\n";
-  }
-  const size_t warnings = check.findings.size();
-  io.out << path << ": " << FoodCount(check.foods) << ", " << warnings
-         << (warnings == 1 ? " warning" : " warnings") << "\n";
-  return kDone;
-}
-
-}  // namespace
 }  // namespace nutrimap::kit

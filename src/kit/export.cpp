@@ -12,7 +12,25 @@
 namespace nutrimap::kit {
 namespace {
 
-int Run(const std::vector<std::string>& args, CommandIo& io);
+int Run(const std::vector<std::string>& args, CommandIo& io) {
+  const Command& self = kExport;
+  const auto a = CommandArguments(self, args, {"--force"}, {}, 1, 2, io);
+  if (!a) return kUsage;
+  const std::vector<std::string>& rest = a->rest;
+  std::vector<std::string> records;
+  try {
+    FoodFile file;
+    file.Open(rest[0]);
+    for (long n = 1; n < file.EndMarkerRecord; ++n) records.push_back(file.ReadFoodRecord(n));
+  } catch (const FoodFileError& error) {
+    return Failure(self, rest[0], ReasonOf(error, rest[0]), io);
+  }
+  for (const ExportDifference& d : FoodsNotComingBack(records))
+    io.err << "nutrimap-kit export: warning: food " << d.food
+           << " will not come back as it is: " << d.reason << "\n";
+  return WriteExport(self, rest[0], rest.size() == 2 ? &rest[1] : nullptr, FoodsCsv(records),
+                     a->Has("--force"), FoodCount(static_cast<long>(records.size())), io);
+}
 
 }  // namespace
 
@@ -33,30 +51,4 @@ constexpr Command kExport = {
     Run,
 };
 
-namespace {
-
-int Run(const std::vector<std::string>& args, CommandIo& io) {
-  const Command& self = kExport;
-  const ArgumentsParse parse = ParseArguments(args, {"--force"}, {});
-  if (parse.problem) return UsageError(self, *parse.problem, io);
-  const std::vector<std::string>& rest = parse.arguments.rest;
-  if (rest.empty()) return UsageError(self, "no food file given", io);
-  if (rest.size() > 2) return UsageError(self, "too many arguments", io);
-  std::vector<std::string> records;
-  try {
-    FoodFile file;
-    file.Open(rest[0]);
-    for (long n = 1; n < file.EndMarkerRecord; ++n) records.push_back(file.ReadFoodRecord(n));
-  } catch (const FoodFileError& error) {
-    return Failure(self, rest[0], ReasonOf(error, rest[0]), io);
-  }
-  for (const ExportDifference& d : FoodsNotComingBack(records))
-    io.err << "nutrimap-kit export: warning: food " << d.food
-           << " will not come back as it is: " << d.reason << "\n";
-  return WriteExport(self, rest[0], rest.size() == 2 ? &rest[1] : nullptr, FoodsCsv(records),
-                     parse.arguments.Has("--force"), FoodCount(static_cast<long>(records.size())),
-                     io);
-}
-
-}  // namespace
 }  // namespace nutrimap::kit

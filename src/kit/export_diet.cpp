@@ -13,7 +13,22 @@
 namespace nutrimap::kit {
 namespace {
 
-int Run(const std::vector<std::string>& args, CommandIo& io);
+int Run(const std::vector<std::string>& args, CommandIo& io) {
+  const Command& self = kExportDiet;
+  const auto a = CommandArguments(self, args, {"--force"}, {}, 1, 2, io);
+  if (!a) return kUsage;
+  const std::vector<std::string>& rest = a->rest;
+  std::string bytes;
+  if (rest[0] == "-") return UsageError(self, "the diet file must be a file", io);
+  if (const auto problem = ReadAll(rest[0], bytes, io)) return Failure(self, rest[0], *problem, io);
+  DietState diet;
+  PutDietFileBytes(diet, bytes);
+  const DietExport exported = DietCsv(diet);
+  const std::string count =
+      std::to_string(exported.lines) + (exported.lines == 1 ? " diet line" : " diet lines");
+  return WriteExport(self, rest[0], rest.size() == 2 ? &rest[1] : nullptr, exported.csv,
+                     a->Has("--force"), count, io);
+}
 
 }  // namespace
 
@@ -34,26 +49,4 @@ constexpr Command kExportDiet = {
     Run,
 };
 
-namespace {
-
-int Run(const std::vector<std::string>& args, CommandIo& io) {
-  const Command& self = kExportDiet;
-  const ArgumentsParse parse = ParseArguments(args, {"--force"}, {});
-  if (parse.problem) return UsageError(self, *parse.problem, io);
-  const std::vector<std::string>& rest = parse.arguments.rest;
-  if (rest.empty()) return UsageError(self, "no diet file given", io);
-  if (rest.size() > 2) return UsageError(self, "too many arguments", io);
-  std::string bytes;
-  if (rest[0] == "-") return UsageError(self, "the diet file must be a file", io);
-  if (const auto problem = ReadAll(rest[0], bytes, io)) return Failure(self, rest[0], *problem, io);
-  DietState diet;
-  PutDietFileBytes(diet, bytes);
-  const DietExport exported = DietCsv(diet);
-  const std::string count =
-      std::to_string(exported.lines) + (exported.lines == 1 ? " diet line" : " diet lines");
-  return WriteExport(self, rest[0], rest.size() == 2 ? &rest[1] : nullptr, exported.csv,
-                     parse.arguments.Has("--force"), count, io);
-}
-
-}  // namespace
 }  // namespace nutrimap::kit

@@ -2,6 +2,7 @@
 // screen shows it (description and the five values), in food_find's order.
 #include "kit/find.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <ostream>
 
@@ -15,34 +16,11 @@
 namespace nutrimap::kit {
 namespace {
 
-int Run(const std::vector<std::string>& args, CommandIo& io);
-
-}  // namespace
-
-constexpr Command kFind = {
-    "find",
-    "list the foods whose description holds all the given words",
-    "usage: nutrimap-kit find NUTRDB WORD...\n"
-    "\n"
-    "Lists every food of NUTRDB whose description holds all the words, anywhere and in any\n"
-    "order, capitals or not: those holding each as a whole word first, then those where a\n"
-    "word is part of a longer one, each in the file's order. A line gives the record number\n"
-    "(the place in NUTRIMAP's list), the description and kcal, fibre, carbohydrate, fat and\n"
-    "protein. Status 1 when no food matches.\n"
-    "\n"
-    "Example:\n"
-    "  nutrimap-kit find NUTRDB chicken brst\n",
-    Run,
-};
-
-namespace {
-
 int Run(const std::vector<std::string>& args, CommandIo& io) {
   const Command& self = kFind;
-  const ArgumentsParse parse = ParseArguments(args, {}, {});
-  if (parse.problem) return UsageError(self, *parse.problem, io);
-  const std::vector<std::string>& rest = parse.arguments.rest;
-  if (rest.size() < 2) return UsageError(self, "give the food file and at least one word", io);
+  const auto a = CommandArguments(self, args, {}, {}, 2, SIZE_MAX, io);
+  if (!a) return kUsage;
+  const std::vector<std::string>& rest = a->rest;
   std::vector<std::string> words;
   for (size_t i = 1; i < rest.size(); ++i) words.push_back(DescriptionFromUtf8(rest[i]));
   std::vector<FoundFood> found;
@@ -63,4 +41,21 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
 }
 
 }  // namespace
+
+constexpr Command kFind = {
+    "find",
+    "list the foods whose description holds all the given words",
+    "usage: nutrimap-kit find NUTRDB WORD...\n"
+    "\n"
+    "Lists every food of NUTRDB whose description holds all the words, anywhere and in any\n"
+    "order, capitals or not: those holding each as a whole word first, then those where a\n"
+    "word is part of a longer one, each in the file's order. A line gives the record number\n"
+    "(the place in NUTRIMAP's list), the description and kcal, fibre, carbohydrate, fat and\n"
+    "protein. Status 1 when no food matches.\n"
+    "\n"
+    "Example:\n"
+    "  nutrimap-kit find NUTRDB chicken brst\n",
+    Run,
+};
+
 }  // namespace nutrimap::kit

@@ -12,32 +12,6 @@
 namespace nutrimap::kit {
 namespace {
 
-int Run(const std::vector<std::string>& args, CommandIo& io);
-
-}  // namespace
-
-constexpr Command kImport = {
-    "import",
-    "build a food file from a spreadsheet's foods (CSV)",
-    "usage: nutrimap-kit import [--force] NUTRDB [FOODS.csv]\n"
-    "\n"
-    "Reads CSV, one food a line as description,kcal,fibre,carbohydrate,fat,protein (a header\n"
-    "line of those names is skipped), from FOODS.csv or standard input, and writes the food\n"
-    "file NUTRDB with the foods in NUTRIMAP's order. Descriptions are put in capitals; each\n"
-    "value is rounded to its column (kcal whole; grams to two decimals under 10, one under\n"
-    "100, whole above), a half rounded up. A line that cannot be taken stops the import,\n"
-    "naming the line, and nothing is written.\n"
-    "\n"
-    "  --force   replace an existing NUTRDB; write more foods than the list shows (2,499)\n"
-    "\n"
-    "Example (the foods out to a spreadsheet and, once edited there, back in):\n"
-    "  nutrimap-kit export NUTRDB foods.csv\n"
-    "  nutrimap-kit import --force NUTRDB foods.csv\n",
-    Run,
-};
-
-namespace {
-
 // The records of a CSV input, or the reason, with its line, they cannot be taken.
 FoodImport CsvRecords(const std::string& text) {
   return ImportFoods(text);
@@ -45,11 +19,9 @@ FoodImport CsvRecords(const std::string& text) {
 
 int Run(const std::vector<std::string>& args, CommandIo& io) {
   const Command& self = kImport;
-  const ArgumentsParse parse = ParseArguments(args, {"--force"}, {});
-  if (parse.problem) return UsageError(self, *parse.problem, io);
-  const Arguments& a = parse.arguments;
-  if (a.rest.empty()) return UsageError(self, "no food file given", io);
-  if (a.rest.size() > 2) return UsageError(self, "too many arguments", io);
+  const auto parsed = CommandArguments(self, args, {"--force"}, {}, 1, 2, io);
+  if (!parsed) return kUsage;
+  const Arguments& a = *parsed;
   const std::string& output = a.rest[0];
   const std::string input = a.rest.size() == 2 ? a.rest[1] : "-";
   const std::string inputName = input == "-" ? "standard input" : input;
@@ -85,4 +57,25 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
 }
 
 }  // namespace
+
+constexpr Command kImport = {
+    "import",
+    "build a food file from a spreadsheet's foods (CSV)",
+    "usage: nutrimap-kit import [--force] NUTRDB [FOODS.csv]\n"
+    "\n"
+    "Reads CSV, one food a line as description,kcal,fibre,carbohydrate,fat,protein (a header\n"
+    "line of those names is skipped), from FOODS.csv or standard input, and writes the food\n"
+    "file NUTRDB with the foods in NUTRIMAP's order. Descriptions are put in capitals; each\n"
+    "value is rounded to its column (kcal whole; grams to two decimals under 10, one under\n"
+    "100, whole above), a half rounded up. A line that cannot be taken stops the import,\n"
+    "naming the line, and nothing is written.\n"
+    "\n"
+    "  --force   replace an existing NUTRDB; write more foods than the list shows (2,499)\n"
+    "\n"
+    "Example (the foods out to a spreadsheet and, once edited there, back in):\n"
+    "  nutrimap-kit export NUTRDB foods.csv\n"
+    "  nutrimap-kit import --force NUTRDB foods.csv\n",
+    Run,
+};
+
 }  // namespace nutrimap::kit

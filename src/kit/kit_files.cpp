@@ -9,12 +9,50 @@
 #include <istream>
 #include <iterator>
 
+#include "food/food_import.h"
+#include "food/food_record.h"
 #include "platform/file_replacement.h"
+#include "ui/cp437.h"
 
 namespace nutrimap::kit {
 
-void OpenToChange(FoodFile& file, const std::string& path) {
-  file.Open(path, FoodFile::Sharing::Exclusive);
+std::optional<int> OpenToAdd(const Command& command, FoodFile& file, const std::string& path,
+                             bool force, CommandIo& io) {
+  try {
+    file.Open(path, FoodFile::Sharing::Exclusive);
+  } catch (const FoodFileInUse&) {
+    return Failure(command, path, kInUse, io);
+  } catch (const FoodFileError& error) {
+    return Failure(command, path, ReasonOf(error, path), io);
+  }
+  if (const auto problem = TooManyFoods(file.EndMarkerRecord, force))
+    return Failure(command, path, *problem, io);
+  return std::nullopt;
+}
+
+int AddFoodRecord(const Command& command, FoodFile& file, const std::string& path,
+                  const std::string& record, CommandIo& io) {
+  try {
+    const long n = file.InsertFoodRecord(record);
+    io.out << path << ": record " << n << ": " << Cp437ToUtf8(record) << "\n";
+  } catch (const FileReplaceError& error) {
+    return Failure(command, path, std::strerror(error.error), io);
+  } catch (const FoodFileError& error) {
+    return Failure(command, path, ReasonOf(error, path), io);
+  }
+  return kDone;
+}
+
+std::map<std::string, std::string> RecordsNamed(FoodFile& file,
+                                                const std::set<std::string>& wanted) {
+  std::map<std::string, std::string> found;
+  for (const std::string& description : wanted) found[description];
+  for (long n = 1; n < file.EndMarkerRecord; ++n) {
+    std::string record = file.ReadFoodRecord(n);
+    const auto at = found.find(std::string(DescriptionOf(record)));
+    if (at != found.end() && at->second.empty()) at->second = std::move(record);
+  }
+  return found;
 }
 
 std::unique_ptr<FoodFile> HoldForReplacement(const std::string& path) {
@@ -77,11 +115,8 @@ std::optional<std::string> CannotReplace(const std::string& path, bool force) {
 std::optional<std::string> WriteWhole(const std::string& path, std::string_view bytes, bool force) {
   if (const auto problem = CannotReplace(path, force)) return problem;
   try {
-    FileReplacement replacement(
-        path, force ? FileReplacement::Existing::Replace : FileReplacement::Existing::Refuse);
-    replacement.Write(bytes);
-    replacement.Commit();
-  } catch (const FileReplaceError& error) {
+    WriteFoodFile(path, bytes, force);
+  } catch (const FoodWriteError& error) {
     if (error.error == EEXIST) return std::string(kExists);
     return std::string(std::strerror(error.error));
   }

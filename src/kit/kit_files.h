@@ -4,8 +4,10 @@
 // replacement. Failures come back as the text a command reports after the file's name.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -17,9 +19,21 @@ namespace nutrimap::kit {
 // The reason given for a food file a running NUTRIMAP holds.
 inline constexpr std::string_view kInUse = "in use by a running NUTRIMAP";
 
-// Opens a food file to add to it, holding the lock a running NUTRIMAP holds. Throws
-// FoodFileInUse while one runs on it, FoodFileError when it is no food file.
-void OpenToChange(FoodFile& file, const std::string& path);
+// Opens a food file to add foods to, holding the lock a running NUTRIMAP holds, and refuses
+// one that holds all the foods the list shows unless forced. Nothing when it is open; else
+// the command's status, the failure said.
+std::optional<int> OpenToAdd(const Command& command, FoodFile& file, const std::string& path,
+                             bool force, CommandIo& io);
+
+// Stores a record where F2 would and reports it ("NUTRDB: record 12: " and the record). The
+// command's status.
+int AddFoodRecord(const Command& command, FoodFile& file, const std::string& path,
+                  const std::string& record, CommandIo& io);
+
+// The first record of each wanted description (56 columns as stored), or an empty one for a
+// description the file does not hold. Throws FoodFileError.
+std::map<std::string, std::string> RecordsNamed(FoodFile& file,
+                                                const std::set<std::string>& wanted);
 
 // Holds the same lock on a file that is about to be replaced whole, which need not exist
 // nor be a food file yet; released when the hold ends. Throws FoodFileInUse.

@@ -17,36 +17,6 @@
 namespace nutrimap::kit {
 namespace {
 
-int Run(const std::vector<std::string>& args, CommandIo& io);
-
-}  // namespace
-
-constexpr Command kPortion = {
-    "portion",
-    "add a food again for another weight, or make a food file at one weight",
-    "usage: nutrimap-kit portion [--force] NUTRDB \"DESCRIPTION\" GRAMS [--label TEXT]\n"
-    "       nutrimap-kit portion [--force] NUTRDB --all GRAMS OUT\n"
-    "\n"
-    "The food of NUTRDB named DESCRIPTION, whose portion carries its weight (\"(1 CUP, 125G)\"),\n"
-    "is added again for GRAMS grams: its values scaled by GRAMS / its weight and rounded as\n"
-    "the import rounds, its description ending in the new portion, \"(100G)\", or \"(1 SLICE,\n"
-    "30G)\" with --label \"1 SLICE\". The new food goes where F2 would put it. With --all every\n"
-    "food of NUTRDB is written at GRAMS grams to the new food file OUT (foods whose portion\n"
-    "gives no weight are left out, and named).\n"
-    "\n"
-    "  --label TEXT   the portion's name before its weight\n"
-    "  --all GRAMS    every food at this weight, into OUT\n"
-    "  --force        add to a food file of 2,499 foods; replace an existing OUT\n"
-    "\n"
-    "Examples:\n"
-    "  nutrimap-kit portion NUTRDB \"CHEESE, CHEDDAR (1 CUP, 132G)\" 40\n"
-    "  nutrimap-kit portion NUTRDB \"CHEESE, CHEDDAR (1 CUP, 132G)\" 30 --label \"1 SLICE\"\n"
-    "  nutrimap-kit portion NUTRDB --all 100 PER100G\n",
-    Run,
-};
-
-namespace {
-
 constexpr int64_t kMostGrams = 99999000;
 
 // Every food at one weight, into a new food file.
@@ -103,9 +73,9 @@ int AllAtWeight(const std::string& foods, int64_t grams, const std::string& out,
 
 int Run(const std::vector<std::string>& args, CommandIo& io) {
   const Command& self = kPortion;
-  const ArgumentsParse parse = ParseArguments(args, {"--force"}, {"--label", "--all"});
-  if (parse.problem) return UsageError(self, *parse.problem, io);
-  const Arguments& a = parse.arguments;
+  const auto parsed = CommandArguments(self, args, {"--force"}, {"--label", "--all"}, 2, 3, io);
+  if (!parsed) return kUsage;
+  const Arguments& a = *parsed;
   const bool force = a.Has("--force");
   if (const std::string* all = a.Value("--all")) {
     if (a.rest.size() != 2) return UsageError(self, "give the food file and OUT with --all", io);
@@ -128,31 +98,45 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
   wanted.resize(kDescriptionLength, ' ');
 
   FoodFile file;
+  if (const auto refused = OpenToAdd(self, file, foods, force, io)) return *refused;
+  std::string record;
   try {
-    OpenToChange(file, foods);
-    if (const auto problem = TooManyFoods(file.EndMarkerRecord, force))
-      return Failure(self, foods, *problem, io);
-    std::string record;
-    for (long n = 1; n < file.EndMarkerRecord && record.empty(); ++n) {
-      std::string read = file.ReadFoodRecord(n);
-      if (DescriptionOf(read) == wanted) record = std::move(read);
-    }
-    if (record.empty())
-      return Failure(self, foods,
-                     "no food \"" + a.rest[1] + "\" (nutrimap-kit find lists descriptions)", io);
-    const WorkedRecord built = RecordAtWeight(record, *grams, label);
-    if (built.problem) return Failure(self, foods, "\"" + a.rest[1] + "\": " + *built.problem, io);
-    const long n = file.InsertFoodRecord(built.record);
-    io.out << foods << ": record " << n << ": " << Cp437ToUtf8(built.record) << "\n";
-  } catch (const FoodFileInUse&) {
-    return Failure(self, foods, kInUse, io);
-  } catch (const FileReplaceError& error) {
-    return Failure(self, foods, std::strerror(error.error), io);
+    record = RecordsNamed(file, {wanted}).at(wanted);
   } catch (const FoodFileError& error) {
     return Failure(self, foods, ReasonOf(error, foods), io);
   }
-  return kDone;
+  if (record.empty())
+    return Failure(self, foods,
+                   "no food \"" + a.rest[1] + "\" (nutrimap-kit find lists descriptions)", io);
+  const WorkedRecord built = RecordAtWeight(record, *grams, label);
+  if (built.problem) return Failure(self, foods, "\"" + a.rest[1] + "\": " + *built.problem, io);
+  return AddFoodRecord(self, file, foods, built.record, io);
 }
 
 }  // namespace
+
+constexpr Command kPortion = {
+    "portion",
+    "add a food again for another weight, or make a food file at one weight",
+    "usage: nutrimap-kit portion [--force] NUTRDB \"DESCRIPTION\" GRAMS [--label TEXT]\n"
+    "       nutrimap-kit portion [--force] NUTRDB --all GRAMS OUT\n"
+    "\n"
+    "The food of NUTRDB named DESCRIPTION, whose portion carries its weight (\"(1 CUP, 125G)\"),\n"
+    "is added again for GRAMS grams: its values scaled by GRAMS / its weight and rounded as\n"
+    "the import rounds, its description ending in the new portion, \"(100G)\", or \"(1 SLICE,\n"
+    "30G)\" with --label \"1 SLICE\". The new food goes where F2 would put it. With --all every\n"
+    "food of NUTRDB is written at GRAMS grams to the new food file OUT (foods whose portion\n"
+    "gives no weight are left out, and named).\n"
+    "\n"
+    "  --label TEXT   the portion's name before its weight\n"
+    "  --all GRAMS    every food at this weight, into OUT\n"
+    "  --force        add to a food file of 2,499 foods; replace an existing OUT\n"
+    "\n"
+    "Examples:\n"
+    "  nutrimap-kit portion NUTRDB \"CHEESE, CHEDDAR (1 CUP, 132G)\" 40\n"
+    "  nutrimap-kit portion NUTRDB \"CHEESE, CHEDDAR (1 CUP, 132G)\" 30 --label \"1 SLICE\"\n"
+    "  nutrimap-kit portion NUTRDB --all 100 PER100G\n",
+    Run,
+};
+
 }  // namespace nutrimap::kit

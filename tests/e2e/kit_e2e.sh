@@ -45,10 +45,7 @@ keys() {  # one key at a time, as a person types them
     sleep 0.3
   done
 }
-bar_row() {  # the list row (2-21) under the highlight bar, blue on grey
-  tm capture-pane -p -e -t kit | awk -v esc="$(printf '\033')" \
-    'NR >= 2 && NR <= 21 && index($0, esc "[34m" esc "[47m") == 1 { print NR; exit }'
-}
+bar_row() { bar_row_of kit; }
 # F9 with a key; the search may stop one food beside the one it leads to, so the bar is
 # then stepped onto the food as a person would.
 find_food() {  # find_food <key> <record>

@@ -26,12 +26,7 @@ using testing::Record;
 using testing::RunKitIn;
 using testing::TempFolder;
 
-const std::string kBundled = std::string(NUTRIMAP_BINARY_DIR) + "/data/NUTRDB";
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+const std::string kBundled = testing::BundledFoodFile();
 
 // The bytes of a food file up to and including its first end-of-data marker.
 std::string UpToTheFirstMarker(const std::string& bytes) {
@@ -59,7 +54,8 @@ TEST(FoodExportTool, TheBundledFoodsComeBackByteForByte) {
 
   const KitOutcome back = RunKitIn(folder, "import NUTRDB foods.csv");
   ASSERT_EQ(back.status, 0) << back.err;
-  EXPECT_TRUE(folder.Read("NUTRDB") == ReadFile(kBundled)) << "the re-imported file differs";
+  EXPECT_TRUE(folder.Read("NUTRDB") == testing::ReadWholeFile(kBundled))
+      << "the re-imported file differs";
 }
 
 TEST(FoodExportTool, AFileWithFoodsAddedAndDeletedComesBackUpToItsFirstMarker) {

@@ -28,12 +28,7 @@ using testing::Record;
 using testing::RunKitIn;
 using testing::TempFolder;
 
-const std::string kBundled = std::string(NUTRIMAP_BINARY_DIR) + "/data/NUTRDB";
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+const std::string kBundled = testing::BundledFoodFile();
 
 // A food file of these records, sorted, with its marker.
 std::string FoodFileOf(std::vector<std::string> records) {
@@ -113,7 +108,7 @@ TEST(KitPortion, AtOneHundredGramsGivesUsdasValuesPer100Grams) {
               "22.5")},
   };
   TempFolder folder;
-  folder.Write("NUTRDB", ReadFile(kBundled));
+  folder.Write("NUTRDB", testing::ReadWholeFile(kBundled));
   const KitOutcome all = RunKitIn(folder, "portion NUTRDB --all 100 PER100G");
   ASSERT_EQ(all.status, 0) << all.err;
   const std::string per100g = folder.Read("PER100G");

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #ifndef NUTRIMAP_BINARY_DIR
 #error "NUTRIMAP_BINARY_DIR must name the build folder"
@@ -26,6 +28,15 @@ KitOutcome RunKitIn(const TempFolder& folder, const std::string& args, const std
   std::filesystem::remove(folder.path() / ".out");
   std::filesystem::remove(folder.path() / ".err");
   return outcome;
+}
+
+std::string BundledFoodFile() {
+  return std::string(NUTRIMAP_BINARY_DIR) + "/data/NUTRDB";
+}
+
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::vector<std::string> NamesIn(const TempFolder& folder) {

@@ -21,6 +21,10 @@ struct KitOutcome {
 KitOutcome RunKitIn(const TempFolder& folder, const std::string& args,
                     const std::string& out = ".out");
 
+// The bundled food file the build makes, and the whole of a file's bytes.
+std::string BundledFoodFile();
+std::string ReadWholeFile(const std::string& path);
+
 // The names in the folder, sorted, but for the lock file a NUTRIMAP or a writing command
 // leaves beside a food file.
 std::vector<std::string> NamesIn(const TempFolder& folder);
