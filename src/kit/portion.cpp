@@ -126,7 +126,7 @@ constexpr Command kPortion = {
     "the import rounds, its description ending in the new portion, \"(100G)\", or \"(1 SLICE,\n"
     "30G)\" with --label \"1 SLICE\". The new food goes where F2 would put it. With --all every\n"
     "food of NUTRDB is written at GRAMS grams to the new food file OUT (foods whose portion\n"
-    "gives no weight are left out, and named).\n"
+    "gives no weight are left out, and counted).\n"
     "\n"
     "  --label TEXT   the portion's name before its weight\n"
     "  --all GRAMS    every food at this weight, into OUT\n"
