@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "food/food_add.h"
 #include "food/food_file.h"
 #include "food/food_file_settings.h"
 #include "food/food_record.h"
@@ -23,7 +24,6 @@ namespace nutrimap {
 
 namespace {
 
-constexpr long kListReach = 2499;
 constexpr std::array<const char*, 5> kColumnNames = {"kcal", "fibre", "carbohydrate", "fat",
                                                      "protein"};
 
@@ -181,9 +181,9 @@ FoodCheck CheckFoodFile(const std::string& path) {
                         "will not open it"});
   else if (out.foods == 0)
     findings.push_back({0, "", "the file holds no food: NUTRIMAP will not open it"});
-  if (out.foods > kListReach)
-    findings.push_back({kListReach + 1, "",
-                        "this food and the " + std::to_string(out.foods - kListReach - 1) +
+  if (out.foods > kMostFoods)
+    findings.push_back({kMostFoods + 1, "",
+                        "this food and the " + std::to_string(out.foods - kMostFoods - 1) +
                             " after it lie past the list's reach (2,499 foods)"});
   // The file's order: a finding about a record stands with it, the file's own at the end.
   std::stable_sort(

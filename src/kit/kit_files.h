@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "food/food_add.h"
 #include "food/food_file.h"
 #include "kit/command.h"
 
@@ -40,7 +41,7 @@ std::map<std::string, std::string> RecordsNamed(FoodFile& file,
 std::unique_ptr<FoodFile> HoldForReplacement(const std::string& path);
 
 // A command may not make a food file hold more foods than the list shows unless forced.
-inline constexpr long kListReach = 2499;
+inline constexpr long kListReach = kMostFoods;
 // The refusal for a food file that would hold `foods` foods, or nothing when it may.
 std::optional<std::string> TooManyFoods(long foods, bool force);
 
