@@ -1,6 +1,6 @@
 // import NUTRDB [FOODS.csv]: the CSV's foods (food_import) as a new food file, put in place
-// in one step under the lock of a running NUTRIMAP. The records come from a reader of the
-// input's format; CSV is the one here, and another format is another reader beside it.
+// in one step under the lock of a running NUTRIMAP. With --from FORMAT the foods come from
+// a food table of another source instead (table_import).
 #include "kit/import.h"
 
 #include <ostream>
@@ -8,6 +8,7 @@
 #include "food/food_import.h"
 #include "kit/arguments.h"
 #include "kit/kit_files.h"
+#include "kit/table_import.h"
 
 namespace nutrimap::kit {
 namespace {
@@ -19,6 +20,7 @@ FoodImport CsvRecords(const std::string& text) {
 
 int Run(const std::vector<std::string>& args, CommandIo& io) {
   const Command& self = kImport;
+  if (const std::optional<int> status = RunImportFrom(self, args, io)) return *status;
   const auto parsed = CommandArguments(self, args, {"--force"}, {}, 1, 2, io);
   if (!parsed) return kUsage;
   const Arguments& a = *parsed;
@@ -62,6 +64,8 @@ constexpr Command kImport = {
     "import",
     "build a food file from a spreadsheet's foods (CSV)",
     "usage: nutrimap-kit import [--force] NUTRDB [FOODS.csv]\n"
+    "       nutrimap-kit import --from sr|off NUTRDB TABLE [--portion household|100g]\n"
+    "                           [--group LIST] [--words WORDS] [--limit N] [--force]\n"
     "\n"
     "Reads CSV, one food a line as description,kcal,fibre,carbohydrate,fat,protein (a header\n"
     "line of those names is skipped), from FOODS.csv or standard input, and writes the food\n"
@@ -70,11 +74,17 @@ constexpr Command kImport = {
     "100, whole above), a half rounded up. A line that cannot be taken stops the import,\n"
     "naming the line, and nothing is written.\n"
     "\n"
+    "With --from the foods come from a published food table instead, chosen, portioned and\n"
+    "described by the rules of the bundled food file: sr, USDA's Standard Reference in its\n"
+    "ASCII form (ABBREV.txt, and WEIGHT.txt beside it; TABLE is either file or their\n"
+    "folder), or off, an Open Food Facts export (tab-separated). The options are usda's.\n"
+    "\n"
     "  --force   replace an existing NUTRDB; write more foods than the list shows (2,499)\n"
     "\n"
     "Example (the foods out to a spreadsheet and, once edited there, back in):\n"
     "  nutrimap-kit export NUTRDB foods.csv\n"
-    "  nutrimap-kit import --force NUTRDB foods.csv\n",
+    "  nutrimap-kit import --force NUTRDB foods.csv\n"
+    "  nutrimap-kit import --from sr NUTRDB sr21/ --group 09,11\n",
     Run,
 };
 

@@ -16,11 +16,11 @@ e2e_work kit-e2e
 cp "$2" "$work/NUTRDB"
 
 # Two slices of bread and half a cup of bananas:
-#   BREAD, WHOLE-WHEAT, COMM. PREPARED (1 SLICE, 32G)   81 1.92 13.7 1.12 3.98
+#   BREAD, WHOLE-WHEAT, COMM. PREP (1 SLICE, 32G)       81 1.92 13.7 1.12 3.98
 #   BANANAS, RAW (1 CUP, 225G)                         200 5.85 51.4  .74 2.45
 # make 262 kcal, 6.765 fibre, 53.1 carbohydrate, 2.61 fat and 9.185 protein; a serving is
 # half: 131, 3.3825, 26.55, 1.305, 4.5925, rounded half up to the columns.
-printf '%s\n' 'quantity,description' '2,"BREAD, WHOLE-WHEAT, COMM. PREPARED (1 SLICE, 32G)"' \
+printf '%s\n' 'quantity,description' '2,"BREAD, WHOLE-WHEAT, COMM. PREP (1 SLICE, 32G)"' \
   '.5,"BANANAS, RAW (1 CUP, 225G)"' >"$work/toast.csv"
 toast="BANANA TOAST (1 SERVING, 176G)                           131 3.38 26.6 1.31 4.59"
 # 533 x 40 / 132 = 161.5, 4.08 x 40 / 132 = 1.236, 44 x 40 / 132 = 13.33, 30.2 x 40 / 132 = 9.152.

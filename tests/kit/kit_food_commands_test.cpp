@@ -59,16 +59,15 @@ TEST(KitFind, FindsBundledFoodsByAllTheirWordsWholeWordsFirst) {
   } cases[] = {
       // BANANA is a whole word in the pepper's description, only part of BANANAS.
       {"BANANA RAW",
-       {" 1499  PEPPER, BANANA, RAW (1 CUP, 124G)                         33 4.22 6.63  .56 2.06",
+       {" 1497  PEPPER, BANANA, RAW (1 CUP, 124G)                         33 4.22 6.63  .56 2.06",
         "   89  BANANAS, RAW (1 CUP, 225G)                               200 5.85 51.4  .74 2.45"}},
       {"chicken brst",
-       {"  623  CHICKEN, BRLER OR FRYRS, BRST, SKNLS, BRSD (3 OZ, 85G)   123    0    0 3.07   24",
-        "  624  CHICKEN, BRLER/FRYERS, BRST, SKNLS, GRLD (3 OZ, 85G)     126    0    0 2.88 25.1",
-        "  625  CHICKEN, BRLERS/FRYERS, BRST, ORIG SEASONING (3 OZ, 85G) 116    0    0 2.37 23.8",
-        "  627  CHICKEN, BRLR OR FRYRS, BRST, SKINLESS, RAW (3 OZ, 85G)  102    0    0 2.23 19.1",
-        "  628  CHICKEN, BRLR, ROTISSERIE, BRST MEAT ONLY (3 OZ, 85G)    122    0    0 3.03 23.8",
-        "  630  CHICKEN, BRLRS OR FRYRS, BRST, RSTD (1 CUP, 140G)        231    0    0    5 43.4",
-        "  636  CHICKEN, BROILERS/FRYERS, BRST, SKNLS, RW (3 OZ, 85G)     92    0    0 2.55 17.3"}},
+       {"  617  CHICKEN, BRLER/FRYERS, BRST, SKINLESS, GRLD (3 OZ, 85G)  126    0    0 2.88 25.1",
+        "  618  CHICKEN, BRLERS/FRYERS, BRST, ORIG SEASONING (3 OZ, 85G) 116    0    0 2.37 23.8",
+        "  620  CHICKEN, BRLR OR FRYRS, BRST, SKINLESS, RAW (3 OZ, 85G)  102    0    0 2.23 19.1",
+        "  621  CHICKEN, BRLR, ROTISSERIE, BRST MEAT ONLY (3 OZ, 85G)    122    0    0 3.03 23.8",
+        "  623  CHICKEN, BRLRS OR FRYRS, BRST, RSTD (1 CUP, 140G)        231    0    0    5 43.4",
+        "  630  CHICKEN, BROILERS/FRYERS, BRST, RAW (3 OZ, 85G)           92    0    0 2.55 17.3"}},
   };
   TempFolder folder;
   for (const auto& c : cases) {
@@ -101,8 +100,8 @@ TEST(KitPortion, AtOneHundredGramsGivesUsdasValuesPer100Grams) {
        Record("CHEESE, CHEDDAR (100G)", "404", "0", "3.09", "33.3", "22.9")},
       {"01077", "MILK, WHL, 3.25% MILKFAT, W/ ADDED VIT D (1 CUP, 244G)",
        Record("MILK, WHL, 3.25% MILKFAT, W/ ADDED VIT D (100G)", "61", "0", "4.8", "3.25", "3.15")},
-      {"09003", "APPLES, RAW, WITH SKIN (1 CUP, 125G)",
-       Record("APPLES, RAW, WITH SKIN (100G)", "52", "2.4", "13.8", ".17", ".26")},
+      {"09003", "APPLES, RAW, W/ SKN (1 CUP, 125G)",
+       Record("APPLES, RAW, W/ SKN (100G)", "52", "2.4", "13.8", ".17", ".26")},
       {"05062", "CHICKEN, BRLR OR FRYRS, BRST, SKINLESS, RAW (3 OZ, 85G)",
        Record("CHICKEN, BRLR OR FRYRS, BRST, SKINLESS, RAW (100G)", "120", "0", "0", "2.62",
               "22.5")},
