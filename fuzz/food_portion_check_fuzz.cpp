@@ -2,7 +2,6 @@
 // reads every file without failing, and a portion read from any description gives the
 // record back at its own weight and, at another weight, either a reason or a record whose
 // values are each as the program writes them.
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -12,18 +11,11 @@
 #include "diet/diet_portion.h"
 #include "food/food_check.h"
 #include "food/food_record.h"
+#include "fuzz_file.h"
 #include "ui/number_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = [] {
-    char name[] = "/tmp/nutrimap-fuzz-XXXXXX";
-    const int fd = ::mkstemp(name);
-    ::close(fd);
-    return std::string(name);
-  }();
-  FILE* out = std::fopen(path.c_str(), "wb");
-  std::fwrite(data, 1, size, out);
-  std::fclose(out);
+  const std::string& path = FuzzFileWith(data, size);
   const nutrimap::FoodCheck check = nutrimap::CheckFoodFile(path);
   if (check.foods < 0) std::abort();
 
