@@ -9,10 +9,12 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <ostream>
 
 #include "food/food_import.h"
+#include "kit/kit_files.h"
 #include "tables/off_table.h"
 #include "tables/select.h"
 #include "tables/sr_table.h"
@@ -21,7 +23,6 @@ namespace nutrimap::kit {
 
 namespace {
 
-constexpr size_t kListReach = 2499;
 constexpr std::string_view kShippedTableName = "usda-sr28.table";
 
 struct Request {
@@ -219,13 +220,19 @@ int RunTableImport(const Command& command, TableSource source, const std::vector
       tables::RecordsOf(sources.foods, request.choice, request.limit);
   if (chosen.records.empty())
     return Failure(command, sources.file, "no food of the table is what was asked for", io);
-  if (chosen.records.size() > kListReach && !request.force)
+  if (chosen.records.size() > static_cast<size_t>(kListReach) && !request.force)
     return Failure(command, out,
                    std::to_string(chosen.records.size()) +
                        " foods, more than NUTRIMAP's list shows (2,499); --force writes them",
                    io);
   try {
+    // A food file a NUTRIMAP runs on is not replaced under it; without --force none is
+    // replaced at all.
+    std::unique_ptr<FoodFile> hold;
+    if (request.force) hold = HoldForReplacement(out);
     WriteFoodFile(out, FoodFileBytes(chosen.records), request.force);
+  } catch (const FoodFileInUse&) {
+    return Failure(command, out, kInUse, io);
   } catch (const FileReplaceError& error) {
     if (error.error == EEXIST) return Failure(command, out, "exists; --force replaces it", io);
     io.err << "nutrimap-kit " << command.name << ": " << error.what() << "\n";

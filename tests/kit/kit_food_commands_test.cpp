@@ -29,6 +29,7 @@ using testing::RunKitIn;
 using testing::TempFolder;
 
 const std::string kBundled = testing::BundledFoodFile();
+const std::string kOffExport = std::string(NUTRIMAP_FIXTURE_DIR) + "/off-export.tsv";
 
 // A food file of these records, sorted, with its marker.
 std::string FoodFileOf(std::vector<std::string> records) {
@@ -172,7 +173,7 @@ TEST(KitRecipe, FromADietFileOrACsvTheServingGoesWhereF2WouldPutIt) {
 // weights in their portions), LUNCH.DIE (one of each), lunch.csv (the same), foods.csv (a
 // food list) and LINK, a link to NUTRDB.
 struct WriterCase {
-  const char* args;
+  std::string args;
   int status;
   std::string err;    // the whole of standard error, or for status 2 its first line
   bool full = false;  // NUTRDB holds 2,499 foods
@@ -218,6 +219,8 @@ TEST(KitWriters, AreRefusedWhileANutrimapRunsOnTheFoodFile) {
       {"portion --force NUTRDB --all 100 NUTRDB", 1, "nutrimap-kit portion" + inUse},
       {"portion LINK 'FOOD A (1 CUP, 200G)' 100", 1,
        "nutrimap-kit portion: LINK: in use by a running NUTRIMAP\n"},
+      {"import --from off --force NUTRDB '" + kOffExport + "'", 1, "nutrimap-kit import" + inUse},
+      {"usda NUTRDB --force --limit 5", 1, "nutrimap-kit usda" + inUse},
   };
   for (const WriterCase& c : cases) {
     TempFolder folder;
