@@ -20,7 +20,7 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
   std::vector<std::string> records;
   try {
     FoodFile file;
-    file.Open(rest[0]);
+    file.Open(rest[0], FoodFile::Sharing::Shared, FoodFile::Access::ReadOnly);
     for (long n = 1; n < file.EndMarkerRecord; ++n) records.push_back(file.ReadFoodRecord(n));
   } catch (const FoodFileError& error) {
     return Failure(self, rest[0], ReasonOf(error, rest[0]), io);

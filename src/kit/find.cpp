@@ -26,7 +26,7 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
   std::vector<FoundFood> found;
   try {
     FoodFile file;
-    file.Open(rest[0]);
+    file.Open(rest[0], FoodFile::Sharing::Shared, FoodFile::Access::ReadOnly);
     found = FindFoods(file, words);
   } catch (const FoodFileError& error) {
     return Failure(self, rest[0], ReasonOf(error, rest[0]), io);

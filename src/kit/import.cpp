@@ -33,12 +33,9 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
   // Checked before reading, so nobody types a whole list into a refusal; the write checks
   // again, in the same step as it puts the file in place.
   if (const auto problem = CannotReplace(output, force)) return Failure(self, output, *problem, io);
-  std::unique_ptr<FoodFile> hold;
-  try {
-    hold = HoldForReplacement(output);
-  } catch (const FoodFileInUse&) {
-    return Failure(self, output, kInUse, io);
-  }
+  // Held until the new file is in place: no NUTRIMAP starts on the old one meanwhile.
+  const FoodFileWriteLock lock(output);
+  if (!lock.Held()) return Refusal(self, lock.Refusal(), io);
   std::string text;
   if (const auto problem = ReadAll(input, text, io)) return Failure(self, inputName, *problem, io);
   const FoodImport foods = CsvRecords(text);

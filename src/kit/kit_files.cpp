@@ -12,16 +12,23 @@
 #include "food/food_import.h"
 #include "food/food_record.h"
 #include "platform/file_replacement.h"
+#include "platform/write_target.h"
 #include "ui/cp437.h"
 
 namespace nutrimap::kit {
+
+int Refusal(const Command& command, std::string_view message, CommandIo& io) {
+  io.err << "nutrimap-kit " << command.name << ": " << message << "\n";
+  return kFailed;
+}
 
 std::optional<int> OpenToAdd(const Command& command, FoodFile& file, const std::string& path,
                              bool force, CommandIo& io) {
   try {
     file.Open(path, FoodFile::Sharing::Exclusive);
   } catch (const FoodFileInUse&) {
-    return Failure(command, path, kInUse, io);
+    // The same words as a writer's lock gives.
+    return Refusal(command, path + " is in use by a running NUTRIMAP", io);
   } catch (const FoodFileError& error) {
     return Failure(command, path, ReasonOf(error, path), io);
   }
@@ -53,18 +60,6 @@ std::map<std::string, std::string> RecordsNamed(FoodFile& file,
     if (at != found.end() && at->second.empty()) at->second = std::move(record);
   }
   return found;
-}
-
-std::unique_ptr<FoodFile> HoldForReplacement(const std::string& path) {
-  auto hold = std::make_unique<FoodFile>();
-  try {
-    hold->Open(path, FoodFile::Sharing::Exclusive);
-  } catch (const FoodFileInUse&) {
-    throw;
-  } catch (const FoodFileError&) {
-    // Missing or no food file yet: the lock, when one could be taken, is held all the same.
-  }
-  return hold;
 }
 
 std::optional<std::string> TooManyFoods(long foods, bool force) {
@@ -136,17 +131,12 @@ int WriteExport(const Command& command, const std::string& source, const std::st
     return kDone;
   }
   if (SameFile(*out, source)) return Failure(command, *out, "is the file being exported", io);
+  if (const auto wrong = RefuseWriteTarget(*out, GuardedFoodFiles(*out)))
+    return Refusal(command, wrong->message, io);
   if (const auto problem = WriteWhole(*out, bytes, force))
     return Failure(command, *out, *problem, io);
   io.out << count << " written to " << *out << "\n";
   return kDone;
-}
-
-bool SameFile(const std::string& a, const std::string& b) {
-  struct stat first {
-  }, second{};
-  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 std::string FoodCount(long foods) {

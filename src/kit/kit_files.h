@@ -1,5 +1,6 @@
 // How the kit's commands reach files: the one place that takes the lock of a running
-// NUTRIMAP on a food file before a command changes or replaces it, reading a whole input
+// NUTRIMAP on a food file before a command adds to it (a command replacing one whole holds
+// a FoodFileWriteLock while it writes), reading a whole input
 // (a file or standard input), and putting an output in place through the one safe
 // replacement. Failures come back as the text a command reports after the file's name.
 #pragma once
@@ -17,8 +18,9 @@
 
 namespace nutrimap::kit {
 
-// The reason given for a food file a running NUTRIMAP holds.
-inline constexpr std::string_view kInUse = "in use by a running NUTRIMAP";
+// "nutrimap-kit NAME: MESSAGE" on err, for a message that names its file itself (a lock's
+// refusal, a write target's); kFailed.
+int Refusal(const Command& command, std::string_view message, CommandIo& io);
 
 // Opens a food file to add foods to, holding the lock a running NUTRIMAP holds, and refuses
 // one that holds all the foods the list shows unless forced. Nothing when it is open; else
@@ -35,10 +37,6 @@ int AddFoodRecord(const Command& command, FoodFile& file, const std::string& pat
 // description the file does not hold. Throws FoodFileError.
 std::map<std::string, std::string> RecordsNamed(FoodFile& file,
                                                 const std::set<std::string>& wanted);
-
-// Holds the same lock on a file that is about to be replaced whole, which need not exist
-// nor be a food file yet; released when the hold ends. Throws FoodFileInUse.
-std::unique_ptr<FoodFile> HoldForReplacement(const std::string& path);
 
 // A command may not make a food file hold more foods than the list shows unless forced.
 inline constexpr long kListReach = kMostFoods;
@@ -64,9 +62,6 @@ std::string ReasonOf(const std::exception& error, const std::string& path);
 // for the report. The command's status.
 int WriteExport(const Command& command, const std::string& source, const std::string* out,
                 std::string_view bytes, bool force, const std::string& count, CommandIo& io);
-
-// The file names both lead to the same file.
-bool SameFile(const std::string& a, const std::string& b);
 
 // A food count for a report: "1 food", "2,400 foods".
 std::string FoodCount(long foods);

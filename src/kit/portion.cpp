@@ -30,7 +30,7 @@ int AllAtWeight(const std::string& foods, int64_t grams, const std::string& out,
   long same = 0;
   try {
     FoodFile file;
-    file.Open(foods);
+    file.Open(foods, FoodFile::Sharing::Shared, FoodFile::Access::ReadOnly);
     for (long n = 1; n < file.EndMarkerRecord; ++n) {
       const std::string record = file.ReadFoodRecord(n);
       if (!PortionOf(DescriptionOf(record))) {
@@ -60,13 +60,11 @@ int AllAtWeight(const std::string& foods, int64_t grams, const std::string& out,
   if (const auto problem = TooManyFoods(static_cast<long>(records.size()), force))
     return Failure(self, out, *problem, io);
   SortFoodRecords(records);
-  try {
-    const auto hold = HoldForReplacement(out);
-    if (const auto problem = WriteWhole(out, FoodFileBytes(records), force))
-      return Failure(self, out, *problem, io);
-  } catch (const FoodFileInUse&) {
-    return Failure(self, out, kInUse, io);
-  }
+  // Held until the new file is in place: no NUTRIMAP starts on the old one meanwhile.
+  const FoodFileWriteLock lock(out);
+  if (!lock.Held()) return Refusal(self, lock.Refusal(), io);
+  if (const auto problem = WriteWhole(out, FoodFileBytes(records), force))
+    return Failure(self, out, *problem, io);
   io.out << FoodCount(static_cast<long>(records.size())) << " written to " << out << "\n";
   return kDone;
 }

@@ -9,10 +9,10 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <optional>
 #include <ostream>
 
+#include "food/food_file.h"
 #include "food/food_import.h"
 #include "kit/kit_files.h"
 #include "tables/off_table.h"
@@ -225,14 +225,11 @@ int RunTableImport(const Command& command, TableSource source, const std::vector
                    std::to_string(chosen.records.size()) +
                        " foods, more than NUTRIMAP's list shows (2,499); --force writes them",
                    io);
+  // Held until the new file is in place: no NUTRIMAP starts on the old one meanwhile.
+  const FoodFileWriteLock lock(out);
+  if (!lock.Held()) return Refusal(command, lock.Refusal(), io);
   try {
-    // A food file a NUTRIMAP runs on is not replaced under it; without --force none is
-    // replaced at all.
-    std::unique_ptr<FoodFile> hold;
-    if (request.force) hold = HoldForReplacement(out);
     WriteFoodFile(out, FoodFileBytes(chosen.records), request.force);
-  } catch (const FoodFileInUse&) {
-    return Failure(command, out, kInUse, io);
   } catch (const FileReplaceError& error) {
     if (error.error == EEXIST) return Failure(command, out, "exists; --force replaces it", io);
     io.err << "nutrimap-kit " << command.name << ": " << error.what() << "\n";

@@ -190,11 +190,8 @@ void MakeFolder(const TempFolder& folder, bool full) {
   std::filesystem::create_symlink("NUTRDB", folder.path() / "LINK");
 }
 
-// The folder as a snapshot, without the lock file that a first locking run may leave.
 testing::FolderSnapshot Contents(const TempFolder& folder) {
-  testing::FolderSnapshot snapshot = testing::Snapshot(folder.path());
-  snapshot.erase(".NUTRDB.lock");
-  return snapshot;
+  return testing::Snapshot(folder.path());
 }
 
 void ExpectRefusedAndUnchanged(const WriterCase& c, const TempFolder& folder) {
@@ -210,7 +207,7 @@ void ExpectRefusedAndUnchanged(const WriterCase& c, const TempFolder& folder) {
 }
 
 TEST(KitWriters, AreRefusedWhileANutrimapRunsOnTheFoodFile) {
-  const std::string inUse = ": NUTRDB: in use by a running NUTRIMAP\n";
+  const std::string inUse = ": NUTRDB is in use by a running NUTRIMAP\n";
   const WriterCase cases[] = {
       {"import --force NUTRDB foods.csv", 1, "nutrimap-kit import" + inUse},
       {"recipe NUTRDB LUNCH.DIE --servings 1 --name DISH", 1, "nutrimap-kit recipe" + inUse},
@@ -218,7 +215,7 @@ TEST(KitWriters, AreRefusedWhileANutrimapRunsOnTheFoodFile) {
       {"portion NUTRDB 'FOOD A (1 CUP, 200G)' 100", 1, "nutrimap-kit portion" + inUse},
       {"portion --force NUTRDB --all 100 NUTRDB", 1, "nutrimap-kit portion" + inUse},
       {"portion LINK 'FOOD A (1 CUP, 200G)' 100", 1,
-       "nutrimap-kit portion: LINK: in use by a running NUTRIMAP\n"},
+       "nutrimap-kit portion: LINK is in use by a running NUTRIMAP\n"},
       {"import --from off --force NUTRDB '" + kOffExport + "'", 1, "nutrimap-kit import" + inUse},
       {"usda NUTRDB --force --limit 5", 1, "nutrimap-kit usda" + inUse},
   };

@@ -42,8 +42,7 @@ std::string ReadWholeFile(const std::string& path) {
 std::vector<std::string> NamesIn(const TempFolder& folder) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
-    if (entry.path().filename() != ".NUTRDB.lock")
-      names.push_back(entry.path().filename().string());
+    names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }

@@ -42,8 +42,7 @@ KitOutcome RunKitIn(const TempFolder& folder, const std::string& args,
 std::string BundledFoodFile();
 std::string ReadWholeFile(const std::string& path);
 
-// The names in the folder, sorted, but for the lock file a NUTRIMAP or a writing command
-// leaves beside a food file.
+// The names in the folder, sorted.
 std::vector<std::string> NamesIn(const TempFolder& folder);
 
 }  // namespace nutrimap::testing
