@@ -108,7 +108,7 @@ std::optional<std::string> CannotReplace(const std::string& path, bool force) {
 }
 
 std::optional<std::string> WriteWhole(const std::string& path, std::string_view bytes, bool force) {
-  if (const auto problem = CannotReplace(path, force)) return problem;
+  if (auto problem = CannotReplace(path, force)) return problem;
   try {
     WriteFoodFile(path, bytes, force);
   } catch (const FoodWriteError& error) {

@@ -63,7 +63,8 @@ for program in "$usr/bin/"*; do
     done
     detail="Depends: $(field Depends)"
     check "${program##*/} needs $library: Depends names ${package:-its package}" \
-      bash -c '[ -n "$2" ] && [[ ", $1" == *", $2 "* ]]' _ "$(field Depends)" "$package"
+      bash -c '[ -n "$2" ] && [[ ", $1," == *", $2 "* || ", $1," == *", $2,"* ]]' _ \
+      "$(field Depends)" "$package"
   done
 done
 detail="$("$usr/bin/nutrimap" --version 2>&1)"
