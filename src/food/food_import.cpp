@@ -7,6 +7,7 @@
 #include "food/food_file_settings.h"
 #include "food/food_record.h"
 #include "ui/cp437.h"
+#include "ui/utf8.h"
 
 namespace nutrimap {
 
@@ -61,50 +62,18 @@ std::string Shown(char c) {
                Cp437ToUtf8(std::string_view(&c, 1)));
 }
 
-bool IsContinuation(std::string_view text, size_t i, uint8_t low = 0x80, uint8_t high = 0xBF) {
-  if (i >= text.size()) return false;
-  const auto b = static_cast<uint8_t>(text[i]);
-  return b >= low && b <= high;
-}
-
-// The length of the UTF-8 character at text[i] (1 to 4), or 0 where the bytes there are
-// not UTF-8 (a stray byte, a cut or overlong sequence, a surrogate, beyond U+10FFFF).
-size_t Utf8LengthAt(std::string_view text, size_t i) {
-  const auto b = static_cast<uint8_t>(text[i]);
-  if (b < 0x80) return 1;
-  if (b >= 0xC2 && b <= 0xDF) return IsContinuation(text, i + 1) ? 2 : 0;
-  if (b >= 0xE0 && b <= 0xEF) {
-    const bool ok = IsContinuation(text, i + 1, b == 0xE0 ? 0xA0 : 0x80, b == 0xED ? 0x9F : 0xBF) &&
-                    IsContinuation(text, i + 2);
-    return ok ? 3 : 0;
-  }
-  if (b >= 0xF0 && b <= 0xF4) {
-    const bool ok = IsContinuation(text, i + 1, b == 0xF0 ? 0x90 : 0x80, b == 0xF4 ? 0x8F : 0xBF) &&
-                    IsContinuation(text, i + 2) && IsContinuation(text, i + 3);
-    return ok ? 4 : 0;
-  }
-  return 0;
-}
-
-char32_t CodePointOf(std::string_view utf8) {
-  if (utf8.size() == 1) return static_cast<uint8_t>(utf8[0]);
-  char32_t cp = static_cast<uint8_t>(utf8[0]) & (0x7F >> utf8.size());
-  for (size_t k = 1; k < utf8.size(); ++k) cp = (cp << 6) | (static_cast<uint8_t>(utf8[k]) & 0x3F);
-  return cp;
-}
-
 // Where the text stops being UTF-8, as the line (from 1) and the offending byte.
 std::optional<ImportProblem> NotUtf8(std::string_view text) {
   for (size_t i = 0; i < text.size();) {
-    const size_t length = Utf8LengthAt(text, i);
-    if (length == 0) {
+    const Utf8Char one = DecodeUtf8(text.substr(i));
+    if (one.status != Utf8Status::Complete) {
       char byte[8];
       std::snprintf(byte, sizeof byte, "0x%02X", static_cast<uint8_t>(text[i]));
       const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + i, '\n'));
       return ImportProblem{
           line, std::string("the input is not UTF-8 text (byte ") + byte + "); save it as UTF-8"};
     }
-    i += length;
+    i += one.length;
   }
   return std::nullopt;
 }
@@ -113,13 +82,14 @@ std::optional<ImportProblem> NotUtf8(std::string_view text) {
 // it (not the capital it would be stored as).
 std::optional<std::string> UntypableIn(std::string_view utf8) {
   for (size_t i = 0; i < utf8.size();) {
-    const std::string_view one = utf8.substr(i, std::max<size_t>(Utf8LengthAt(utf8, i), 1));
-    i += one.size();
-    const char32_t cp = CodePointOf(one);
-    const std::optional<uint8_t> code =
-        cp < 0x80 ? std::optional<uint8_t>(static_cast<uint8_t>(cp)) : UnicodeToCp437(cp);
+    const Utf8Char one = DecodeUtf8(utf8.substr(i));
+    const std::string_view written = utf8.substr(i, std::max<size_t>(one.length, 1));
+    i += written.size();
+    const std::optional<uint8_t> code = one.code < 0x80
+                                            ? std::optional<uint8_t>(static_cast<uint8_t>(one.code))
+                                            : UnicodeToCp437(one.code);
     const char capital = code ? static_cast<char>(UpperCase437(*code)) : '\0';
-    if (!code || !IsTypableText(std::string_view(&capital, 1))) return Shown(cp, one);
+    if (!code || !IsTypableText(std::string_view(&capital, 1))) return Shown(one.code, written);
   }
   return std::nullopt;
 }
