@@ -19,16 +19,12 @@ inline constexpr std::string_view kCsvLineEnd = "\r\n";
 // quote or a line break; as it is otherwise.
 std::string CsvField(std::string_view text);
 
-// A number field's value as a plain decimal: read as the program reads it (leading spaces
-// skipped, then digits and at most one point), with no leading zeros but one before a point
-// and no trailing zeros: "  .5" gives 0.5, " 1.0" 1, "1 2" 1, "   ." 0. No digit is lost.
-std::string DecimalTextOfField(std::string_view field);
-
 // A record's description as its CSV field: trailing spaces dropped, UTF-8, quoted as needed.
 std::string DescriptionField(std::string_view record);
 
 // One food's row, without its line end: the description with its trailing spaces dropped,
-// as UTF-8, then the five values.
+// as UTF-8, then the five values as ThousandthsText gives what the totals read in them
+// ("  .5" is 0.5, " 1.0" 1, "1 2" 1, "   ." 0; a field of 4 holds no digit this loses).
 std::string FoodCsvRow(std::string_view record);
 
 // The header and one row a record, each ended by CRLF.

@@ -6,15 +6,15 @@
 
 #include "food/food_file_settings.h"
 #include "food/food_record.h"
+#include "food/thousandths.h"
 #include "ui/cp437.h"
+#include "ui/trim.h"
 #include "ui/utf8.h"
 
 namespace nutrimap {
 
 namespace {
 
-constexpr std::array<const char*, 5> kColumnNames = {"kcal", "fibre", "carbohydrate", "fat",
-                                                     "protein"};
 constexpr int kCsvFields = 6;
 constexpr std::string_view kFieldList = "(description,kcal,fibre,carbohydrate,fat,protein)";
 
@@ -31,13 +31,6 @@ size_t PastLineBreak(std::string_view text, size_t i) {
 
 bool IsBlank(std::string_view text) {
   return text.find_first_not_of(" \t") == std::string_view::npos;
-}
-
-std::string_view Trimmed(std::string_view text, std::string_view spaces) {
-  const size_t first = text.find_first_not_of(spaces);
-  if (first == std::string_view::npos) return {};
-  const size_t last = text.find_last_not_of(spaces);
-  return text.substr(first, last - first + 1);
 }
 
 std::string ShortestText(double value) {
@@ -176,7 +169,7 @@ CsvParse ParseCsv(std::string_view text) {
 }
 
 std::string DescriptionFromUtf8(std::string_view utf8) {
-  return std::string(Trimmed(UpperCase437(Utf8ToCp437(utf8)), " "));
+  return std::string(Trimmed(UpperCase437(Utf8ToCp437(utf8))));
 }
 
 std::optional<std::string> DescriptionProblem(std::string_view description) {
@@ -197,7 +190,7 @@ RecordBuild FoodRecordFor(std::string_view description, const std::array<double,
     const auto text = ColumnTextFor(values[k], kFoodColumns[k]);
     if (!text) {
       const bool energy = kFoodColumns[k] == FoodColumn::Energy;
-      out.problem = std::string(kColumnNames[k]) + " " + ShortestText(values[k]) +
+      out.problem = std::string(kFoodColumnNames[k]) + " " + ShortestText(values[k]) +
                     " does not fit its column (" + (energy ? "999" : "9999") + " at most)";
       return out;
     }
@@ -205,26 +198,6 @@ RecordBuild FoodRecordFor(std::string_view description, const std::array<double,
   }
   out.record = BuildFoodRecord(description, texts);
   return out;
-}
-
-std::optional<double> ParseDecimal(std::string_view text) {
-  text = Trimmed(text, " \t");
-  int digits = 0;
-  int points = 0;
-  for (char c : text) {
-    if (c >= '0' && c <= '9')
-      ++digits;
-    else if (c == '.')
-      ++points;
-    else
-      return std::nullopt;
-  }
-  if (digits == 0 || points > 1) return std::nullopt;
-  double value = 0;
-  const auto result =
-      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
-  if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
-  return value;
 }
 
 FoodImport ImportFoods(std::string_view csv) {
@@ -260,13 +233,14 @@ FoodImport ImportFoods(std::string_view csv) {
     std::array<double, 5> values{};
     for (size_t k = 0; k < values.size(); ++k) {
       const std::string& field = row.fields[k + 1];
-      const auto value = ParseDecimal(field);
+      // Rounding a value to its column needs no decimal past the third.
+      const std::optional<int64_t> value = ReadWholeTextThousandths(field);
+      const std::string name(kFoodColumnNames[k]);
       if (!value) {
-        if (IsBlank(field)) return fail(row.line, std::string(kColumnNames[k]) + " is empty");
-        return fail(row.line,
-                    std::string(kColumnNames[k]) + " \"" + field + "\" is not a decimal number");
+        if (IsBlank(field)) return fail(row.line, name + " is empty");
+        return fail(row.line, name + " \"" + field + "\" is not a decimal number");
       }
-      values[k] = *value;
+      values[k] = static_cast<double>(*value) / 1000;
     }
     RecordBuild built = FoodRecordFor(description, values);
     if (built.problem) return fail(row.line, *built.problem);

@@ -53,10 +53,6 @@ struct RecordBuild {
 };
 RecordBuild FoodRecordFor(std::string_view description, const std::array<double, 5>& values);
 
-// A value text as a spreadsheet writes it: digits with at most one point (12, 0.5, .5, 3.),
-// spaces around it allowed. Nothing for anything else (signs, exponents, commas, empty).
-std::optional<double> ParseDecimal(std::string_view text);
-
 // The foods of a CSV text, as records in ascending byte order, or the first problem.
 struct FoodImport {
   std::vector<std::string> records;

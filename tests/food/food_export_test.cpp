@@ -13,19 +13,6 @@ namespace {
 
 using testing::Record;
 
-TEST(FoodExport, WritesEachValueAsThePlainDecimalTheProgramReads) {
-  struct Case {
-    const char* field;
-    const char* text;
-  };
-  const Case cases[] = {
-      {"  .5", "0.5"},   {" 1.5", "1.5"},  {"  12", "12"}, {"   0", "0"},   {" 100", "100"},
-      {".125", "0.125"}, {"1234", "1234"}, {"  7", "7"},   {"  2.", "2"},   {" 1.0", "1"},
-      {" .50", "0.5"},   {" 1 2", "1"},    {"   .", "0"},  {" 0.5", "0.5"}, {"", "0"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(DecimalTextOfField(c.field), c.text) << c.field;
-}
-
 TEST(FoodExport, QuotesOnlyTheFieldsThatNeedIt) {
   struct Case {
     const char* text;

@@ -17,6 +17,7 @@
 #include "food/food_record.h"
 #include "ui/cp437.h"
 #include "ui/number_text.h"
+#include "ui/trim.h"
 #include "usda/words.h"
 
 namespace nutrimap {
@@ -24,11 +25,6 @@ namespace {
 
 const std::string kBundled = std::string(NUTRIMAP_BINARY_DIR) + "/data/NUTRDB";
 const std::string kListing = std::string(NUTRIMAP_DATA_DIR) + "/bundled_foods.txt";
-
-std::string Trimmed(std::string_view description) {
-  const size_t end = description.find_last_not_of(' ');
-  return std::string(description.substr(0, end == std::string_view::npos ? 0 : end + 1));
-}
 
 class BundledDatabase : public ::testing::Test {
  protected:
@@ -40,7 +36,7 @@ class BundledDatabase : public ::testing::Test {
   // The record whose description is the text, or nothing.
   std::string RecordFor(const std::string& description) const {
     for (const std::string& record : foods_)
-      if (Trimmed(DescriptionOf(record)) == description) return record;
+      if (TrimmedRight(DescriptionOf(record)) == description) return record;
     return {};
   }
 
@@ -105,7 +101,7 @@ TEST_F(BundledDatabase, IsInAscendingByteOrderWithUniqueTypableDescriptions) {
           [](char a, char b) { return static_cast<uint8_t>(a) < static_cast<uint8_t>(b); }))
           << "record " << i << " sorts before record " << i - 1 << ": " << record;
     }
-    const std::string description = Trimmed(DescriptionOf(record));
+    const std::string description(TrimmedRight(DescriptionOf(record)));
     EXPECT_FALSE(description.empty()) << "record " << i + 1;
     EXPECT_NE(description.front(), ' ') << record;
     EXPECT_TRUE(IsTypableText(description)) << record;
@@ -238,7 +234,7 @@ TEST_F(BundledDatabase, NoDescriptionEndsInAJoiningWordOrFragment) {
       "&",   "AND",  "OR", "AND/OR", "W/",  "WO/",     "WITH", "WITHOUT", "OF",  "IN", "TO",
       "FOR", "FROM", "-",  "--",     "VIT", "VITAMIN", "PER",  "MADE",    "NOT", "NO", "BY"};
   for (const std::string& record : foods_) {
-    const std::string description = Trimmed(DescriptionOf(record));
+    const std::string description(TrimmedRight(DescriptionOf(record)));
     const size_t portion = description.rfind(" (");
     ASSERT_NE(portion, std::string::npos) << description;
     EXPECT_TRUE(description.ends_with("G)")) << "portion cut: " << description;
@@ -248,7 +244,7 @@ TEST_F(BundledDatabase, NoDescriptionEndsInAJoiningWordOrFragment) {
     size_t start = 0;
     for (;;) {
       const size_t comma = text.find(',', start);
-      const std::string part = Trimmed(text.substr(start, comma - start));
+      const std::string part(TrimmedRight(text.substr(start, comma - start)));
       const size_t space = part.rfind(' ');
       const std::string last = space == std::string::npos ? part : part.substr(space + 1);
       EXPECT_FALSE(last.empty()) << "empty part: " << description;
@@ -263,7 +259,7 @@ TEST_F(BundledDatabase, NoDescriptionEndsInAJoiningWordOrFragment) {
 TEST_F(BundledDatabase, NoTwoFoodsDifferOnlyInTheirPortion) {
   std::map<std::string, std::string> byText;
   for (const std::string& record : foods_) {
-    const std::string description = Trimmed(DescriptionOf(record));
+    const std::string description(TrimmedRight(DescriptionOf(record)));
     const std::string text = description.substr(0, description.rfind(" ("));
     const auto [other, added] = byText.emplace(text, description);
     EXPECT_TRUE(added) << description << " beside " << other->second;
@@ -275,7 +271,7 @@ TEST_F(BundledDatabase, NoTwoFoodsDifferOnlyInTheirPortion) {
 TEST_F(BundledDatabase, NamesWriteEachAbbreviatedWordOneWay) {
   std::map<std::string, std::string> nameWith;  // a word -> the first name holding it
   for (const std::string& record : foods_) {
-    const std::string description = Trimmed(DescriptionOf(record));
+    const std::string description(TrimmedRight(DescriptionOf(record)));
     const std::string name = description.substr(0, description.find_first_of(",("));
     std::string word;
     for (char c : name + " ") {
@@ -298,7 +294,7 @@ TEST_F(BundledDatabase, NamesWriteEachAbbreviatedWordOneWay) {
 
 TEST_F(BundledDatabase, LeavesOutBabyFoodsRestaurantsAndBrands) {
   for (const std::string& record : foods_) {
-    const std::string description = Trimmed(DescriptionOf(record));
+    const std::string description(TrimmedRight(DescriptionOf(record)));
     for (const char* word : {"BABYFOOD", "RESTAURANT", "KELLOGG", "CAMPBELL'S", "KEEBLER",
                              "MCDONALD", "QUAKER", "GENERAL MILLS", "OCEAN SPRAY"})
       EXPECT_EQ(description.find(word), std::string::npos) << description;

@@ -1,6 +1,9 @@
 #include "usda/subset.h"
 
-#include "food/food_import.h"
+#include <charconv>
+
+#include "food/thousandths.h"
+#include "ui/trim.h"
 
 namespace nutrimap::usda {
 namespace {
@@ -23,8 +26,12 @@ std::vector<std::string> SplitTabs(std::string_view line) {
 
 std::optional<double> NumberField(const std::string& text, int line) {
   if (text.empty()) return std::nullopt;
-  const auto value = ParseDecimal(text);
-  if (!value)
+  // The program's reader says what a number is; the portions' arithmetic needs every decimal.
+  double value = 0;
+  const std::string_view digits = Trimmed(text, " \t");
+  if (!IsDecimalText(text) ||
+      std::from_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::fixed)
+              .ec != std::errc())
     throw SubsetError{"line " + std::to_string(line) + ": \"" + text + "\" is not a number"};
   return value;
 }
