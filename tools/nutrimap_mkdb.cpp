@@ -11,8 +11,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "diet/diet_export.h"
@@ -55,27 +58,47 @@ int UsageError(const std::string& what) {
   return 2;
 }
 
-// The whole of the named file ("-": standard input). False with errno set when it cannot
-// be read; a folder is refused as such rather than read as an empty or failing stream.
-bool ReadAll(const std::string& name, std::string& text) {
-  const int fd = name == "-" ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat info {};
-  bool ok = ::fstat(fd, &info) == 0;
-  if (ok && S_ISDIR(info.st_mode)) {
-    errno = EISDIR;
-    ok = false;
-  }
-  char buffer[1 << 16];
-  while (ok) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) ok = false;
-    if (got <= 0) break;
-    text.append(buffer, static_cast<size_t>(got));
-  }
-  const int error = errno;
+void CloseInput(int fd) {
   if (fd != STDIN_FILENO) ::close(fd);
+}
+
+// The named file ("-": standard input) opened for reading, or -1 with errno set; a folder
+// is refused as such rather than read as an empty or failing stream.
+int OpenInput(const std::string& name) {
+  const int fd = name == "-" ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat info {};
+  int error = 0;
+  if (::fstat(fd, &info) != 0)
+    error = errno;
+  else if (S_ISDIR(info.st_mode))
+    error = EISDIR;
+  if (error != 0) {
+    CloseInput(fd);
+    errno = error;
+    return -1;
+  }
+  return fd;
+}
+
+// At most the first `most` bytes of the named file. False with errno set when it cannot be
+// read.
+bool ReadStart(const std::string& name, size_t most, std::string& text) {
+  const int fd = OpenInput(name);
+  if (fd < 0) return false;
+  text.resize(most);
+  size_t got = 0;
+  bool ok = true;
+  while (got < most) {
+    const ssize_t n = ::read(fd, text.data() + got, most - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  text.resize(got);
+  const int error = errno;
+  CloseInput(fd);
   errno = error;
   return ok;
 }
@@ -110,13 +133,16 @@ bool SameFile(const std::string& a, const std::string& b) {
          first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
+using CsvSink = std::function<void(std::string_view)>;
+
 // Puts an export where the arguments say: names[1] (replaced in one step, and only with
-// --force when it exists) or, without it or for "-", standard output. The count says
-// what was written, for the report.
-int WriteExport(const std::vector<std::string>& names, const std::string& csv, bool force,
-                const std::string& count) {
+// --force when it exists) or, without it or for "-", standard output. produce hands the
+// text to its sink a piece at a time; count says what was written, for the report.
+int WriteExport(const std::vector<std::string>& names,
+                const std::function<void(const CsvSink&)>& produce, bool force,
+                const std::function<std::string()>& count) {
   if (names.size() == 1 || names[1] == "-") {
-    std::cout << csv;
+    produce([](std::string_view piece) { std::cout << piece; });
     return FlushedOutput();
   }
   const std::string& out = names[1];
@@ -127,13 +153,13 @@ int WriteExport(const std::vector<std::string>& names, const std::string& csv, b
     using nutrimap::FileReplacement;
     FileReplacement replacement(
         out, force ? FileReplacement::Existing::Replace : FileReplacement::Existing::Refuse);
-    replacement.Write(csv);
+    produce([&replacement](std::string_view piece) { replacement.Write(piece); });
     replacement.Commit();
   } catch (const nutrimap::FileReplaceError& error) {
     if (error.error == EEXIST) return Exists(out);
     return Failure(error.what());
   }
-  std::cout << count << " written to " << out << "\n";
+  std::cout << count() << " written to " << out << "\n";
   return FlushedOutput();
 }
 
@@ -141,20 +167,24 @@ int WriteExport(const std::vector<std::string>& names, const std::string& csv, b
 int ExportFoods(const std::vector<std::string>& names, bool force) {
   if (names.empty()) return UsageError("no food file given to --export");
   if (names.size() > 2) return UsageError("too many arguments");
-  std::vector<std::string> records;
+  nutrimap::FoodFile file;
   try {
-    nutrimap::FoodFile file;
     file.Open(names[0]);
-    for (long n = 1; n < file.EndMarkerRecord; ++n) records.push_back(file.ReadFoodRecord(n));
   } catch (const nutrimap::FoodFileError& error) {
     return Failure(error.what());
   }
-  for (const nutrimap::ExportDifference& d : nutrimap::FoodsNotComingBack(records))
+  const auto warn = [](const nutrimap::ExportDifference& d) {
     std::cerr << "nutrimap-mkdb: warning: food " << d.food
               << " will not come back as it is: " << d.reason << "\n";
-  const size_t count = records.size();
-  return WriteExport(names, nutrimap::FoodsCsv(records), force,
-                     std::to_string(count) + (count == 1 ? " food" : " foods"));
+  };
+  const long count = file.EndMarkerRecord - 1;
+  try {
+    return WriteExport(
+        names, [&](const CsvSink& sink) { nutrimap::ExportFoodFile(file, sink, warn); }, force,
+        [count] { return std::to_string(count) + (count == 1 ? " food" : " foods"); });
+  } catch (const nutrimap::FoodFileError& error) {
+    return Failure(error.what());
+  }
 }
 
 // --export-diet NAME.DIE [OUT.csv]: the lines the DIETFILE screen would show for the file,
@@ -167,13 +197,17 @@ int ExportDiet(const std::vector<std::string>& names, bool force) {
   if (::stat(names[0].c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
     return Failure(names[0] + ": not a plain file");
   std::string bytes;
-  if (!ReadAll(names[0], bytes)) return Failure(names[0] + ": " + std::strerror(errno));
+  const size_t read = size_t{nutrimap::kDietRecordsRead} * nutrimap::kDietLineLength;
+  if (!ReadStart(names[0], read, bytes)) return Failure(names[0] + ": " + std::strerror(errno));
   nutrimap::DietState diet;
   nutrimap::PutDietFileBytes(diet, bytes);
   const nutrimap::DietExport exported = nutrimap::DietCsv(diet);
   return WriteExport(
-      names, exported.csv, force,
-      std::to_string(exported.lines) + (exported.lines == 1 ? " diet line" : " diet lines"));
+      names, [&exported](const CsvSink& sink) { sink(exported.csv); }, force,
+      [&exported] {
+        return std::to_string(exported.lines) +
+               (exported.lines == 1 ? " diet line" : " diet lines");
+      });
 }
 
 }  // namespace
@@ -216,19 +250,23 @@ int main(int argc, char** argv) {
   if (IsFolder(output)) return Failure(output + ": " + std::strerror(EISDIR));
   if (!force && ::access(output.c_str(), F_OK) == 0) return Exists(output);
 
-  std::string text;
-  if (!ReadAll(input, text))
-    return Failure((input == "-" ? "standard input" : input) + ": " + std::strerror(errno));
-  const nutrimap::FoodImport foods = nutrimap::ImportFoods(text);
-  if (foods.problem)
-    return Failure("line " + std::to_string(foods.problem->line) + ": " + foods.problem->reason);
+  const std::string inputName = input == "-" ? "standard input" : input;
+  const int fd = OpenInput(input);
+  if (fd < 0) return Failure(inputName + ": " + std::strerror(errno));
+  nutrimap::FoodImporter foods;
+  const std::optional<int> readError = nutrimap::FeedFrom(fd, foods);
+  CloseInput(fd);
+  if (readError) return Failure(inputName + ": " + std::strerror(*readError));
+  if (foods.Problem())
+    return Failure("line " + std::to_string(foods.Problem()->line) + ": " +
+                   foods.Problem()->reason);
   try {
-    nutrimap::WriteFoodFile(output, nutrimap::FoodFileBytes(foods.records), force);
+    nutrimap::WriteFoodFile(output, foods, force);
   } catch (const nutrimap::FoodWriteError& error) {
     if (error.error == EEXIST) return Exists(output);
     return Failure(error.what());
   }
-  const size_t count = foods.records.size();
+  const size_t count = foods.Count();
   std::cout << count << (count == 1 ? " food" : " foods") << " written to " << output << "\n";
   if (count > kListReach)
     std::cerr << "nutrimap-mkdb: warning: NUTRIMAP's list shows only the first " << kListReach

@@ -1,14 +1,19 @@
 // Taking foods out of a food file as the CSV nutrimap-mkdb reads back: a header, then one
 // row a food in the file's order (description in UTF-8, then kcal, fibre, carbohydrate, fat
 // and protein per portion as plain decimals), quoted where RFC 4180 needs it, CRLF line
-// ends. Pure: records in, text out; nutrimap-mkdb reads the file and writes the text.
+// ends. Records in, text out; a whole food file streams through in blocks of records, so
+// an export of any size holds a constant amount of memory.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace nutrimap {
+
+class FoodFile;
 
 // The header row the import recognises, without its line end.
 inline constexpr std::string_view kFoodCsvHeader =
@@ -41,5 +46,13 @@ struct ExportDifference {
 // (.125 becomes .13), a value kept in a shape the import tidies (2. or .50), a description
 // the import would change or refuse. The export holds their values all the same.
 std::vector<ExportDifference> FoodsNotComingBack(const std::vector<std::string>& records);
+// The same for one record: why it does not come back, or nothing.
+std::optional<std::string> WhyNotComingBack(std::string_view record);
+
+// The header and a row for every food of the open file, in its order, read thousands of
+// records at a time and handed to write a block of rows at a time; differs hears of every
+// food that would not come back as it is. Throws what reading the file throws.
+void ExportFoodFile(FoodFile& file, const std::function<void(std::string_view)>& write,
+                    const std::function<void(const ExportDifference&)>& differs);
 
 }  // namespace nutrimap
