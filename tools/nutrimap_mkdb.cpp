@@ -26,6 +26,7 @@
 #include "food/food_import.h"
 #include "food/food_list.h"
 #include "platform/file_replacement.h"
+#include "platform/same_file.h"
 
 namespace {
 
@@ -126,13 +127,6 @@ int FlushedOutput() {
   return 0;
 }
 
-bool SameFile(const std::string& a, const std::string& b) {
-  struct stat first {
-  }, second{};
-  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
 using CsvSink = std::function<void(std::string_view)>;
 
 // Puts an export where the arguments say: names[1] (replaced in one step, and only with
@@ -146,7 +140,7 @@ int WriteExport(const std::vector<std::string>& names,
     return FlushedOutput();
   }
   const std::string& out = names[1];
-  if (SameFile(out, names[0])) return Failure(out + ": is the file being exported");
+  if (nutrimap::SameFile(out, names[0])) return Failure(out + ": is the file being exported");
   if (IsFolder(out)) return Failure(out + ": " + std::strerror(EISDIR));
   if (!force && ::access(out.c_str(), F_OK) == 0) return Exists(out);
   try {

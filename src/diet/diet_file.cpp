@@ -12,6 +12,7 @@
 #include "food/food_file.h"
 #include "food/food_file_endings.h"
 #include "food/food_file_settings.h"
+#include "platform/same_file.h"
 #include "ui/console.h"
 #include "ui/cp437.h"
 #include "ui/edit_field.h"
@@ -44,10 +45,6 @@ int OpenForReading(const std::filesystem::path& path) {
   return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
 }
 
-bool IsYes(const std::string& answer) {
-  return answer == "Y" || answer == "y";
-}
-
 // The reason of a failed save in capitals, as the program writes its messages.
 std::string SaveFailureText(const std::string& reason) {
   std::string text = " ** DIETFILE NOT SAVED: " + reason + " ** ";
@@ -55,20 +52,13 @@ std::string SaveFailureText(const std::string& reason) {
   return text;
 }
 
-// Whether both paths lead, through whatever links, to one file that exists.
-bool SameFile(const std::filesystem::path& one, const std::filesystem::path& other) {
-  struct stat first {
-  }, second{};
-  return ::stat(one.c_str(), &first) == 0 && ::stat(other.c_str(), &second) == 0 &&
-         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
 // Saves the diet, or says why it could not. A diet name linked to the food file would put
 // the diet in place of the only copy of the foods: that is refused.
 std::optional<std::string> SaveFailure(const std::filesystem::path& folder, const DietState& diet,
                                        const FileCalls& calls) {
   const std::filesystem::path path = DietFilePath(folder, diet.DietName);
-  if (SameFile(path, folder / FoodFileName)) return "THE NAME LEADS TO THE FOODFILE";
+  if (SameFile(path.string(), (folder / FoodFileName).string()))
+    return "THE NAME LEADS TO THE FOODFILE";
   try {
     WriteDietFile(path, diet, calls);
   } catch (const FileReplaceError& failure) {
@@ -173,7 +163,7 @@ void SaveDiet(Console& console, DietState& diet, FoodFile& food,
     console.WriteAt(23, 20, " SAVE DIETFILE NAMED " + diet.DietName + " (Y/N) ? ");
     std::string answer = "Y";
     AskYesNo(console, 23, length + 50, answer);
-    if (IsYes(answer)) {
+    if (answer == "Y") {
       console.UseNormal();
       console.WriteAt(23, 15, " ** PLEASE WAIT SAVING DIETFILE NAMED " + diet.DietName + " ** ");
       console.screen.NewLine();
@@ -213,7 +203,7 @@ LoadOutcome LoadDiet(Console& console, DietState& diet, FoodFile& food,
     DrawDietKeyBar(console);
     return LoadOutcome::NameDiet;
   }
-  if (!IsYes(answer)) {
+  if (answer != "Y") {
     ClearRow23(console);
     DrawDietKeyBar(console);
     return LoadOutcome::Done;

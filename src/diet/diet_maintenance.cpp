@@ -69,7 +69,7 @@ NewDietOutcome StartNewDiet(Console& console, DietState& diet) {
   console.WriteAt(23, 26, " START NEW DIETFILE (Y/N) ? ");
   std::string answer = "Y";
   AskYesNo(console, 23, 55, answer);
-  if (answer != "Y" && answer != "y") {
+  if (answer != "Y") {
     ClearRow23(console);
     DrawDietKeyBar(console);
     return NewDietOutcome::Kept;

@@ -99,7 +99,7 @@ bool Confirmed(Console& console) {
   console.WriteAt(24, 30, "ENTRY OK? (Y/N)  ");
   std::string answer = "Y";
   AskYesNo(console, 24, 47, answer);
-  return answer == "Y" || answer == "y";
+  return answer == "Y";
 }
 
 AddOutcome Finish(Console& console, AddOutcome outcome) {

@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "food/food_file_settings.h"
+#include "platform/same_file.h"
 #include "platform/write_all.h"
 
 namespace nutrimap {
@@ -156,10 +157,7 @@ long FoodFile::InsertionPlace(std::string_view record) {
 // under the name meanwhile (nutrimap-mkdb --force, say), that copy would put the old foods
 // back over the new ones, so the change is refused and the new file left alone.
 void FoodFile::CheckStillTheFile() const {
-  struct stat named {};
-  struct stat held {};
-  if (::stat(path_.c_str(), &named) != 0 || ::fstat(fd_, &held) != 0 ||
-      named.st_dev != held.st_dev || named.st_ino != held.st_ino)
+  if (!NamesFile(path_, fd_))
     throw FoodFileError("the food file was replaced by another program: start again");
 }
 

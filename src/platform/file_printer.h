@@ -21,14 +21,12 @@ class FilePrinter : public Printer {
 
   // False when the line could not be written whole (and nothing of it stays in the file).
   bool PrintLine(const std::string& cp437) override;
-  // The file has no margin to break lines at, so the width is only kept.
-  void SetWidth(int width) override { width_ = width; }
-  int Width() const { return width_; }
+  // The file has no margin to break lines at: the width changes nothing.
+  void SetWidth(int) override {}
 
  private:
   std::string path_;
   WriteCall write_;
-  int width_ = 80;
 };
 
 }  // namespace nutrimap

@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/same_file.h"
+
 namespace nutrimap {
 namespace {
 
@@ -129,7 +131,7 @@ bool FileReplacement::StillNamed(int fd) const {
   struct stat opened {
   }, named{};
   return ::fstat(fd, &opened) == 0 && ::lstat(temporary_.c_str(), &named) == 0 &&
-         opened.st_ino == named.st_ino && opened.st_dev == named.st_dev;
+         SameFile(opened, named);
 }
 
 void FileReplacement::CheckReplaceable(const struct stat& info) const {

@@ -76,12 +76,6 @@ void Screen::PutTextBlock(int row, int column, int rows, int width, std::string_
   }
 }
 
-void Screen::DetectVideo() {
-  // A terminal shows text without the interference of the old colour adapters, so no
-  // write waits for a retrace.
-  videoMode_ = 3;
-}
-
 std::string Screen::RowText(int row) const {
   std::string out;
   for (const Cell& cell : cells_[row - 1]) out += static_cast<char>(cell.ch);

@@ -53,10 +53,6 @@ class Screen {
   void PutTextBlock(int row, int column, int rows, int width, std::string_view chars,
                     std::string_view attrs);
 
-  // Video detection: there is one kind of text display here, a colour one in mode 3.
-  void DetectVideo();
-  int VideoMode() const { return videoMode_; }
-
   const Cell& At(int row, int column) const { return cells_[row - 1][column - 1]; }
   int CursorRow() const { return row_; }
   int CursorColumn() const { return column_; }
@@ -77,7 +73,6 @@ class Screen {
   int column_ = 1;
   uint8_t attr_ = 0x07;
   CursorState cursor_{};
-  int videoMode_ = 3;
 };
 
 }  // namespace nutrimap
