@@ -34,7 +34,7 @@ size_t PastLineBreak(std::string_view text, size_t i) {
 }
 
 bool IsBlank(std::string_view text) {
-  return text.find_first_not_of(" \t") == std::string_view::npos;
+  return Trimmed(text, " \t").empty();
 }
 
 std::string ShortestText(double value) {
