@@ -1,0 +1,73 @@
+// nutrimap-kit's command line: the command list, help for one command, and the statuses of a
+// call that names no command, an unknown one, or asks help for one that does not exist.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kit/command.h"
+
+namespace nutrimap::kit {
+namespace {
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Outcome Kit(const std::vector<std::string>& args) {
+  std::istringstream in;
+  std::ostringstream out;
+  std::ostringstream err;
+  CommandIo io{in, out, err};
+  const int status = RunKit(args, io);
+  return {status, out.str(), err.str()};
+}
+
+TEST(KitCommandLine, HelpListsEveryCommandOnStandardOutput) {
+  for (const auto& args : {std::vector<std::string>{"--help"}, {"-h"}, {"help"}}) {
+    const Outcome outcome = Kit(args);
+    EXPECT_EQ(outcome.status, kDone) << args[0];
+    EXPECT_NE(outcome.out.find("usage: nutrimap-kit COMMAND"), std::string::npos) << args[0];
+    EXPECT_EQ(outcome.err, "") << args[0];
+    for (const Command* command : Commands()) {
+      EXPECT_NE(outcome.out.find("  " + std::string(command->name) + "  "), std::string::npos)
+          << command->name;
+    }
+  }
+}
+
+TEST(KitCommandLine, UsageErrorsSayWhatIsWrongOnStandardError) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string said;
+  };
+  const Case cases[] = {
+      {{}, "usage: nutrimap-kit COMMAND"},
+      {{"frobnicate"}, "nutrimap-kit: no command frobnicate"},
+      {{"help", "frobnicate"}, "nutrimap-kit help: no command frobnicate"},
+  };
+  for (const Case& c : cases) {
+    const Outcome outcome = Kit(c.args);
+    EXPECT_EQ(outcome.status, kUsage) << c.said;
+    EXPECT_EQ(outcome.out, "") << c.said;
+    EXPECT_NE(outcome.err.find(c.said), std::string::npos) << outcome.err;
+  }
+}
+
+// Every command's help begins with its own usage, and reaches the user both ways.
+TEST(KitCommandLine, EachCommandsHelpBothWays) {
+  for (const Command* command : Commands()) {
+    const std::string name(command->name);
+    EXPECT_EQ(command->help.rfind("usage: nutrimap-kit " + name, 0), 0u) << name;
+    EXPECT_EQ(Kit({"help", name}).out, command->help) << name;
+    const Outcome asked = Kit({name, "--help"});
+    EXPECT_EQ(asked.status, kDone) << name;
+    EXPECT_EQ(asked.out, command->help) << name;
+  }
+}
+
+}  // namespace
+}  // namespace nutrimap::kit
