@@ -62,19 +62,13 @@ std::string Shown(char c) {
 // Where the text stops being UTF-8, as the line (the text's first is firstLine) and the
 // offending byte.
 std::optional<ImportProblem> NotUtf8(std::string_view text, int firstLine) {
-  for (size_t i = 0; i < text.size();) {
-    const Utf8Char one = DecodeUtf8(text.substr(i));
-    if (one.status != Utf8Status::Complete) {
-      char byte[8];
-      std::snprintf(byte, sizeof byte, "0x%02X", static_cast<uint8_t>(text[i]));
-      const int line =
-          firstLine + static_cast<int>(std::count(text.begin(), text.begin() + i, '\n'));
-      return ImportProblem{
-          line, std::string("the input is not UTF-8 text (byte ") + byte + "); save it as UTF-8"};
-    }
-    i += one.length;
-  }
-  return std::nullopt;
+  const size_t i = Utf8Length(text);
+  if (i == text.size()) return std::nullopt;
+  char byte[8];
+  std::snprintf(byte, sizeof byte, "0x%02X", static_cast<uint8_t>(text[i]));
+  const int line = firstLine + static_cast<int>(std::count(text.begin(), text.begin() + i, '\n'));
+  return ImportProblem{
+      line, std::string("the input is not UTF-8 text (byte ") + byte + "); save it as UTF-8"};
 }
 
 // The first character of a UTF-8 description that no user could type, as the user wrote

@@ -1,5 +1,7 @@
 #include "food/thousandths.h"
 
+#include <charconv>
+
 #include "ui/trim.h"
 
 namespace nutrimap {
@@ -55,6 +57,16 @@ std::optional<int64_t> ReadWholeTextThousandths(std::string_view text) {
 
 bool IsDecimalText(std::string_view text) {
   return ReadWholeTextThousandths(text).has_value();
+}
+
+std::optional<double> ParseDecimal(std::string_view text) {
+  if (!IsDecimalText(text)) return std::nullopt;
+  text = Trimmed(text, " \t");
+  double value = 0;
+  const auto result =
+      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+  if (result.ec != std::errc()) return std::nullopt;
+  return value;
 }
 
 std::string ThousandthsText(int64_t thousandths) {

@@ -23,8 +23,13 @@ int64_t ReadThousandths(std::string_view text);
 // an exponent, a comma, a second number, no digit at all).
 std::optional<int64_t> ReadWholeTextThousandths(std::string_view text);
 
-// True when ReadWholeTextThousandths takes the text; for readers that need every decimal.
+// True when ReadWholeTextThousandths takes the text.
 bool IsDecimalText(std::string_view text);
+
+// The same whole text as a double with every decimal it has, for sources whose arithmetic
+// needs more than thousandths (per-100 g values scaled to a portion): what is a number is
+// decided here all the same.
+std::optional<double> ParseDecimal(std::string_view text);
 
 // A count as a plain decimal: 1234.5, 0.25, 0, 100. Read back, it gives the same count.
 std::string ThousandthsText(int64_t thousandths);

@@ -45,6 +45,16 @@ Utf8Char DecodeUtf8(std::string_view bytes) {
   return {Utf8Status::Complete, code, form.length};
 }
 
+size_t Utf8Length(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    const Utf8Char one = DecodeUtf8(text.substr(i));
+    if (one.status != Utf8Status::Complete) break;
+    i += one.length;
+  }
+  return i;
+}
+
 void AppendUtf8(std::string& out, char32_t code) {
   if (code < 0x80) {
     out += static_cast<char>(code);

@@ -26,6 +26,10 @@ struct Utf8Char {
 // treats Incomplete as Invalid; a reader of a stream waits for the next byte.
 Utf8Char DecodeUtf8(std::string_view bytes);
 
+// How many bytes from the start of text are whole UTF-8 characters: text.size() when all of
+// it is UTF-8, otherwise where the first byte that is not stands.
+size_t Utf8Length(std::string_view text);
+
 // Appends the UTF-8 form of one code point.
 void AppendUtf8(std::string& out, char32_t code);
 

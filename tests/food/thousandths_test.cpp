@@ -48,7 +48,11 @@ TEST(Thousandths, AWholeTextIsOneNumberWithSpacesAroundItOrNothing) {
   for (const auto& c : cases) {
     EXPECT_EQ(ReadWholeTextThousandths(c.text), c.thousandths) << '"' << c.text << '"';
     EXPECT_EQ(IsDecimalText(c.text), c.thousandths.has_value()) << '"' << c.text << '"';
+    EXPECT_EQ(ParseDecimal(c.text).has_value(), c.thousandths.has_value()) << '"' << c.text << '"';
   }
+  // Where every decimal counts, none is cut.
+  EXPECT_EQ(ParseDecimal(" 1.23456 "), 1.23456);
+  EXPECT_EQ(ParseDecimal(".0001"), 0.0001);
 }
 
 TEST(Thousandths, ACountIsWrittenAsAPlainDecimalThatReadsBackTheSame) {

@@ -64,6 +64,16 @@ TEST(Utf8Decoder, EveryCodePointComesBackFromItsEncoding) {
   }
 }
 
+TEST(Utf8Decoder, TheLengthOfAWellFormedStartStopsAtTheFirstByteThatIsNot) {
+  EXPECT_EQ(Utf8Length(""), 0u);
+  EXPECT_EQ(Utf8Length("ABC \xC2\xA3"), 6u);
+  EXPECT_EQ(Utf8Length("AB\xE2\x96"), 2u);  // cut at the end
+  EXPECT_EQ(Utf8Length("A\xC0\xAF"
+                       "B"),
+            1u);  // overlong
+  EXPECT_EQ(Utf8Length("\xE2\x96\x88\xFF"), 3u);
+}
+
 TEST(CodePage437, UnwellFormedUtf8BecomesAQuestionMarkPerByte) {
   // An overlong slash must not slip into a name as a real one.
   EXPECT_EQ(Utf8ToCp437("A\xC0\xAF"
