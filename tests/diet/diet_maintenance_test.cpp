@@ -194,10 +194,14 @@ TEST(ShowDietDirectory, LeavesNothingOfItselfOnTheDietScreenWhateverItsSize) {
     int lastRow;           // the last row the listing writes
     const char* lastLine;  // what it starts with
   } cases[] = {
-      {0, 4, "File not found"},      {1, 5, "        1 file(s)"},
-      {5, 5, "        5 file(s)"},   {90, 22, "       90 file(s)"},
-      {91, 23, "       91 file(s)"}, {95, 23, "       95 file(s)"},
-      {96, 23, "        6 more file(s) not shown"}, {151, 23, "       61 more file(s) not shown"},
+      {0, 4, "File not found"},
+      {1, 5, "        1 file(s)"},
+      {5, 5, "        5 file(s)"},
+      {90, 22, "       90 file(s)"},
+      {91, 23, "       91 file(s)"},
+      {95, 23, "       95 file(s)"},
+      {96, 23, "        6 more file(s) not shown"},
+      {151, 23, "       61 more file(s) not shown"},
   };
   for (const auto& c : cases) {
     DietProgram p;
