@@ -27,6 +27,7 @@
 #include "food/food_list.h"
 #include "platform/file_replacement.h"
 #include "platform/same_file.h"
+#include "platform/write_target.h"
 
 namespace {
 
@@ -141,6 +142,8 @@ int WriteExport(const std::vector<std::string>& names,
   }
   const std::string& out = names[1];
   if (nutrimap::SameFile(out, names[0])) return Failure(out + ": is the file being exported");
+  if (const auto wrong = nutrimap::RefuseWriteTarget(out, nutrimap::GuardedFoodFiles(out)))
+    return Failure(wrong->message);
   if (IsFolder(out)) return Failure(out + ": " + std::strerror(EISDIR));
   if (!force && ::access(out.c_str(), F_OK) == 0) return Exists(out);
   try {
@@ -163,7 +166,7 @@ int ExportFoods(const std::vector<std::string>& names, bool force) {
   if (names.size() > 2) return UsageError("too many arguments");
   nutrimap::FoodFile file;
   try {
-    file.Open(names[0]);
+    file.Open(names[0], nutrimap::FoodFile::Sharing::Shared, nutrimap::FoodFile::Access::ReadOnly);
   } catch (const nutrimap::FoodFileError& error) {
     return Failure(error.what());
   }
@@ -244,6 +247,9 @@ int main(int argc, char** argv) {
   if (IsFolder(output)) return Failure(output + ": " + std::strerror(EISDIR));
   if (!force && ::access(output.c_str(), F_OK) == 0) return Exists(output);
 
+  // Held until the new file is in place: no NUTRIMAP starts on the old one meanwhile.
+  const nutrimap::FoodFileWriteLock lock(output);
+  if (!lock.Held()) return Failure(lock.Refusal());
   const std::string inputName = input == "-" ? "standard input" : input;
   const int fd = OpenInput(input);
   if (fd < 0) return Failure(inputName + ": " + std::strerror(errno));

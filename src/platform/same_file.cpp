@@ -2,17 +2,26 @@
 
 namespace nutrimap {
 
+std::optional<FileIdentity> IdentityOf(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return IdentityOf(info);
+}
+
+std::optional<FileIdentity> IdentityOf(int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return std::nullopt;
+  return IdentityOf(info);
+}
+
 bool SameFile(const std::string& one, const std::string& other) {
-  struct stat first {};
-  struct stat second {};
-  return ::stat(one.c_str(), &first) == 0 && ::stat(other.c_str(), &second) == 0 &&
-         SameFile(first, second);
+  const std::optional<FileIdentity> first = IdentityOf(one);
+  return first && first == IdentityOf(other);
 }
 
 bool NamesFile(const std::string& path, int fd) {
-  struct stat named {};
-  struct stat held {};
-  return ::stat(path.c_str(), &named) == 0 && ::fstat(fd, &held) == 0 && SameFile(named, held);
+  const std::optional<FileIdentity> held = IdentityOf(fd);
+  return held && held == IdentityOf(path);
 }
 
 }  // namespace nutrimap

@@ -1,18 +1,30 @@
-// Whether two names, or two open files, are one file: the same device and inode, whatever
-// links or folders lead there. The one such test of the program, for the writers that must
-// not land on the food file and for the food file's check that it is still the named one.
+// Whether two names, or a name and an open file, are one file: the same device and inode,
+// whatever symbolic or hard links or folders lead there. The one such test of the program:
+// the writers that must not land on a food file, the food file's check that it is still the
+// named one, the locks and the replacement's temporary file all use it.
 #pragma once
 
 #include <sys/stat.h>
+#include <sys/types.h>
 
+#include <optional>
 #include <string>
 
 namespace nutrimap {
 
-// The same file by what stat or fstat gave for each.
-inline bool SameFile(const struct stat& one, const struct stat& other) {
-  return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// The file stat, lstat or fstat described.
+inline FileIdentity IdentityOf(const struct stat& info) {
+  return {info.st_dev, info.st_ino};
 }
+// The file a path leads to after following links; nothing when there is none.
+std::optional<FileIdentity> IdentityOf(const std::string& path);
+std::optional<FileIdentity> IdentityOf(int fd);
 
 // Whether both paths lead, through whatever links, to one file that exists.
 bool SameFile(const std::string& one, const std::string& other);
