@@ -1,4 +1,4 @@
-// Taking foods out of a food file as the CSV nutrimap-mkdb reads back: a header, then one
+// Taking foods out of a food file as the CSV nutrimap-kit import reads back: a header, then one
 // row a food in the file's order (description in UTF-8, then kcal, fibre, carbohydrate, fat
 // and protein per portion as plain decimals), quoted where RFC 4180 needs it, CRLF line
 // ends. Records in, text out; a whole food file streams through in blocks of records, so

@@ -350,10 +350,6 @@ std::string FoodFileBytes(const std::vector<std::string>& records) {
   return bytes;
 }
 
-namespace {
-
-// A whole food file through FileReplacement, its bytes given by write; a failure leaves
-// path as it was.
 void ReplaceFoodFile(const std::string& path, bool replace,
                      const std::function<void(FileReplacement&)>& write) {
   try {
@@ -365,8 +361,6 @@ void ReplaceFoodFile(const std::string& path, bool replace,
     throw FoodWriteError(failure.what(), failure.error);
   }
 }
-
-}  // namespace
 
 void WriteFoodFile(const std::string& path, std::string_view bytes, bool replace) {
   ReplaceFoodFile(path, replace, [bytes](FileReplacement& file) { file.Write(bytes); });

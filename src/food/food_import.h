@@ -1,7 +1,7 @@
 // Turning foods kept elsewhere into a food file: CSV text (one food a line, description and
 // the five values) in, sorted food records or the first line that cannot be taken out; and
 // the writing of a whole new food file, which replaces its target in one step or not at all.
-// nutrimap-mkdb and the bundled database's converter both build their records here.
+// nutrimap-kit import and the bundled database's converter both build their records here.
 #pragma once
 
 #include <array>
@@ -134,6 +134,9 @@ struct FoodWriteError : FileReplaceError {
 // file, or without replace refusing one that exists, even one that appears meanwhile. A
 // failure leaves path as it was. Throws FoodWriteError.
 void WriteFoodFile(const std::string& path, std::string_view bytes, bool replace);
+// The same with the bytes handed to the replacement by write, a piece at a time.
+void ReplaceFoodFile(const std::string& path, bool replace,
+                     const std::function<void(FileReplacement&)>& write);
 // The same for the foods of a finished import, then the end-of-data marker.
 void WriteFoodFile(const std::string& path, const FoodImporter& foods, bool replace);
 

@@ -1,9 +1,9 @@
-// nutrimap-mkdb's peak memory, as the kernel counts it (the largest resident set of the
-// process): an import of 100,000 and of 1,000,000 generated CSV lines, and the export of the
+// nutrimap-kit import's and export's peak memory, as the kernel counts it (the largest resident set
+// of the process): an import of 100,000 and of 1,000,000 generated CSV lines, and the export of the
 // food file each makes, beside a run of one line, so that what grows with the foods shows
 // as bytes a food. The goal is at most 200 bytes a food for the import (its records are 80)
 // and no growth for the export.
-//   nutrimap_mkdb_memory [lines ...]
+//   nutrimap_import_memory [lines ...]
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -42,10 +42,10 @@ struct Run {
   int status = -1;
 };
 
-// Runs nutrimap-mkdb with these arguments, its output thrown away.
-Run Mkdb(const std::vector<std::string>& arguments) {
+// Runs nutrimap-kit with these arguments, its output thrown away.
+Run Kit(const std::vector<std::string>& arguments) {
   std::vector<char*> argv;
-  std::string program = NUTRIMAP_MKDB;
+  std::string program = NUTRIMAP_KIT;
   argv.push_back(program.data());
   std::vector<std::string> copies = arguments;
   for (std::string& a : copies) argv.push_back(a.data());
@@ -76,7 +76,8 @@ int main(int argc, char** argv) {
     sizes.clear();
     for (int i = 1; i < argc; ++i) sizes.push_back(std::atol(argv[i]));
   }
-  const fs::path folder = fs::temp_directory_path() / ("mkdb_memory." + std::to_string(::getpid()));
+  const fs::path folder =
+      fs::temp_directory_path() / ("import_memory." + std::to_string(::getpid()));
   fs::create_directories(folder);
   const std::string csv = (folder / "foods.csv").string();
   const std::string db = (folder / "NUTRDB").string();
@@ -84,8 +85,8 @@ int main(int argc, char** argv) {
 
   WriteCsv(csv, 1);
   std::fflush(stdout);
-  const Run importBase = Mkdb({"--force", db, csv});
-  const Run exportBase = Mkdb({"--force", "--export", db, back});
+  const Run importBase = Kit({"import", "--force", db, csv});
+  const Run exportBase = Kit({"export", "--force", db, back});
   std::printf("one line: import peak %ld KB, export peak %ld KB\n", importBase.peakBytes / 1024,
               exportBase.peakBytes / 1024);
   std::printf("%10s %10s %10s | %12s %10s %8s | %12s %10s %8s\n", "lines", "CSV MB", "NUTRDB MB",
@@ -94,10 +95,10 @@ int main(int argc, char** argv) {
   for (const long lines : sizes) {
     WriteCsv(csv, lines);
     std::fflush(stdout);
-    const Run in = Mkdb({"--force", db, csv});
-    const Run out = Mkdb({"--force", "--export", db, back});
+    const Run in = Kit({"import", "--force", db, csv});
+    const Run out = Kit({"export", "--force", db, back});
     if (in.status != 0 || out.status != 0) {
-      std::printf("%10ld: nutrimap-mkdb failed\n", lines);
+      std::printf("%10ld: nutrimap-kit failed\n", lines);
       ++failures;
       continue;
     }
@@ -110,6 +111,6 @@ int main(int argc, char** argv) {
     if (perFoodIn > 200) std::printf("  import above the goal of 200 bytes a food\n");
   }
   fs::remove_all(folder);
-  if (failures > 0) std::printf("%d runs of nutrimap-mkdb failed\n", failures);
+  if (failures > 0) std::printf("%d runs of nutrimap-kit failed\n", failures);
   return failures > 0 ? 1 : 0;
 }
