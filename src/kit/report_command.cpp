@@ -1,0 +1,243 @@
+#include "kit/report_command.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <ostream>
+#include <sstream>
+
+#include "diet/diet_file.h"
+#include "diet/diet_list.h"
+#include "diet/diet_report.h"
+#include "food/food_file_settings.h"
+#include "kit/report_layout.h"
+#include "platform/file_replacement.h"
+
+namespace nutrimap::kit {
+namespace {
+
+int Run(const std::vector<std::string>& args, CommandIo& io);
+
+}  // namespace
+
+constexpr Command kReport = {
+    "report",
+    "a diet's lines, totals, energy split and goals; several diets side by side",
+    "usage: nutrimap-kit report [--goals GOALS.csv] [--format text|csv|html] [-o OUT [--force]]\n"
+    "                           DIET.DIE...\n"
+    "\n"
+    "For each diet file: the lines the DIETFILE screen shows, each times its quantity, the\n"
+    "totals (whole, as the totals line holds them), the share of energy from carbohydrate, fat\n"
+    "and protein (4, 9 and 4 kcal a gram), fibre per 1,000 kcal, and each total against its\n"
+    "daily target: the percentage and what remains. With several files (a week, the meals of\n"
+    "a day) the diets side by side, their sum and their mean a diet.\n"
+    "\n"
+    "  --goals GOALS.csv  targets as nutrient,target lines (kcal, fibre, carbohydrate, fat,\n"
+    "                     protein; any left out). Without it: the Daily Values of US food\n"
+    "                     labels for 2,000 kcal (fibre 28 g, carbohydrate 275 g, fat 78 g,\n"
+    "                     protein 50 g). A file giving only kcal scales those grams to it.\n"
+    "  --format FORMAT    text (the default, 80 columns), csv, or html (one page to open\n"
+    "                     offline or print)\n"
+    "  -o OUT             write to OUT rather than standard output; an OUT that exists is\n"
+    "                     replaced only with --force\n"
+    "\n"
+    "Examples:\n"
+    "  nutrimap-kit report LUNCH.DIE\n"
+    "  nutrimap-kit report --format html -o week.html MON.DIE TUE.DIE WED.DIE THU.DIE FRI.DIE\n"
+    "  nutrimap-kit report --goals goals.csv --format csv LUNCH.DIE DINNER.DIE\n",
+    Run};
+
+namespace {
+
+enum class Format { Text, Csv, Html };
+
+struct Options {
+  std::optional<std::string> goals;
+  Format format = Format::Text;
+  std::optional<std::string> out;
+  bool force = false;
+  std::vector<std::string> diets;
+};
+
+// The options, or the usage error already said.
+std::optional<Options> Parse(const std::vector<std::string>& args, CommandIo& io, int& status) {
+  Options options;
+  bool named = true;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const bool takesValue = arg == "--goals" || arg == "--format" || arg == "-o";
+    if (named && takesValue && i + 1 == args.size()) {
+      status = UsageError(kReport, arg + " needs a value", io);
+      return std::nullopt;
+    }
+    if (!named || arg == "-" || arg.empty() || arg[0] != '-') {
+      options.diets.push_back(arg);
+    } else if (arg == "--") {
+      named = false;
+    } else if (arg == "--force") {
+      options.force = true;
+    } else if (arg == "--goals") {
+      options.goals = args[++i];
+    } else if (arg == "-o") {
+      options.out = args[++i];
+    } else if (arg == "--format") {
+      const std::string& format = args[++i];
+      if (format == "text") options.format = Format::Text;
+      else if (format == "csv") options.format = Format::Csv;
+      else if (format == "html") options.format = Format::Html;
+      else {
+        status = UsageError(kReport, "no format " + format + " (text, csv or html)", io);
+        return std::nullopt;
+      }
+    } else {
+      status = UsageError(kReport, "unknown option " + arg, io);
+      return std::nullopt;
+    }
+  }
+  if (options.diets.empty()) {
+    status = UsageError(kReport, "no diet file given", io);
+    return std::nullopt;
+  }
+  return options;
+}
+
+// A file's whole text, or the reason it cannot be read.
+std::optional<std::string> ReadText(const std::string& path, std::string& reason) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) {
+    reason = std::strerror(EISDIR);
+    return std::nullopt;
+  }
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    reason = std::strerror(errno);
+    return std::nullopt;
+  }
+  std::ostringstream text;
+  text << file.rdbuf();
+  if (file.bad()) {
+    reason = std::strerror(errno ? errno : EIO);
+    return std::nullopt;
+  }
+  return text.str();
+}
+
+std::string DateOf(const struct stat& info) {
+  struct tm local {};
+  localtime_r(&info.st_mtime, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+  return text;
+}
+
+// The diet's name: the file's name without its .DIE, as NUTRIMAP names the diet it loads.
+std::string DietNameOf(const std::string& path) {
+  std::string name = std::filesystem::path(path).filename().string();
+  if (name.size() > 4 && (name.ends_with(".DIE") || name.ends_with(".die")))
+    name.resize(name.size() - 4);
+  return name;
+}
+
+struct DietRead {
+  DietState diet;
+  DietSource source;
+};
+
+// The diet as NUTRIMAP loads it, or the reason it cannot be: a missing or unreadable file,
+// a folder, or something other than a plain file (a device or pipe would never end).
+std::optional<DietRead> ReadDiet(const std::string& path, std::string& reason) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    reason = std::strerror(errno);
+    return std::nullopt;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    reason = S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "not a plain file";
+    return std::nullopt;
+  }
+  const auto records = ReadDietFile(path);
+  if (!records) {
+    reason = std::strerror(errno ? errno : EIO);
+    return std::nullopt;
+  }
+  DietRead read;
+  PutDietRecords(read.diet, *records);
+  const std::filesystem::path foods = std::filesystem::path(path).parent_path() / FoodFileName;
+  std::error_code error;
+  read.source = {path, DateOf(info),
+                 std::filesystem::exists(foods, error) ? foods.string()
+                                                       : "no " + std::string(FoodFileName) +
+                                                             " beside it"};
+  return read;
+}
+
+// Puts the report at out in one step: the whole of it, or nothing and the old file as it
+// was. An existing file only with force.
+int WriteOut(const std::string& out, const std::string& text, bool force, size_t diets,
+             CommandIo& io) {
+  std::error_code error;
+  if (!force && std::filesystem::exists(std::filesystem::symlink_status(out, error)))
+    return Failure(kReport, out, "exists; give --force to replace it", io);
+  try {
+    FileReplacement replacement(
+        out, force ? FileReplacement::Existing::Replace : FileReplacement::Existing::Refuse);
+    replacement.Write(text);
+    replacement.Commit();
+  } catch (const FileReplaceError& failure) {
+    if (failure.error == EEXIST)
+      return Failure(kReport, out, "exists; give --force to replace it", io);
+    return Failure(kReport, out, std::strerror(failure.error), io);
+  }
+  io.out << "report of " << diets << (diets == 1 ? " diet" : " diets") << " written to " << out
+         << "\n";
+  return kDone;
+}
+
+int Run(const std::vector<std::string>& args, CommandIo& io) {
+  int status = kUsage;
+  const std::optional<Options> options = Parse(args, io, status);
+  if (!options) return status;
+
+  NutrientGoals goals = DailyValueGoals();
+  std::string goalsFrom(kDailyValuesGoals);
+  if (options->goals) {
+    std::string reason;
+    const std::optional<std::string> text = ReadText(*options->goals, reason);
+    if (!text) return Failure(kReport, *options->goals, reason, io);
+    const GoalsRead read = ReadGoals(*text);
+    if (read.problem)
+      return Failure(kReport, *options->goals,
+                     "line " + std::to_string(read.problem->line) + ": " + read.problem->reason,
+                     io);
+    goals = read.goals;
+    goalsFrom = *options->goals;
+  }
+
+  std::vector<DietReport> diets;
+  std::vector<DietSource> sources;
+  for (const std::string& path : options->diets) {
+    std::string reason;
+    const std::optional<DietRead> read = ReadDiet(path, reason);
+    if (!read) return Failure(kReport, path, reason, io);
+    diets.push_back(ReportOfDiet(DietNameOf(path), read->diet, goals));
+    sources.push_back(read->source);
+  }
+  const Report report = BuildReport(std::move(diets), goals);
+  const ReportPage page{report, std::move(sources), goalsFrom};
+  const std::string text = options->format == Format::Csv    ? ReportCsv(page)
+                           : options->format == Format::Html ? ReportHtml(page)
+                                                             : ReportText(page);
+  if (!options->out || *options->out == "-") {
+    io.out << text;
+    return kDone;
+  }
+  return WriteOut(*options->out, text, options->force, report.diets.size(), io);
+}
+
+}  // namespace
+}  // namespace nutrimap::kit
