@@ -1,5 +1,5 @@
-// The csv layout of a report: one row a line of every diet, then the rows of numbers about
-// its totals; for several diets the same rows for their sum and their mean. Quoting and
+// The csv layout of a report: the targets, then one row a line of every diet and the rows of
+// numbers about its totals; for several diets the same rows for their sum and their mean. Quoting and
 // line ends as the kit's other csv files.
 #include "food/food_export.h"
 #include "kit/report_layout.h"
@@ -22,7 +22,7 @@ void AddRow(std::string& csv, std::string_view scope, std::string_view diet, std
 void AddAnalysis(std::string& csv, std::string_view scope, std::string_view diet,
                  const TotalsAnalysis& analysis, const NutrientGoals& goals) {
   for (const ValueRow& row : AnalysisRows(analysis, goals))
-    AddRow(csv, scope, diet, row.row, "", "", row.cells);
+    if (row.row != kTargetRow) AddRow(csv, scope, diet, row.row, "", "", row.cells);
 }
 
 }  // namespace
@@ -30,6 +30,9 @@ void AddAnalysis(std::string& csv, std::string_view scope, std::string_view diet
 std::string ReportCsv(const ReportPage& page) {
   const Report& report = page.report;
   std::string csv = std::string(kHeader) + std::string(kCsvLineEnd);
+  // The targets are the same for every diet: one row.
+  for (const ValueRow& row : AnalysisRows(report.sum, report.goals))
+    if (row.row == kTargetRow) AddRow(csv, "goals", "", row.row, "", "", row.cells);
   for (const DietReport& diet : report.diets) {
     for (const ReportLine& line : diet.lines)
       AddRow(csv, "diet", diet.name, "line", QuantityText(line), line.description,

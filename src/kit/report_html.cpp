@@ -36,7 +36,10 @@ svg text { font-family: sans-serif; font-size: 12px; fill: #111; }
   border: 1px solid #111; margin: 0 .3em 0 1em; }
 @page { size: A4; margin: 14mm; }
 @media print {
-  body { margin: 0; max-width: none; font-size: 9pt; }
+  body { margin: 0; max-width: none; font-size: 8.5pt; line-height: 1.25; }
+  figure { margin: .4em 0; }
+  figure svg { width: auto; height: auto; max-height: 40mm; max-width: 100%; }
+  table { margin: .4em 0; }
   section.diet { break-before: page; }
   header + section.diet { break-before: auto; }
   figure, table, tr { break-inside: avoid; }
@@ -112,8 +115,8 @@ std::string AnalysisTable(const Cell& at, const TotalsAnalysis& analysis,
                      "</caption><thead><tr><td></td>" + ValueHeads() + "</tr></thead><tbody>";
   for (const ValueRow& row : AnalysisRows(analysis, goals)) {
     html += "<tr><th scope=\"row\">" + std::string(row.row) + "</th>";
-    for (size_t k = 0; k < 5; ++k)
-      html += DataCell({at.scope, at.diet, row.row}, kNutrientNames[k], row.cells[k]);
+    const Cell cell = row.row == kTargetRow ? Cell{"goals", "", row.row} : Cell{at.scope, at.diet, row.row};
+    for (size_t k = 0; k < 5; ++k) html += DataCell(cell, kNutrientNames[k], row.cells[k]);
     html += "</tr>";
   }
   return html + "</tbody></table>";
@@ -176,7 +179,9 @@ std::string EnergyBar(const DietReport& diet, const NutrientGoals& goals) {
       x += w;
     }
   } else {
-    svg += Text(kLeft, 27, "Energy split " + std::string(kNoSplit));
+    x += kcal * scale;
+    svg += Rect(kLeft, 8, kcal * scale, 28, "#ffffff", "energy split " + std::string(kNoSplit));
+    svg += Text(x + 6, 27, "split " + std::string(kNoSplit));
   }
   const double mark = kLeft + target * scale;
   svg += Line(mark, 2, mark, 42) +
@@ -212,8 +217,8 @@ std::string PercentBars(const std::string& name, const TotalsAnalysis& analysis)
 // The diets side by side: each one's kcal as a column split by its energy shares, the kcal
 // target as a dashed line across.
 std::string DaysEnergy(const Report& report) {
-  constexpr int kHeight = 200, kTop = 10, kColumn = 64, kLeft = 50;
-  const int width = kLeft + kColumn * static_cast<int>(report.diets.size()) + 20;
+  constexpr int kHeight = 150, kTop = 16, kColumn = 64, kLeft = 50;
+  const int width = std::max(400, kLeft + kColumn * static_cast<int>(report.diets.size()) + 20);
   double most = report.goals[0] / 1000.0;
   for (const DietReport& diet : report.diets) most = std::max(most, diet.analysis.totals[0] / 1000.0);
   const double scale = kHeight / (most * 1.1);
@@ -272,6 +277,27 @@ std::string DaysTable(const Report& report) {
   return html + "</tfoot></table>";
 }
 
+// The sum and the mean against the targets; their totals, shares and fibre are in the
+// table of the diets side by side.
+std::string TargetsTable(const Report& report) {
+  std::string html = "<table class=\"targets\"><caption>The sum and the mean a diet against "
+                     "the targets</caption><thead><tr><td></td>" + ValueHeads() +
+                     "</tr></thead><tbody>";
+  const auto row = [&](const Cell& at, const std::string& label, const ValueRow& values) {
+    std::string tr = "<tr><th scope=\"row\">" + Escaped(label) + "</th>";
+    for (size_t k = 0; k < 5; ++k) tr += DataCell(at, kNutrientNames[k], values.cells[k]);
+    return tr + "</tr>";
+  };
+  const std::vector<ValueRow> sum = AnalysisRows(report.sum, report.goals);
+  const std::vector<ValueRow> mean = AnalysisRows(report.mean, report.goals);
+  html += row({"goals", "", kTargetRow}, "target", sum[3]);
+  for (size_t r = 4; r < 6; ++r) {
+    html += row({"sum", "", sum[r].row}, "sum: " + std::string(sum[r].row), sum[r]);
+    html += row({"mean", "", mean[r].row}, "mean: " + std::string(mean[r].row), mean[r]);
+  }
+  return html + "</tbody></table>";
+}
+
 std::string Figure(const std::string& caption, const std::string& svg) {
   return "<figure><figcaption>" + Escaped(caption) + "</figcaption>" + svg + "</figure>";
 }
@@ -310,8 +336,7 @@ std::string ReportHtml(const ReportPage& page) {
             " diets side by side</h2>";
     html += DaysTable(report);
     html += Figure("Energy of each diet", DaysEnergy(report)) + Legend();
-    html += AnalysisTable({"sum", "", ""}, report.sum, report.goals, "Sum of all diets");
-    html += AnalysisTable({"mean", "", ""}, report.mean, report.goals, "Mean a diet");
+    html += TargetsTable(report);
     html += Figure("Percentage of each target, mean a diet", PercentBars("the mean diet", report.mean));
     html += "</section>";
   }

@@ -14,7 +14,7 @@ std::string TenthsOrNothing(const Tenths& value) {
 
 std::vector<ValueRow> AnalysisRows(const TotalsAnalysis& analysis, const NutrientGoals& goals) {
   std::vector<ValueRow> rows = {{"total", {}},  {"energy %", {}}, {"fibre g per 1000 kcal", {}},
-                                {"target", {}}, {"% of target", {}}, {"remains", {}}};
+                                {kTargetRow, {}}, {"% of target", {}}, {"remains", {}}};
   for (size_t k = 0; k < 5; ++k) {
     rows[0].cells[k] = ThousandthsText(analysis.totals[k]);
     rows[3].cells[k] = ThousandthsText(goals[k]);

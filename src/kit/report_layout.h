@@ -46,6 +46,8 @@ struct ValueRow {
   std::array<std::string, 5> cells;
 };
 
+inline constexpr std::string_view kTargetRow = "target";
+
 // Total, energy %, fibre g per 1000 kcal, target, % of target and remains, in that order;
 // a share or ratio that cannot be computed is an empty cell.
 std::vector<ValueRow> AnalysisRows(const TotalsAnalysis& analysis, const NutrientGoals& goals);
