@@ -31,7 +31,8 @@ void BM_ReportNumbersOfAWeek(benchmark::State& state) {
   for (int day = 1; day <= 7; ++day) week.push_back(FullDiet(day));
   for (auto _ : state) {
     std::vector<DietReport> diets;
-    for (const DietState& diet : week) diets.push_back(ReportOfDiet("DAY", diet, DailyValueGoals()));
+    for (const DietState& diet : week)
+      diets.push_back(ReportOfDiet("DAY", diet, DailyValueGoals()));
     benchmark::DoNotOptimize(BuildReport(std::move(diets), DailyValueGoals()));
   }
 }

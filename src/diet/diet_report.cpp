@@ -21,8 +21,8 @@ __extension__ typedef __int128 Wide;
 // denominator is above 0.
 int64_t RoundedRatio(Wide numerator, Wide denominator) {
   const Wide half = denominator / 2;
-  const Wide quotient = numerator >= 0 ? (numerator + half) / denominator
-                                       : -((-numerator + half) / denominator);
+  const Wide quotient =
+      numerator >= 0 ? (numerator + half) / denominator : -((-numerator + half) / denominator);
   return static_cast<int64_t>(quotient);
 }
 
@@ -87,7 +87,8 @@ GoalsRead ReadGoals(std::string_view csv) {
   const NutrientGoals daily = DailyValueGoals();
   const int64_t kcal = given[0].value_or(daily[0]);
   for (size_t k = 0; k < read.goals.size(); ++k)
-    read.goals[k] = given[k].value_or(k == 0 ? kcal : RoundedRatio(Wide{daily[k]} * kcal, daily[0]));
+    read.goals[k] =
+        given[k].value_or(k == 0 ? kcal : RoundedRatio(Wide{daily[k]} * kcal, daily[0]));
   return read;
 }
 

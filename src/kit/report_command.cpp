@@ -26,8 +26,7 @@ int Run(const std::vector<std::string>& args, CommandIo& io);
 }  // namespace
 
 constexpr Command kReport = {
-    "report",
-    "a diet's lines, totals, energy split and goals; several diets side by side",
+    "report", "a diet's lines, totals, energy split and goals; several diets side by side",
     "usage: nutrimap-kit report [--goals GOALS.csv] [--format text|csv|html] [-o OUT [--force]]\n"
     "                           DIET.DIE...\n"
     "\n"
@@ -87,9 +86,12 @@ std::optional<Options> Parse(const std::vector<std::string>& args, CommandIo& io
       options.out = args[++i];
     } else if (arg == "--format") {
       const std::string& format = args[++i];
-      if (format == "text") options.format = Format::Text;
-      else if (format == "csv") options.format = Format::Csv;
-      else if (format == "html") options.format = Format::Html;
+      if (format == "text")
+        options.format = Format::Text;
+      else if (format == "csv")
+        options.format = Format::Csv;
+      else if (format == "html")
+        options.format = Format::Html;
       else {
         status = UsageError(kReport, "no format " + format + " (text, csv or html)", io);
         return std::nullopt;
@@ -170,9 +172,9 @@ std::optional<DietRead> ReadDiet(const std::string& path, std::string& reason) {
   const std::filesystem::path foods = std::filesystem::path(path).parent_path() / FoodFileName;
   std::error_code error;
   read.source = {path, DateOf(info),
-                 std::filesystem::exists(foods, error) ? foods.string()
-                                                       : "no " + std::string(FoodFileName) +
-                                                             " beside it"};
+                 std::filesystem::exists(foods, error)
+                     ? foods.string()
+                     : "no " + std::string(FoodFileName) + " beside it"};
   return read;
 }
 

@@ -1,6 +1,6 @@
 // The csv layout of a report: the targets, then one row a line of every diet and the rows of
-// numbers about its totals; for several diets the same rows for their sum and their mean. Quoting and
-// line ends as the kit's other csv files.
+// numbers about its totals; for several diets the same rows for their sum and their mean. Quoting
+// and line ends as the kit's other csv files.
 #include "food/food_export.h"
 #include "kit/report_layout.h"
 

@@ -51,11 +51,20 @@ std::string Escaped(std::string_view text) {
   std::string out;
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -83,14 +92,16 @@ std::string DataCell(const Cell& at, std::string_view column, const std::string&
 
 std::string ValueHeads() {
   std::string heads;
-  for (std::string_view label : kValueLabels) heads += "<th scope=\"col\">" + std::string(label) + "</th>";
+  for (std::string_view label : kValueLabels)
+    heads += "<th scope=\"col\">" + std::string(label) + "</th>";
   return heads;
 }
 
 std::string LinesTable(const DietReport& diet, const NutrientGoals& goals) {
   std::string html = "<table class=\"lines\"><caption>The lines of " + Escaped(diet.name) +
                      ", each times its quantity</caption><thead><tr><th scope=\"col\">QTY</th>"
-                     "<th scope=\"col\" class=\"text\">FOOD</th>" + ValueHeads() + "</tr></thead><tbody>";
+                     "<th scope=\"col\" class=\"text\">FOOD</th>" +
+                     ValueHeads() + "</tr></thead><tbody>";
   int number = 0;
   for (const ReportLine& line : diet.lines) {
     ++number;
@@ -115,7 +126,8 @@ std::string AnalysisTable(const Cell& at, const TotalsAnalysis& analysis,
                      "</caption><thead><tr><td></td>" + ValueHeads() + "</tr></thead><tbody>";
   for (const ValueRow& row : AnalysisRows(analysis, goals)) {
     html += "<tr><th scope=\"row\">" + std::string(row.row) + "</th>";
-    const Cell cell = row.row == kTargetRow ? Cell{"goals", "", row.row} : Cell{at.scope, at.diet, row.row};
+    const Cell cell =
+        row.row == kTargetRow ? Cell{"goals", "", row.row} : Cell{at.scope, at.diet, row.row};
     for (size_t k = 0; k < 5; ++k) html += DataCell(cell, kNutrientNames[k], row.cells[k]);
     html += "</tr>";
   }
@@ -131,10 +143,9 @@ std::string Legend() {
 }
 
 std::string SvgOpen(int width, int height, const std::string& title) {
-  return "<svg xmlns=\"http://www.w3.org/2000/svg\" role=\"img\" width=\"" +
-         std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " +
-         std::to_string(width) + " " + std::to_string(height) + "\"><title>" + Escaped(title) +
-         "</title>";
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" role=\"img\" width=\"" + std::to_string(width) +
+         "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " + std::to_string(width) +
+         " " + std::to_string(height) + "\"><title>" + Escaped(title) + "</title>";
 }
 
 std::string Rect(double x, double y, double w, double h, std::string_view fill,
@@ -153,7 +164,8 @@ std::string Text(double x, double y, const std::string& text, std::string_view a
 
 std::string Line(double x1, double y1, double x2, double y2) {
   return "<line x1=\"" + Number(x1) + "\" y1=\"" + Number(y1) + "\" x2=\"" + Number(x2) +
-         "\" y2=\"" + Number(y2) + "\" stroke=\"#c00\" stroke-width=\"2\" stroke-dasharray=\"6 3\"/>";
+         "\" y2=\"" + Number(y2) +
+         "\" stroke=\"#c00\" stroke-width=\"2\" stroke-dasharray=\"6 3\"/>";
 }
 
 // A diet's kcal as one bar, split by the shares of carbohydrate, fat and protein, on a scale
@@ -173,9 +185,12 @@ std::string EnergyBar(const DietReport& diet, const NutrientGoals& goals) {
     for (size_t k = 0; k < 3; ++k) {
       const double share = *diet.analysis.energyShare[k] / 1000.0;
       const double w = kcal * share * scale;
-      const std::string label = std::string(kShareLabels[k]) + " " + TenthsText(*diet.analysis.energyShare[k]) + "%";
+      const std::string label =
+          std::string(kShareLabels[k]) + " " + TenthsText(*diet.analysis.energyShare[k]) + "%";
       svg += Rect(x, 8, w, 28, kShareColours[k], label);
-      if (w > 70) svg += Text(x + w / 2, 27, TenthsText(*diet.analysis.energyShare[k]) + "%", "middle", kShareTextColours[k]);
+      if (w > 70)
+        svg += Text(x + w / 2, 27, TenthsText(*diet.analysis.energyShare[k]) + "%", "middle",
+                    kShareTextColours[k]);
       x += w;
     }
   } else {
@@ -220,12 +235,13 @@ std::string DaysEnergy(const Report& report) {
   constexpr int kHeight = 150, kTop = 16, kColumn = 64, kLeft = 50;
   const int width = std::max(400, kLeft + kColumn * static_cast<int>(report.diets.size()) + 20);
   double most = report.goals[0] / 1000.0;
-  for (const DietReport& diet : report.diets) most = std::max(most, diet.analysis.totals[0] / 1000.0);
+  for (const DietReport& diet : report.diets)
+    most = std::max(most, diet.analysis.totals[0] / 1000.0);
   const double scale = kHeight / (most * 1.1);
   std::string svg = SvgOpen(width, kHeight + kTop + 40,
                             "Energy of each diet side by side, split by carbohydrate, fat and "
-                            "protein, the kcal target " + ThousandthsText(report.goals[0]) +
-                                " marked");
+                            "protein, the kcal target " +
+                                ThousandthsText(report.goals[0]) + " marked");
   for (size_t d = 0; d < report.diets.size(); ++d) {
     const DietReport& diet = report.diets[d];
     const double x = kLeft + kColumn * static_cast<double>(d) + 10;
@@ -244,7 +260,8 @@ std::string DaysEnergy(const Report& report) {
       y -= h;
       svg += Rect(x, y, kColumn - 20, h, "#ffffff", diet.name + ": " + std::string(kNoSplit));
     }
-    svg += Text(x + (kColumn - 20) / 2.0, y - 3, ThousandthsText(diet.analysis.totals[0]), "middle");
+    svg +=
+        Text(x + (kColumn - 20) / 2.0, y - 3, ThousandthsText(diet.analysis.totals[0]), "middle");
     svg += Text(x + (kColumn - 20) / 2.0, kTop + kHeight + 16, diet.name.substr(0, 9), "middle");
   }
   const double mark = kTop + kHeight - report.goals[0] / 1000.0 * scale;
@@ -256,8 +273,10 @@ std::string DaysEnergy(const Report& report) {
 // One row a diet, then the sum and the mean: the totals, the energy shares and fibre per
 // 1,000 kcal.
 std::string DaysTable(const Report& report) {
-  std::string html = "<table class=\"days\"><caption>The diets side by side</caption><thead>"
-                     "<tr><td></td>" + ValueHeads();
+  std::string html =
+      "<table class=\"days\"><caption>The diets side by side</caption><thead>"
+      "<tr><td></td>" +
+      ValueHeads();
   for (std::string_view label : kShareLabels)
     html += "<th scope=\"col\">% ENERGY " + std::string(label) + "</th>";
   html += "<th scope=\"col\">FIBRE G/1000 KCAL</th></tr></thead><tbody>";
@@ -271,7 +290,8 @@ std::string DaysTable(const Report& report) {
     return tr + DataCell({at.scope, at.diet, rows[2].row}, kNutrientNames[1], rows[2].cells[1]) +
            "</tr>";
   };
-  for (const DietReport& diet : report.diets) html += row({"diet", diet.name, ""}, diet.name, diet.analysis);
+  for (const DietReport& diet : report.diets)
+    html += row({"diet", diet.name, ""}, diet.name, diet.analysis);
   html += "</tbody><tfoot>" + row({"sum", "", ""}, "SUM", report.sum) +
           row({"mean", "", ""}, "MEAN", report.mean);
   return html + "</tfoot></table>";
@@ -280,9 +300,10 @@ std::string DaysTable(const Report& report) {
 // The sum and the mean against the targets; their totals, shares and fibre are in the
 // table of the diets side by side.
 std::string TargetsTable(const Report& report) {
-  std::string html = "<table class=\"targets\"><caption>The sum and the mean a diet against "
-                     "the targets</caption><thead><tr><td></td>" + ValueHeads() +
-                     "</tr></thead><tbody>";
+  std::string html =
+      "<table class=\"targets\"><caption>The sum and the mean a diet against "
+      "the targets</caption><thead><tr><td></td>" +
+      ValueHeads() + "</tr></thead><tbody>";
   const auto row = [&](const Cell& at, const std::string& label, const ValueRow& values) {
     std::string tr = "<tr><th scope=\"row\">" + Escaped(label) + "</th>";
     for (size_t k = 0; k < 5; ++k) tr += DataCell(at, kNutrientNames[k], values.cells[k]);
@@ -322,14 +343,17 @@ std::string DietSection(const DietReport& diet, const DietSource& source,
 std::string ReportHtml(const ReportPage& page) {
   const Report& report = page.report;
   const std::string title = ReportTitle(report);
-  std::string html = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
-                     "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
-                     "<title>" + Escaped(title) + "</title><style>" + std::string(kStyle) +
-                     "</style></head><body><header><h1>" + Escaped(title) + "</h1>";
+  std::string html =
+      "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+      "<title>" +
+      Escaped(title) + "</title><style>" + std::string(kStyle) +
+      "</style></head><body><header><h1>" + Escaped(title) + "</h1>";
   for (size_t d = 0; d < report.diets.size(); ++d)
-    html += "<p class=\"source\"><strong>" + Escaped(report.diets[d].name) + "</strong>: " +
-            Escaped(page.sources[d].file) + ", saved " + Escaped(page.sources[d].saved) +
-            ", foods from " + Escaped(page.sources[d].foods) + "</p>";
+    html += "<p class=\"source\"><strong>" + Escaped(report.diets[d].name) +
+            "</strong>: " + Escaped(page.sources[d].file) + ", saved " +
+            Escaped(page.sources[d].saved) + ", foods from " + Escaped(page.sources[d].foods) +
+            "</p>";
   html += "<p class=\"source\">Goals: " + Escaped(page.goals) + ".</p></header>";
   if (report.diets.size() > 1) {
     html += "<section class=\"overview\"><h2>" + std::to_string(report.diets.size()) +
@@ -337,7 +361,8 @@ std::string ReportHtml(const ReportPage& page) {
     html += DaysTable(report);
     html += Figure("Energy of each diet", DaysEnergy(report)) + Legend();
     html += TargetsTable(report);
-    html += Figure("Percentage of each target, mean a diet", PercentBars("the mean diet", report.mean));
+    html +=
+        Figure("Percentage of each target, mean a diet", PercentBars("the mean diet", report.mean));
     html += "</section>";
   }
   for (size_t d = 0; d < report.diets.size(); ++d)

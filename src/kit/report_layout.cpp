@@ -13,8 +13,9 @@ std::string TenthsOrNothing(const Tenths& value) {
 }  // namespace
 
 std::vector<ValueRow> AnalysisRows(const TotalsAnalysis& analysis, const NutrientGoals& goals) {
-  std::vector<ValueRow> rows = {{"total", {}},  {"energy %", {}}, {"fibre g per 1000 kcal", {}},
-                                {kTargetRow, {}}, {"% of target", {}}, {"remains", {}}};
+  std::vector<ValueRow> rows = {
+      {"total", {}},    {"energy %", {}},    {"fibre g per 1000 kcal", {}},
+      {kTargetRow, {}}, {"% of target", {}}, {"remains", {}}};
   for (size_t k = 0; k < 5; ++k) {
     rows[0].cells[k] = ThousandthsText(analysis.totals[k]);
     rows[3].cells[k] = ThousandthsText(goals[k]);
@@ -46,7 +47,8 @@ std::string SplitSentence(const TotalsAnalysis& analysis) {
 }
 
 std::string FibreSentence(const TotalsAnalysis& analysis) {
-  if (!analysis.fibrePer1000Kcal) return "Fibre per 1,000 kcal: " + std::string(kNoFibreRatio) + ".";
+  if (!analysis.fibrePer1000Kcal)
+    return "Fibre per 1,000 kcal: " + std::string(kNoFibreRatio) + ".";
   return "Fibre: " + TenthsText(*analysis.fibrePer1000Kcal) + " g per 1,000 kcal.";
 }
 

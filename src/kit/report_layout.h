@@ -29,12 +29,10 @@ struct ReportPage {
 // The labels of the five values in the text and html tables, in the order of NutrientTotals.
 inline constexpr std::array<std::string_view, 5> kValueLabels = {"KCAL", "FIBRE G", "CARB G",
                                                                  "FAT G", "PROTEIN G"};
-inline constexpr std::array<std::string_view, 3> kShareLabels = {"carbohydrate", "fat",
-                                                                 "protein"};
+inline constexpr std::array<std::string_view, 3> kShareLabels = {"carbohydrate", "fat", "protein"};
 inline constexpr std::string_view kSplitNote =
     "shares of the energy that carbohydrate, fat and protein give at 4, 9 and 4 kcal a gram";
-inline constexpr std::string_view kNoSplit =
-    "cannot be computed: no carbohydrate, fat or protein";
+inline constexpr std::string_view kNoSplit = "cannot be computed: no carbohydrate, fat or protein";
 inline constexpr std::string_view kNoFibreRatio = "cannot be computed: no energy";
 inline constexpr std::string_view kDailyValuesGoals =
     "the Daily Values of US food labels for a 2,000 kcal diet (2016)";

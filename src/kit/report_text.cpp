@@ -145,7 +145,7 @@ std::string Underlined(const std::string& text, char rule) {
 }
 
 constexpr std::array<std::string_view, 3> kShareRowLabels = {"% ENERGY CARB", "% ENERGY FAT",
-                                                              "% ENERGY PROTEIN"};
+                                                             "% ENERGY PROTEIN"};
 constexpr std::array<std::string_view, 5> kTargetRowLabels = {
     "% TARGET KCAL", "% TARGET FIBRE", "% TARGET CARB", "% TARGET FAT", "% TARGET PROTEIN"};
 

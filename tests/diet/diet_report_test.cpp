@@ -74,7 +74,8 @@ TEST(DietReport, ATotalCutOnTheScreenIsGivenWhole) {
   NutrientTotals screen{};
   for (const std::string& line : diet.DietList) AddLineToTotals(screen, line);
   EXPECT_EQ(screen, whole);
-  EXPECT_EQ(TotalsTextOf(screen), (NutrientTexts{"998900", "124987", "999800", "    .5", "  9999"}));
+  EXPECT_EQ(TotalsTextOf(screen),
+            (NutrientTexts{"998900", "124987", "999800", "    .5", "  9999"}));
 }
 
 TEST(DietReport, SpiritsAloneHaveEnergyButNoSplit) {
@@ -125,7 +126,8 @@ TEST(DietReport, GoalsFiles) {
       {"kcal,2500\n", {2'500'000, 35'000, 343'750, 97'500, 62'500}},
       {"KCAL , 1000.5\n", {1'000'500, 14'007, 137'569, 39'020, 25'013}},
       {"fat,60\nfibre,30\n", {2'000'000, 30'000, 275'000, 60'000, 50'000}},
-      {"protein,90\n\ncarbohydrate,.5\nkcal,3000\nfat,1\nfibre,2", {3'000'000, 2'000, 500, 1'000, 90'000}},
+      {"protein,90\n\ncarbohydrate,.5\nkcal,3000\nfat,1\nfibre,2",
+       {3'000'000, 2'000, 500, 1'000, 90'000}},
   };
   for (const Case& c : good) {
     const GoalsRead read = ReadGoals(c.csv);

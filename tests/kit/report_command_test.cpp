@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -48,9 +50,12 @@ std::vector<std::string> Fields(const std::string& row) {
   std::string field;
   bool quoted = false;
   for (char c : row) {
-    if (c == '"') quoted = !quoted;
-    else if (c == ',' && !quoted) fields.push_back(std::exchange(field, ""));
-    else if (c != '\r') field += c;
+    if (c == '"')
+      quoted = !quoted;
+    else if (c == ',' && !quoted)
+      fields.push_back(std::exchange(field, ""));
+    else if (c != '\r')
+      field += c;
   }
   fields.push_back(field);
   return fields;
@@ -128,12 +133,15 @@ TEST(ReportCommand, FailuresSayWhyAndWriteNothing) {
   const Case cases[] = {
       {{"MISSING.DIE"}, kFailed, "nutrimap-kit report: MISSING.DIE: No such file or directory"},
       {{"LUNCH.DIE", "SUB.DIE"}, kFailed, "nutrimap-kit report: SUB.DIE: Is a directory"},
-      {{"--goals", "bad.csv", "LUNCH.DIE"}, kFailed,
+      {{"--goals", "bad.csv", "LUNCH.DIE"},
+       kFailed,
        "nutrimap-kit report: bad.csv: line 3: unknown nutrient \"sugar\""},
-      {{"--goals", "nan.csv", "LUNCH.DIE"}, kFailed,
+      {{"--goals", "nan.csv", "LUNCH.DIE"},
+       kFailed,
        "nutrimap-kit report: nan.csv: line 1: kcal target \"2,000\""},
       {{"--goals", "none.csv", "LUNCH.DIE"}, kFailed, "nutrimap-kit report: none.csv: No such"},
-      {{"-o", "old.txt", "LUNCH.DIE"}, kFailed,
+      {{"-o", "old.txt", "LUNCH.DIE"},
+       kFailed,
        "nutrimap-kit report: old.txt: exists; give --force to replace it"},
       {{"-o", "new.txt", "LUNCH.DIE", "MISSING.DIE"}, kFailed, "MISSING.DIE: No such file"},
       {{"-o", "SUB.DIE", "--force", "LUNCH.DIE"}, kFailed, "nutrimap-kit report: SUB.DIE: Is a"},
@@ -187,8 +195,8 @@ TEST(ReportCommand, AWeekInTextFitsEightyColumnsAndFoldsWithoutCuttingACell) {
   const std::string pasta =
       Record("PASTA, FRESH-REFRIGERATED, PLN, CKD (2 OZ, 57G) W/ \x9c", "75", "1.2", "14.3");
   std::vector<std::string> args;
-  const char* days[] = {"MONDAY-BREAKFAST", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY",
-                        "SATURDAY", "SUNDAY"};
+  const char* days[] = {"MONDAY-BREAKFAST", "TUESDAY",  "WEDNESDAY", "THURSDAY",
+                        "FRIDAY",           "SATURDAY", "SUNDAY"};
   for (const char* day : days) {
     folder.Write(std::string(day) + ".DIE", " 125" + pasta + "   1" + kLard);
     args.push_back(std::string(day) + ".DIE");
@@ -213,7 +221,7 @@ TEST(ReportCommand, AWeekInTextFitsEightyColumnsAndFoldsWithoutCuttingACell) {
   };
   EXPECT_EQ(header("MONDAY-BREAKFAST", "FRIDAY"), 1) << text.out;
   EXPECT_EQ(header("SATURDAY", "MEAN"), 1) << text.out;
-  EXPECT_NE(text.out.find("9375"), std::string::npos);  // 125 x 75 kcal
+  EXPECT_NE(text.out.find("9375"), std::string::npos);   // 125 x 75 kcal
   EXPECT_NE(text.out.find("10374"), std::string::npos);  // and the lard
   EXPECT_NE(text.out.find("72618"), std::string::npos);  // seven days of it
 }
@@ -243,12 +251,30 @@ TEST(ReportCommand, TheHtmlPageNeedsNothingFromOutsideAndNamesItsSources) {
     for (size_t at = html.find(what); at != std::string::npos; at = html.find(what, at + 1)) ++n;
     return n;
   };
-  EXPECT_EQ(static_cast<size_t>(std::distance(
-                std::sregex_iterator(html.begin(), html.end(), svg), std::sregex_iterator())),
+  EXPECT_EQ(static_cast<size_t>(std::distance(std::sregex_iterator(html.begin(), html.end(), svg),
+                                              std::sregex_iterator())),
             count("<svg"));
   EXPECT_EQ(count("<svg"), 2u + 2u * 2u);
   EXPECT_EQ(count("<table"), count("<thead>"));
   EXPECT_EQ(count("<table"), count("<caption>"));
+
+  // The legend's three colours, as lightness (CIE L*) in grey: at least 20 apart.
+  const std::regex swatch("background:#([0-9a-f]{6})");
+  std::vector<double> lightness;
+  for (auto it = std::sregex_iterator(html.begin(), html.end(), swatch);
+       it != std::sregex_iterator() && lightness.size() < 3; ++it) {
+    const unsigned long rgb = std::stoul((*it)[1].str(), nullptr, 16);
+    double y = 0;
+    for (const auto& [shift, weight] : {std::pair{16, 0.2126}, {8, 0.7152}, {0, 0.0722}}) {
+      const double c = ((rgb >> shift) & 0xff) / 255.0;
+      y += weight * (c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+    }
+    lightness.push_back(y > 0.008856 ? 116 * std::cbrt(y) - 16 : 903.3 * y);
+  }
+  ASSERT_EQ(lightness.size(), 3u);
+  std::sort(lightness.begin(), lightness.end());
+  EXPECT_GE(lightness[1] - lightness[0], 20) << lightness[0] << " " << lightness[1];
+  EXPECT_GE(lightness[2] - lightness[1], 20) << lightness[1] << " " << lightness[2];
 }
 
 }  // namespace
