@@ -178,6 +178,14 @@ std::optional<DietRead> ReadDiet(const std::string& path, std::string& reason) {
   return read;
 }
 
+// Whether both paths lead, through whatever links, to one file that exists.
+bool SameFile(const std::string& one, const std::string& other) {
+  struct stat first {};
+  struct stat second {};
+  return ::stat(one.c_str(), &first) == 0 && ::stat(other.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 // Puts the report at out in one step: the whole of it, or nothing and the old file as it
 // was. An existing file only with force.
 int WriteOut(const std::string& out, const std::string& text, bool force, size_t diets,
@@ -229,6 +237,13 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
     diets.push_back(ReportOfDiet(DietNameOf(path), read->diet, goals));
     sources.push_back(read->source);
   }
+  // --force must not put the report in place of a diet or goals file it was made from.
+  std::vector<std::string> inputs = options->diets;
+  if (options->goals) inputs.push_back(*options->goals);
+  if (options->out)
+    for (const std::string& input : inputs)
+      if (SameFile(*options->out, input))
+        return Failure(kReport, *options->out, "is a file the report is made from", io);
   const Report report = BuildReport(std::move(diets), goals);
   const ReportPage page{report, std::move(sources), goalsFrom};
   const std::string text = options->format == Format::Csv    ? ReportCsv(page)

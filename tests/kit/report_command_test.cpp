@@ -145,6 +145,12 @@ TEST(ReportCommand, FailuresSayWhyAndWriteNothing) {
        "nutrimap-kit report: old.txt: exists; give --force to replace it"},
       {{"-o", "new.txt", "LUNCH.DIE", "MISSING.DIE"}, kFailed, "MISSING.DIE: No such file"},
       {{"-o", "SUB.DIE", "--force", "LUNCH.DIE"}, kFailed, "nutrimap-kit report: SUB.DIE: Is a"},
+      {{"-o", "LUNCH.DIE", "--force", "LUNCH.DIE"},
+       kFailed,
+       "nutrimap-kit report: LUNCH.DIE: is a file the report is made from"},
+      {{"--goals", "goals.csv", "-o", "./goals.csv", "--force", "LUNCH.DIE"},
+       kFailed,
+       "nutrimap-kit report: ./goals.csv: is a file the report is made from"},
       {{}, kUsage, "nutrimap-kit report: no diet file given"},
       {{"--format", "pdf", "LUNCH.DIE"}, kUsage, "no format pdf (text, csv or html)"},
       {{"--colour", "LUNCH.DIE"}, kUsage, "unknown option --colour"},
@@ -156,6 +162,7 @@ TEST(ReportCommand, FailuresSayWhyAndWriteNothing) {
     folder.Write("bad.csv", "nutrient,target\nkcal,1800\nsugar,30\n");
     folder.Write("nan.csv", "kcal,\"2,000\"\n");
     folder.Write("old.txt", "an old report");
+    folder.Write("goals.csv", "kcal,1800\n");
     std::filesystem::create_directory(folder.path() / "SUB.DIE");
     const testing::FolderSnapshot before = testing::Snapshot(folder.path());
     const Outcome outcome = Report(folder, c.args);
