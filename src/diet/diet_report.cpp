@@ -86,9 +86,10 @@ GoalsRead ReadGoals(std::string_view csv) {
   }
   const NutrientGoals daily = DailyValueGoals();
   const int64_t kcal = given[0].value_or(daily[0]);
+  // A scaled target never rounds down to nothing, whatever tiny kcal target a file gives.
   for (size_t k = 0; k < read.goals.size(); ++k)
-    read.goals[k] =
-        given[k].value_or(k == 0 ? kcal : RoundedRatio(Wide{daily[k]} * kcal, daily[0]));
+    read.goals[k] = given[k].value_or(
+        k == 0 ? kcal : std::max<int64_t>(1, RoundedRatio(Wide{daily[k]} * kcal, daily[0])));
   return read;
 }
 
