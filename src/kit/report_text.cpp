@@ -107,8 +107,9 @@ std::string LayOut(const Table& table) {
   for (size_t c = table.keys; c < table.columns.size(); ++c) valueWidth += widths[c] + kGap;
   for (size_t c = 0; c < table.keys; ++c) {
     if (!table.columns[c].folds) continue;
+    // Every column counts its gap after it; the line's last gap is not printed.
     const size_t others = keyWidth - widths[c] + valueWidth;
-    const size_t room = others + kNarrowestFold < kWidth + kGap ? kWidth + kGap - others : 0;
+    const size_t room = kWidth + kGap > others ? kWidth + kGap - others : 0;
     widths[c] = std::min(widths[c], std::max(room, kNarrowestFold));
     keyWidth = others - valueWidth + widths[c];
   }
