@@ -12,10 +12,8 @@ constexpr size_t kQuantityWidth = 4;
 }  // namespace
 
 std::string ThousandthsText(int64_t thousandths) {
-  // A report's "what remains" goes below 0; the sign is written once, before the whole part.
-  const int64_t magnitude = thousandths < 0 ? -thousandths : thousandths;
-  std::string text = (thousandths < 0 ? "-" : "") + std::to_string(magnitude / 1000);
-  if (const int64_t fraction = magnitude % 1000; fraction != 0) {
+  std::string text = std::to_string(thousandths / 1000);
+  if (const int64_t fraction = thousandths % 1000; fraction != 0) {
     std::string digits = std::to_string(1000 + fraction).substr(1);
     while (digits.back() == '0') digits.pop_back();
     text += "." + digits;

@@ -23,7 +23,7 @@ inline constexpr std::string_view kDietCsvHeader =
 // Energy (kcal), fibre, carbohydrate, fat and protein (g), in thousandths.
 using LineProducts = NutrientTotals;
 
-// A number of thousandths as a plain decimal: 1234.5, 0.25, 0, 100, -0.5.
+// A number of thousandths as a plain decimal: 1234.5, 0.25, 0, 100.
 std::string ThousandthsText(int64_t thousandths);
 
 struct DietExport {

@@ -6,6 +6,11 @@
 namespace nutrimap::kit {
 namespace {
 
+// What remains of a target goes below 0; the diet's own numbers never do.
+std::string SignedThousandthsText(int64_t thousandths) {
+  return thousandths < 0 ? "-" + ThousandthsText(-thousandths) : ThousandthsText(thousandths);
+}
+
 std::string TenthsOrNothing(const Tenths& value) {
   return value ? TenthsText(*value) : std::string();
 }
@@ -20,7 +25,7 @@ std::vector<ValueRow> AnalysisRows(const TotalsAnalysis& analysis, const Nutrien
     rows[0].cells[k] = ThousandthsText(analysis.totals[k]);
     rows[3].cells[k] = ThousandthsText(goals[k]);
     rows[4].cells[k] = TenthsOrNothing(analysis.percentOfTarget[k]);
-    rows[5].cells[k] = ThousandthsText(analysis.remains[k]);
+    rows[5].cells[k] = SignedThousandthsText(analysis.remains[k]);
   }
   for (size_t k = 0; k < 3; ++k) rows[1].cells[k + 2] = TenthsOrNothing(analysis.energyShare[k]);
   rows[2].cells[1] = TenthsOrNothing(analysis.fibrePer1000Kcal);

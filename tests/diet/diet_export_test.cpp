@@ -25,9 +25,7 @@ TEST(DietExport, WritesThousandthsAsPlainDecimals) {
                         {100'000, "100"},
                         {1'234'500, "1234.5"},
                         {12'345'678, "12345.678"},
-                        {9'989'001'000, "9989001"},
-                        {-500, "-0.5"},
-                        {-1'250, "-1.25"}};
+                        {9'989'001'000, "9989001"}};
   for (const Case& c : cases) EXPECT_EQ(ThousandthsText(c.thousandths), c.text) << c.thousandths;
 }
 

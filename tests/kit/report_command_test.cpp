@@ -189,6 +189,18 @@ TEST(ReportCommand, WritesToAFileOnlyReplacingOneWhenForced) {
   EXPECT_EQ(folder.Read("lunch.html"), Report(folder, {"LUNCH.DIE"}).out);
 }
 
+TEST(ReportCommand, WhatRemainsIsNegativeWhenOverEvenBelowOneUnit) {
+  TempFolder folder;
+  // 78.5 g of fat against 78: half a gram over.
+  folder.Write("OVER.DIE", "   1" + Record("BUTTER", "702", "0", "0", "78.5", "0"));
+  const Outcome csv = Report(folder, {"--format", "csv", "OVER.DIE"});
+  EXPECT_NE(csv.out.find("diet,OVER,remains,,,1298,28,275,-0.5,50\r\n"), std::string::npos)
+      << csv.out;
+  EXPECT_NE(
+      Report(folder, {"OVER.DIE"}).out.find("FAT G          78   78.5        100.6     -0.5\n"),
+      std::string::npos);
+}
+
 // Characters, as a terminal shows them.
 size_t Cells(const std::string& line) {
   size_t cells = 0;
