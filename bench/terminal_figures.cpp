@@ -5,15 +5,22 @@
 //     several TERM values;
 //   - keys handled per second through the whole program, scripted and with the real front
 //     end on a pseudo-terminal (goal 100,000 a second);
+//   - for Down and Up through the real front end on a pseudo-terminal, the bar moving inside
+//     the page and the list scrolling: the program's CPU a key (its own thread, the typing
+//     left out), its system calls a key and keys a second (goals 20 us, 3 calls, 10,000);
 //   - start-up to the colour question, the waits and tones left out (they take no time on the
 //     virtual clock), against one sequential read of the food file;
 //   - peak memory with 500 and with 100,000 foods (the file is never loaded whole).
 // Run: cmake -DNUTRIMAP_BENCH=ON -DCMAKE_BUILD_TYPE=Release, then bench/nutrimap_terminal_figures
-// (--quick for fewer repetitions).
+// (--quick for fewer repetitions; --key-cost for the cost of a key alone, long enough to
+// profile).
 #include <fcntl.h>
+#include <linux/perf_event.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -23,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <stdexcept>
@@ -189,8 +197,10 @@ struct Setting {
   const char* term;
   const char* locale;
 };
+// The Linux console and vt100 have a scrolling region but scroll one row a sequence.
 constexpr Setting kSettings[] = {{"xterm-256color", "C.UTF-8"}, {"tmux-256color", "C.UTF-8"},
                                  {"screen", "C.UTF-8"},         {"xterm", "C.UTF-8"},
+                                 {"linux", "C.UTF-8"},          {"vt100", "C.UTF-8"},
                                  {"xterm-256color", "C"},       {"xterm", "C"}};
 constexpr double kBytesLimit = 1.5;
 
@@ -261,19 +271,116 @@ void KeysScripted(int rounds) {
                rate, kKeysGoal, rate / kKeysGoal);
 }
 
+// The CPU time and the system calls of the calling thread while it runs, paused while the
+// keys are typed. System calls are counted by the kernel's raw_syscalls:sys_enter
+// tracepoint, where tracefs shows it (perf mounts it; as root:
+// mount -t tracefs none /sys/kernel/tracing); without it they are not counted.
+class ThreadMeter {
+ public:
+  ThreadMeter() {
+    long id = -1;
+    for (const char* path : {"/sys/kernel/tracing/events/raw_syscalls/sys_enter/id",
+                             "/sys/kernel/debug/tracing/events/raw_syscalls/sys_enter/id"})
+      if (std::ifstream file(path); file >> id) break;
+    if (id < 0) return;
+    perf_event_attr attr{};
+    attr.type = PERF_TYPE_TRACEPOINT;
+    attr.size = sizeof attr;
+    attr.config = static_cast<uint64_t>(id);
+    attr.disabled = 1;
+    attr.sample_period = 0;
+    fd_ = static_cast<int>(::syscall(SYS_perf_event_open, &attr, 0, -1, -1, 0));
+    if (fd_ < 0) return;
+    // A pause costs the one call that stops the count; measured, it is taken off again.
+    Start();
+    constexpr int kPauses = 1000;
+    for (int k = 0; k < kPauses; ++k) {
+      Pause();
+      Resume();
+    }
+    Stop();
+    pauseCalls_ = static_cast<double>(calls_) / (kPauses + 1);
+  }
+  ~ThreadMeter() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  ThreadMeter(const ThreadMeter&) = delete;
+  ThreadMeter& operator=(const ThreadMeter&) = delete;
+
+  void Start() {
+    cpu_ = 0;
+    calls_ = 0;
+    pauses_ = 0;
+    if (fd_ >= 0) ::ioctl(fd_, PERF_EVENT_IOC_RESET, 0);
+    Resume();
+  }
+  void Pause() {
+    if (fd_ >= 0) ::ioctl(fd_, PERF_EVENT_IOC_DISABLE, 0);
+    cpu_ += ThreadCpu() - since_;
+    ++pauses_;
+  }
+  void Resume() {
+    since_ = ThreadCpu();
+    if (fd_ >= 0) ::ioctl(fd_, PERF_EVENT_IOC_ENABLE, 0);
+  }
+  void Stop() {
+    Pause();
+    --pauses_;
+    uint64_t count = 0;
+    if (fd_ >= 0 && ::read(fd_, &count, sizeof count) == sizeof count)
+      calls_ = static_cast<long>(count);
+  }
+  bool CountsCalls() const { return fd_ >= 0; }
+  double CpuSeconds() const { return cpu_; }
+  double Calls() const { return static_cast<double>(calls_) - pauseCalls_ * (pauses_ + 1); }
+
+ private:
+  static double ThreadCpu() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+  }
+  int fd_ = -1;
+  double cpu_ = 0;
+  double since_ = 0;
+  long calls_ = 0;
+  long pauses_ = 0;
+  double pauseCalls_ = 0;
+};
+
 // The real terminal as display, keyboard and speaker; each time the program waits, the next
 // key's bytes are written into the pseudo-terminal, as a user typing as fast as it reads.
+// With a meter, the keys from `measureFrom` on are measured, their typing left out.
 class FeedingKeyboard : public Keyboard {
  public:
-  FeedingKeyboard(Terminal& terminal, int master, std::vector<std::string> keys)
-      : terminal_(terminal), master_(master), keys_(std::move(keys)) {}
+  FeedingKeyboard(Terminal& terminal, int master, std::vector<std::string> keys,
+                  ThreadMeter* meter = nullptr, size_t measureFrom = 0)
+      : terminal_(terminal),
+        master_(master),
+        keys_(std::move(keys)),
+        meter_(meter),
+        measureFrom_(measureFrom) {}
   std::string Wait() override {
-    if (next_ == keys_.size()) throw testing::ScriptExhausted{};
+    if (next_ == keys_.size()) {
+      if (metering_) meter_->Stop();
+      measuredTime_ = Clock::now() - measureStart_;
+      throw testing::ScriptExhausted{};
+    }
+    const bool first = meter_ != nullptr && next_ == measureFrom_;
+    if (metering_) meter_->Pause();
+    if (first) measureStart_ = Clock::now();
     const std::string& bytes = keys_[next_++];
     if (::write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
       throw std::runtime_error("cannot type into the pseudo-terminal");
+    if (first) {
+      meter_->Start();
+      metering_ = true;
+    } else if (metering_) {
+      meter_->Resume();
+    }
     return terminal_.Wait();
   }
+  Clock::duration measuredTime() const { return measuredTime_; }
   std::optional<std::string> Poll() override { return terminal_.Poll(); }
   size_t taken() const { return next_; }
 
@@ -281,49 +388,115 @@ class FeedingKeyboard : public Keyboard {
   Terminal& terminal_;
   int master_;
   std::vector<std::string> keys_;
+  ThreadMeter* meter_;
+  size_t measureFrom_;
+  Clock::time_point measureStart_;
+  Clock::duration measuredTime_{};
+  bool metering_ = false;
   size_t next_ = 0;
 };
 
-void KeysReal(int rounds) {
+struct PtyRun {
+  size_t taken = 0;     // keys the program took
+  double seconds = 0;   // the whole run
+  size_t sent = 0;      // bytes the program sent
+  double measured = 0;  // seconds from the first measured key to the end
+};
+
+// Runs the program on the real front end over a pseudo-terminal of the given type, typing
+// the keys one at a time as it waits.
+PtyRun ThroughPty(const std::vector<std::string>& keys, const char* term = "xterm-256color",
+                  ThreadMeter* meter = nullptr, size_t measureFrom = 0) {
   testing::TempFolder folder;
   folder.Write("NUTRDB", BundledFoods());
-  const std::vector<std::string> round = {"\x1b[B",  "\x1b[6~", "\x1b[B",  "\x1b[6~",
-                                          "\x1b[5~", "\x1b[B",  "\x1b[4~", "\x1b[1~"};
-  std::vector<std::string> keys = {"\r"};
-  for (int k = 0; k < rounds; ++k) keys.insert(keys.end(), round.begin(), round.end());
-  PseudoTerminal pty("xterm-256color");
+  PseudoTerminal pty(term);
   std::atomic<bool> done = false;
-  size_t sent = 0;
+  PtyRun run;
   // The program's output is read away as it comes, as a terminal would.
   std::thread reader([&] {
     while (!done) {
       pollfd fd{pty.master(), POLLIN, 0};
       ::poll(&fd, 1, 10);
-      sent += pty.Drain();
+      run.sent += pty.Drain();
     }
   });
-  double seconds = 0;
-  size_t taken = 0;
   {
     Terminal terminal;
     testing::ScriptedPlatform io;
-    FeedingKeyboard keyboard(terminal, pty.master(), keys);
+    FeedingKeyboard keyboard(terminal, pty.master(), keys, meter, measureFrom);
     Platform platform = io.With({.display = &terminal, .keyboard = &keyboard});
     const auto start = Clock::now();
     try {
       RunNutrimap(platform, folder.path());
     } catch (const testing::ScriptExhausted&) {
     }
-    seconds = Seconds(Clock::now() - start);
-    taken = keyboard.taken();
+    run.seconds = Seconds(Clock::now() - start);
+    run.measured = Seconds(keyboard.measuredTime());
+    run.taken = keyboard.taken();
     terminal.Close();
   }
   done = true;
   reader.join();
-  const double rate = static_cast<double>(taken) / seconds;
+  return run;
+}
+
+constexpr const char* kDown = "\x1b[B";
+constexpr const char* kUp = "\x1b[A";
+
+void KeysReal(int rounds) {
+  const std::vector<std::string> round = {kDown,     "\x1b[6~", kDown,     "\x1b[6~",
+                                          "\x1b[5~", kDown,     "\x1b[4~", "\x1b[1~"};
+  std::vector<std::string> keys = {"\r"};
+  for (int k = 0; k < rounds; ++k) keys.insert(keys.end(), round.begin(), round.end());
+  const PtyRun run = ThroughPty(keys);
+  const double rate = static_cast<double>(run.taken) / run.seconds;
   std::fprintf(report, "  %-28s %10.0f keys/s   goal %.0f   ratio %.2f   (%.0f bytes out a key)\n",
                "real front end, pty", rate, kKeysGoal, rate / kKeysGoal,
-               static_cast<double>(sent) / static_cast<double>(taken));
+               static_cast<double>(run.sent) / static_cast<double>(run.taken));
+}
+
+// ---- the cost of a key ----
+
+constexpr double kCpuGoalMicroseconds = 20;
+constexpr double kCallsGoal = 3;
+constexpr double kPtyKeysGoal = 10000;
+
+// Down and Up from the FOODFILE screen (the bar on row 10 of the first page), measured
+// after the colour question and the first draw: the bar moving between two rows of the
+// page, or the list scrolling a row each key (ten Downs take the bar to the last row, then
+// runs of Downs and Ups much longer than a page).
+void KeyCost(int keys) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> keys;
+    size_t measureFrom;
+  };
+  std::vector<Case> cases(2);
+  cases[0].name = "Down/Up, the bar in the page";
+  cases[0].keys = {"\r"};
+  for (int k = 0; k < keys; ++k) cases[0].keys.push_back(k % 2 == 0 ? kDown : kUp);
+  cases[0].measureFrom = 1;
+  cases[1].name = "Down/Up, the list scrolling";
+  cases[1].keys = {"\r"};
+  for (int k = 0; k < 10; ++k) cases[1].keys.push_back(kDown);
+  // 19 of every 500 Ups only move the bar back to the first row.
+  for (int k = 0; k < keys; ++k) cases[1].keys.push_back(k / 500 % 2 == 0 ? kDown : kUp);
+  cases[1].measureFrom = 11;
+  ThreadMeter meter;
+  for (const Case& c : cases) {
+    const PtyRun run = ThroughPty(c.keys, "xterm-256color", &meter, c.measureFrom);
+    const double measured = static_cast<double>(run.taken - c.measureFrom);
+    const double cpu = meter.CpuSeconds() / measured * 1e6;
+    const double rate = measured / run.measured;
+    std::fprintf(report, "  %-30s CPU %6.1f us a key (goal %.0f)   ", c.name, cpu,
+                 kCpuGoalMicroseconds);
+    if (meter.CountsCalls())
+      std::fprintf(report, "%5.2f system calls a key (goal %.0f)   ", meter.Calls() / measured,
+                   kCallsGoal);
+    else
+      std::fprintf(report, "system calls not counted (no tracefs)   ");
+    std::fprintf(report, "%6.0f keys/s (goal %.0f)\n", rate, kPtyKeysGoal);
+  }
 }
 
 // ---- start-up ----
@@ -402,10 +575,19 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--peak-child") == 0) return PeakChild(argv[2]);
   const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
   report = ::fdopen(::dup(STDOUT_FILENO), "w");
+  // --key-cost: that section alone, long enough to profile.
+  if (argc > 1 && std::strcmp(argv[1], "--key-cost") == 0) {
+    KeyCost(100000);
+    std::fclose(report);
+    return 0;
+  }
   const bool within = BytesPerKey();
   std::fprintf(report, "\nKeys per second (the bundled foods; %s)\n", kKeyRound);
   KeysScripted(quick ? 2000 : 20000);
   KeysReal(quick ? 500 : 5000);
+  std::fprintf(report,
+               "\nThe cost of a key (real front end, xterm-256color, pty; the typing left out)\n");
+  KeyCost(quick ? 2000 : 20000);
   std::fprintf(report, "\nStart-up to the colour question, waits and tones left out\n");
   StartUp("bundled food file", BundledFoods(), quick ? 3 : 10);
   StartUp("2,400 foods + 100,000 marker copies", testing::NumberedFoodFile(2400, 100000),

@@ -1,13 +1,15 @@
 // usda-convert: builds the bundled food database NUTRDB from data/usda_sr28_subset.tsv, the
 // fields of USDA SR28 that tools/extract_usda_subset.py takes out of full.json.
 //
-//   usda-convert SUBSET.tsv OUTPUT [--list] [--listing LISTING]
+//   usda-convert SUBSET.tsv OUTPUT [--list] [--listing LISTING] [--table TABLE]
 //
 // It prints a report of what it kept and left out (with --list also every food kept, with
 // its NDB number, every description it shortened and every food that lost its description
 // to another) and writes OUTPUT in one step through the record building of nutrimap-mkdb.
 // With --listing it also writes LISTING, the foods of OUTPUT as text, one record a line in
 // the file's order (data/bundled_foods.txt, checked in so that a change shows as a diff).
+// With --table it also writes TABLE, every food of the subset in the compact form that
+// nutrimap-kit usda reads (tables/sr_table.h), installed beside NUTRDB.
 //
 // Which foods are kept: usda/select.h; what their records hold: usda/food.h; how a long
 // description is shortened: usda/shorten.h.
@@ -23,10 +25,11 @@
 
 #include "food/food_import.h"
 #include "platform/file_replacement.h"
+#include "tables/select.h"
+#include "tables/sr_table.h"
 #include "ui/cp437.h"
-#include "usda/select.h"
 
-namespace nutrimap::usda {
+namespace nutrimap::tables {
 namespace {
 
 // The records as text, one a line, as the food file holds them.
@@ -36,8 +39,14 @@ void WriteListing(const std::string& path, const std::vector<std::string>& recor
   listing.Commit();
 }
 
+void WriteTable(const std::string& path, const std::vector<SourceFood>& sources) {
+  FileReplacement table(path);
+  table.Write(CompactTable(sources));
+  table.Commit();
+}
+
 int Run(const std::string& subsetPath, const std::string& outputPath, bool list,
-        const std::string& listingPath) {
+        const std::string& listingPath, const std::string& tablePath) {
   std::ifstream in(subsetPath, std::ios::binary);
   if (!in) {
     std::cerr << "usda-convert: cannot read " << subsetPath << "\n";
@@ -45,6 +54,7 @@ int Run(const std::string& subsetPath, const std::string& outputPath, bool list,
   }
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const std::vector<SourceFood> sources = ReadSubset(text);
+  if (!tablePath.empty()) WriteTable(tablePath, sources);
 
   Candidates candidates = CandidatesOf(sources);
   std::map<std::string, int>& leftOut = candidates.leftOut;
@@ -99,6 +109,7 @@ int Run(const std::string& subsetPath, const std::string& outputPath, bool list,
             << ", protein " << missing[4] << "\n  wrote " << records.size() << " foods to "
             << outputPath << "\n";
   if (!listingPath.empty()) std::cout << "  listed them in " << listingPath << "\n";
+  if (!tablePath.empty()) std::cout << "  wrote the compact table " << tablePath << "\n";
   if (list) {
     std::sort(kept.begin(), kept.end(),
               [](const Food* a, const Food* b) { return a->source->ndb < b->source->ndb; });
@@ -116,24 +127,30 @@ int Run(const std::string& subsetPath, const std::string& outputPath, bool list,
 }
 
 }  // namespace
-}  // namespace nutrimap::usda
+}  // namespace nutrimap::tables
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   const bool list = std::erase(args, "--list") > 0;
-  std::string listing;
-  const auto option = std::find(args.begin(), args.end(), "--listing");
-  if (option != args.end() && option + 1 != args.end()) {
-    listing = *(option + 1);
-    args.erase(option, option + 2);
-  }
+  const auto valueOf = [&args](const std::string& name) {
+    std::string value;
+    const auto option = std::find(args.begin(), args.end(), name);
+    if (option != args.end() && option + 1 != args.end()) {
+      value = *(option + 1);
+      args.erase(option, option + 2);
+    }
+    return value;
+  };
+  const std::string listing = valueOf("--listing");
+  const std::string table = valueOf("--table");
   if (args.size() != 2) {
-    std::cerr << "usage: usda-convert SUBSET.tsv OUTPUT [--list] [--listing LISTING]\n";
+    std::cerr << "usage: usda-convert SUBSET.tsv OUTPUT [--list] [--listing LISTING] [--table "
+                 "TABLE]\n";
     return 2;
   }
   try {
-    return nutrimap::usda::Run(args[0], args[1], list, listing);
-  } catch (const nutrimap::usda::SubsetError& error) {
+    return nutrimap::tables::Run(args[0], args[1], list, listing, table);
+  } catch (const nutrimap::tables::SubsetError& error) {
     std::cerr << "usda-convert: " << args[0] << ": " << error.message << "\n";
   } catch (const nutrimap::FoodWriteError& error) {
     std::cerr << "usda-convert: " << error.what() << "\n";

@@ -40,10 +40,13 @@ Resume AddToDiet(Program& p) {
 
 // A click on a list row (screen row 2 to 21) moves the bar there; the second of a double
 // click on it then does what Enter does.
+// The second click of a double click may already wait when the first is taken (both sent
+// at once, or read late): the top of the loop would empty it away, so it is taken here.
 template <int screenRow>
 struct ClickRow {
   static Resume Run(Program& p) {
     ListToRow(p.console, p.food, p.list, screenRow - 1);
+    if (p.console.PollKey() == ClickTextOf({screenRow, true})) return AddToDiet(p);
     return Resume::FoodLoopTop;
   }
 };

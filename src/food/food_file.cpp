@@ -123,6 +123,7 @@ void FoodFile::WriteFoodRecord(long n, std::string_view text) {
   std::string record(text.substr(0, kRecord));
   record.resize(kRecord, ' ');
   const off_t at = static_cast<off_t>(n - 1) * kRecord;
+  ++changes_;  // a failed write may still have changed some bytes
   if (!PWriteAll(fd_, record.data(), record.size(), at))
     throw FoodFileError(std::string("writing the food file: ") + std::strerror(errno));
 }
@@ -168,6 +169,7 @@ void FoodFile::TakeOver(FileReplacement& replacement) {
   const int fd = replacement.ReleaseDescriptor();
   ::close(fd_);
   fd_ = fd;
+  ++changes_;
 }
 
 long FoodFile::InsertFoodRecord(std::string_view text) {

@@ -63,6 +63,9 @@ class FoodFile {
   FileCalls replacementCalls;
 
   const std::string& LastRecord() const { return lastRecord_; }
+  // How many changes (writes, insertions, deletions) this object has made to the file: a
+  // copy of records read before a change may no longer hold what the file does.
+  long Changes() const { return changes_; }
   long RecordCount() const;
 
   // The record number of the first marker after the foods; foods are 1 to EndMarkerRecord-1.
@@ -81,6 +84,7 @@ class FoodFile {
   int fd_ = -1;
   int lockFd_ = -1;
   std::string lastRecord_;
+  long changes_ = 0;
 };
 
 }  // namespace nutrimap

@@ -13,7 +13,18 @@ void WriteListRow(Console& console, const FoodListView& view, long record, std::
   console.WriteAt(static_cast<int>(record - view.TopRecord) + 2, 1, text);
 }
 
+constexpr long kPageRows = 20;
+constexpr size_t kRecordBytes = 80;
+
+// A row of the page last drawn is written from its records while the file is unchanged;
+// any other row is read.
 void WriteListRow(Console& console, FoodFile& file, const FoodListView& view, long record) {
+  if (view.PageChanges == file.Changes() && record >= view.PageFirst &&
+      record < view.PageFirst + kPageRows && view.Page.size() == kPageRows * kRecordBytes) {
+    const auto at = static_cast<size_t>(record - view.PageFirst) * kRecordBytes;
+    WriteListRow(console, view, record, std::string_view(view.Page).substr(at, kRecordBytes));
+    return;
+  }
   WriteListRow(console, view, record, file.ReadFoodRecord(record));
 }
 
@@ -47,11 +58,12 @@ void ForceRedrawFoodList(Console& console, FoodFile& file, FoodListView& view) {
   console.UseNormal();
   const long highlighted = view.HighlightedRecord();
   // The page in one read: a redraw is what most keys cost.
-  const std::string page = file.ReadFoodRecords(view.TopRecord, 20);
-  for (long r = view.TopRecord; r <= view.TopRecord + 19; ++r) {
+  view.Page = file.ReadFoodRecords(view.TopRecord, kPageRows);
+  view.PageFirst = view.TopRecord;
+  view.PageChanges = file.Changes();
+  for (long r = view.TopRecord; r < view.TopRecord + kPageRows; ++r) {
     if (r == highlighted) console.UseReverse();
-    WriteListRow(console, view, r,
-                 std::string_view(page).substr(static_cast<size_t>(r - view.TopRecord) * 80, 80));
+    WriteListRow(console, file, view, r);
     if (r == highlighted) console.UseNormal();
   }
   view.DrawnTop = view.TopRecord;
@@ -105,7 +117,12 @@ void ListUp(Console& console, FoodFile& file, FoodListView& view) {
   console.UseNormal();
   if (view.HighlightedRecord() < file.EndMarkerRecord)
     WriteListRow(console, file, view, view.HighlightedRecord());
-  if (view.HighlightRow == 1 && view.TopRecord > 1) --view.TopRecord;
+  if (view.HighlightRow == 1 && view.TopRecord > 1) {
+    // The list moved: the top of the loop draws the page whole, the bar with it.
+    --view.TopRecord;
+    console.EmptyKeyboard();
+    return;
+  }
   if (view.HighlightRow > 1) --view.HighlightRow;
   console.UseReverse();
   if (view.HighlightedRecord() < file.EndMarkerRecord)
@@ -128,8 +145,10 @@ void ListDown(Console& console, FoodFile& file, FoodListView& view) {
   console.UseNormal();
   WriteListRow(console, file, view, view.HighlightedRecord());
   if (view.HighlightRow == 20 && view.TopRecord < file.EndMarkerRecord - 20) {
+    // The list moved: the top of the loop draws the page whole, the bar with it.
     ++view.TopRecord;
     console.EmptyKeyboard();
+    return;
   }
   if (view.HighlightRow < 20) ++view.HighlightRow;
   console.UseReverse();

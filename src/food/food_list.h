@@ -1,8 +1,11 @@
 // The scrolling food list on screen rows 2 to 21, one record a row, and the reverse bar
 // that marks the food the next action takes. FoodListView holds which record heads the page
 // and which row holds the bar. A page is drawn whole only after its top moved, so moving the
-// bar inside the page costs the two rows it leaves and reaches.
+// bar inside the page costs the two rows it leaves and reaches; those come from the records
+// the page was drawn from, so the bar reads nothing from the file until the list moves.
 #pragma once
+
+#include <string>
 
 namespace nutrimap {
 
@@ -13,6 +16,11 @@ struct FoodListView {
   long TopRecord = 1;     // record shown on list row 1
   int HighlightRow = 10;  // list row 1 to 20 under the bar
   long DrawnTop = 99;     // TopRecord when the list was last drawn in full
+  // The records of that drawing, as one read gave them, from record PageFirst, while the
+  // file has had PageChanges changes (FoodFile::Changes); no record is kept with none.
+  std::string Page = {};
+  long PageFirst = 0;
+  long PageChanges = 0;
 
   long HighlightedRecord() const { return TopRecord + HighlightRow - 1; }
 };
@@ -27,7 +35,8 @@ void ForceRedrawFoodList(Console& console, FoodFile& file, FoodListView& view);
 void ShowRecord(const FoodFile& file, FoodListView& view, long n);
 
 // The movement keys, all of one shape so a key table can hold them. Those that change
-// TopRecord leave the drawing to RedrawFoodList; Up and Down rewrite the bar's two rows.
+// TopRecord leave the drawing to RedrawFoodList, Up and Down too when they scroll; otherwise
+// Up and Down rewrite the bar's two rows.
 using ListMove = void (*)(Console& console, FoodFile& file, FoodListView& view);
 void ListHome(Console& console, FoodFile& file, FoodListView& view);
 void ListEnd(Console& console, FoodFile& file, FoodListView& view);

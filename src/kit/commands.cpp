@@ -7,6 +7,7 @@
 
 #include "kit/command.h"
 #include "kit/report_command.h"
+#include "kit/usda.h"
 
 namespace nutrimap::kit {
 namespace {
@@ -14,7 +15,7 @@ namespace {
 // Each command's file declares its entry in its header and adds it here; the list shows them
 // in this order. The entries are constants, so they exist before this table is first used.
 const std::vector<const Command*>& Table() {
-  static const std::vector<const Command*> table = {&kReport};
+  static const std::vector<const Command*> table = {&kUsda, &kReport};
   return table;
 }
 

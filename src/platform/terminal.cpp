@@ -420,16 +420,19 @@ PainterStrings Terminal::PaintingStrings() const {
       cr.size() == 1 && !down.empty())
     strings.nextRow = cr + down;
   // The lists of both screens fill rows 2 to 21: a scroll of that region moves a page.
+  // Where a scroll of n rows has no sequence, it is n scrolls of one.
   const std::string region = Capability("csr");
   const std::string index = Capability("indn");
   const std::string reverseIndex = Capability("rin");
-  if (!region.empty() && !index.empty() && !reverseIndex.empty()) {
+  strings.scrollUp =
+      !index.empty() ? parameterised(index) : RepeatedScroll(StripPadding(Capability("ind")));
+  strings.scrollDown = !reverseIndex.empty() ? parameterised(reverseIndex)
+                                             : RepeatedScroll(StripPadding(Capability("ri")));
+  if (!region.empty() && strings.scrollUp && strings.scrollDown) {
     strings.setRegion = [region](int top, int bottom) {
       const char* bytes = tiparm(region.c_str(), top - 1, bottom - 1);
       return bytes != nullptr ? StripPadding(bytes) : std::string();
     };
-    strings.scrollUp = parameterised(index);
-    strings.scrollDown = parameterised(reverseIndex);
     strings.scrollTop = 2;
     strings.scrollBottom = 21;
   }
@@ -465,8 +468,15 @@ void Terminal::Show(const Screen& screen) {
   last_ = screen;
   if (tooSmall_) return;
   // One write a screen: the changed cells, then the cursor's place, visibility and shape.
-  const std::string bytes = painter_.Paint(screen) + CursorBytes(screen);
-  if (!bytes.empty() && !WriteAll(STDOUT_FILENO, bytes.data(), bytes.size())) CheckHangUp();
+  const std::string cursor = CursorBytes(screen);
+  const auto write = [](std::string_view bytes) {
+    return WriteAll(STDOUT_FILENO, bytes.data(), bytes.size());
+  };
+  if (!painter_.Paint(screen, write, cursor)) {
+    // Nor is the cursor's look known after a failed write.
+    visibility_ = shape_ = -1;
+    CheckHangUp();
+  }
 }
 
 void Terminal::DrawNotice() {

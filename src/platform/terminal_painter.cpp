@@ -1,6 +1,7 @@
 #include "platform/terminal_painter.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 #include "ui/cp437.h"
@@ -10,9 +11,8 @@ namespace {
 
 // Unchanged cells between two runs that the cost estimate counts as rewritten, not moved over.
 constexpr int kLongestRewrite = 4;
-// About what a cursor move and a scroll of a region (region, move, scroll, region) cost.
+// About what a cursor move costs.
 constexpr int kMoveBytes = 7;
-constexpr int kScrollBytes = 24;
 
 // Two select-graphic-rendition sequences (ESC [ numbers m) in a row said as one.
 void AppendLook(const std::string& piece, std::string& out) {
@@ -32,22 +32,85 @@ void AppendLook(const std::string& piece, std::string& out) {
 
 }  // namespace
 
-bool TerminalPainter::Same(const Screen& next, int row, int column) const {
-  return shownValid_ && !rowUnknown_[row] && next.At(row, column) == Shown(row, column);
+std::function<std::string(int rows)> RepeatedScroll(std::string oneRow) {
+  if (oneRow.empty()) return {};
+  return [oneRow = std::move(oneRow)](int rows) {
+    std::string bytes;
+    for (int k = 0; k < rows; ++k) bytes += oneRow;
+    return bytes;
+  };
+}
+
+bool TerminalPainter::RowShows(int row, const Screen::Row& cells) const {
+  return shownValid_ && !rowUnknown_[row] &&
+         std::memcmp(shown_[row - 1].data(), cells.data(), sizeof cells) == 0;
+}
+
+std::string TerminalPainter::ScrollBytes(int shift) {
+  const int top = strings_.scrollTop;
+  const int bottom = strings_.scrollBottom;
+  std::string bytes = strings_.setRegion(top, bottom);
+  row_ = column_ = 0;
+  if (shift > 0) {
+    MoveTo(bottom, 1, bytes);
+    bytes += strings_.scrollUp(shift);
+  } else {
+    MoveTo(top, 1, bytes);
+    bytes += strings_.scrollDown(-shift);
+  }
+  bytes += strings_.setRegion(1, kRows);
+  row_ = column_ = 0;
+  return bytes;
 }
 
 void TerminalPainter::Scroll(const Screen& next, std::string& out) {
   const int top = strings_.scrollTop;
   const int bottom = strings_.scrollBottom;
   if (!shownValid_ || top < 1 || bottom > kRows || bottom - top < 2 || !strings_.setRegion) return;
+  // Two changed rows at most are a bar that moved: a list that moved changes more.
+  int changedRows = 0;
+  for (int row = top; row <= bottom; ++row) changedRows += !RowShows(row, next.RowCells(row));
+  if (changedRows <= 2) return;
+  // The shift the rows moved by, if they moved: the one under which most rows of the next
+  // screen are rows the terminal shows whole, elsewhere in the region. Rows are compared by
+  // a hash first, so that the shifts nothing moved by cost next to nothing.
+  static_assert(sizeof(Screen::Row) == 2 * kColumns, "a row's cells are its bytes");
+  const auto hashOf = [](const Screen::Row& cells) {
+    return std::hash<std::string_view>{}(
+        std::string_view(reinterpret_cast<const char*>(cells.data()), sizeof cells));
+  };
+  std::array<size_t, kRows + 1> nextHash{};
+  std::array<size_t, kRows + 1> shownHash{};
+  for (int row = top; row <= bottom; ++row) {
+    nextHash[row] = hashOf(next.RowCells(row));
+    shownHash[row] = hashOf(shown_[row - 1]);
+  }
+  int shift = 0;
+  int mostRows = 0;
+  for (int candidate = -(bottom - top - 1); candidate <= bottom - top - 1; ++candidate) {
+    if (candidate == 0 || (candidate > 0 && !strings_.scrollUp) ||
+        (candidate < 0 && !strings_.scrollDown))
+      continue;
+    int rows = 0;
+    for (int row = std::max(top, top - candidate); row <= std::min(bottom, bottom - candidate);
+         ++row)
+      rows += nextHash[row] == shownHash[row + candidate] && !rowUnknown_[row + candidate];
+    if (rows > mostRows) {
+      mostRows = rows;
+      shift = candidate;
+    }
+  }
+  if (shift == 0) return;
   // What painting a row over what it shows costs, roughly: a byte a changed cell and a
   // cursor move for each run of them; a row scrolled in is painted whole.
   const auto rowCost = [&](int row, int shownRow) {
     if (shownRow < top || shownRow > bottom) return kColumns + kMoveBytes;
+    const Screen::Row& wanted = next.RowCells(row);
+    const auto& shown = shown_[shownRow - 1];
     int cost = 0;
     int lastChanged = -kColumns;
     for (int column = 1; column <= kColumns; ++column) {
-      if (next.At(row, column) == Shown(shownRow, column)) continue;
+      if (wanted[column - 1] == shown[column - 1]) continue;
       cost += 1 + (column - lastChanged > kLongestRewrite + 1 ? kMoveBytes : 0);
       lastChanged = column;
     }
@@ -55,37 +118,25 @@ void TerminalPainter::Scroll(const Screen& next, std::string& out) {
   };
   int stay = 0;
   for (int row = top; row <= bottom; ++row) stay += rowCost(row, row);
-  // Shift k > 0: the content moves up k rows (the next row r is the shown row r + k).
-  int bestShift = 0;
-  int bestCost = stay;
-  for (int shift = -(bottom - top - 1); shift <= bottom - top - 1; ++shift) {
-    if (shift == 0 || (shift > 0 && !strings_.scrollUp) || (shift < 0 && !strings_.scrollDown))
-      continue;
-    int cost = kScrollBytes;
-    for (int row = top; row <= bottom && cost < bestCost; ++row) cost += rowCost(row, row + shift);
-    if (cost < bestCost) {
-      bestCost = cost;
-      bestShift = shift;
-    }
+  const int savedRow = row_;
+  const int savedColumn = column_;
+  std::string scroll = ScrollBytes(shift);
+  int moved = static_cast<int>(scroll.size());
+  for (int row = top; row <= bottom && moved < stay; ++row) moved += rowCost(row, row + shift);
+  if (moved >= stay) {
+    row_ = savedRow;
+    column_ = savedColumn;
+    return;
   }
-  if (bestShift == 0) return;
-  out += strings_.setRegion(top, bottom);
-  row_ = column_ = 0;
-  if (bestShift > 0) {
-    MoveTo(bottom, 1, out);
-    out += strings_.scrollUp(bestShift);
-  } else {
-    MoveTo(top, 1, out);
-    out += strings_.scrollDown(-bestShift);
-  }
-  out += strings_.setRegion(1, kRows);
-  row_ = column_ = 0;
+  out += scroll;
   // The copy of what is shown moves with the rows; the rows scrolled in are not known.
-  const Rows before = shown_;
-  for (int row = top; row <= bottom; ++row) {
-    const int from = row + bestShift;
+  // Rows are taken from further along the shift first, so none is overwritten before it
+  // is copied.
+  for (int k = 0; k <= bottom - top; ++k) {
+    const int row = shift > 0 ? top + k : bottom - k;
+    const int from = row + shift;
     rowUnknown_[row] = from < top || from > bottom;
-    if (!rowUnknown_[row]) shown_[row - 1] = before[from - 1];
+    if (!rowUnknown_[row]) shown_[row - 1] = shown_[from - 1];
   }
 }
 
@@ -176,26 +227,36 @@ void TerminalPainter::Put(int row, int column, const Cell& cell, std::string& ou
   }
 }
 
-std::string TerminalPainter::Paint(const Screen& next) {
-  std::string out;
+bool TerminalPainter::Paint(const Screen& next, const TerminalWrite& write,
+                            std::string_view after) {
+  std::string& out = out_;
+  out.clear();
   Scroll(next, out);
-  for (int row = 1; row <= kRows; ++row)
+  for (int row = 1; row <= kRows; ++row) {
+    const Screen::Row& cells = next.RowCells(row);
+    if (RowShows(row, cells)) continue;
+    const bool known = shownValid_ && !rowUnknown_[row];
     for (int column = 1; column <= kColumns; ++column) {
-      const Cell& cell = next.At(row, column);
-      if (Same(next, row, column)) continue;
+      const Cell& cell = cells[column - 1];
+      if (known && cell == Shown(row, column)) continue;
       if (row == kRows && column == kColumns && !strings_.bottomRightSafe) continue;
       Put(row, column, cell, out);
     }
-  for (int row = 1; row <= kRows; ++row)
-    for (int column = 1; column <= kColumns; ++column)
-      shown_[row - 1][column - 1] = next.At(row, column);
-  shownValid_ = true;
-  for (bool& unknown : rowUnknown_) unknown = false;
+  }
   if (next.CursorShown()) {
     const CursorState& cursor = next.HardwareCursor();
     MoveTo(cursor.row, cursor.column, out);
   }
-  return out;
+  out += after;
+  if (!out.empty() && !write(out)) {
+    // Some of the bytes may have gone out, some not: nothing shown is known any more.
+    Invalidate();
+    return false;
+  }
+  for (int row = 1; row <= kRows; ++row) shown_[row - 1] = next.RowCells(row);
+  shownValid_ = true;
+  for (bool& unknown : rowUnknown_) unknown = false;
+  return true;
 }
 
 }  // namespace nutrimap

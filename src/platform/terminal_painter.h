@@ -3,12 +3,14 @@
 // unchanged cells are written again where that is shorter than a move), no attribute sent
 // that the terminal already has, and the attributes left as they are between paints. Pure:
 // the terminal's own strings (cursor address, colours, attributes) come in as functions and
-// texts, so a test drives it with a small virtual terminal.
+// texts, and the bytes go out through a write function given to each paint, so a test drives
+// it with a small virtual terminal and a write that fails.
 #pragma once
 
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/terminal_look.h"
@@ -31,13 +33,21 @@ struct PainterStrings {
   // column only where the cursor waits at the margin (bottomRightSafe).
   std::string nextRow;
   // Scrolling rows scrollTop to scrollBottom (a list) by n rows, up or down; empty where the
-  // terminal cannot. setRegion takes 1-based rows; the cursor is not known after it.
+  // terminal cannot (RepeatedScroll makes them of a one-row scroll). setRegion takes 1-based
+  // rows; the cursor is not known after it.
   std::function<std::string(int top, int bottom)> setRegion;
   std::function<std::string(int rows)> scrollUp;    // cursor on the region's bottom row
   std::function<std::string(int rows)> scrollDown;  // cursor on the region's top row
   int scrollTop = 0;
   int scrollBottom = 0;
 };
+
+// A scroll of n rows as n scrolls of one, for terminals with only ind and ri (the Linux
+// console, vt100). Empty for an empty sequence.
+std::function<std::string(int rows)> RepeatedScroll(std::string oneRow);
+
+// Sends bytes to the terminal; false when they did not all go out.
+using TerminalWrite = std::function<bool(std::string_view bytes)>;
 
 class TerminalPainter {
  public:
@@ -46,9 +56,12 @@ class TerminalPainter {
   // What the terminal shows is no longer known (it was cleared, or another drew on it): the
   // next paint draws every cell and sets the attributes afresh.
   void Invalidate();
-  // The bytes that bring the terminal from the last paint to `next`, the cursor left at the
-  // model's hardware cursor when that is shown.
-  std::string Paint(const Screen& next);
+  // Writes, in one call of `write`, the bytes that bring the terminal from the last paint to
+  // `next` (the cursor left at the model's hardware cursor when that is shown) followed by
+  // `after`; nothing when there is nothing to send. The cells count as shown only once the
+  // write succeeded: after a failed one the next paint draws everything. Returns the write's
+  // result.
+  bool Paint(const Screen& next, const TerminalWrite& write, std::string_view after = {});
 
  private:
   void MoveTo(int row, int column, std::string& out);
@@ -56,18 +69,22 @@ class TerminalPainter {
   void Put(int row, int column, const Cell& cell, std::string& out);
   // Scrolls the region when the next screen holds its rows shifted and that saves bytes.
   void Scroll(const Screen& next, std::string& out);
-  bool Same(const Screen& next, int row, int column) const;
+  // The bytes of scrolling the region by `shift` rows (> 0: the content moves up).
+  std::string ScrollBytes(int shift);
 
   PainterStrings strings_;
   using Rows = std::array<std::array<Cell, kColumns>, kRows>;
   const Cell& Shown(int row, int column) const { return shown_[row - 1][column - 1]; }
+  // Whether row `row` of the terminal is known to show `cells`.
+  bool RowShows(int row, const Screen::Row& cells) const;
   Rows shown_{};  // what the terminal shows, as far as shownValid_ and rowUnknown_ say
   bool shownValid_ = false;
   bool rowUnknown_[kRows + 1] = {};  // rows scrolled in: their cells are not known
   CellLook look_;
   bool lookKnown_ = false;
-  int row_ = 0;     // where the terminal's cursor stands; 0 when not known
-  int column_ = 0;  // 0 with row_ known: the cursor waits at the right margin of row_
+  int row_ = 0;      // where the terminal's cursor stands; 0 when not known
+  int column_ = 0;   // 0 with row_ known: the cursor waits at the right margin of row_
+  std::string out_;  // the bytes of the paint under way, its room kept between paints
 };
 
 }  // namespace nutrimap

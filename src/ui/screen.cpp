@@ -1,5 +1,7 @@
 #include "ui/screen.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace nutrimap {
@@ -82,15 +84,42 @@ void Screen::DetectVideo() {
   videoMode_ = 3;
 }
 
+namespace {
+
+// A reach outside the grid is a caller's mistake: in a debug build it ends the program
+// where it happened, so that it is found, rather than reading some other row.
+void OutsideTheGrid([[maybe_unused]] const char* what, [[maybe_unused]] int row,
+                    [[maybe_unused]] int column) {
+#ifndef NDEBUG
+  std::fprintf(stderr, "screen %s %d,%d is outside the %d x %d grid\n", what, row, column, kRows,
+               kColumns);
+  std::abort();
+#endif
+}
+
+}  // namespace
+
+const Cell& Screen::OutsideCell(int row, int column) {
+  OutsideTheGrid("cell", row, column);
+  static constexpr Cell kBlank{};
+  return kBlank;
+}
+
+const Screen::Row& Screen::OutsideRow(int row) {
+  OutsideTheGrid("row", row, 1);
+  static constexpr Row kBlank{};
+  return kBlank;
+}
+
 std::string Screen::RowText(int row) const {
   std::string out;
-  for (const Cell& cell : cells_[row - 1]) out += static_cast<char>(cell.ch);
+  for (const Cell& cell : RowCells(row)) out += static_cast<char>(cell.ch);
   return out;
 }
 
 std::string Screen::RowAttrs(int row) const {
   std::string out;
-  for (const Cell& cell : cells_[row - 1]) out += static_cast<char>(cell.attr);
+  for (const Cell& cell : RowCells(row)) out += static_cast<char>(cell.attr);
   return out;
 }
 

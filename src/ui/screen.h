@@ -57,7 +57,17 @@ class Screen {
   void DetectVideo();
   int VideoMode() const { return videoMode_; }
 
-  const Cell& At(int row, int column) const { return cells_[row - 1][column - 1]; }
+  // A cell, a row's cells. A row or column outside the grid is a programming error: it stops
+  // the program with a message in a debug build and reads as blank cells in a release one.
+  using Row = std::array<Cell, kColumns>;
+  const Cell& At(int row, int column) const {
+    if (row < 1 || row > kRows || column < 1 || column > kColumns) return OutsideCell(row, column);
+    return cells_[row - 1][column - 1];
+  }
+  const Row& RowCells(int row) const {
+    if (row < 1 || row > kRows) return OutsideRow(row);
+    return cells_[row - 1];
+  }
   int CursorRow() const { return row_; }
   int CursorColumn() const { return column_; }
   uint8_t CurrentAttribute() const { return attr_; }
@@ -65,14 +75,16 @@ class Screen {
   // True when the hardware cursor shows within the 25 rows.
   bool CursorShown() const;
 
-  // Code page 437 text of one row (80 bytes), and its attribute bytes.
+  // Code page 437 text of one row (80 bytes), and its attribute bytes; checked as RowCells.
   std::string RowText(int row) const;
   std::string RowAttrs(int row) const;
 
  private:
   void Put(uint8_t ch);
+  static const Cell& OutsideCell(int row, int column);
+  static const Row& OutsideRow(int row);
 
-  std::array<std::array<Cell, kColumns>, kRows> cells_{};
+  std::array<Row, kRows> cells_{};
   int row_ = 1;
   int column_ = 1;
   uint8_t attr_ = 0x07;

@@ -33,6 +33,8 @@ TEST(MouseClicks, DoWhatTheirKeysDo) {
       {"a click below the bar", "Enter Click@18", "Enter Down Down Down Down Down Down Down"},
       {"a double click adds the food as Enter does", "Enter Click@6 DoubleClick@6 \"2\" Enter",
        "Enter Up Up Up Up Up Enter \"2\" Enter"},
+      {"a double click whose second click came with the first",
+       "Enter Click@6 +DoubleClick@6 \"2\" Enter", "Enter Up Up Up Up Up Enter \"2\" Enter"},
       {"a click in the line selection moves the marker", "Enter Enter \"2\" Enter F4 F3 Click@6",
        "Enter Enter \"2\" Enter F4 F3 Down Down Down Down"},
       {"a double click in the line selection deletes the line",

@@ -34,6 +34,16 @@ shows_first() {
   return 1
 }
 
+# Runs the command again until it succeeds, for at most 5 seconds: each check waits for
+# what it checks, however slowly the program answers.
+eventually() {
+  local deadline=$((SECONDS + 5))
+  until "$@"; do
+    [ "$SECONDS" -gt "$deadline" ] && return 1
+    sleep 0.05
+  done
+}
+
 # Whether screen row $2 shows the bar (the grey background of the reverse pair).
 bar_on_row() {
   tm capture-pane -p -e -t "$1" | sed -n "${2}p" | grep -qF '47m' && return 0
@@ -41,11 +51,31 @@ bar_on_row() {
   return 1
 }
 
-# Whether the diet line $1 holds the quantity 3 and the food $2, and no click's bytes.
-diet_line_of() {
-  [[ "$1" == *"3"*"$2"* && "$1" != *"<"* ]] && return 0
-  detail="after a double click on $2 the diet's first line is: $1"
+# Whether the pane no longer shows the text.
+gone() {
+  ! pane "$1" | grep -qF -- "$2" && return 0
+  detail="still shown: $2"$'\n'"$(pane "$1")"
   return 1
+}
+
+# Whether the diet's first line (row 2 of the DIETFILE screen) holds the quantity 3 and the
+# food $2, and no click's bytes.
+diet_line_of() {
+  local line
+  line="$(pane "$1" | sed -n 2p)"
+  [[ "$line" == *"3"*"$2"* && "$line" != *"<"* ]] && return 0
+  detail="after a double click on $2 the diet's first line is: $line"
+  return 1
+}
+
+# Sends the hex bytes in one write, as a terminal sends what comes at once: a paste of a
+# buffer (without the brackets of a paste) reaches the program as one piece.
+send_at_once() {
+  local session="$1"
+  shift
+  # shellcheck disable=SC2059,SC2048,SC2086
+  printf "$(printf '\\x%s' $*)" | tm load-buffer -b once -
+  tm paste-buffer -d -r -b once -t "$session"
 }
 
 # key cases: hex bytes, what they are, the first food shown after them.
@@ -110,24 +140,24 @@ for term in xterm xterm-256color tmux-256color screen; do
   done
   check "$term: the mouse wheel moves the bar as Down does" shows_first "$session" "FOOD 0012"
   # A click on screen row 5 puts the bar there (the bar's grey background); a double click
-  # adds that food, and a click while its quantity is typed is no text for the field.
+  # on row 6 (two clicks in one write, so their time apart is the program's reading alone,
+  # and on another row than the single click, so that it cannot pair with it) adds that
+  # food, and a click while its quantity is typed is no text for the field.
   # shellcheck disable=SC2086
   tm send-keys -t "$session" -H $(sgr_click 10 5)
-  sleep 0.3
-  check "$term: a click on a food row moves the bar there" bar_on_row "$session" 5
-  food="$(tm capture-pane -p -t "$session" | sed -n 5p | cut -c1-9)"
-  # shellcheck disable=SC2086
-  tm send-keys -t "$session" -H $(sgr_click 10 5) $(sgr_click 10 5)
-  sleep 0.3
+  check "$term: a click on a food row moves the bar there" eventually bar_on_row "$session" 5
+  food="$(tm capture-pane -p -t "$session" | sed -n 6p | cut -c1-9)"
+  send_at_once "$session" "$(sgr_click 10 6) $(sgr_click 10 6)"
+  check "$term: a double click on a food row asks its quantity" \
+    wait_for "$session" "ENTER QUANTITY IN PORTIONS" 5
   # shellcheck disable=SC2086
   tm send-keys -t "$session" -H $(sgr_click 30 8)
-  sleep 0.2
   tm send-keys -t "$session" 3 Enter
-  sleep 0.5
+  # The list is drawn again (and keys typed meanwhile dropped) before F4 may come.
+  check "$term: the quantity is taken" eventually gone "$session" "ENTER QUANTITY IN PORTIONS"
   tm send-keys -t "$session" F4
-  sleep 0.5
   check "$term: a double click adds the food, a click does not type into the quantity" \
-    diet_line_of "$(tm capture-pane -p -t "$session" | sed -n 2p)" "$food"
+    eventually diet_line_of "$session" "$food"
   # The F10 entry of the DIETFILE screen's key bar (after the caution for the unsaved diet).
   # shellcheck disable=SC2086
   tm send-keys -t "$session" -H $click_f10

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 
 #include "food/food_file.h"
@@ -30,6 +31,15 @@ class ListDriver {
     };
     keys.at(key)(console, file, view);
     RedrawFoodList(console, file, view);
+  }
+
+  // Writes a record of the file on disk behind the FoodFile's back, as only a read sees.
+  void OverwriteOnDisk(long record, const std::string& text) const {
+    std::fstream disk(folder_.path() / "NUTRDB", std::ios::in | std::ios::out | std::ios::binary);
+    disk.seekp((record - 1) * 80);
+    std::string bytes = text;
+    bytes.resize(80, ' ');
+    disk.write(bytes.data(), 80);
   }
 
   testing::ScriptedPlatform io;
@@ -132,6 +142,22 @@ TEST(FoodListDrawing, TheBarIsReverseAcrossTheRowAndMovingItRewritesTwoRows) {
   EXPECT_EQ(d.console.screen.At(5, 1).ch, 'F');
   EXPECT_EQ(d.console.screen.RowText(12).substr(0, 9), "FOOD 0021");
   EXPECT_EQ(d.console.screen.RowAttrs(12), reverse);
+}
+
+// The rows the bar leaves and reaches inside the page come from the records the page was
+// drawn from, not from the file again; once the program changed the file, they are read.
+TEST(FoodListDrawing, TheBarMovesOverThePageAsReadUntilTheFileChanges) {
+  ListDriver d(100);
+  ForceRedrawFoodList(d.console, d.file, d.view);
+  d.OverwriteOnDisk(11, "ON DISK ONLY");
+  d.Press("Down");  // records 10 and 11, rows 11 and 12
+  EXPECT_EQ(d.console.screen.RowText(12).substr(0, 9), "FOOD 0011");
+  d.file.WriteFoodRecord(13, "WRITTEN");
+  d.Press("Down");  // records 11 and 12
+  d.Press("Down");  // records 12 and 13
+  EXPECT_EQ(d.console.screen.RowText(12).substr(0, 12), "ON DISK ONLY");
+  EXPECT_EQ(d.console.screen.RowText(14).substr(0, 7), "WRITTEN");
+  EXPECT_EQ(d.console.screen.RowAttrs(14), std::string(80, '\x71'));
 }
 
 TEST(FoodListDrawing, EndTwiceDrawsOnlyOnce) {

@@ -2,29 +2,17 @@
 // call that names no command, an unknown one, or asks help for one that does not exist.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "kit/command.h"
+#include "kit_run.h"
 
 namespace nutrimap::kit {
 namespace {
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Outcome Kit(const std::vector<std::string>& args) {
-  std::istringstream in;
-  std::ostringstream out;
-  std::ostringstream err;
-  CommandIo io{in, out, err};
-  const int status = RunKit(args, io);
-  return {status, out.str(), err.str()};
-}
+using Outcome = nutrimap::testing::KitOutcome;
+using nutrimap::testing::Kit;
 
 TEST(KitCommandLine, HelpListsEveryCommandOnStandardOutput) {
   for (const auto& args : {std::vector<std::string>{"--help"}, {"-h"}, {"help"}}) {

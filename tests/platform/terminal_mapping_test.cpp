@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -525,6 +526,9 @@ ChildEnding RunChild(Ending ending, int signal) {
     ADD_FAILURE() << "no pseudo-terminal slave or pipe";
     return result;
   }
+  // The child's exit flushes what the parent's stdout holds unwritten (all of the test's
+  // output when it goes to a file) into the pipe, unless it is written out first.
+  std::fflush(nullptr);
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::dup2(slave, STDIN_FILENO);

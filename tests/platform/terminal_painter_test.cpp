@@ -1,7 +1,8 @@
 // The painter's bytes replayed into a small virtual terminal must leave it showing the model,
 // cell for cell and look for look, after every screen of a series: pages scrolled both ways,
-// a bar moving, scattered changes, a field typed into. Byte counts are checked only where a
-// paint must be nearly free (a typed letter, nothing changed).
+// a bar moving, scattered changes, a field typed into, on a terminal that scrolls many rows a
+// sequence and on one that scrolls one. Byte counts are checked only where a paint must be
+// nearly free (a typed letter, nothing changed) or a scroll must pay.
 #include "platform/terminal_painter.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <cctype>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ui/cp437.h"
@@ -18,8 +20,13 @@
 namespace nutrimap {
 namespace {
 
+// How the made-up terminal scrolls a region: n rows a sequence, or one (line feed at the
+// bottom, ESC M at the top) as the Linux console and vt100 do.
+enum class Scrolls { ManyRows, OneRow };
+
 // Sequences of a made-up terminal, each easy to read back: ESC [ numbers letter.
-PainterStrings TestStrings(int colours, bool asciiOnly = false) {
+PainterStrings TestStrings(int colours, bool asciiOnly = false,
+                           Scrolls scrolls = Scrolls::ManyRows) {
   PainterStrings strings;
   strings.colours = colours;
   strings.asciiOnly = asciiOnly;
@@ -39,6 +46,10 @@ PainterStrings TestStrings(int colours, bool asciiOnly = false) {
   };
   strings.scrollUp = [](int n) { return "\x1b[" + std::to_string(n) + "S"; };
   strings.scrollDown = [](int n) { return "\x1b[" + std::to_string(n) + "T"; };
+  if (scrolls == Scrolls::OneRow) {
+    strings.scrollUp = RepeatedScroll("\n");
+    strings.scrollDown = RepeatedScroll("\x1bM");
+  }
   strings.scrollTop = 2;
   strings.scrollBottom = 21;
   strings.nextRow = "\r\n";
@@ -63,11 +74,23 @@ class VirtualTerminal {
         ASSERT_GE(row_, 1) << "a carriage return or line feed from an unknown row";
         if (bytes[k] == '\r') column_ = 1;
         if (bytes[k] == '\n') {
-          ASSERT_GE(column_, 1) << "a line feed with the cursor at the margin";
-          ASSERT_LT(row_, bottom_) << "a line feed that scrolls";
-          ++row_;
+          // At the bottom of a region a line feed scrolls it; the whole screen never scrolls.
+          ASSERT_LT(row_, kRows) << "a line feed that scrolls the screen";
+          if (row_ == bottom_)
+            ScrollRegion(1);
+          else
+            ++row_;
         }
         ++k;
+        continue;
+      }
+      if (bytes[k] == '\x1b' && k + 1 < bytes.size() && bytes[k + 1] == 'M') {
+        ASSERT_GE(row_, 1) << "a reverse index from an unknown row";
+        if (row_ == top_)
+          ScrollRegion(-1);
+        else
+          --row_;
+        k += 2;
         continue;
       }
       if (bytes[k] == '\x1b') {
@@ -141,18 +164,20 @@ class VirtualTerminal {
       case 'S':
       case 'T':
         ASSERT_TRUE(row_ >= top_ && row_ <= bottom_) << "scroll outside the region";
-        for (int k = 0; k < n[0]; ++k) {
-          if (final == 'S') {
-            for (int r = top_; r < bottom_; ++r) cells_[r - 1] = cells_[r];
-            cells_[bottom_ - 1] = {};
-          } else {
-            for (int r = bottom_; r > top_; --r) cells_[r - 1] = cells_[r - 2];
-            cells_[top_ - 1] = {};
-          }
-        }
+        for (int k = 0; k < n[0]; ++k) ScrollRegion(final == 'S' ? 1 : -1);
         break;
       default:
         FAIL() << "unknown sequence " << params << final;
+    }
+  }
+  // One row up (1) or down (-1); the row scrolled in shows '?'.
+  void ScrollRegion(int direction) {
+    if (direction > 0) {
+      for (int r = top_; r < bottom_; ++r) cells_[r - 1] = cells_[r];
+      cells_[bottom_ - 1] = {};
+    } else {
+      for (int r = bottom_; r > top_; --r) cells_[r - 1] = cells_[r - 2];
+      cells_[top_ - 1] = {};
     }
   }
 
@@ -193,8 +218,20 @@ void WriteAt(Screen& screen, int row, int column, const std::string& text) {
   screen.Write(text);
 }
 
-// A list screen: heading, 20 rows of foods from `top`, the bar on `bar`, a key bar.
-Screen ListScreen(int top, int bar, std::mt19937& random) {
+// The bytes of one paint that succeeds.
+std::string Bytes(TerminalPainter& painter, const Screen& screen) {
+  std::string bytes;
+  EXPECT_TRUE(painter.Paint(screen, [&bytes](std::string_view out) {
+    bytes = out;
+    return true;
+  }));
+  return bytes;
+}
+
+// A list screen: heading, 20 rows of foods from `top`, the bar on `bar`, a key bar. A food's
+// row is the same wherever it stands, but for every fifth food's value, which changes with
+// the edition.
+Screen ListScreen(int top, int bar, int edition = 0) {
   Screen screen;
   screen.SetColours(5, 7);
   WriteAt(screen, 1, 1, "   FOOD TYPE                                             CAL FIBR CARB");
@@ -205,9 +242,14 @@ Screen ListScreen(int top, int bar, std::mt19937& random) {
       screen.SetColours(7, 1);
     }
     const int food = top + row - 2;
-    std::string text = "FOOD NUMBER " + std::to_string(food) + ", RAW (1 CUP)";
+    // Descriptions that differ in most cells from food to food, as real ones do.
+    std::string text = "FOOD " + std::to_string(food) + " ";
+    for (int k = 0; k < 40; ++k)
+      text += static_cast<char>('A' + (food * 7 + k * (food % 5 + 1)) % 26);
+    text += ", RAW (1 CUP)";
     text.resize(56, ' ');
-    text += std::to_string(food * 7 % 900) + "  " + std::to_string(random() % 90) + " \xb1\xdb";
+    text += std::to_string(food * 7 % 900) + "  " +
+            std::to_string((food * 37 + (food % 5 == 0 ? edition : 0)) % 90) + " \xb1\xdb";
     text.resize(80, ' ');
     WriteAt(screen, row, 1, text);
   }
@@ -219,74 +261,76 @@ Screen ListScreen(int top, int bar, std::mt19937& random) {
 
 // In both character sets: UTF-8, and ASCII stand-ins, where no byte above ASCII may go out.
 TEST(TerminalPainter, EveryPaintLeavesTheTerminalShowingTheModel) {
-  for (const bool asciiOnly : {false, true})
-    for (int colours : {16, 8, 0}) {
-      std::mt19937 random(7);
-      TerminalPainter painter(TestStrings(colours, asciiOnly));
-      const std::string kind = std::to_string(colours) + " colours" + (asciiOnly ? ", ASCII" : "");
-      const auto paint = [&](const Screen& screen) {
-        const std::string bytes = painter.Paint(screen);
-        if (asciiOnly) {
-          EXPECT_TRUE(std::none_of(bytes.begin(), bytes.end(), [](char c) {
-            return static_cast<uint8_t>(c) >= 0x80;
-          })) << kind;
-        }
-        return bytes;
-      };
-      VirtualTerminal terminal;
-      struct Step {
-        const char* what;
-        int top;
-        int bar;
-      };
-      const Step steps[] = {{"first page", 1, 10},  {"bar down", 1, 11},  {"page down", 11, 11},
-                            {"scroll one", 12, 21}, {"page up", 2, 21},   {"home", 1, 2},
-                            {"end", 981, 21},       {"back 19", 962, 21}, {"on 19", 981, 21},
-                            {"same again", 981, 21}};
-      for (const Step& step : steps) {
-        std::mt19937 rowValues(static_cast<unsigned>(step.top));
-        const Screen screen = ListScreen(step.top, step.bar, rowValues);
-        terminal.Play(paint(screen));
-        ExpectShows(terminal, screen, colours, std::string(step.what) + ", " + kind, asciiOnly);
-      }
-      // Scattered changes in every attribute, and an invalidated terminal drawn afresh.
-      Screen screen = ListScreen(1, 10, random);
-      for (int k = 0; k < 300; ++k) {
-        screen.SetColours(static_cast<int>(random() % 32), static_cast<int>(random() % 8));
-        WriteAt(screen, static_cast<int>(random() % 24) + 1, static_cast<int>(random() % 79) + 1,
-                std::string(1, static_cast<char>(random() % 255 + 1)));
-        if (k % 50 == 0) {
-          terminal = VirtualTerminal();
-          painter.Invalidate();
-        }
-        if (k % 10 == 0) {
+  for (const Scrolls scrolls : {Scrolls::ManyRows, Scrolls::OneRow})
+    for (const bool asciiOnly : {false, true})
+      for (int colours : {16, 8, 0}) {
+        std::mt19937 random(7);
+        TerminalPainter painter(TestStrings(colours, asciiOnly, scrolls));
+        const std::string kind = std::to_string(colours) + " colours" +
+                                 (asciiOnly ? ", ASCII" : "") +
+                                 (scrolls == Scrolls::OneRow ? ", one row a scroll" : "");
+        const auto paint = [&](const Screen& screen) {
+          const std::string bytes = Bytes(painter, screen);
+          if (asciiOnly) {
+            EXPECT_TRUE(std::none_of(bytes.begin(), bytes.end(), [](char c) {
+              return static_cast<uint8_t>(c) >= 0x80;
+            })) << kind;
+          }
+          return bytes;
+        };
+        VirtualTerminal terminal;
+        struct Step {
+          const char* what;
+          int top;
+          int bar;
+        };
+        const Step steps[] = {{"first page", 1, 10},  {"bar down", 1, 11},  {"page down", 11, 11},
+                              {"scroll one", 12, 21}, {"page up", 2, 21},   {"home", 1, 2},
+                              {"end", 981, 21},       {"back 19", 962, 21}, {"on 19", 981, 21},
+                              {"same again", 981, 21}};
+        int edition = 0;
+        for (const Step& step : steps) {
+          const Screen screen = ListScreen(step.top, step.bar, ++edition);
           terminal.Play(paint(screen));
-          ExpectShows(terminal, screen, colours,
-                      "scattered change " + std::to_string(k) + ", " + kind, asciiOnly);
+          ExpectShows(terminal, screen, colours, std::string(step.what) + ", " + kind, asciiOnly);
+        }
+        // Scattered changes in every attribute, and an invalidated terminal drawn afresh.
+        Screen screen = ListScreen(1, 10);
+        for (int k = 0; k < 300; ++k) {
+          screen.SetColours(static_cast<int>(random() % 32), static_cast<int>(random() % 8));
+          WriteAt(screen, static_cast<int>(random() % 24) + 1, static_cast<int>(random() % 79) + 1,
+                  std::string(1, static_cast<char>(random() % 255 + 1)));
+          if (k % 50 == 0) {
+            terminal = VirtualTerminal();
+            painter.Invalidate();
+          }
+          if (k % 10 == 0) {
+            terminal.Play(paint(screen));
+            ExpectShows(terminal, screen, colours,
+                        "scattered change " + std::to_string(k) + ", " + kind, asciiOnly);
+          }
         }
       }
-    }
 }
 
 TEST(TerminalPainter, ALetterTypedAtTheCursorCostsItsByteAndNothingAlreadyShownIsSent) {
   TerminalPainter painter(TestStrings(16));
   VirtualTerminal terminal;
-  std::mt19937 random(3);
-  Screen screen = ListScreen(1, 10, random);
+  Screen screen = ListScreen(1, 10);
   screen.SetColours(14, 4);
   WriteAt(screen, 23, 30, "    ");
   screen.SetCursor(23, 30, 1, 6, 7);
-  terminal.Play(painter.Paint(screen));
-  EXPECT_EQ(painter.Paint(screen), "");
+  terminal.Play(Bytes(painter, screen));
+  EXPECT_EQ(Bytes(painter, screen), "");
   // The first letter sets the field's colours; the second finds them set and the cursor
   // standing where it goes.
   screen.SetColours(14, 4);
   WriteAt(screen, 23, 30, "A");
   screen.SetCursor(23, 31, 1, -1, -1);
-  terminal.Play(painter.Paint(screen));
+  terminal.Play(Bytes(painter, screen));
   WriteAt(screen, 23, 31, "B");
   screen.SetCursor(23, 32, 1, -1, -1);
-  const std::string bytes = painter.Paint(screen);
+  const std::string bytes = Bytes(painter, screen);
   EXPECT_EQ(bytes, "B");
   terminal.Play(bytes);
   ExpectShows(terminal, screen, 16, "typed letters");
@@ -304,11 +348,11 @@ TEST(TerminalPainter, CellsWrittenAgainBetweenChangesAreTheirOwnGlyphs) {
             "A\x7f"
             "C\x1a"
             "E");
-    terminal.Play(painter.Paint(screen));
+    terminal.Play(Bytes(painter, screen));
     WriteAt(screen, 5, 1, "X");
     WriteAt(screen, 5, 3, "Y");
     WriteAt(screen, 5, 5, "Z");
-    const std::string bytes = painter.Paint(screen);
+    const std::string bytes = Bytes(painter, screen);
     EXPECT_EQ(bytes.find('\x7f'), std::string::npos) << asciiOnly;
     terminal.Play(bytes);
     ExpectShows(terminal, screen, 16, asciiOnly ? "ASCII" : "UTF-8", asciiOnly);
@@ -321,16 +365,15 @@ TEST(TerminalPainter, ANewRowStartsWithCarriageReturnAndLineFeedAndColoursComeIn
   strings.setBackground = [](int c) { return "\x1b[48;5;" + std::to_string(c) + "m"; };
   TerminalPainter painter(strings);
   VirtualTerminal terminal;
-  std::mt19937 random(5);
-  Screen screen = ListScreen(1, 10, random);
-  terminal.Play(painter.Paint(screen));
+  Screen screen = ListScreen(1, 10);
+  terminal.Play(Bytes(painter, screen));
   // Row 3 from its second column and row 4 whole, in yellow on red (terminal colours 11 and
   // 1): after the last column of row 3 the next row is two bytes away, as the cursor waits
   // at the margin.
   screen.SetColours(14, 4);
   WriteAt(screen, 3, 2, std::string(79, 'A'));
   WriteAt(screen, 4, 1, std::string(80, 'B'));
-  const std::string bytes = painter.Paint(screen);
+  const std::string bytes = Bytes(painter, screen);
   EXPECT_EQ(bytes,
             "\x1b[3;2H\x1b[38;5;11;48;5;1m" + std::string(79, 'A') + "\r\n" + std::string(80, 'B'));
   terminal.Play(bytes);
@@ -338,8 +381,61 @@ TEST(TerminalPainter, ANewRowStartsWithCarriageReturnAndLineFeedAndColoursComeIn
   // Without a pair for the next row, the cursor is addressed.
   strings.nextRow.clear();
   TerminalPainter addressing(strings);
-  addressing.Paint(ListScreen(1, 10, random));
-  EXPECT_EQ(addressing.Paint(screen).find('\r'), std::string::npos);
+  Bytes(addressing, ListScreen(1, 10));
+  EXPECT_EQ(Bytes(addressing, screen).find('\r'), std::string::npos);
+}
+
+// A list moved by a row or a page is scrolled, not painted again, also where the terminal
+// scrolls one row a sequence: what is sent is the scroll, the rows scrolled in and the bar.
+TEST(TerminalPainter, AMovedListIsScrolledOnEitherKindOfTerminal) {
+  struct Move {
+    const char* what;
+    int fromTop, fromBar, toTop, toBar;
+    int rowsIn;  // rows scrolled in, painted whole
+  };
+  constexpr Move kMoves[] = {{"Down at the last row", 1, 20, 2, 20, 1},
+                             {"PgDn", 1, 10, 11, 10, 10},
+                             {"PgUp", 11, 10, 1, 10, 10},
+                             {"Up at the first row", 11, 1, 10, 1, 1}};
+  for (const Scrolls scrolls : {Scrolls::ManyRows, Scrolls::OneRow})
+    for (const Move& move : kMoves) {
+      const std::string what =
+          std::string(move.what) + (scrolls == Scrolls::OneRow ? ", one row a scroll" : "");
+      TerminalPainter painter(TestStrings(16, false, scrolls));
+      VirtualTerminal terminal;
+      terminal.Play(Bytes(painter, ListScreen(move.fromTop, move.fromBar)));
+      const Screen next = ListScreen(move.toTop, move.toBar);
+      const std::string bytes = Bytes(painter, next);
+      terminal.Play(bytes);
+      ExpectShows(terminal, next, 16, what);
+      EXPECT_NE(bytes.find("\x1b[2;21r"), std::string::npos) << what;
+      // The rows scrolled in and the two bar rows, with a little for moves and colours.
+      EXPECT_LT(bytes.size(), static_cast<size_t>((move.rowsIn + 2) * 80 + 120)) << what;
+    }
+}
+
+// A paint whose write fails leaves what the terminal shows unknown: the next paint draws
+// every cell, even of a screen the failed paint already carried.
+TEST(TerminalPainter, AfterAFailedWriteTheNextPaintIsAFullOne) {
+  TerminalPainter painter(TestStrings(16));
+  Screen screen = ListScreen(1, 10);
+  EXPECT_FALSE(Bytes(painter, screen).empty());
+  WriteAt(screen, 23, 1, "CHANGED");
+  std::string tried;
+  EXPECT_FALSE(painter.Paint(
+      screen,
+      [&tried](std::string_view out) {
+        tried = out;
+        return false;
+      },
+      "<cursor>"));
+  // The cursor's bytes went into the same write, last.
+  EXPECT_EQ(tried.substr(tried.size() - 8), "<cursor>");
+  VirtualTerminal blank;
+  blank.Play(Bytes(painter, screen));
+  ExpectShows(blank, screen, 16, "after a failed write");
+  // Once written, the same screen costs nothing.
+  EXPECT_EQ(Bytes(painter, screen), "");
 }
 
 }  // namespace

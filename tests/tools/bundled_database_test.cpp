@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,9 +16,9 @@
 #include "food/food_file.h"
 #include "food/food_file_settings.h"
 #include "food/food_record.h"
+#include "tables/words.h"
 #include "ui/cp437.h"
 #include "ui/number_text.h"
-#include "usda/words.h"
 
 namespace nutrimap {
 namespace {
@@ -139,14 +140,13 @@ TEST_F(BundledDatabase, FoodsCarryTheSourceValuesScaledToTheirPortion) {
   const Expected foods[] = {
       // 18075 per 100 g: 252 kcal, fibre 6, carb 42.71, fat 3.5, protein 12.45; 1 slice 32 g:
       // 80.64 -> 81, 1.92, 13.6672 -> 13.7, 1.12, 3.984 -> 3.98.
-      {"BREAD, WHOLE-WHEAT, COMM. PREPARED (1 SLICE, 32G)",
-       {" 81", "1.92", "13.7", "1.12", "3.98"}},
+      {"BREAD, WHOLE-WHEAT, COMM. PREP (1 SLICE, 32G)", {" 81", "1.92", "13.7", "1.12", "3.98"}},
       // 09003: 52, 2.4, 13.81, 0.17, 0.26; 1 cup 125 g: 65, 3, 17.2625 -> 17.3,
       // 0.2125 -> .21, 0.325 -> .33 (half up).
-      {"APPLES, RAW, WITH SKIN (1 CUP, 125G)", {" 65", "   3", "17.3", " .21", " .33"}},
+      {"APPLES, RAW, W/ SKN (1 CUP, 125G)", {" 65", "   3", "17.3", " .21", " .33"}},
       // 01077: 61, 0, 4.8, 3.25, 3.15; 1 cup 244 g: 148.84 -> 149, 0, 11.712 -> 11.7,
-      // 7.93, 7.686 -> 7.69. The description was too long and lost "WITH" to "W/" and
-      // "VITAMIN" to "VIT".
+      // 7.93, 7.686 -> 7.69. Its later parts are in USDA's abbreviations ("WITH" is "W/",
+      // "VITAMIN" "VIT"), as every description's are.
       {"MILK, WHL, 3.25% MILKFAT, W/ ADDED VIT D (1 CUP, 244G)",
        {"149", "   0", "11.7", "7.93", "7.69"}},
       // 01009: 404, 0, 3.09, 33.31, 22.87; 1 cup 132 g: 533.28 -> 533, 0, 4.0788 -> 4.08,
@@ -270,30 +270,101 @@ TEST_F(BundledDatabase, NoTwoFoodsDifferOnlyInTheirPortion) {
   }
 }
 
-// A search finds a food by how its name begins, so a name never writes a word of the
-// converter's abbreviations one way here and the other there (BEEF, RND beside BF, RND).
-TEST_F(BundledDatabase, NamesWriteEachAbbreviatedWordOneWay) {
-  std::map<std::string, std::string> nameWith;  // a word -> the first name holding it
-  for (const std::string& record : foods_) {
-    const std::string description = Trimmed(DescriptionOf(record));
-    const std::string name = description.substr(0, description.find_first_of(",("));
-    std::string word;
-    for (char c : name + " ") {
-      if (c == ' ' || c == '(' || c == ')') {
-        if (!word.empty()) nameWith.emplace(word, description);
-        word.clear();
-      } else {
-        word += c;
-      }
+// The words of a description's name (its first comma part) and of its other parts, split
+// at spaces and brackets, without the portion.
+struct DescriptionWords {
+  std::vector<std::string> name;
+  std::vector<std::string> later;
+};
+DescriptionWords WordsOf(const std::string& description) {
+  DescriptionWords out;
+  const std::string text = description.substr(0, description.rfind(" ("));
+  std::vector<std::string>* into = &out.name;
+  std::string word;
+  for (char c : text + " ") {
+    if (c == ' ' || c == '(' || c == ')' || c == ',') {
+      if (!word.empty()) into->push_back(word);
+      word.clear();
+      if (c == ',') into = &out.later;
+    } else {
+      word += c;
     }
   }
-  for (const auto& [longForm, shortForm] : usda::kAbbreviations) {
-    const auto spelled = nameWith.find(std::string(longForm));
-    const auto shortened = nameWith.find(std::string(shortForm));
-    EXPECT_TRUE(spelled == nameWith.end() || shortened == nameWith.end())
-        << longForm << " in \"" << (spelled == nameWith.end() ? "" : spelled->second) << "\" but "
-        << shortForm << " in \"" << (shortened == nameWith.end() ? "" : shortened->second) << "\"";
+  return out;
+}
+
+// A search finds a food by how its name begins, and find by any of its words, so the listing
+// writes each word one way: a name never writes a word of the converter's abbreviations or
+// of USDA's variants one way here and the other there (BEEF, RND beside BF, RND; BRD beside
+// BREAD), and a later part writes none of them but in its one spelling (BNLESS, never BNLS,
+// BNLSS or BNLES; SKN, never SKIN; CHOIC, never CHC; & and W/, never AND and WITH). Beef cuts
+// are named one way in the foods named BEEF, and there CHOC is never the grade.
+TEST_F(BundledDatabase, WritesEachWordOneWay) {
+  std::map<std::string, std::string> nameWith;   // a word -> the first name holding it
+  std::map<std::string, std::string> laterWith;  // a word -> the first description holding it
+  std::map<std::string, std::string> beefWith;   // the same, in the later parts of beef
+  for (const std::string& record : foods_) {
+    const std::string description = Trimmed(DescriptionOf(record));
+    const DescriptionWords words = WordsOf(description);
+    for (const std::string& word : words.name) nameWith.emplace(word, description);
+    for (const std::string& word : words.later) laterWith.emplace(word, description);
+    if (words.name == std::vector<std::string>{"BEEF"})
+      for (const std::string& word : words.later) beefWith.emplace(word, description);
   }
+  using Pairs = std::span<const std::pair<std::string_view, std::string_view>>;
+  for (const Pairs table : {Pairs(tables::kAbbreviations), Pairs(tables::kSpellingVariants)}) {
+    for (const auto& [other, one] : table) {
+      const auto spelled = nameWith.find(std::string(other));
+      const auto shortened = nameWith.find(std::string(one));
+      EXPECT_TRUE(spelled == nameWith.end() || shortened == nameWith.end())
+          << other << " in \"" << (spelled == nameWith.end() ? "" : spelled->second) << "\" but "
+          << one << " in \"" << (shortened == nameWith.end() ? "" : shortened->second) << "\"";
+      const auto later = laterWith.find(std::string(other));
+      EXPECT_TRUE(later == laterWith.end())
+          << other << " for " << one << " in \"" << later->second << "\"";
+    }
+  }
+  for (const auto& [other, one] : tables::kBeefWords) {
+    const auto found = beefWith.find(std::string(other));
+    EXPECT_TRUE(found == beefWith.end())
+        << other << " for " << one << " in \"" << found->second << "\"";
+  }
+  // The spellings that kept BREAD from reaching a bread, and MEAT & SKN from its kin.
+  for (const std::string& record : foods_) {
+    const std::string description = Trimmed(DescriptionOf(record));
+    for (const char* other : {"BRD,", "MEAT AND SKN", " BNLS,", " CHC,", " SLCE", " SKIN,"})
+      EXPECT_EQ(description.find(other), std::string::npos) << other << " in " << description;
+  }
+}
+
+// The README's abbreviation table lists exactly the abbreviations the listing's later comma
+// parts hold: none it lacks, none the file does not use.
+TEST_F(BundledDatabase, ReadmeListsEveryAbbreviationTheFileUses) {
+  std::set<std::string> used;
+  for (const std::string& record : foods_)
+    for (const std::string& word : WordsOf(Trimmed(DescriptionOf(record))).later)
+      for (const auto& [longForm, shortForm] : tables::kAbbreviations)
+        if (word == shortForm) used.insert(word);
+
+  std::ifstream in(std::string(NUTRIMAP_DATA_DIR) + "/../README.md");
+  ASSERT_TRUE(in);
+  std::set<std::string> listed;
+  bool inTable = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line == "<!-- abbreviations: start -->") inTable = true;
+    if (line == "<!-- abbreviations: end -->") inTable = false;
+    if (!inTable || !line.starts_with("| ") || line.starts_with("| |")) continue;
+    // | ABBR | meaning | ABBR | meaning | ...: every other cell is an abbreviation.
+    std::vector<std::string> cells;
+    std::stringstream row(line.substr(1));
+    for (std::string cell; std::getline(row, cell, '|');)
+      cells.push_back(Trimmed(cell.substr(cell.find_first_not_of(' ') == std::string::npos
+                                              ? cell.size()
+                                              : cell.find_first_not_of(' '))));
+    for (size_t c = 0; c < cells.size(); c += 2)
+      if (!cells[c].empty()) listed.insert(cells[c]);
+  }
+  EXPECT_EQ(listed, used);
 }
 
 TEST_F(BundledDatabase, LeavesOutBabyFoodsRestaurantsAndBrands) {

@@ -78,6 +78,35 @@ TEST(TextBlock, WritesCellsStraightWithoutMovingTheTextCursor) {
   EXPECT_EQ(screen.CurrentAttribute(), 0x17);
 }
 
+// A row or column outside the grid is the caller's mistake: a debug build stops there with
+// a message; a release build reads blank cells and never reaches another row.
+TEST(Bounds, AReachOutsideTheGridStopsADebugBuildAndReadsBlankOtherwise) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  Screen screen;
+  screen.SetColours(14, 4);
+  screen.Clear();
+  struct Place {
+    int row, column;
+  };
+  constexpr Place kOutside[] = {{0, 1}, {26, 1}, {1, 0}, {1, 81}, {-1, -1}, {25, 81}};
+  for (const Place& place : kOutside) {
+    EXPECT_DEBUG_DEATH(
+        {
+          const Cell cell = screen.At(place.row, place.column);
+          EXPECT_EQ(cell, Cell{});
+        },
+        "outside the 25 x 80 grid")
+        << place.row << "," << place.column;
+  }
+  for (const int row : {0, 26}) {
+    EXPECT_DEBUG_DEATH(EXPECT_EQ(screen.RowText(row), std::string(80, ' ')), "outside the") << row;
+    EXPECT_DEBUG_DEATH(EXPECT_EQ(screen.RowAttrs(row), std::string(80, '\x07')), "outside the")
+        << row;
+  }
+  EXPECT_EQ(screen.At(25, 80), (Cell{' ', 0x4E}));
+  EXPECT_EQ(screen.RowText(1), std::string(80, ' '));
+}
+
 class Helpers : public ::testing::Test {
  protected:
   testing::ScriptedPlatform io;

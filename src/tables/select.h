@@ -1,4 +1,7 @@
-// Which USDA foods the bundled database keeps, at most 2,400:
+// Which foods of a table a food file keeps: for the bundled database, of USDA's, at most 2,400.
+// A food file made with nutrimap-kit from a table (import --from, usda) follows the same
+// steps, after the choice of groups and words its user asked for (Choice); an Open Food
+// Facts table has no USDA groups and none of their leaving out, and its foods form one group.
 //  1. Left out by group, the first two digits of the NDB number: 03 baby foods, 21 fast
 //     foods, 22 meals and entrees, 35 American Indian / Alaska Native foods, 36 restaurant
 //     foods, and 32 and 33, the numbers later releases gave to more boxed and frozen meals
@@ -26,21 +29,33 @@
 //     branch holding the lowest NDB number (USDA's own order, which lists the plain forms
 //     first); then to the lower NDB number.
 //  4. The foods of the staples list come first, then the others in the root's order; the
-//     first 2,400 are kept. At the top step 3 gives each group places roughly in proportion
-//     to the square root of its size: BREAD, WHOLE-WHEAT and APPLES, RAW long before the
-//     twentieth cut of beef.
+//     first 2,400 (or the limit asked for) are kept. At the top step 3 gives each group places
+//     roughly in proportion to the square root of its size: BREAD, WHOLE-WHEAT and APPLES, RAW long
+//     before the twentieth cut of beef.
 #pragma once
 
 #include <map>
 #include <string>
 #include <vector>
 
-#include "usda/food.h"
-#include "usda/subset.h"
+#include "tables/food.h"
+#include "tables/subset.h"
 
-namespace nutrimap::usda {
+namespace nutrimap::tables {
 
 constexpr size_t kMaxFoods = 2400;
+
+// Which foods of a table are wanted, and at which portion.
+struct Choice {
+  PortionRule portion = PortionRule::Household;
+  bool usda = true;  // USDA's groups and the leaving out of step 1 apply
+  // USDA groups (UsdaGroupOf) to take ("15") and to leave out ("-05"); with none to take,
+  // every group is taken. A group named to take is taken even where step 1 leaves it out.
+  std::vector<std::string> groups = {};
+  // Words every food taken holds somewhere in the table's description, before any shortening
+  // (compared in SearchForm, split at spaces and punctuation).
+  std::vector<std::string> words = {};
+};
 
 // The foods that step 1 keeps, converted and told apart as step 2 says, with how many were
 // left out for each reason and how many were described again.
@@ -49,7 +64,7 @@ struct Candidates {
   std::map<std::string, int> leftOut;
   size_t toldApart = 0;
 };
-Candidates CandidatesOf(const std::vector<SourceFood>& sources);
+Candidates CandidatesOf(const std::vector<SourceFood>& sources, const Choice& choice = {});
 
 // Steps 2 to 4 over the candidates, pointing into them.
 struct Selection {
@@ -58,6 +73,15 @@ struct Selection {
   size_t staples = 0;             // how many of kept are staples
   size_t eligible = 0;            // how many foods there were to choose from
 };
-Selection Select(const std::vector<Food>& foods);
+Selection Select(const std::vector<Food>& foods, size_t limit = kMaxFoods);
 
-}  // namespace nutrimap::usda
+// The records of the foods chosen and kept, in the food file's order, with how many foods
+// were there to choose from.
+struct TableRecords {
+  std::vector<std::string> records;
+  size_t eligible = 0;
+};
+TableRecords RecordsOf(const std::vector<SourceFood>& sources, const Choice& choice,
+                       size_t limit = kMaxFoods);
+
+}  // namespace nutrimap::tables

@@ -28,7 +28,7 @@
 #include <set>
 #include <string>
 
-namespace nutrimap::usda {
+namespace nutrimap::tables {
 
 // How far a description had to be shortened: the stage of the steps above that made it fit.
 enum class Shortening { None, Abbreviated, NotesDropped, WordsDropped, Cut };
@@ -48,4 +48,4 @@ Shortened Shorten(const std::string& clean, size_t budget);
 std::optional<Shortened> ShortenWithPartsBack(const std::string& clean, size_t budget,
                                               const std::set<size_t>& back);
 
-}  // namespace nutrimap::usda
+}  // namespace nutrimap::tables

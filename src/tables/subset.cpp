@@ -1,25 +1,16 @@
-#include "usda/subset.h"
+#include "tables/subset.h"
+
+#include <utility>
 
 #include "food/food_import.h"
+#include "tables/text.h"
 
-namespace nutrimap::usda {
+namespace nutrimap::tables {
 namespace {
 
 constexpr std::string_view kHeader =
     "ndb\tdescription\tkcal\tprotein_g\tfat_g\tcarbohydrate_g\tfibre_g\tmeasure1_g\tmeasure1\t"
     "measure2_g\tmeasure2";
-
-std::vector<std::string> SplitTabs(std::string_view line) {
-  std::vector<std::string> fields;
-  size_t start = 0;
-  for (;;) {
-    const size_t tab = line.find('\t', start);
-    fields.emplace_back(line.substr(start, tab - start));
-    if (tab == std::string_view::npos) break;
-    start = tab + 1;
-  }
-  return fields;
-}
 
 std::optional<double> NumberField(const std::string& text, int line) {
   if (text.empty()) return std::nullopt;
@@ -29,25 +20,29 @@ std::optional<double> NumberField(const std::string& text, int line) {
   return value;
 }
 
+// Groups whose later NDB numbers extend an older group.
+constexpr std::pair<std::string_view, std::string_view> kGroupExtends[] = {
+    {"23", "13"}, {"27", "06"}, {"28", "18"}};
+
 }  // namespace
+
+std::string UsdaGroupOf(std::string_view ndb) {
+  const std::string_view prefix = ndb.substr(0, 2);
+  for (const auto& [later, older] : kGroupExtends)
+    if (prefix == later) return std::string(older);
+  return std::string(prefix);
+}
 
 std::vector<SourceFood> ReadSubset(std::string_view text) {
   std::vector<SourceFood> foods;
-  int line = 0;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view row = text.substr(start, end - start);
-    start = end + 1;
-    ++line;
-    if (!row.empty() && row.back() == '\r') row.remove_suffix(1);
+  ForEachLine(text, [&foods](std::string_view row, int line) {
     if (line == 1) {
       if (row != kHeader) throw SubsetError{"line 1: not the header of the USDA subset"};
-      continue;
+      return;
     }
-    if (row.empty()) continue;
-    const std::vector<std::string> f = SplitTabs(row);
+    if (row.empty()) return;
+    const std::vector<std::string_view> pieces = SplitAt(row, '\t');
+    const std::vector<std::string> f(pieces.begin(), pieces.end());
     if (f.size() != 11)
       throw SubsetError{"line " + std::to_string(line) + ": " + std::to_string(f.size()) +
                         " fields where 11 are expected"};
@@ -60,11 +55,10 @@ std::vector<SourceFood> ReadSubset(std::string_view text) {
     // fibre, carbohydrate, fat, protein.
     food.per100 = {NumberField(f[2], line), NumberField(f[6], line), NumberField(f[5], line),
                    NumberField(f[4], line), NumberField(f[3], line)};
-    food.measures[0] = {NumberField(f[7], line), f[8]};
-    food.measures[1] = {NumberField(f[9], line), f[10]};
+    food.measures = {{NumberField(f[7], line), f[8]}, {NumberField(f[9], line), f[10]}};
     foods.push_back(std::move(food));
-  }
+  });
   return foods;
 }
 
-}  // namespace nutrimap::usda
+}  // namespace nutrimap::tables

@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "food/food_record.h"
-#include "usda/food.h"
+#include "tables/food.h"
 
-namespace nutrimap::usda {
+namespace nutrimap::tables {
 namespace {
 
 TEST(UsdaDescription, ShortensRealDescriptionsToWhatTellsTheFoodApart) {
@@ -17,8 +18,9 @@ TEST(UsdaDescription, ShortensRealDescriptionsToWhatTellsTheFoodApart) {
     const char* stored;
   };
   const Case cases[] = {
-      // Short enough: only cleaned, in capitals.
-      {"Apples, raw, with skin", "(1 CUP, 125G)", "APPLES, RAW, WITH SKIN (1 CUP, 125G)"},
+      // Short enough: cleaned, in capitals, and the parts after the name in USDA's
+      // abbreviations all the same, so that each word has one spelling in the food file.
+      {"Apples, raw, with skin", "(1 CUP, 125G)", "APPLES, RAW, W/ SKN (1 CUP, 125G)"},
       // Abbreviations alone make it fit, so CKD stays; brackets keep their words.
       {"LENTILS, MATURE SEEDS, CKD, BLD, WITHOUT SALT", "(1 CUP, 198G)",
        "LENTILS, MATURE SEEDS, CKD, BLD, WO/ SALT (1 CUP, 198G)"},
@@ -71,5 +73,29 @@ TEST(UsdaDescription, ShortensRealDescriptionsToWhatTellsTheFoodApart) {
   }
 }
 
+// Each word in one spelling: the name as every name writes it, the later parts in USDA's
+// abbreviations, USDA's variants of a word made one, and the cuts of beef named one way.
+TEST(UsdaSpelling, WritesEachWordOneWay) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Apples, raw, with skin", "APPLES, RAW, W/ SKN"},
+      {"BRD, GLUTEN-FREE, WHITE, MADE WITH TAPIOCA STARCH AND BRWN RICE FLR",
+       "BREAD, GLUTEN-FREE, WHITE, MADE W/ TAPIOCA STARCH & BRWN RICE FLR"},
+      {"BEEF, CHCK, UNDR BLDE POT RST, BNLS, LN AND FAT, 0\", CHC, CKD, BRSD",
+       "BEEF, CHUCK, UNDER BLADE POT RST, BNLESS, LN & FAT, 0IN, CHOIC, CKD, BRSD"},
+      {"BEEF, TOP LOIN PETITE ROAST/FILET, BNLSS, CHOC, RAW",
+       "BEEF, TOP LOIN PETITE ROAST/FILET, BNLESS, CHOIC, RAW"},
+      {"PORK, CURED, HAM WITH NAT JUCS, SPRL SLCE, BNLES, LN AND FAT, HTD, RSTD",
+       "PORK, CURED, HAM W/ NAT JUCS, SPRL SLICE, BNLESS, LN & FAT, HTD, RSTD"},
+      {"CHICKEN, BROILERS OR FRYERS, BREAST, SKNLS, RW",
+       "CHICKEN, BRLRS OR FRYRS, BRST, SKINLESS, RAW"},
+      // Only in beef is CHOC the grade; a name keeps its own spelling (CHOCOLATE in full).
+      {"COOKIES, CHOC CHIP, COMMLY PREP", "COOKIES, CHOC CHIP, COMMLY PREP"},
+      {"CHOC, DARK, 70-85% CACAO SOL", "CHOCOLATE, DK, 70-85% CACAO SOL"},
+      // A word in brackets too: (INCLUDES ...).
+      {"CINNAMON BUNS, FRSTD (INCLUDES HONEY BUNS)", "CINNAMON BUNS, FRSTD (INCL HONEY BUNS)"},
+  };
+  for (const auto& [usda, spelled] : cases) EXPECT_EQ(Spelled(usda), spelled) << usda;
+}
+
 }  // namespace
-}  // namespace nutrimap::usda
+}  // namespace nutrimap::tables

@@ -1,4 +1,4 @@
-#include "usda/select.h"
+#include "tables/select.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,18 +8,15 @@
 #include <string_view>
 #include <utility>
 
+#include "food/food_import.h"
+#include "tables/text.h"
+#include "tables/words.h"
 #include "ui/cp437.h"
-#include "usda/text.h"
-#include "usda/words.h"
 
-namespace nutrimap::usda {
+namespace nutrimap::tables {
 namespace {
 
 constexpr std::string_view kLeftOutGroups[] = {"03", "21", "22", "32", "33", "35", "36"};
-
-// Groups whose later NDB numbers extend an older group.
-constexpr std::pair<std::string_view, std::string_view> kGroupExtends[] = {
-    {"23", "13"}, {"27", "06"}, {"28", "18"}};
 
 // Staples a diet is built from, kept whatever their rank (if not left out by step 1): the
 // everyday form of milk, bread, rice, the common fruits and vegetables, meats, drinks.
@@ -34,11 +31,42 @@ constexpr std::string_view kStaples[] = {
     "16015", "16057", "16070", "16090", "16098", "16426", "18064", "18069", "18075", "19296",
     "19335", "19411", "20037", "20044", "20045", "20081", "20121", "23567", "23568"};
 
-std::string GroupOf(const SourceFood& food) {
-  const std::string prefix = food.ndb.substr(0, 2);
-  for (const auto& [later, older] : kGroupExtends)
-    if (prefix == later) return std::string(older);
-  return prefix;
+// Whether the choice's groups take a food of this group, and whether they name it to take.
+struct GroupTaken {
+  bool taken = true;
+  bool named = false;
+};
+GroupTaken TakesGroup(const Choice& choice, const std::string& group) {
+  GroupTaken out;
+  bool anyToTake = false;
+  for (const std::string& entry : choice.groups) {
+    if (entry.starts_with("-")) {
+      if (UsdaGroupOf(entry.substr(1)) == group) return {false, false};
+    } else {
+      anyToTake = true;
+      out.named = out.named || UsdaGroupOf(entry) == group;
+    }
+  }
+  out.taken = !anyToTake || out.named;
+  return out;
+}
+
+// Whether the food's description holds every word of the choice, anywhere.
+bool HoldsWords(const Food& food, const Choice& choice) {
+  if (choice.words.empty()) return true;
+  std::set<std::string> held;
+  std::string word;
+  for (char c : food.clean + " ") {
+    // Words split at punctuation too: WHOLE-WHEAT holds WHEAT, BROILERS/FRYERS FRYERS.
+    if (IsDigit(c) || (c >= 'A' && c <= 'Z') || c == '&' || c == '%' || c == '\'') {
+      word += c;
+    } else if (!word.empty()) {
+      held.insert(SearchForm(word));
+      word.clear();
+    }
+  }
+  return std::all_of(choice.words.begin(), choice.words.end(),
+                     [&](const std::string& wanted) { return held.count(SearchForm(wanted)) > 0; });
 }
 
 bool RanksBefore(const Food* a, const Food* b) {
@@ -90,8 +118,8 @@ bool LeftOutGroup(const std::string& prefix) {
 }
 
 bool IsStaple(const Food* food) {
-  return std::find(std::begin(kStaples), std::end(kStaples), food->source->ndb) !=
-         std::end(kStaples);
+  // kStaples is kept in ascending order.
+  return std::binary_search(std::begin(kStaples), std::end(kStaples), food->source->ndb);
 }
 
 // The first comma part, past the name, in which a's USDA description differs from b's once
@@ -123,28 +151,40 @@ size_t TellApart(std::vector<Food>& foods) {
   return toldApart;
 }
 
+// Why step 1 leaves a USDA food out, or nothing where it does not.
+const char* LeftOutBy(const SourceFood& source, const Choice& choice) {
+  const GroupTaken taken = TakesGroup(choice, UsdaGroupOf(source.ndb));
+  const std::string upper = UpperCase437(Utf8ToCp437(source.description));
+  if (!taken.taken) return "of the groups not asked for";
+  // A group asked for by name is taken whole, baby foods too.
+  if (!taken.named && LeftOutGroup(source.ndb.substr(0, 2)))
+    return "by group (03 21 22 32 33 35 36)";
+  if (!taken.named && (upper.starts_with("BABYFOOD") || upper.starts_with("INF FORMULA")))
+    return "baby foods and infant formulas by name";
+  if (Contains(upper, "RESTAURANT") || Contains(upper, "FAST FOOD") || Contains(upper, "FAST-FOOD"))
+    return "restaurant and fast foods by name";
+  if (Contains(upper, "USDA COMMODITY") || Contains(upper, "USDA CMDTY"))
+    return "USDA commodity foods";
+  if (NamesBrand(upper)) return "naming a brand";
+  return nullptr;
+}
+
 }  // namespace
 
-Candidates CandidatesOf(const std::vector<SourceFood>& sources) {
+Candidates CandidatesOf(const std::vector<SourceFood>& sources, const Choice& choice) {
   Candidates out;
   std::map<std::string, int>& leftOut = out.leftOut;
   std::vector<Food>& foods = out.foods;
   for (const SourceFood& source : sources) {
-    const std::string upper = UpperCase437(Utf8ToCp437(source.description));
-    if (LeftOutGroup(source.ndb.substr(0, 2))) {
-      ++leftOut["by group (03 21 22 32 33 35 36)"];
-    } else if (upper.starts_with("BABYFOOD") || upper.starts_with("INF FORMULA")) {
-      ++leftOut["baby foods and infant formulas by name"];
-    } else if (Contains(upper, "RESTAURANT") || Contains(upper, "FAST FOOD") ||
-               Contains(upper, "FAST-FOOD")) {
-      ++leftOut["restaurant and fast foods by name"];
-    } else if (Contains(upper, "USDA COMMODITY") || Contains(upper, "USDA CMDTY")) {
-      ++leftOut["USDA commodity foods"];
-    } else if (NamesBrand(upper)) {
-      ++leftOut["naming a brand"];
-    } else if (std::optional<Food> food = Convert(source)) {
-      food->group = GroupOf(source);
-      foods.push_back(std::move(*food));
+    if (const char* reason = choice.usda ? LeftOutBy(source, choice) : nullptr) {
+      ++leftOut[reason];
+    } else if (std::optional<Food> food = Convert(source, choice.portion)) {
+      if (HoldsWords(*food, choice)) {
+        food->group = choice.usda ? UsdaGroupOf(source.ndb) : std::string();
+        foods.push_back(std::move(*food));
+      } else {
+        ++leftOut["without the words asked for"];
+      }
     } else {
       ++leftOut["that make no record"];
     }
@@ -153,7 +193,7 @@ Candidates CandidatesOf(const std::vector<SourceFood>& sources) {
   return out;
 }
 
-Selection Select(const std::vector<Food>& foods) {
+Selection Select(const std::vector<Food>& foods, size_t limit) {
   // Of foods with the same description, the better ranked keeps it. Then of foods whose
   // texts differ only in portion, a staple keeps its text, else the one of fewer comma
   // parts, else the one USDA numbered first.
@@ -187,10 +227,20 @@ Selection Select(const std::vector<Food>& foods) {
   out.staples =
       static_cast<size_t>(std::stable_partition(kept.begin(), kept.end(), IsStaple) - kept.begin());
   out.eligible = kept.size();
-  if (kept.size() > kMaxFoods) kept.resize(kMaxFoods);
+  if (kept.size() > limit) kept.resize(limit);
   out.kept = std::move(kept);
   out.lost = std::move(lost);
   return out;
 }
 
-}  // namespace nutrimap::usda
+TableRecords RecordsOf(const std::vector<SourceFood>& sources, const Choice& choice, size_t limit) {
+  const Candidates candidates = CandidatesOf(sources, choice);
+  const Selection selection = Select(candidates.foods, limit);
+  TableRecords out;
+  out.eligible = selection.eligible;
+  for (const Food* food : selection.kept) out.records.push_back(food->record);
+  SortFoodRecords(out.records);
+  return out;
+}
+
+}  // namespace nutrimap::tables

@@ -1,4 +1,4 @@
-#include "usda/shorten.h"
+#include "tables/shorten.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "usda/text.h"
-#include "usda/words.h"
+#include "tables/text.h"
+#include "tables/words.h"
 
-namespace nutrimap::usda {
+namespace nutrimap::tables {
 namespace {
 
 // A part that tells how the food is prepared: one that begins with a preparation word
@@ -355,4 +355,4 @@ std::optional<Shortened> ShortenWithPartsBack(const std::string& clean, size_t b
   return std::nullopt;
 }
 
-}  // namespace nutrimap::usda
+}  // namespace nutrimap::tables

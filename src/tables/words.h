@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-namespace nutrimap::usda {
+namespace nutrimap::tables {
 
 // How a word of kAbbreviations is written in a food's name (its first comma part), where
 // USDA wrote it both ways: in full, since a search finds a food by how its name begins
@@ -18,6 +18,49 @@ inline constexpr std::pair<std::string_view, std::string_view> kNameSpellings[] 
     {"SOYBN", "SOYBEAN"},  {"SUB", "SUBSTITUTE"},   {"H2O", "WATER"},       {"WHL", "WHOLE"},
     {"BEVERAGES", "BEV"},  {"BEVERAGE", "BEV"},     {"VEGETABLES", "VEG"},  {"VEGETABLE", "VEG"},
     {"DRESSING", "DRSNG"}, {"SPREAD", "SPRD"},
+};
+
+// Other spellings USDA gives the same word, made one in every comma part, each the form
+// USDA writes most: BRD for the name BREAD, BNLS and BNLSS for BNLESS, the grade CHC, and
+// the ways it writes grilled.
+inline constexpr std::pair<std::string_view, std::string_view> kSpellingVariants[] = {
+    {"BRD", "BREAD"},       {"BNLS", "BNLESS"}, {"BNLSS", "BNLESS"},      {"BNLES", "BNLESS"},
+    {"CHC", "CHOIC"},       {"SLCE", "SLICE"},  {"SLCD", "SLICED"},       {"SKNLS", "SKINLESS"},
+    {"SKNLSS", "SKINLESS"}, {"GRILLD", "GRLD"}, {"GRILD", "GRLD"},        {"GRLLED", "GRLD"},
+    {"GRILL", "GRLD"},      {"GRL", "GRLD"},    {"PN-BRLD", "PAN-BROIL"}, {"STEAKS", "STKS"},
+    {"UNDR", "UNDER"},      {"RW", "RAW"},      {"BRLER", "BRLR"},        {"BRLERS", "BRLRS"},
+};
+
+// The cuts of beef, which USDA writes in many ways, each made its most common form in the
+// comma parts of a food named BEEF; there CHOC is the grade choice, not chocolate.
+inline constexpr std::pair<std::string_view, std::string_view> kBeefWords[] = {
+    {"CHOC", "CHOIC"},
+    {"CHCK", "CHUCK"},
+    {"CHK", "CHUCK"},
+    {"LON", "LOIN"},
+    {"TP", "TOP"},
+    {"PLTE", "PLATE"},
+    {"STEK", "STK"},
+    {"ROST", "RST"},
+    {"INSDE", "INSIDE"},
+    {"INSD", "INSIDE"},
+    {"OUTSDE", "OUTSIDE"},
+    {"OUTSD", "OUTSIDE"},
+    {"SKRT", "SKIRT"},
+    {"SHDR", "SHLDR"},
+    {"SRLOIN", "SIRLOIN"},
+    {"TDLN", "TENDERLOIN"},
+    {"TENLN", "TENDERLOIN"},
+    {"TNDRLN", "TENDERLOIN"},
+    {"TNLN", "TENDERLOIN"},
+    {"WGU", "WAGYU"},
+    {"BLDE", "BLADE"},
+    {"UND", "UNDER"},
+    {"BNL", "BNLESS"},
+    {"CNTRY-STL", "COUNTRY-STYLE"},
+    {"CNTRY-STYL", "COUNTRY-STYLE"},
+    {"CNTRY-STYLE", "COUNTRY-STYLE"},
+    {"CTRY-STYLE", "COUNTRY-STYLE"},
 };
 
 // Shortening words, in every comma part but the first: USDA's own abbreviations, most of
@@ -227,4 +270,4 @@ inline constexpr std::string_view kFatMeasureWords[] = {"RED",    "LO",   "LOW",
 inline constexpr std::string_view kSaltWords[] = {"W/",    "WO/", "SALT", "SALTED", "UNSALTED",
                                                   "ADDED", "NO",  "NOT",  "IN",     "PROC"};
 
-}  // namespace nutrimap::usda
+}  // namespace nutrimap::tables

@@ -1,4 +1,4 @@
-#include "usda/food.h"
+#include "tables/food.h"
 
 #include <array>
 #include <cmath>
@@ -7,10 +7,10 @@
 
 #include "food/food_import.h"
 #include "food/food_record.h"
-#include "usda/text.h"
-#include "usda/words.h"
+#include "tables/text.h"
+#include "tables/words.h"
 
-namespace nutrimap::usda {
+namespace nutrimap::tables {
 namespace {
 
 constexpr size_t kMaxPortionText = 28;
@@ -78,6 +78,14 @@ bool Fits(const std::array<double, 5>& values) {
   return true;
 }
 
+// Whether the words, a text with a space at either end, hold the phrase as whole words.
+bool HoldsPhrase(std::string_view words, std::string_view phrase) {
+  for (size_t at = words.find(phrase); at != std::string_view::npos;
+       at = words.find(phrase, at + 1))
+    if (words[at - 1] == ' ' && words[at + phrase.size()] == ' ') return true;
+  return false;
+}
+
 }  // namespace
 
 bool NamesBrand(const std::string& upper) {
@@ -88,7 +96,7 @@ bool NamesBrand(const std::string& upper) {
   for (std::string_view brand : kBrandWords) {
     if (brand.ends_with(",")) {
       if (first == brand.substr(0, brand.size() - 1)) return true;
-    } else if (Contains(words, " " + std::string(brand) + " ")) {
+    } else if (HoldsPhrase(words, brand)) {
       return true;
     }
   }
@@ -120,23 +128,34 @@ std::string MeasureText(std::string_view usda) {
   return text;
 }
 
-std::string WithNameSpelled(std::string_view usda) {
+std::string Spelled(std::string_view usda) {
   std::vector<std::string> parts = SplitParts(CleanText(usda));
-  if (!parts.empty()) parts[0] = ReplacedWords(parts[0], kNameSpellings);
+  if (parts.empty()) return {};
+  parts[0] = ReplacedWords(ReplacedWords(parts[0], kSpellingVariants), kNameSpellings);
+  const bool beef = parts[0] == "BEEF";
+  for (size_t p = 1; p < parts.size(); ++p) {
+    parts[p] = ReplacedWords(ReplacedWords(parts[p], kAbbreviations), kSpellingVariants);
+    if (beef) parts[p] = ReplacedWords(parts[p], kBeefWords);
+  }
   return JoinParts(parts);
 }
 
+std::string SearchForm(std::string_view word) {
+  return ReplacedWords(ReplacedWords(CleanText(word), kAbbreviations), kSpellingVariants);
+}
+
 Description DescriptionFor(std::string_view usda, const std::string& portion) {
-  const Shortened text = Shorten(WithNameSpelled(usda), kDescriptionLength - 1 - portion.size());
+  const Shortened text = Shorten(Spelled(usda), kDescriptionLength - 1 - portion.size());
   return {text.text + " " + portion, text.how};
 }
 
-std::optional<Food> Convert(const SourceFood& source) {
+std::optional<Food> Convert(const SourceFood& source, PortionRule rule) {
   Food food;
   food.source = &source;
   std::string portion = "(100G)";
   double grams = 100;
-  for (size_t m = 0; m < source.measures.size(); ++m) {
+  const size_t measures = rule == PortionRule::Household ? source.measures.size() : 0;
+  for (size_t m = 0; m < measures; ++m) {
     const Measure& measure = source.measures[m];
     if (!measure.grams || *measure.grams <= 0) continue;
     const std::string text = MeasureText(measure.text);
@@ -150,7 +169,7 @@ std::optional<Food> Convert(const SourceFood& source) {
   }
   const Description description = DescriptionFor(source.description, portion);
   food.shortening = description.how;
-  food.clean = WithNameSpelled(source.description);
+  food.clean = Spelled(source.description);
   food.portion = portion;
   food.description = description.text;
   if (DescriptionProblem(food.description)) return std::nullopt;
@@ -181,4 +200,4 @@ bool DescribeWithPartsBack(Food& food, const std::set<size_t>& keep) {
   return true;
 }
 
-}  // namespace nutrimap::usda
+}  // namespace nutrimap::tables

@@ -1,4 +1,4 @@
-#include "usda/text.h"
+#include "tables/text.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -7,27 +7,47 @@
 #include "food/food_record.h"
 #include "ui/cp437.h"
 
-namespace nutrimap::usda {
+namespace nutrimap::tables {
 namespace {
 
 bool IsLetterOrDigit(char c) {
   return IsDigit(c) || (c >= 'A' && c <= 'Z');
 }
 
-// The plain capital of an accented code page 437 capital.
+// The plain capital of an accented code page 437 letter: a capital, or a small letter that
+// code page 437 has no capital for (è, â, ô: Open Food Facts' French names hold them).
 std::optional<char> PlainLetter(uint8_t code) {
   switch (code) {
     case 128:
       return 'C';
+    case 131:
+    case 133:
     case 142:
     case 143:
+    case 160:
       return 'A';
+    case 136:
+    case 137:
+    case 138:
     case 144:
       return 'E';
+    case 139:
+    case 140:
+    case 141:
+    case 161:
+      return 'I';
+    case 147:
+    case 149:
     case 153:
+    case 162:
       return 'O';
+    case 150:
+    case 151:
     case 154:
+    case 163:
       return 'U';
+    case 152:
+      return 'Y';
     case 165:
       return 'N';
     default:
@@ -154,13 +174,49 @@ std::string ReplacedWords(std::string_view text, WordPairs table) {
     size_t space = text.find(' ', start);
     if (space == std::string_view::npos) space = text.size();
     std::string_view word = text.substr(start, space - start);
+    // A bracket around the word stays around its other form: (INCLUDES HONEY BUNS).
+    const size_t open = word.find_first_not_of('(');
+    const size_t close = word.find_last_not_of(')');
+    std::string_view bare =
+        open == std::string_view::npos ? word : word.substr(open, close + 1 - open);
     for (const auto& [longForm, shortForm] : table)
-      if (word == longForm) word = shortForm;
+      if (bare == longForm) bare = shortForm;
     if (!out.empty()) out += ' ';
-    out += word;
+    if (open == std::string_view::npos) {
+      out += word;
+    } else {
+      out += word.substr(0, open);
+      out += bare;
+      out += word.substr(close + 1);
+    }
     start = space + 1;
   }
   return out;
 }
 
-}  // namespace nutrimap::usda
+void ForEachLine(std::string_view text, const std::function<void(std::string_view, int)>& each) {
+  int line = 0;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view row = text.substr(start, end - start);
+    start = end + 1;
+    if (!row.empty() && row.back() == '\r') row.remove_suffix(1);
+    each(row, ++line);
+  }
+}
+
+std::vector<std::string_view> SplitAt(std::string_view line, char separator) {
+  std::vector<std::string_view> fields;
+  size_t start = 0;
+  for (;;) {
+    const size_t at = line.find(separator, start);
+    fields.push_back(line.substr(start, at == std::string_view::npos ? at : at - start));
+    if (at == std::string_view::npos) break;
+    start = at + 1;
+  }
+  return fields;
+}
+
+}  // namespace nutrimap::tables

@@ -2,13 +2,14 @@
 // its comma parts, their words, and the word tables looked up in them.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-namespace nutrimap::usda {
+namespace nutrimap::tables {
 
 // A table of words and what each is written as instead (BEEF -> BF, TABLESPOON -> TBSP).
 using WordPairs = std::span<const std::pair<std::string_view, std::string_view>>;
@@ -32,12 +33,20 @@ std::string JoinWords(const std::vector<std::string>& words, size_t begin, size_
 // The words of a comma part outside its brackets.
 std::vector<std::string> PlainWordsOf(std::string_view part);
 
-// The text with every word that the table names written as the table says.
+// The text with every word that the table names written as the table says (a word in
+// brackets too).
 std::string ReplacedWords(std::string_view text, WordPairs table);
+
+// Calls each(row, number) for every line of a table's text, numbered from 1, without its end
+// (LF or CRLF); an empty line too, which the caller skips.
+void ForEachLine(std::string_view text, const std::function<void(std::string_view, int)>& each);
+
+// The fields of a line split at every separator (an empty line is one empty field).
+std::vector<std::string_view> SplitAt(std::string_view line, char separator);
 
 // The USDA text (UTF-8) in capitals and typable characters only, its comma parts squeezed:
 // an inch mark after a number becomes IN, > OVER, < UNDER, an accented capital its plain
 // letter, anything else a space.
 std::string CleanText(std::string_view utf8);
 
-}  // namespace nutrimap::usda
+}  // namespace nutrimap::tables

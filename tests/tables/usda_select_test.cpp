@@ -6,10 +6,10 @@
 #include <set>
 #include <string>
 
-#include "usda/select.h"
-#include "usda/subset.h"
+#include "tables/select.h"
+#include "tables/subset.h"
 
-namespace nutrimap::usda {
+namespace nutrimap::tables {
 namespace {
 
 // Four SR28 rows: a whiskey sour and the one made from a powder, which shortens to the same
@@ -45,4 +45,4 @@ TEST(UsdaSelection, FoodsDifferingOnlyInPortionAreToldApartOrOneKeepsTheText) {
 }
 
 }  // namespace
-}  // namespace nutrimap::usda
+}  // namespace nutrimap::tables

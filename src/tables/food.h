@@ -3,15 +3,17 @@
 //
 //  - A portion is the first household measure with a weight whose values fit the columns
 //    (kcal at most 999 and every gram value at most 9999 once rounded) and whose text names
-//    no brand and keeps the portion within 28 characters, else the second, else 100 g. The
+//    no brand and keeps the portion within 28 characters, else the next, else 100 g (or 100 g
+//    always, where the portions asked for are 100 g). The
 //    measure's text is taken up to its first comma or bracket, TABLESPOON and TEASPOON become
 //    TBSP and TSP, .5 becomes 1/2 (and the like); its weight is shown rounded (one decimal
 //    under 10 g, whole grams from 10 g).
 //  - Every value is the value per 100 g times the portion's exact grams / 100, rounded by
 //    ColumnTextFor (kcal whole; grams two decimals under 10, one under 100, whole from 100).
 //    A missing value is stored as 0.
-//  - The description is the cleaned USDA text (text.h), shortened where it must be
-//    (shorten.h), a space and the portion: BREAD, WHOLE-WHEAT, COMM. PREPARED (1 SLICE, 32G).
+//  - The description is the cleaned USDA text (text.h) in its one spelling (Spelled),
+//    shortened where it must be (shorten.h), a space and the portion: BREAD, WHOLE-WHEAT,
+//    COMM. PREPARED (1 SLICE, 32G).
 #pragma once
 
 #include <array>
@@ -21,11 +23,15 @@
 #include <string_view>
 #include <vector>
 
-#include "usda/shorten.h"
-#include "usda/subset.h"
+#include "tables/shorten.h"
+#include "tables/subset.h"
 
-namespace nutrimap::usda {
+namespace nutrimap::tables {
 
+// Which portion each food gets: a household measure where one fits, or 100 g.
+enum class PortionRule { Household, Hundred };
+
+// Measure2 stands for any measure after the first.
 enum class PortionFrom { Measure1, Measure2, Hundred };
 
 struct Food {
@@ -42,9 +48,17 @@ struct Food {
   bool partsPutBack = false;  // described again to tell it from a food of the same text
 };
 
-// The cleaned USDA description (UTF-8) with its name written as every name writes it
-// (kNameSpellings: BF, RND becomes BEEF, RND).
-std::string WithNameSpelled(std::string_view usda);
+// The cleaned USDA description (UTF-8) with every word in the one spelling the food file
+// uses: the name (the first comma part) as every name writes it (kNameSpellings: BF, RND
+// becomes BEEF, RND), the other parts in USDA's abbreviations (kAbbreviations: WITH SKIN
+// becomes W/ SKN) and their variants made one (kSpellingVariants: BNLS and BNLSS become
+// BNLESS), and in a food named BEEF its cuts in one spelling (kBeefWords: CHCK and CHK
+// become CHUCK, CHOC the grade CHOIC).
+std::string Spelled(std::string_view usda);
+
+// A word in the form a search compares: capitals, and USDA's abbreviation where it has one
+// (BREAST and BRST, BEEF and BF are the same word).
+std::string SearchForm(std::string_view word);
 
 // The stored description of a USDA description beside its portion, "(1 CUP, 244G)": cleaned,
 // its name spelled as above, shortened to fit, and the portion after a space.
@@ -55,7 +69,7 @@ struct Description {
 Description DescriptionFor(std::string_view usda, const std::string& portion);
 
 // The food as a record, or nothing when its description or values cannot make one.
-std::optional<Food> Convert(const SourceFood& source);
+std::optional<Food> Convert(const SourceFood& source, PortionRule rule = PortionRule::Household);
 
 // The description without its portion: what no two bundled foods may share.
 std::string TextOf(const Food& food);
@@ -75,4 +89,4 @@ bool NamesBrand(const std::string& upper);
 std::string GramsText(double grams);
 std::string MeasureText(std::string_view usda);
 
-}  // namespace nutrimap::usda
+}  // namespace nutrimap::tables

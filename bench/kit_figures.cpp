@@ -1,0 +1,118 @@
+// nutrimap-kit's figures for food files made from whole food tables: the time and the peak
+// memory of `import --from sr` over USDA SR21 as published (7,413 foods, ABBREV.txt and
+// WEIGHT.txt in build/sr21, put there by scripts/ensure-deps --bench) and of `usda` over the
+// whole SR28 table the program ships (8,790 foods). Each run is a child process of its own, so
+// its peak resident memory is its alone; beside them, a child that does nothing gives the
+// floor every process starts from.
+// Run: cmake -DNUTRIMAP_BENCH=ON -DCMAKE_BUILD_TYPE=Release, then bench/nutrimap_kit_figures
+// (--quick for one run of each).
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kit/command.h"
+#include "kit/table_import.h"
+
+namespace nutrimap::kit {
+namespace {
+
+const Command kImport = {"import", "", "usage: nutrimap-kit import --from sr|off NUTRDB FILE",
+                         nullptr};
+
+struct Figure {
+  double milliseconds;
+  long peakKiB;
+};
+
+// Runs the work in a child process: its wall time and peak resident memory.
+Figure InChild(const std::function<int()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(work());
+  int status = 0;
+  rusage usage{};
+  ::wait4(child, &status, 0, &usage);
+  const auto end = std::chrono::steady_clock::now();
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "kit_figures: a run failed (status %d)\n", status);
+    std::exit(1);
+  }
+  return {std::chrono::duration<double, std::milli>(end - start).count(), usage.ru_maxrss};
+}
+
+int Quietly(const std::function<int(CommandIo&)>& run) {
+  std::istringstream in;
+  std::ostringstream out;
+  std::ostringstream err;
+  CommandIo io{in, out, err};
+  const int status = run(io);
+  if (status != kDone) std::fprintf(stderr, "%s", err.str().c_str());
+  return status;
+}
+
+void Report(const char* what, int runs, const std::function<int()>& work) {
+  std::vector<Figure> figures;
+  for (int r = 0; r < runs; ++r) figures.push_back(InChild(work));
+  std::sort(figures.begin(), figures.end(),
+            [](const Figure& a, const Figure& b) { return a.milliseconds < b.milliseconds; });
+  long peak = 0;
+  for (const Figure& figure : figures) peak = std::max(peak, figure.peakKiB);
+  std::printf("%-44s %8.0f ms median (%.0f to %.0f, %d runs)  peak %6ld KiB\n", what,
+              figures[figures.size() / 2].milliseconds, figures.front().milliseconds,
+              figures.back().milliseconds, runs, peak);
+}
+
+int Main(int argc, char** argv) {
+  const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+  const int runs = quick ? 1 : 5;
+  const std::string sr21 = std::string(NUTRIMAP_SOURCE_DIR) + "/build/sr21";
+  const std::string table = std::string(NUTRIMAP_BINARY_DIR) + "/data/usda-sr28.table";
+  const std::string out =
+      (std::filesystem::temp_directory_path() / ("kit_figures." + std::to_string(::getpid())))
+          .string();
+
+  Report("a process that does nothing", runs, [] { return 0; });
+  Report("import --from sr, SR21 (7,413 foods)", runs, [&] {
+    return Quietly([&](CommandIo& io) {
+      return RunImportFrom(kImport, {"--from", "sr", out, sr21, "--force"}, io).value_or(1);
+    });
+  });
+  Report("import --from sr --portion 100g, SR21", runs, [&] {
+    return Quietly([&](CommandIo& io) {
+      return RunImportFrom(kImport, {"--from", "sr", out, sr21, "--portion", "100g", "--force"}, io)
+          .value_or(1);
+    });
+  });
+  Report("usda, the whole SR28 table (8,790 foods)", runs, [&] {
+    return Quietly([&](CommandIo& io) {
+      return RunKit({"usda", out, "--table", table, "--force"}, io);
+    });
+  });
+  Report("usda --limit 8790 --force (every food kept)", runs, [&] {
+    return Quietly([&](CommandIo& io) {
+      return RunKit({"usda", out, "--table", table, "--limit", "8790", "--force"}, io);
+    });
+  });
+  std::filesystem::remove(out);
+  std::printf("inputs: SR21 ABBREV.txt %ju + WEIGHT.txt %ju bytes; SR28 table %ju bytes\n",
+              std::filesystem::file_size(sr21 + "/ABBREV.txt"),
+              std::filesystem::file_size(sr21 + "/WEIGHT.txt"), std::filesystem::file_size(table));
+  return 0;
+}
+
+}  // namespace
+}  // namespace nutrimap::kit
+
+int main(int argc, char** argv) {
+  return nutrimap::kit::Main(argc, argv);
+}

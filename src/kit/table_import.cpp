@@ -1,0 +1,253 @@
+#include "kit/table_import.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <ostream>
+
+#include "food/food_import.h"
+#include "tables/off_table.h"
+#include "tables/select.h"
+#include "tables/sr_table.h"
+
+namespace nutrimap::kit {
+
+namespace {
+
+constexpr size_t kListReach = 2499;
+constexpr std::string_view kShippedTableName = "usda-sr28.table";
+
+struct Request {
+  std::vector<std::string> files;  // the food file, then the source's files
+  tables::Choice choice;
+  size_t limit = tables::kMaxFoods;
+  bool force = false;
+  std::string table;  // the shipped table's path, for usda
+};
+
+// The words of an option's value, split at commas and spaces.
+std::vector<std::string> ListOf(const std::string& text) {
+  std::vector<std::string> items;
+  std::string item;
+  for (char c : text + ",") {
+    if (c == ',' || c == ' ') {
+      if (!item.empty()) items.push_back(item);
+      item.clear();
+    } else {
+      item += c;
+    }
+  }
+  return items;
+}
+
+bool IsGroup(const std::string& group) {
+  const size_t digits = group.starts_with("-") ? 1 : 0;
+  return group.size() == digits + 2 && std::isdigit(static_cast<unsigned char>(group[digits])) &&
+         std::isdigit(static_cast<unsigned char>(group[digits + 1]));
+}
+
+// The request, or the usage error to state.
+struct Parsed {
+  Request request;
+  std::string problem;
+};
+Parsed Parse(const std::vector<std::string>& args, TableSource source) {
+  Parsed out;
+  Request& request = out.request;
+  for (size_t a = 0; a < args.size(); ++a) {
+    const std::string& arg = args[a];
+    const bool hasValue = a + 1 < args.size();
+    if (arg == "--force") {
+      request.force = true;
+    } else if (arg == "--portion" || arg == "--group" || arg == "--words" || arg == "--limit" ||
+               (arg == "--table" && source == TableSource::Shipped)) {
+      if (!hasValue) return {request, arg + " wants a value"};
+      const std::string& value = args[++a];
+      if (arg == "--portion") {
+        if (value != "household" && value != "100g")
+          return {request, "--portion is household or 100g, not " + value};
+        request.choice.portion =
+            value == "100g" ? tables::PortionRule::Hundred : tables::PortionRule::Household;
+      } else if (arg == "--group") {
+        if (source == TableSource::OpenFoodFacts)
+          return {request, "--group chooses USDA food groups, which Open Food Facts lacks"};
+        for (const std::string& group : ListOf(value)) {
+          if (!IsGroup(group)) return {request, "--group takes two-digit groups, not " + group};
+          request.choice.groups.push_back(group);
+        }
+      } else if (arg == "--words") {
+        for (const std::string& word : ListOf(value)) request.choice.words.push_back(word);
+      } else if (arg == "--limit") {
+        const std::optional<double> limit = ParseDecimal(value);
+        if (!limit || *limit < 1 || *limit != static_cast<double>(static_cast<size_t>(*limit)))
+          return {request, "--limit takes a whole number of foods, not " + value};
+        request.limit = static_cast<size_t>(*limit);
+      } else {
+        request.table = value;
+      }
+    } else if (arg.starts_with("--")) {
+      return {request, "no option " + arg};
+    } else {
+      request.files.push_back(arg);
+    }
+  }
+  const size_t wanted = source == TableSource::Shipped ? 1 : 2;
+  if (source == TableSource::Shipped && request.files.empty()) request.files.push_back("NUTRDB");
+  if (request.files.size() != wanted)
+    return {request, source == TableSource::Shipped ? "one food file at most"
+                                                    : "a food file and a table to read"};
+  request.choice.usda = source != TableSource::OpenFoodFacts;
+  return out;
+}
+
+// A whole file's bytes, or the reason it cannot be read.
+struct Read {
+  std::string bytes;
+  std::string problem;
+};
+Read ReadWhole(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return {{}, "is a folder"};
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {{}, std::strerror(errno)};
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return {{}, "cannot be read"};
+  return {std::move(bytes), {}};
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool Exists(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0;
+}
+
+// The file of the table the failure names and the foods read, or the failure.
+struct Sources {
+  std::vector<tables::SourceFood> foods;
+  std::string file;
+  std::string problem;
+};
+
+Sources ReadSources(TableSource source, const Request& request) {
+  Sources out;
+  std::string path = source == TableSource::Shipped ? request.table : request.files[1];
+  std::string weights;
+  if (source == TableSource::SrAscii) {
+    // A folder holds ABBREV.txt and WEIGHT.txt; beside an ABBREV.txt, WEIGHT.txt is used where
+    // it is.
+    const std::string folder = IsFolder(path) ? path + "/"
+                               : path.rfind('/') == std::string::npos
+                                   ? std::string()
+                                   : path.substr(0, path.rfind('/') + 1);
+    if (IsFolder(path)) path = folder + "ABBREV.txt";
+    if (Exists(folder + "WEIGHT.txt")) weights = folder + "WEIGHT.txt";
+  }
+  out.file = path;
+  const Read table = ReadWhole(path);
+  if (!table.problem.empty()) {
+    out.problem = table.problem;
+    return out;
+  }
+  try {
+    if (source == TableSource::OpenFoodFacts) {
+      out.foods = tables::ReadOffTable(table.bytes).foods;
+    } else if (source == TableSource::Shipped) {
+      out.foods = tables::ReadCompactTable(table.bytes);
+    } else {
+      out.foods = tables::ReadSrAbbrev(table.bytes);
+      if (!weights.empty()) {
+        out.file = weights;
+        const Read measures = ReadWhole(weights);
+        if (!measures.problem.empty()) {
+          out.problem = measures.problem;
+          return out;
+        }
+        tables::TakeWeights(out.foods, tables::ReadSrWeights(measures.bytes));
+        out.file = path;
+      }
+    }
+  } catch (const tables::TableError& error) {
+    out.problem = error.message;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string ShippedUsdaTable() {
+  char self[4096];
+  const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  if (length <= 0) return {};
+  const std::string program(self, static_cast<size_t>(length));
+  const std::string folder = program.substr(0, program.rfind('/') + 1);
+  const std::string name(kShippedTableName);
+  // Installed: bin/ beside share/nutrimap/. In the build folder: data/ beside the program, or
+  // beside the folder of a test program.
+  for (const std::string& candidate :
+       {folder + "../share/nutrimap/" + name, folder + "data/" + name, folder + "../data/" + name})
+    if (Exists(candidate)) return candidate;
+  return {};
+}
+
+int RunTableImport(const Command& command, TableSource source, const std::vector<std::string>& args,
+                   CommandIo& io) {
+  Parsed parsed = Parse(args, source);
+  if (!parsed.problem.empty()) return UsageError(command, parsed.problem, io);
+  Request& request = parsed.request;
+  if (source == TableSource::Shipped && request.table.empty()) {
+    request.table = ShippedUsdaTable();
+    if (request.table.empty())
+      return Failure(command, std::string(kShippedTableName),
+                     "not installed beside the bundled NUTRDB (--table names another)", io);
+  }
+  const std::string& out = request.files[0];
+  const Sources sources = ReadSources(source, request);
+  if (!sources.problem.empty()) return Failure(command, sources.file, sources.problem, io);
+
+  const tables::TableRecords chosen =
+      tables::RecordsOf(sources.foods, request.choice, request.limit);
+  if (chosen.records.empty())
+    return Failure(command, sources.file, "no food of the table is what was asked for", io);
+  if (chosen.records.size() > kListReach && !request.force)
+    return Failure(command, out,
+                   std::to_string(chosen.records.size()) +
+                       " foods, more than NUTRIMAP's list shows (2,499); --force writes them",
+                   io);
+  try {
+    WriteFoodFile(out, FoodFileBytes(chosen.records), request.force);
+  } catch (const FileReplaceError& error) {
+    if (error.error == EEXIST) return Failure(command, out, "exists; --force replaces it", io);
+    io.err << "nutrimap-kit " << command.name << ": " << error.what() << "\n";
+    return kFailed;
+  }
+  io.out << "nutrimap-kit " << command.name << ": wrote " << chosen.records.size() << " foods to "
+         << out << " (of " << chosen.eligible << " to choose from in " << sources.file << ")\n";
+  return kDone;
+}
+
+std::optional<int> RunImportFrom(const Command& import, const std::vector<std::string>& args,
+                                 CommandIo& io) {
+  const auto from = std::find(args.begin(), args.end(), "--from");
+  if (from == args.end()) return std::nullopt;
+  if (from + 1 == args.end()) return UsageError(import, "--from wants a format: sr or off", io);
+  const std::string& format = *(from + 1);
+  if (format != "sr" && format != "off")
+    return UsageError(import, "--from is sr or off, not " + format, io);
+  std::vector<std::string> rest(args.begin(), from);
+  rest.insert(rest.end(), from + 2, args.end());
+  return RunTableImport(import, format == "sr" ? TableSource::SrAscii : TableSource::OpenFoodFacts,
+                        rest, io);
+}
+
+}  // namespace nutrimap::kit

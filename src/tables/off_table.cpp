@@ -1,0 +1,102 @@
+#include "tables/off_table.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+
+#include "food/food_import.h"
+#include "tables/text.h"
+
+namespace nutrimap::tables {
+namespace {
+
+constexpr double kKilojoulesPerKcal = 4.184;
+
+// The columns read, in this order.
+enum Column : size_t {
+  kCode,
+  kName,
+  kKcal,
+  kKj,
+  kEnergy,
+  kFibre,
+  kCarbohydrate,
+  kFat,
+  kProtein,
+  kServing,
+  kServingGrams,
+  kColumns
+};
+constexpr std::array<std::string_view, kColumns> kColumnNames = {
+    "code",          "product_name", "energy-kcal_100g",   "energy-kj_100g",
+    "energy_100g",   "fiber_100g",   "carbohydrates_100g", "fat_100g",
+    "proteins_100g", "serving_size", "serving_quantity"};
+
+// A value of the export; one it does not give, or gives as no decimal number, is missing.
+std::optional<double> Value(std::string_view text) {
+  return text.empty() ? std::nullopt : ParseDecimal(text);
+}
+
+// The serving's name: serving_size up to its bracket, or 1 serving where that leaves only a
+// weight (40 g, 250 ml) or nothing.
+std::string ServingText(std::string_view size) {
+  std::string text(size.substr(0, size.find('(')));
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  const bool weightOnly = std::all_of(text.begin(), text.end(), [](char c) {
+    return (c >= '0' && c <= '9') || c == '.' || c == ',' || c == ' ' || c == 'g' || c == 'G' ||
+           c == 'm' || c == 'M' || c == 'l' || c == 'L';
+  });
+  return weightOnly ? "1 serving" : text;
+}
+
+}  // namespace
+
+OffTable ReadOffTable(std::string_view text) {
+  OffTable out;
+  std::array<size_t, kColumns> at;
+  at.fill(std::string_view::npos);
+  bool header = true;
+  ForEachLine(text, [&](std::string_view row, int) {
+    if (row.empty()) return;
+    const std::vector<std::string_view> fields = SplitAt(row, '\t');
+    if (header) {
+      for (size_t f = 0; f < fields.size(); ++f)
+        for (size_t c = 0; c < kColumns; ++c)
+          if (fields[f] == kColumnNames[c]) at[c] = f;
+      if (at[kName] == std::string_view::npos)
+        throw TableError{"line 1: no product_name column, not an Open Food Facts export"};
+      header = false;
+      return;
+    }
+    const auto field = [&](Column c) {
+      return at[c] < fields.size() ? fields[at[c]] : std::string_view();
+    };
+    SourceFood food;
+    food.ndb = std::string(field(kCode));
+    food.description = std::string(field(kName));
+    std::optional<double> kcal = Value(field(kKcal));
+    if (!kcal) {
+      std::optional<double> kj = Value(field(kKj));
+      if (!kj) kj = Value(field(kEnergy));
+      if (kj) kcal = *kj / kKilojoulesPerKcal;
+    }
+    const std::optional<double> fibre = Value(field(kFibre));
+    std::optional<double> carbohydrate = Value(field(kCarbohydrate));
+    if (carbohydrate && fibre) *carbohydrate += *fibre;
+    food.per100 = {kcal, fibre, carbohydrate, Value(field(kFat)), Value(field(kProtein))};
+    const bool anyValue = std::any_of(food.per100.begin(), food.per100.end(),
+                                      [](const std::optional<double>& v) { return v.has_value(); });
+    if (food.description.find_first_not_of(' ') == std::string::npos || !anyValue) {
+      ++out.leftOut;
+      return;
+    }
+    if (const std::optional<double> grams = Value(field(kServingGrams)))
+      food.measures.push_back({grams, ServingText(field(kServing))});
+    out.foods.push_back(std::move(food));
+  });
+  if (header) throw TableError{"line 1: no header, not an Open Food Facts export"};
+  return out;
+}
+
+}  // namespace nutrimap::tables

@@ -1,0 +1,30 @@
+// An Open Food Facts export: tab-separated text, a header line naming the columns, one
+// product a line. A product's values become those of a USDA food per 100 g:
+//  - carbohydrate as USDA gives it, "by difference", fibre included: Open Food Facts gives
+//    available carbohydrate (carbohydrates_100g, fibre not included, as food labels in
+//    Europe do), so its fibre is added to it;
+//  - energy in kcal: energy-kcal_100g, or where that is missing the energy in kJ
+//    (energy-kj_100g, else energy_100g, which the export gives in kJ) divided by 4.184;
+//  - fibre, fat and protein as given (fiber_100g, fat_100g, proteins_100g).
+// Its household measure is the serving (serving_quantity grams, named by serving_size up
+// to its bracket: "1 bar (40 g)" is 1 bar; a serving named only by its weight is 1 serving).
+// A product without a name or without any of the five values is left out.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "tables/sr_table.h"
+#include "tables/subset.h"
+
+namespace nutrimap::tables {
+
+struct OffTable {
+  std::vector<SourceFood> foods;
+  size_t leftOut = 0;  // products without a name or without values
+};
+
+// The products of the export's text. Throws TableError when the header lacks product_name.
+OffTable ReadOffTable(std::string_view text);
+
+}  // namespace nutrimap::tables

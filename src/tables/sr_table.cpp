@@ -1,0 +1,197 @@
+#include "tables/sr_table.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <utility>
+
+#include "food/food_import.h"
+#include "tables/text.h"
+
+namespace nutrimap::tables {
+namespace {
+
+constexpr std::string_view kCompactHeader = "~NUTRIMAP USDA TABLE~^1";
+
+[[noreturn]] void Fail(int line, const std::string& what) {
+  throw TableError{"line " + std::to_string(line) + ": " + what};
+}
+
+// Whether the text is well-formed UTF-8 (ASCII is).
+bool IsUtf8(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const size_t length = lead < 0x80           ? 1
+                          : (lead >> 5) == 0x6  ? 2
+                          : (lead >> 4) == 0xE  ? 3
+                          : (lead >> 3) == 0x1E ? 4
+                                                : 0;
+    if (length == 0 || i + length > text.size()) return false;
+    for (size_t k = 1; k < length; ++k)
+      if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2) return false;
+    i += length;
+  }
+  return true;
+}
+
+// USDA's files are ASCII, or Latin-1 where they are not (our compact table is UTF-8): each
+// byte above ASCII of a text that is not UTF-8 becomes its character in UTF-8.
+std::string Latin1ToUtf8(std::string_view text) {
+  if (IsUtf8(text)) return std::string(text);
+  std::string out;
+  for (char c : text) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code < 0x80) {
+      out += c;
+    } else {
+      out += static_cast<char>(0xC0 | (code >> 6));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+  }
+  return out;
+}
+
+// The fields of a line split at `^`, a field in `~` taken without them (a `^` inside is part
+// of it).
+std::vector<std::string> Fields(std::string_view row, int line) {
+  std::vector<std::string> fields;
+  size_t at = 0;
+  for (;;) {
+    std::string field;
+    if (at < row.size() && row[at] == '~') {
+      const size_t close = row.find('~', at + 1);
+      if (close == std::string_view::npos) Fail(line, "a ~ that is not closed");
+      field = Latin1ToUtf8(row.substr(at + 1, close - at - 1));
+      at = close + 1;
+      if (at < row.size() && row[at] != '^') Fail(line, "text after a closing ~");
+    } else {
+      const size_t caret = row.find('^', at);
+      field = std::string(row.substr(at, caret == std::string_view::npos ? caret : caret - at));
+      at = caret == std::string_view::npos ? row.size() : caret;
+    }
+    fields.push_back(std::move(field));
+    if (at >= row.size()) break;
+    ++at;  // past the ^
+    if (at == row.size()) {
+      fields.emplace_back();
+      break;
+    }
+  }
+  return fields;
+}
+
+std::optional<double> Number(const std::string& text, int line) {
+  if (text.empty()) return std::nullopt;
+  const std::optional<double> value = ParseDecimal(text);
+  if (!value) Fail(line, "\"" + text + "\" is not a number");
+  return value;
+}
+
+SourceFood FoodOf(const std::vector<std::string>& f, int line) {
+  if (f[0].empty() || f[1].empty()) Fail(line, "no NDB number or description");
+  SourceFood food;
+  food.ndb = f[0];
+  food.description = f[1];
+  return food;
+}
+
+// A measure's amount as a person writes it: 1, 1.5, .5 (which MeasureText makes 1/2).
+std::string AmountText(double amount) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.3f", amount);
+  std::string text = buffer;
+  while (text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
+  if (text.starts_with("0.")) text.erase(0, 1);
+  return text;
+}
+
+}  // namespace
+
+std::vector<SourceFood> ReadSrAbbrev(std::string_view text) {
+  std::vector<SourceFood> foods;
+  ForEachLine(text, [&](std::string_view row, int line) {
+    if (row.empty()) return;
+    const std::vector<std::string> f = Fields(row, line);
+    // The nine leading fields and the five trailing ones.
+    if (f.size() < 14) Fail(line, std::to_string(f.size()) + " fields, not an ABBREV.txt line");
+    SourceFood food = FoodOf(f, line);
+    // ABBREV's order is kcal 3, protein 4, fat 5, carbohydrate 7, fibre 8; the record's is
+    // kcal, fibre, carbohydrate, fat, protein.
+    food.per100 = {Number(f[3], line), Number(f[8], line), Number(f[7], line), Number(f[5], line),
+                   Number(f[4], line)};
+    const size_t m = f.size() - 5;
+    food.measures = {{Number(f[m], line), f[m + 1]}, {Number(f[m + 2], line), f[m + 3]}};
+    foods.push_back(std::move(food));
+  });
+  return foods;
+}
+
+std::map<std::string, std::vector<Measure>> ReadSrWeights(std::string_view text) {
+  std::map<std::string, std::vector<std::pair<double, Measure>>> bySequence;
+  ForEachLine(text, [&](std::string_view row, int line) {
+    if (row.empty()) return;
+    const std::vector<std::string> f = Fields(row, line);
+    if (f.size() < 5) Fail(line, std::to_string(f.size()) + " fields, not a WEIGHT.txt line");
+    const std::optional<double> sequence = Number(f[1], line);
+    const std::optional<double> amount = Number(f[2], line);
+    if (f[0].empty() || !sequence || !amount) Fail(line, "no NDB number, sequence or amount");
+    bySequence[f[0]].push_back({*sequence, {Number(f[4], line), AmountText(*amount) + " " + f[3]}});
+  });
+  std::map<std::string, std::vector<Measure>> weights;
+  for (auto& [ndb, measures] : bySequence) {
+    std::stable_sort(measures.begin(), measures.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [sequence, measure] : measures) weights[ndb].push_back(std::move(measure));
+  }
+  return weights;
+}
+
+void TakeWeights(std::vector<SourceFood>& foods,
+                 const std::map<std::string, std::vector<Measure>>& weights) {
+  for (SourceFood& food : foods) {
+    const auto found = weights.find(food.ndb);
+    if (found != weights.end()) food.measures = found->second;
+  }
+}
+
+std::string CompactTable(const std::vector<SourceFood>& foods) {
+  std::string out = std::string(kCompactHeader) + "\n";
+  const auto number = [&out](const std::optional<double>& value) {
+    out += '^';
+    if (!value) return;
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.10g", *value);
+    out += buffer;
+  };
+  for (const SourceFood& food : foods) {
+    out += "~" + food.ndb + "~^~" + food.description + "~";
+    for (const std::optional<double>& value : food.per100) number(value);
+    for (const Measure& measure : food.measures) {
+      if (!measure.grams) continue;  // a measure without its weight never makes a portion
+      number(measure.grams);
+      out += "^~" + measure.text + "~";
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+std::vector<SourceFood> ReadCompactTable(std::string_view text) {
+  if (!text.starts_with(std::string(kCompactHeader) + "\n"))
+    Fail(1, "not the compact USDA table of this program");
+  std::vector<SourceFood> foods;
+  ForEachLine(text, [&](std::string_view row, int line) {
+    if (line == 1 || row.empty()) return;
+    const std::vector<std::string> f = Fields(row, line);
+    if (f.size() < 7 || (f.size() - 7) % 2 != 0) Fail(line, "not a line of the compact table");
+    SourceFood food = FoodOf(f, line);
+    for (size_t k = 0; k < food.per100.size(); ++k) food.per100[k] = Number(f[2 + k], line);
+    for (size_t m = 7; m < f.size(); m += 2)
+      food.measures.push_back({Number(f[m], line), f[m + 1]});
+    foods.push_back(std::move(food));
+  });
+  return foods;
+}
+
+}  // namespace nutrimap::tables

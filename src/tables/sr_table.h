@@ -1,0 +1,45 @@
+// USDA's Standard Reference in its published ASCII form, and the compact form of it the
+// program ships. ABBREV.txt holds one food a line, its fields split by `^` and its text fields
+// in `~` (~09003~^~APPLES,RAW,WITH SKIN~^85.56^52^...); the first nine fields (number,
+// description, water, kcal, protein, fat, ash, carbohydrate by difference, fibre) and the last
+// five (two household measures, each a weight and its text, then the refuse) stand in the same
+// places in every release, whatever lies between them (51 fields in SR21, 53 in SR28).
+// WEIGHT.txt holds every household measure of a food, one a line: number, sequence, amount,
+// measure, grams (~09003~^1^1^~cup, quartered or chopped~^125^^).
+//
+// The compact table (`usda` reads it, installed beside the bundled NUTRDB) keeps only what a
+// food record needs, in the same notation: a first line naming it, then per food its number,
+// description, kcal, fibre, carbohydrate, fat and protein per 100 g, and its measures as
+// weight and text pairs (those with a weight: no other makes a portion).
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tables/subset.h"
+
+namespace nutrimap::tables {
+
+// A table that cannot be read: the line and what is wrong with it.
+struct TableError {
+  std::string message;
+};
+
+// The foods of an ABBREV.txt text, each with its two measures. Throws TableError.
+std::vector<SourceFood> ReadSrAbbrev(std::string_view text);
+
+// The measures of a WEIGHT.txt text by NDB number, each food's in its sequence order.
+// Throws TableError.
+std::map<std::string, std::vector<Measure>> ReadSrWeights(std::string_view text);
+
+// The foods with the measures of WEIGHT.txt in place of ABBREV's two, where it lists any.
+void TakeWeights(std::vector<SourceFood>& foods,
+                 const std::map<std::string, std::vector<Measure>>& weights);
+
+// The compact table of the foods, and the foods of a compact table (throws TableError).
+std::string CompactTable(const std::vector<SourceFood>& foods);
+std::vector<SourceFood> ReadCompactTable(std::string_view text);
+
+}  // namespace nutrimap::tables

@@ -1,0 +1,252 @@
+// Food tables of other sources made into food records: USDA's Standard Reference as
+// published (release 21, the data of Debian's gourmand package that scripts/ensure-deps puts
+// in build/sr21), the compact table of SR28 the program ships, and an Open Food Facts export.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "food/food_record.h"
+#include "tables/off_table.h"
+#include "tables/select.h"
+#include "tables/sr_table.h"
+#include "tables/subset.h"
+
+namespace nutrimap::tables {
+namespace {
+
+const std::string kSr21 = std::string(NUTRIMAP_BINARY_DIR) + "/../sr21/";
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_TRUE(in) << path << " (scripts/ensure-deps --tests puts USDA SR21 there)";
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The record of each description among the records, by its description without padding.
+std::map<std::string, std::string> ByDescription(const std::vector<std::string>& records) {
+  std::map<std::string, std::string> out;
+  for (const std::string& record : records) {
+    std::string description(DescriptionOf(record));
+    description.erase(description.find_last_not_of(' ') + 1);
+    out[description] = record;
+  }
+  return out;
+}
+
+struct Expected {
+  const char* description;
+  std::vector<std::string> columns;  // kcal, fibre, carbohydrate, fat, protein
+};
+
+void ExpectRecords(const std::vector<std::string>& records, const std::vector<Expected>& foods) {
+  const std::map<std::string, std::string> found = ByDescription(records);
+  for (const Expected& food : foods) {
+    const auto record = found.find(food.description);
+    ASSERT_NE(record, found.end()) << "missing: " << food.description;
+    std::vector<std::string> columns;
+    for (FoodColumn column : kFoodColumns) columns.emplace_back(FieldOf(record->second, column));
+    EXPECT_EQ(columns, food.columns) << food.description;
+  }
+}
+
+std::vector<SourceFood> Sr21() {
+  std::vector<SourceFood> foods = ReadSrAbbrev(FileText(kSr21 + "ABBREV.txt"));
+  TakeWeights(foods, ReadSrWeights(FileText(kSr21 + "WEIGHT.txt")));
+  return foods;
+}
+
+// ABBREV.txt lines of SR21 (51 fields) and SR28 (53): the leading nine and trailing five
+// fields are found in both; a ^ inside ~text~ is text.
+TEST(SrTable, ReadsTheFieldsOfEveryRelease) {
+  const std::string sr21 = "~09003~^~APPLES,RAW,WITH SKIN~^85.56^52^0.26^0.17^0.19^13.81^2.4" +
+                           std::string(37, '^') +
+                           "^125.00^~1 cup, quartered or chopped~^108.76^~1 cup, slices~^8\r\n";
+  const std::string sr28 = "~01001~^~BUTTER^WITH SALT~^15.87^717^0.85^81.11^2.11^0.06^0.0" +
+                           std::string(39, '^') + "^5.0^~1 pat~^^~~^0\n";
+  const std::vector<SourceFood> foods = ReadSrAbbrev(sr21 + sr28);
+  ASSERT_EQ(foods.size(), 2u);
+  EXPECT_EQ(foods[0].ndb, "09003");
+  EXPECT_EQ(foods[0].description, "APPLES,RAW,WITH SKIN");
+  // kcal, fibre, carbohydrate, fat, protein.
+  EXPECT_EQ(foods[0].per100[0], 52);
+  EXPECT_EQ(foods[0].per100[1], 2.4);
+  EXPECT_EQ(foods[0].per100[2], 13.81);
+  EXPECT_EQ(foods[0].per100[3], 0.17);
+  EXPECT_EQ(foods[0].per100[4], 0.26);
+  ASSERT_EQ(foods[0].measures.size(), 2u);
+  EXPECT_EQ(foods[0].measures[1].grams, 108.76);
+  EXPECT_EQ(foods[0].measures[1].text, "1 cup, slices");
+  EXPECT_EQ(foods[1].description, "BUTTER^WITH SALT");
+  EXPECT_EQ(foods[1].per100[1], 0.0);
+  EXPECT_FALSE(foods[1].measures[1].grams);
+}
+
+TEST(SrTable, RefusesWhatIsNoTableNamingTheLine) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"~01001~^~BUTTER~^1^2\n", "line 1: 4 fields, not an ABBREV.txt line"},
+      {"\n~01001~^~BUTTER\n", "line 2: a ~ that is not closed"},
+      {"~01001~^~BUTTER~^1^7O7^1^1^1^1^1^^^^^^\n", "line 1: \"7O7\" is not a number"},
+      {"~~^~BUTTER~^1^717^1^1^1^1^1^^^^^^\n", "line 1: no NDB number or description"},
+  };
+  for (const auto& [text, message] : cases) {
+    try {
+      ReadSrAbbrev(text);
+      ADD_FAILURE() << "read: " << text;
+    } catch (const TableError& error) {
+      EXPECT_EQ(error.message, message);
+    }
+  }
+}
+
+// WEIGHT.txt gives every measure, in its sequence order whatever the lines' order, its
+// amount as a person writes it (.5 cup, which the record shows as 1/2 CUP).
+TEST(SrTable, TakesEveryHouseholdMeasureInSequenceOrder) {
+  const auto weights = ReadSrWeights(
+      "~09003~^2^1^~cup slices~^109^60^6.953\r\n"
+      "~09003~^1^1^~cup, quartered or chopped~^125^^\r\n"
+      "~01001~^1^0.5^~cup~^113.5^^\r\n");
+  ASSERT_EQ(weights.at("09003").size(), 2u);
+  EXPECT_EQ(weights.at("09003")[0].text, "1 cup, quartered or chopped");
+  EXPECT_EQ(weights.at("09003")[1].grams, 109);
+  EXPECT_EQ(weights.at("01001")[0].text, ".5 cup");
+}
+
+// SR21's foods through the bundled file's rules, sampled: each one's values are USDA's
+// published SR21 values per 100 g (ABBREV.txt) times its portion's grams (WEIGHT.txt's first
+// measure that fits) / 100, rounded as the columns hold them.
+TEST(SrTable, Sr21ImportCarriesThePublishedValuesScaledToEachPortion) {
+  const std::vector<SourceFood> sr21 = Sr21();
+  EXPECT_EQ(sr21.size(), 7413u);
+  const TableRecords household = RecordsOf(sr21, {});
+  EXPECT_EQ(household.records.size(), kMaxFoods);
+  ExpectRecords(
+      household.records,
+      {
+          // 01009: 403 kcal, fibre 0, carb 1.28, fat 33.14, protein 24.9; 1 cup,
+          // diced, 132 g: 531.96, 0, 1.6896, 43.7448, 32.868.
+          {"CHEESE, CHEDDAR (1 CUP, 132G)", {"532", "   0", "1.69", "43.7", "32.9"}},
+          // 09003: 52, 2.4, 13.81, 0.17, 0.26; 1 cup, quartered, 125 g: 65, 3,
+          // 17.2625, .2125, .325 (half up).
+          {"APPLES, RAW, W/ SKN (1 CUP, 125G)", {" 65", "   3", "17.3", " .21", " .33"}},
+          // 18075: 247, 6.8, 41.29, 3.35, 12.95; 1 oz, 28.35 g: 70.0245, 1.9278,
+          // 11.705715, .949725, 3.671325.
+          {"BREAD, WHOLE-WHEAT, COMM. PREP (1 OZ, 28G)", {" 70", "1.93", "11.7", " .95", "3.67"}},
+          // 19296: 304, 0.2, 82.4, 0, 0.3; a cup of 339 g would be 1,031 kcal, so the
+          // tbsp of 21 g: 63.84, .042, 17.304, 0, .063.
+          {"HONEY (1 TBSP, 21G)", {" 64", " .04", "17.3", "   0", " .06"}},
+          // 11090: 34, 2.6, 6.64, 0.37, 2.82; WEIGHT.txt's cup chopped, 91 g (ABBREV
+          // says 90.93): 30.94, 2.366, 6.0424, .3367, 2.5662.
+          {"BROCCOLI, RAW (1 CUP CHOPPED, 91G)", {" 31", "2.37", "6.04", " .34", "2.57"}},
+          // 09040: 89, 2.6, 22.84, 0.33, 1.09; 1 cup, mashed, 225 g: 200.25, 5.85,
+          // 51.39, .7425, 2.4525.
+          {"BANANAS, RAW (1 CUP, 225G)", {"200", "5.85", "51.4", " .74", "2.45"}},
+      });
+  const TableRecords per100 = RecordsOf(sr21, {.portion = PortionRule::Hundred});
+  ExpectRecords(
+      per100.records,
+      {
+          {"CHEESE, CHEDDAR (100G)", {"403", "   0", "1.28", "33.1", "24.9"}},
+          {"HONEY (100G)", {"304", "  .2", "82.4", "   0", "  .3"}},
+          {"BREAD, WHOLE-WHEAT, COMM. PREP (100G)", {"247", " 6.8", "41.3", "3.35", "  13"}},
+      });
+}
+
+// The compact table holds what a record needs of every food, so reading it back gives the
+// same foods.
+TEST(SrTable, CompactTableReadsBackAsTheFoodsItHolds) {
+  std::vector<SourceFood> foods =
+      ReadSubset(FileText(std::string(NUTRIMAP_DATA_DIR) + "/usda_sr28_subset.tsv"));
+  foods.resize(300);
+  foods[1].measures.push_back({2.5, "1 pat, (1\" sq)"});
+  // A measure without a weight, which no portion can use, is not kept.
+  for (SourceFood& food : foods)
+    std::erase_if(food.measures, [](const Measure& m) { return !m.grams; });
+  const std::vector<SourceFood> back = ReadCompactTable(CompactTable(foods));
+  ASSERT_EQ(back.size(), foods.size());
+  for (size_t f = 0; f < foods.size(); ++f) {
+    EXPECT_EQ(back[f].ndb, foods[f].ndb);
+    EXPECT_EQ(back[f].description, foods[f].description);
+    EXPECT_EQ(back[f].per100, foods[f].per100) << foods[f].ndb;
+    ASSERT_EQ(back[f].measures.size(), foods[f].measures.size()) << foods[f].ndb;
+    for (size_t m = 0; m < foods[f].measures.size(); ++m) {
+      EXPECT_EQ(back[f].measures[m].grams, foods[f].measures[m].grams) << foods[f].ndb;
+      EXPECT_EQ(back[f].measures[m].text, foods[f].measures[m].text) << foods[f].ndb;
+    }
+  }
+  EXPECT_THROW(ReadCompactTable("~01001~^~BUTTER~\n"), TableError);
+}
+
+// What a user chooses of USDA's table: groups to take or leave out, words, a limit that keeps
+// the head of the bundled ranking.
+TEST(TableChoice, TakesTheGroupsWordsAndLimitAskedFor) {
+  const std::vector<SourceFood> sources =
+      ReadSubset(FileText(std::string(NUTRIMAP_DATA_DIR) + "/usda_sr28_subset.tsv"));
+  const auto kept = [&](const Choice& choice) {
+    const Candidates candidates = CandidatesOf(sources, choice);
+    std::vector<std::string> ndbs;
+    for (const Food* food : Select(candidates.foods).kept) ndbs.push_back(food->source->ndb);
+    return ndbs;
+  };
+  const std::vector<std::string> fish = kept({.groups = {"15"}});
+  EXPECT_GT(fish.size(), 200u);
+  for (const std::string& ndb : fish) EXPECT_EQ(UsdaGroupOf(ndb), "15") << ndb;
+
+  // Meat, poultry and fish left out: beef's later numbers (23) count with beef (13).
+  const std::vector<std::string> vegetarian =
+      kept({.groups = {"-05", "-07", "-10", "-13", "-15", "-17"}});
+  EXPECT_EQ(vegetarian.size(), kMaxFoods);
+  for (const std::string& ndb : vegetarian)
+    for (const char* meat : {"05", "07", "10", "13", "15", "17", "23"})
+      EXPECT_NE(ndb.substr(0, 2), meat) << ndb;
+
+  // Baby foods, which the bundled file leaves out, when asked for by their group.
+  EXPECT_GT(kept({.groups = {"03"}}).size(), 100u);
+
+  // Words anywhere, in either spelling: BREAST finds BRST.
+  const Candidates breasts = CandidatesOf(sources, {.words = {"chicken", "breast"}});
+  EXPECT_GT(breasts.foods.size(), 10u);
+  for (const Food& food : breasts.foods) {
+    EXPECT_NE(food.clean.find("CHICK"), std::string::npos) << food.clean;
+    EXPECT_NE(food.clean.find("BR"), std::string::npos) << food.clean;
+  }
+
+  // A limit keeps the head of the same ranking.
+  const Candidates every = CandidatesOf(sources, {});
+  const std::vector<const Food*> all = Select(every.foods).kept;
+  const std::vector<const Food*> head = Select(every.foods, 100).kept;
+  ASSERT_EQ(head.size(), 100u);
+  EXPECT_EQ(head, std::vector<const Food*>(all.begin(), all.begin() + 100));
+}
+
+// A small export in Open Food Facts' shape: kcal where given, else kJ / 4.184; carbohydrate
+// made USDA's (by difference) by adding the fibre; the serving as the household measure.
+TEST(OffTable, MakesRecordsWithUsdaCarbohydrateAndKcal) {
+  const OffTable table =
+      ReadOffTable(FileText(std::string(NUTRIMAP_FIXTURE_DIR) + "/off-export.tsv"));
+  EXPECT_EQ(table.foods.size(), 5u);
+  EXPECT_EQ(table.leftOut, 2u);  // one without a name, one without values
+  const Choice off{.usda = false};
+  ExpectRecords(RecordsOf(table.foods, off).records,
+                {
+                    // 400 kcal (not 1674 kJ / 4.184 = 400.1), fibre 5, carbohydrate 60 + 5,
+                    // fat 12, protein 6; the bar of 40 g.
+                    {"MUESLI BAR, APRICOT (1 BAR, 40G)", {"160", "   2", "  26", " 4.8", " 2.4"}},
+                    // No kcal: 1548 kJ / 4.184 = 369.98 kcal; carbohydrate 58.7 + 10.1; a
+                    // serving named by its weight only is 1 serving.
+                    {"ROLLED OATS (1 SERVING, 40G)", {"148", "4.04", "27.5", " 2.8", " 5.4"}},
+                    // Only energy_100g, in kJ: 556 / 4.184 = 132.9; no fibre to add; no serving.
+                    {"GREEK STYLE YOGHURT (100G)", {"133", "   0", "   4", "  10", " 4.1"}},
+                    // 292 kcal beside 1201 kJ (which would be 287); accents made plain.
+                    {"CREME FRAICHE EPAISSE (100G)", {"292", "   0", " 2.6", "  30", " 2.2"}},
+                });
+  ExpectRecords(RecordsOf(table.foods, {.portion = PortionRule::Hundred, .usda = false}).records,
+                {{"MUESLI BAR, APRICOT (100G)", {"400", "   5", "  65", "  12", "   6"}}});
+  EXPECT_THROW(ReadOffTable("code\tname\n1\tx\n"), TableError);
+}
+
+}  // namespace
+}  // namespace nutrimap::tables
