@@ -231,6 +231,47 @@ std::string PercentBars(const std::string& name, const TotalsAnalysis& analysis)
 
 // The diets side by side: each one's kcal as a column split by its energy shares, the kcal
 // target as a dashed line across.
+// The diets side by side against each target: for each value a group of columns, one a
+// diet and the mean last (darker), on a scale reaching past 100%, which a dashed line marks.
+std::string DaysPercentBars(const Report& report) {
+  constexpr int kHeight = 150, kTop = 10, kBar = 12, kGroupGap = 24, kLeft = 40, kNames = 64;
+  std::vector<std::pair<std::string, const TotalsAnalysis*>> columns;
+  for (const DietReport& diet : report.diets) columns.emplace_back(diet.name, &diet.analysis);
+  columns.emplace_back("MEAN", &report.mean);
+  double most = 150;
+  for (const auto& [name, analysis] : columns)
+    for (const Tenths& percent : analysis->percentOfTarget)
+      if (percent) most = std::max(most, *percent / 10.0 * 1.1);
+  const double scale = kHeight / most;
+  const int group = kBar * static_cast<int>(columns.size()) + kGroupGap;
+  const int width = kLeft + group * 5;
+  std::string svg = SvgOpen(width, kTop + kHeight + kNames + 20,
+                            "Percentage of each target reached by each diet side by side, and "
+                            "by the mean, 100% marked");
+  for (size_t k = 0; k < 5; ++k) {
+    const double x0 = kLeft + group * static_cast<double>(k);
+    for (size_t d = 0; d < columns.size(); ++d) {
+      const auto& [name, analysis] = columns[d];
+      const Tenths& percent = analysis->percentOfTarget[k];
+      const double h = percent ? *percent / 10.0 * scale : 0;
+      const double x = x0 + kBar * static_cast<double>(d);
+      svg +=
+          Rect(x, kTop + kHeight - h, kBar - 2, h, d + 1 == columns.size() ? "#333333" : "#9a9a9a",
+               name + ": " + std::string(kValueLabels[k]) + " " +
+                   (percent ? TenthsText(*percent) + "%" : "-") + " of target");
+      svg += "<text transform=\"translate(" + Number(x + kBar / 2.0 + 3) + " " +
+             Number(kTop + kHeight + 4) + ") rotate(90)\" style=\"font-size:9px\">" +
+             Escaped(name.substr(0, 10)) + "</text>";
+    }
+    svg += Text(x0 + kBar * static_cast<double>(columns.size()) / 2.0, kTop + kHeight + kNames + 14,
+                std::string(kValueLabels[k]), "middle");
+  }
+  const double mark = kTop + kHeight - 100 * scale;
+  svg += Line(kLeft - 4, mark, width - kGroupGap / 2.0, mark) +
+         Text(kLeft - 6, mark + 4, "100%", "end");
+  return svg + "</svg>";
+}
+
 std::string DaysEnergy(const Report& report) {
   constexpr int kHeight = 150, kTop = 16, kColumn = 64, kLeft = 50;
   const int width = std::max(400, kLeft + kColumn * static_cast<int>(report.diets.size()) + 20);
@@ -361,8 +402,7 @@ std::string ReportHtml(const ReportPage& page) {
     html += DaysTable(report);
     html += Figure("Energy of each diet", DaysEnergy(report)) + Legend();
     html += TargetsTable(report);
-    html +=
-        Figure("Percentage of each target, mean a diet", PercentBars("the mean diet", report.mean));
+    html += Figure("Percentage of each target, each diet and the mean", DaysPercentBars(report));
     html += "</section>";
   }
   for (size_t d = 0; d < report.diets.size(); ++d)
