@@ -1,9 +1,14 @@
 // How long F5 takes to print the food list with pause off: 2,400 foods (48 pages, 3,168
-// lines, one record read per food line), into the printer capture (the program's own work)
-// and into PRINTOUT.TXT through the real printer, which opens the file for every line.
+// lines, a page of foods read at a time), into the printer capture (the program's own work)
+// and into PRINTOUT.TXT through the real printer, which opens the file once and appends each
+// line with a write of its own; beside it, the same bytes written to the file in one go, the
+// least the printout could cost.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <string>
 
 #include "food/food_file.h"
 #include "food/food_printout.h"
@@ -50,6 +55,24 @@ void BM_PrintFoodListToPrintoutFile(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(out));
 }
 BENCHMARK(BM_PrintFoodListToPrintoutFile)->Unit(benchmark::kMillisecond);
+
+void BM_WriteTheSameBytesAtOnce(benchmark::State& state) {
+  PrintoutFixture f;
+  const std::filesystem::path out = f.folder.path() / "PRINTOUT.TXT";
+  {
+    FilePrinter printer(out.string());
+    f.Print(printer);
+  }
+  const std::string bytes = f.folder.Read("PRINTOUT.TXT");
+  for (auto _ : state) {
+    std::filesystem::remove(out);
+    const int fd = ::open(out.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    benchmark::DoNotOptimize(::write(fd, bytes.data(), bytes.size()));
+    ::close(fd);
+  }
+  state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_WriteTheSameBytesAtOnce)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace nutrimap

@@ -23,6 +23,7 @@
 #include "food/food_import.h"
 #include "food/food_list.h"
 #include "platform/file_replacement.h"
+#include "platform/write_target.h"
 
 namespace {
 
@@ -103,13 +104,6 @@ int FlushedOutput() {
   return 0;
 }
 
-bool SameFile(const std::string& a, const std::string& b) {
-  struct stat first {
-  }, second{};
-  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
 // Puts an export where the arguments say: names[1] (replaced in one step, and only with
 // --force when it exists) or, without it or for "-", standard output. The count says
 // what was written, for the report.
@@ -120,7 +114,9 @@ int WriteExport(const std::vector<std::string>& names, const std::string& csv, b
     return FlushedOutput();
   }
   const std::string& out = names[1];
-  if (SameFile(out, names[0])) return Failure(out + ": is the file being exported");
+  if (nutrimap::SameFile(out, names[0])) return Failure(out + ": is the file being exported");
+  if (const auto wrong = nutrimap::RefuseWriteTarget(out, nutrimap::GuardedFoodFiles(out)))
+    return Failure(wrong->message);
   if (IsFolder(out)) return Failure(out + ": " + std::strerror(EISDIR));
   if (!force && ::access(out.c_str(), F_OK) == 0) return Exists(out);
   try {
@@ -144,7 +140,7 @@ int ExportFoods(const std::vector<std::string>& names, bool force) {
   std::vector<std::string> records;
   try {
     nutrimap::FoodFile file;
-    file.Open(names[0]);
+    file.Open(names[0], nutrimap::FoodFile::Sharing::Shared, nutrimap::FoodFile::Access::ReadOnly);
     for (long n = 1; n < file.EndMarkerRecord; ++n) records.push_back(file.ReadFoodRecord(n));
   } catch (const nutrimap::FoodFileError& error) {
     return Failure(error.what());
@@ -216,6 +212,9 @@ int main(int argc, char** argv) {
   if (IsFolder(output)) return Failure(output + ": " + std::strerror(EISDIR));
   if (!force && ::access(output.c_str(), F_OK) == 0) return Exists(output);
 
+  // Held until the new file is in place: no NUTRIMAP starts on the old one meanwhile.
+  const nutrimap::FoodFileWriteLock lock(output);
+  if (!lock.Held()) return Failure(lock.Refusal());
   std::string text;
   if (!ReadAll(input, text))
     return Failure((input == "-" ? "standard input" : input) + ": " + std::strerror(errno));

@@ -1,4 +1,4 @@
-// The program entry: answers --help and --version, takes the folder's instance lock, builds
+// The program entry: answers --help and --version, takes the lock on the folder, builds
 // the real platform (terminal, wall clock, printout file), runs NUTRIMAP and gives the
 // terminal back to the shell. Every ending after the lock leaves through Leave(): the
 // terminal restored, the final screen left on it when it holds a message the user must
@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/run.h"
+#include "food/food_file_settings.h"
 #include "platform/file_printer.h"
 #include "platform/instance_lock.h"
 #include "platform/real_clock.h"
@@ -50,8 +51,6 @@ std::optional<int> AnswerArguments(int argc, char** argv) {
   return 1;
 }
 
-constexpr const char* kLockFile = "NUTRIMAP.LCK";
-
 // The one way out once the lock is held: gives the terminal back (when there is one), puts
 // the kept screen on the normal terminal and states the reason. The kept screen is written
 // even where the terminal has no alternate screen and the drawn one stays: the shell's
@@ -86,7 +85,7 @@ int Run() {
     return Leave(nullptr, Failure(error.what()));
   }
   nutrimap::WallClock clock([&terminal](std::chrono::milliseconds d) { terminal->Sleep(d); });
-  nutrimap::FilePrinter printer;
+  nutrimap::FilePrinter printer("PRINTOUT.TXT", nullptr, {std::string(nutrimap::FoodFileName)});
   nutrimap::Platform platform{*terminal, *terminal, *terminal, clock, printer};
   try {
     return Leave(&*terminal, nutrimap::RunNutrimap(platform, "."));
@@ -107,7 +106,8 @@ int main(int argc, char** argv) {
   // Under a file-size limit a write past it would end the program there and then, with the
   // terminal left raw; ignored, the write fails (EFBIG) and is reported like a full disk.
   std::signal(SIGXFSZ, SIG_IGN);
-  nutrimap::InstanceLock lock(kLockFile);
+  // The folder itself is locked: nothing is created, so a refused start leaves it as it was.
+  nutrimap::InstanceLock lock(".");
   if (!lock.Held()) {
     std::fprintf(stderr, "nutrimap: %s\n", lock.Refusal().c_str());
     return 1;

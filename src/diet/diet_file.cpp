@@ -5,13 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "diet/diet_list.h"
 #include "diet/diet_screen.h"
 #include "food/food_file.h"
 #include "food/food_file_endings.h"
 #include "food/food_file_settings.h"
+#include "platform/write_target.h"
 #include "ui/console.h"
 #include "ui/cp437.h"
 #include "ui/edit_field.h"
@@ -55,24 +55,34 @@ std::string SaveFailureText(const std::string& reason) {
   return text;
 }
 
-// Whether both paths lead, through whatever links, to one file that exists.
-bool SameFile(const std::filesystem::path& one, const std::filesystem::path& other) {
-  struct stat first {
-  }, second{};
-  return ::stat(one.c_str(), &first) == 0 && ::stat(other.c_str(), &second) == 0 &&
-         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+// Why the diet must not be saved under its name, before anything is written: a name
+// linked to the food file would put the diet in place of the only copy of the foods (or of
+// another folder's, in use); a file nobody may write is kept, as an editor keeps one; and a
+// folder that takes no new file takes no save.
+std::optional<std::string> SaveRefusal(const std::filesystem::path& folder,
+                                       const std::filesystem::path& path) {
+  const std::filesystem::path food = folder / FoodFileName;
+  if (const auto wrong = RefuseWriteTarget(path.string(), {food.string()}))
+    return wrong->kind == WriteRefusal::Kind::Guarded
+               ? "THE NAME LEADS TO THE FOODFILE " + std::string(FoodFileName)
+               : std::string("THE NAME LEADS TO A FOODFILE IN USE");
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 0222) == 0)
+    return "THE FILE IS READ-ONLY";
+  if (!FolderTakesNewFile(path.string()) && (errno == EACCES || errno == EROFS))
+    return "THE FOLDER IS READ-ONLY";
+  return std::nullopt;
 }
 
-// Saves the diet, or says why it could not. A diet name linked to the food file would put
-// the diet in place of the only copy of the foods: that is refused.
+// Saves the diet, or says why it could not.
 std::optional<std::string> SaveFailure(const std::filesystem::path& folder, const DietState& diet,
                                        const FileCalls& calls) {
   const std::filesystem::path path = DietFilePath(folder, diet.DietName);
-  if (SameFile(path, folder / FoodFileName)) return "THE NAME LEADS TO THE FOODFILE";
+  if (auto refusal = SaveRefusal(folder, path)) return refusal;
   try {
     WriteDietFile(path, diet, calls);
   } catch (const FileReplaceError& failure) {
-    return UpperCase437(std::strerror(failure.error));
+    return UpperCase437(failure.reason);
   }
   return std::nullopt;
 }

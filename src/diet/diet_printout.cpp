@@ -1,6 +1,7 @@
 #include "diet/diet_printout.h"
 
 #include "diet/diet_screen.h"
+#include "platform/seams.h"
 #include "ui/console.h"
 #include "ui/date_text.h"
 #include "ui/edit_field.h"
@@ -86,10 +87,13 @@ PrintDietOutcome PrintDiet(Console& console, Printer& printer, const Date& date,
   console.UseNormal();
   console.WriteAt(23, 11, " PLEASE WAIT " + StatusText(diet) + " BEING PRINTED OUT ");
   console.Show();
-  const bool printed = Send(printer, DietPage(diet, totals, date));
+  const PrintoutJob job(printer);
+  const bool printed = job.Refusal().empty() && Send(printer, DietPage(diet, totals, date));
   ClearRow23(console);
   if (!printed) {
-    ShowFramedMessage(console, 23, 22, kPrinterFailed);
+    // The framed message stands in the middle of the row: 8 columns of arrows around it.
+    const std::string_view reason = job.Refusal().empty() ? kPrinterFailed : job.Refusal();
+    ShowFramedMessage(console, 23, 36 - static_cast<int>(reason.size()) / 2, reason);
     Alert(console);
   }
   DrawDietKeyBar(console);

@@ -113,11 +113,9 @@ AddOutcome Finish(Console& console, AddOutcome outcome) {
 }  // namespace
 
 AddOutcome AddFood(Console& console, FoodFile& file, FoodListView& view) {
-  if (file.EndMarkerRecord - 1 >= kMostFoods) {
-    ClearRow24(console);
-    console.UsePrompt();
-    console.WriteAt(24, 1, kFullText);
-    Alert(console);
+  const char* refusal = file.ChangeRefusal();
+  if (refusal != nullptr || file.EndMarkerRecord - 1 >= kMostFoods) {
+    ReportChangeRefusal(console, refusal != nullptr ? refusal : kFullText);
     return Finish(console, AddOutcome::Refused);
   }
 

@@ -15,7 +15,7 @@ constexpr long kMostFoods = 2499;
 enum class AddOutcome {
   Added,
   Abandoned,  // an untouched description or no at the confirmation: nothing written
-  Refused,    // the food file already holds kMostFoods foods
+  Refused,    // the food file cannot be changed (ChangeRefusal) or holds kMostFoods foods
   Failed,     // the food file could not be changed; it is as it was
 };
 

@@ -1,7 +1,6 @@
 #include "food/food_change_failure.h"
 
-#include <cstring>
-
+#include "food/food_file.h"
 #include "food/food_record.h"
 #include "platform/file_replacement.h"
 #include "ui/console.h"
@@ -11,19 +10,27 @@
 namespace nutrimap {
 
 std::string ChangeFailureText(std::string_view notDone, const std::exception& failure) {
-  const auto* replace = dynamic_cast<const FileReplaceError*>(&failure);
-  const std::string cause =
-      InCapitals(replace != nullptr ? std::strerror(replace->error) : "IT COULD NOT BE READ");
-  std::string text = std::string(notDone) + ", THE FOODFILE IS UNCHANGED: " + cause;
+  std::string text;
+  if (dynamic_cast<const FoodFileRefusal*>(&failure) != nullptr) {
+    text = failure.what();
+  } else {
+    const auto* replace = dynamic_cast<const FileReplaceError*>(&failure);
+    text = std::string(notDone) + ", THE FOODFILE IS UNCHANGED: " +
+           InCapitals(replace != nullptr ? replace->reason : "IT COULD NOT BE READ");
+  }
   if (text.size() > 79) text.resize(79);
   return text;
 }
 
 void ReportChangeFailure(Console& console, std::string_view notDone,
                          const std::exception& failure) {
+  ReportChangeRefusal(console, ChangeFailureText(notDone, failure));
+}
+
+void ReportChangeRefusal(Console& console, std::string_view reason) {
   ClearRow24(console);
   console.UsePrompt();
-  console.WriteAt(24, 1, ChangeFailureText(notDone, failure));
+  console.WriteAt(24, 1, reason);
   Alert(console);
 }
 

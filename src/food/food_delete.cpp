@@ -17,6 +17,11 @@ DeleteOutcome DeleteFood(Console& console, FoodFile& file, FoodListView& view) {
   // Only a small file lets the bar reach the marker or the rows after it; there is no food
   // there, and deleting would leave EndMarkerRecord naming a food.
   if (h >= file.EndMarkerRecord) return DeleteOutcome::NoFood;
+  if (const char* refusal = file.ChangeRefusal()) {
+    ReportChangeRefusal(console, refusal);
+    DrawFoodKeyBar(console);
+    return DeleteOutcome::Refused;
+  }
 
   console.UseReverse();
   console.WriteAt(23, 1, file.ReadFoodRecord(h));

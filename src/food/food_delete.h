@@ -10,9 +10,10 @@ struct FoodListView;
 
 enum class DeleteOutcome {
   Deleted,
-  Kept,    // any answer but yes
-  NoFood,  // the bar stands on the marker or past the end of the file: nothing is asked
-  Failed,  // the food file could not be changed; it is as it was
+  Kept,     // any answer but yes
+  NoFood,   // the bar stands on the marker or past the end of the file: nothing is asked
+  Refused,  // the food file cannot be changed: nothing is asked, the reason stays on row 24
+  Failed,   // the food file could not be changed; it is as it was
 };
 
 DeleteOutcome DeleteFood(Console& console, FoodFile& file, FoodListView& view);

@@ -13,54 +13,79 @@
 #include <stdexcept>
 
 #include "food/food_file_settings.h"
+#include "platform/instance_lock.h"
 #include "platform/write_all.h"
+#include "platform/write_target.h"
 
 namespace nutrimap {
 
 FoodFile::~FoodFile() {
   if (fd_ >= 0) ::close(fd_);
-  if (lockFd_ >= 0) ::close(lockFd_);
 }
 
 namespace {
 
-// The lock of the program on a food file: ".NAME.lock" beside the file the path leads to,
-// so a second program is refused however it reaches the file, here or through a link from
-// another folder. The food file cannot carry the lock itself, since every change puts a new
-// file in its place. The lock file is never replaced nor removed. Returns the locked
-// descriptor, or -1 when no lock file can be made there: such a folder lets no program
-// change the food file either. Throws FoodFileInUse.
-int LockFoodFile(const std::string& path) {
-  std::string real = ResolveLinks(path);
-  const size_t slash = real.rfind('/');
-  const std::string lock = slash == std::string::npos
-                               ? "." + real + ".lock"
-                               : real.substr(0, slash + 1) + "." + real.substr(slash + 1) + ".lock";
-  const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) return -1;
-  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
-  ::close(fd);
-  if (char* resolved = ::realpath(path.c_str(), nullptr)) {
-    real = resolved;
-    std::free(resolved);
-  }
-  throw FoodFileInUse("another NUTRIMAP is already using the food file " + real);
+bool MayNotWrite(int error) {
+  return error == EACCES || error == EPERM || error == EROFS;
 }
 
 }  // namespace
 
-void FoodFile::Open(const std::string& path, Sharing sharing) {
-  path_ = path;
-  // Only a regular file gets a lock beside it: anything else is refused below, and a lock
-  // made beside it would be left in a folder that is not the user's (a link to /dev/null
-  // would leave /dev/.null.lock) or beside a food file that does not exist.
+FoodFileWriteLock::FoodFileWriteLock(const std::string& path) {
   struct stat target {};
-  if (sharing == Sharing::Exclusive && ::stat(path.c_str(), &target) == 0 &&
-      S_ISREG(target.st_mode))
-    lockFd_ = LockFoodFile(path);
-  // O_RDWR without O_CREAT: a missing food file is reported, never created.
-  fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (::stat(path.c_str(), &target) != 0 || !S_ISREG(target.st_mode)) return;
+  // Read-only is enough to lock, and a food file nobody may write is still replaced.
+  fd_ = OpenLockedFile(path, O_RDONLY | O_NONBLOCK);
+  if (fd_ >= 0) return;
+  if (errno == EWOULDBLOCK)
+    refusal_ = path + " is in use by a running NUTRIMAP";
+  else if (errno != ENOENT)
+    refusal_ = path + ": cannot lock it (" + std::strerror(errno) + ")";
+}
+
+FoodFileWriteLock::~FoodFileWriteLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::vector<std::string> GuardedFoodFiles(const std::string& target) {
+  std::vector<std::string> files{std::string(FoodFileName)};
+  try {
+    files.push_back(FolderOf(ResolveLinks(target)) + "/" + std::string(FoodFileName));
+  } catch (const FileReplaceError&) {
+    // a link chain that loops: the write itself is refused
+  }
+  return files;
+}
+
+void FoodFile::Open(const std::string& path, Sharing sharing, Access access) {
+  path_ = path;
+  // Only a regular file is locked: anything else is refused below as no food file.
+  struct stat target {};
+  locked_ = sharing == Sharing::Exclusive && ::stat(path.c_str(), &target) == 0 &&
+            S_ISREG(target.st_mode);
+  const auto open = [&](int flags) {
+    return locked_ ? OpenLockedFile(path, flags) : ::open(path.c_str(), flags | O_CLOEXEC);
+  };
+  // Without O_CREAT: a missing food file is reported, never created.
+  readOnly_ = access == Access::ReadOnly;
+  fd_ = open(readOnly_ ? O_RDONLY : O_RDWR);
+  if (fd_ < 0 && !readOnly_ && MayNotWrite(errno)) {
+    readOnly_ = true;
+    fd_ = open(O_RDONLY);
+  }
+  if (fd_ < 0 && errno == EWOULDBLOCK && locked_) {
+    std::string real = path;
+    if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+      real = resolved;
+      std::free(resolved);
+    }
+    throw FoodFileInUse("another NUTRIMAP is already using the food file " + real);
+  }
   if (fd_ < 0) throw FoodFileError(path + ": " + std::strerror(errno));
+  // Read alone, a folder opens where it would not for writing.
+  struct stat opened {};
+  if (::fstat(fd_, &opened) == 0 && S_ISDIR(opened.st_mode))
+    throw FoodFileError(path + ": " + std::strerror(EISDIR));
   const long records = RecordCount();
   // The last record's number: the length in records, a half rounded to the even neighbour,
   // so a few stray bytes after the last marker are ignored and a long partial record is not.
@@ -85,6 +110,10 @@ void FoodFile::Open(const std::string& path, Sharing sharing) {
     last = first - 1;
   }
   throw FoodFileError(path + ": holds no food, only end-of-data markers");
+}
+
+bool FoodFile::ReadOnly() const {
+  return readOnly_ || !FolderTakesNewFile(path_);
 }
 
 long FoodFile::RecordCount() const {
@@ -154,28 +183,38 @@ long FoodFile::InsertionPlace(std::string_view record) {
 }
 
 // A change copies the file the program holds open. When another program has put a new file
-// under the name meanwhile (nutrimap-mkdb --force, say), that copy would put the old foods
-// back over the new ones, so the change is refused and the new file left alone.
-void FoodFile::CheckStillTheFile() const {
-  struct stat named {};
+// under the name meanwhile (a copy, a move), that copy would put the old foods back over the
+// new ones, so the change is refused and the new file left alone.
+const char* FoodFile::ChangeRefusal() const {
+  if (ReadOnly()) return kFoodFileReadOnly;
   struct stat held {};
-  if (::stat(path_.c_str(), &named) != 0 || ::fstat(fd_, &held) != 0 ||
-      named.st_dev != held.st_dev || named.st_ino != held.st_ino)
-    throw FoodFileError("the food file was replaced by another program: start again");
+  if (::fstat(fd_, &held) == 0 && held.st_nlink > 1) return kFoodFileLinked;
+  return nullptr;
 }
 
-// Goes on with the new file: its descriptor replaces the old one.
-void FoodFile::TakeOver(FileReplacement& replacement) {
-  const int fd = replacement.ReleaseDescriptor();
+void FoodFile::CheckChangeable() const {
+  if (const char* refusal = ChangeRefusal()) throw FoodFileRefusal(refusal);
+  const std::optional<FileIdentity> held = IdentityOf(fd_);
+  if (!held || held != IdentityOf(path_)) throw FoodFileRefusal(kFoodFileReplaced);
+}
+
+// Puts the new file in place and goes on with it: its descriptor, locked before the file
+// took the name when the program holds the lock, replaces the old one, whose lock goes with
+// it.
+void FoodFile::Commit(FileReplacement& replacement) {
+  if (locked_)
+    replacement.CommitLocked();
+  else
+    replacement.Commit();
   ::close(fd_);
-  fd_ = fd;
+  fd_ = replacement.ReleaseDescriptor();
   ++changes_;
 }
 
 long FoodFile::InsertFoodRecord(std::string_view text) {
   std::string record(text.substr(0, kRecord));
   record.resize(kRecord, ' ');
-  CheckStillTheFile();
+  CheckChangeable();
   const long m = EndMarkerRecord;
   const long p = InsertionPlace(record);
   const off_t length = ByteLength();
@@ -188,8 +227,7 @@ long FoodFile::InsertFoodRecord(std::string_view text) {
   next.Write(record);
   next.CopyFrom(fd_, offset(p), offset(m + 1) - offset(p));
   if (length > offset(m + 2)) next.CopyFrom(fd_, offset(m + 2), length - offset(m + 2));
-  next.Commit();
-  TakeOver(next);
+  Commit(next);
   EndMarkerRecord = m + 1;
   return p;
 }
@@ -197,7 +235,7 @@ long FoodFile::InsertFoodRecord(std::string_view text) {
 void FoodFile::DeleteFoodRecord(long h) {
   const long m = EndMarkerRecord;
   if (h < 1 || h >= m) throw std::out_of_range("record " + std::to_string(h) + " is no food");
-  CheckStillTheFile();
+  CheckChangeable();
   const off_t length = ByteLength();
   const auto offset = [](long n) { return static_cast<off_t>(n - 1) * kRecord; };
 
@@ -207,8 +245,7 @@ void FoodFile::DeleteFoodRecord(long h) {
   next.CopyFrom(fd_, 0, offset(h));
   next.CopyFrom(fd_, offset(h + 1), offset(m + 1) - offset(h + 1));
   next.CopyFrom(fd_, offset(m), length - offset(m));
-  next.Commit();
-  TakeOver(next);
+  Commit(next);
   EndMarkerRecord = m - 1;
 }
 

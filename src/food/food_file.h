@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/file_replacement.h"
 
@@ -22,6 +23,37 @@ struct FoodFileInUse : FoodFileError {
   using FoodFileError::FoodFileError;
 };
 
+// A change refused before anything was written; the text is the user's message as it is.
+struct FoodFileRefusal : FoodFileError {
+  using FoodFileError::FoodFileError;
+};
+inline constexpr const char* kFoodFileReadOnly = "THE FOODFILE IS READ-ONLY";
+inline constexpr const char* kFoodFileLinked = "THE FOODFILE HAS MORE THAN ONE NAME (A HARD LINK)";
+inline constexpr const char* kFoodFileReplaced =
+    "THE FOODFILE WAS REPLACED BY ANOTHER PROGRAM: START AGAIN";
+
+// The lock a writer of a whole food file (nutrimap-mkdb) takes while it writes: the one a
+// running program holds, on the file the path leads to, when there is one. A missing file
+// needs none: the new file is locked under its temporary name until it is in place.
+class FoodFileWriteLock {
+ public:
+  explicit FoodFileWriteLock(const std::string& path);
+  ~FoodFileWriteLock();
+  FoodFileWriteLock(const FoodFileWriteLock&) = delete;
+  FoodFileWriteLock& operator=(const FoodFileWriteLock&) = delete;
+  bool Held() const { return refusal_.empty(); }
+  // "NUTRDB is in use by a running NUTRIMAP", or why the file could not be locked.
+  const std::string& Refusal() const { return refusal_; }
+
+ private:
+  int fd_ = -1;
+  std::string refusal_;
+};
+
+// The food files a write to target must never land on: the one of the folder the program
+// works in and the one of the folder target leads into.
+std::vector<std::string> GuardedFoodFiles(const std::string& target);
+
 class FoodFile {
  public:
   FoodFile() = default;
@@ -30,15 +62,28 @@ class FoodFile {
   FoodFile& operator=(const FoodFile&) = delete;
 
   // Whether the opening keeps other programs off the file. The program does: two programs
-  // would replace the file under each other. The lock is the file ".NUTRDB.lock" beside the
-  // food file that the path leads to. Readers such as tests need not lock.
+  // would replace the file under each other. The lock is on the food file's own descriptor
+  // (platform/instance_lock.h), and every new file a change puts in its place is locked
+  // before it takes the name. Readers such as tests need not lock.
   enum class Sharing { Shared, Exclusive };
+  // Writable opens for writing where it may and for reading alone where it may not (the
+  // file's mode, a read-only mount); ReadOnly never writes.
+  enum class Access { Writable, ReadOnly };
 
-  // Opens the file for reading and writing and finds EndMarkerRecord. A missing file is not
-  // created. Throws FoodFileError when the file is missing, empty, has no food or does not
-  // end with the marker; with Exclusive, FoodFileInUse when another program holds the same
-  // file, through whatever path or link.
-  void Open(const std::string& path, Sharing sharing = Sharing::Shared);
+  // Opens the file and finds EndMarkerRecord. A missing file is not created. Throws
+  // FoodFileError when the file is missing, empty, has no food or does not end with the
+  // marker; with Exclusive, FoodFileInUse when another program holds the same file, through
+  // whatever path or link.
+  void Open(const std::string& path, Sharing sharing = Sharing::Shared,
+            Access access = Access::Writable);
+
+  // Whether the foods cannot be changed: the file was opened for reading alone, or its
+  // folder takes no new file (a change makes one there).
+  bool ReadOnly() const;
+  // Why no change may be made, as the user is told it (kFoodFileReadOnly, or kFoodFileLinked
+  // for a file with more than one name: a change's new file would take only one of them and
+  // part the foods of the names without a word); nullptr when changes may be made.
+  const char* ChangeRefusal() const;
 
   // Record n (from 1); a record past the end reads as 80 zero bytes. Kept as LastRecord().
   std::string ReadFoodRecord(long n);
@@ -52,7 +97,9 @@ class FoodFile {
   // the marker up one and returns the food's record number. The new file is built beside
   // the old one and renamed over it, so a crash leaves the whole old or the whole new file;
   // its bytes are those that moving the records in place would give. On failure
-  // (FileReplaceError, FoodFileError) the file and EndMarkerRecord are unchanged.
+  // (FileReplaceError, FoodFileError) the file and EndMarkerRecord are unchanged; a file that
+  // is read-only, or that another program put in place of the one opened, is refused
+  // (FoodFileRefusal).
   long InsertFoodRecord(std::string_view record);
   // Removes food h (1 <= h < EndMarkerRecord): the records after it, up to and including
   // the marker, move down one; the file keeps its length and ends with one more marker
@@ -77,12 +124,13 @@ class FoodFile {
   std::string ReadRecords(long first, long count);
   long InsertionPlace(std::string_view record);
   off_t ByteLength() const;
-  void CheckStillTheFile() const;
-  void TakeOver(FileReplacement& replacement);
+  void CheckChangeable() const;
+  void Commit(FileReplacement& replacement);
 
   std::string path_;
   int fd_ = -1;
-  int lockFd_ = -1;
+  bool locked_ = false;    // fd_ holds the program's lock on the file
+  bool readOnly_ = false;  // fd_ is open for reading alone
   std::string lastRecord_;
   long changes_ = 0;
 };

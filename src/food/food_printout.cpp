@@ -1,6 +1,8 @@
 #include "food/food_printout.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "food/food_file.h"
 #include "food/food_file_endings.h"
@@ -48,33 +50,37 @@ bool ContinueWithPage(Console& console) {
 }
 
 // Line l (1 to 66) of a page: the title, two empty lines, the heading over the record's
-// columns, a rule, the 51 records from first (empty at or past the marker), a rule, and
-// empty lines to the end.
-std::string PageLine(FoodFile& file, long first, long page, const Date& date, int l) {
+// columns, a rule, the page's records (`foods`, up to 51 of them, 80 bytes each; a line past
+// them is empty), a rule, and empty lines to the end.
+std::string PageLine(std::string_view foods, long page, const Date& date, int l) {
   constexpr int kFirstFoodLine = 6;
   constexpr int kLastFoodLine = kFirstFoodLine + kFoodsPerPage - 1;
+  constexpr size_t kRecord = 80;
   if (l == 1)
     return "NUTRIMAP FOODLIST PRINTOUT" + std::string(19, ' ') + DateText(date) +
            "       PAGE NO:" + SpacedNumber(page);
   if (l == 4) return "Food Type" + std::string(48, ' ') + "Cal Fibr Carb  Fat Prot";
   if (l == kFirstFoodLine - 1 || l == kLastFoodLine + 1) return kRule;
   if (l < kFirstFoodLine || l > kLastFoodLine) return "";
-  const long record = first + (l - kFirstFoodLine);
-  return record < file.EndMarkerRecord ? file.ReadFoodRecord(record) : "";
+  const size_t at = static_cast<size_t>(l - kFirstFoodLine) * kRecord;
+  return at < foods.size() ? std::string(foods.substr(at, kRecord)) : "";
 }
 
-// Stops at the first line the printer refuses.
+// The page's foods are read in one go, before its first line; stops at the first line the
+// printer refuses.
 bool PrintPage(Printer& printer, FoodFile& file, long first, long page, const Date& date) {
+  const std::string foods =
+      file.ReadFoodRecords(first, std::min<long>(kFoodsPerPage, file.EndMarkerRecord - first));
   for (int l = 1; l <= kPageLines; ++l)
-    if (!printer.PrintLine(PageLine(file, first, page, date, l))) return false;
+    if (!printer.PrintLine(PageLine(foods, page, date, l))) return false;
   return true;
 }
 
 // The message stays for the length of the alert; the prompt of the food screen replaces it.
-void ReportPrinterFailure(Console& console) {
+void ReportPrinterFailure(Console& console, const std::string& reason) {
   ClearRow23(console);
   console.UseWarning();
-  console.WriteAt(23, 15, " PRINTER ERROR - THE PRINTOUT COULD NOT BE WRITTEN ");
+  console.WriteAt(23, 15, " PRINTER ERROR - " + reason + " ");
   Alert(console);
   ClearRow23(console);
 }
@@ -93,6 +99,13 @@ FoodPrintout PrintFoodList(Console& console, FoodFile& file, Printer& printer, C
   }
   console.EmptyKeyboard();
   VerifyMarkerSum(console, file);
+  // Refused before the next question: no answer could make the printout go out.
+  const PrintoutJob job(printer);
+  if (!job.Refusal().empty()) {
+    ReportPrinterFailure(console, job.Refusal());
+    DrawFoodKeyBar(console);
+    return FoodPrintout::PrinterFailed;
+  }
   const bool pause = Ask(console, 19, " PAUSE BETWEEN PAGES ? (Y/N) ", 47) == "Y";
 
   FoodPrintout outcome = FoodPrintout::Printed;
@@ -103,7 +116,7 @@ FoodPrintout PrintFoodList(Console& console, FoodFile& file, Printer& printer, C
       break;
     }
     if (!PrintPage(printer, file, first, page, clock.Today())) {
-      ReportPrinterFailure(console);
+      ReportPrinterFailure(console, "THE PRINTOUT COULD NOT BE WRITTEN");
       outcome = FoodPrintout::PrinterFailed;
       break;
     }

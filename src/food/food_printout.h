@@ -1,6 +1,6 @@
 // F5 on the FOODFILE screen: prints the whole food file, 51 foods to a page of 66 lines, each
 // page headed by the date and its number. Asks first whether to print and whether to pause
-// before each page; reads one record per printed line, straight from the food file.
+// before each page; reads a page's foods at a time, straight from the food file.
 #pragma once
 
 namespace nutrimap {

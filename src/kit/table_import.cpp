@@ -12,6 +12,7 @@
 #include <optional>
 #include <ostream>
 
+#include "food/food_file.h"
 #include "food/food_import.h"
 #include "tables/off_table.h"
 #include "tables/select.h"
@@ -224,6 +225,9 @@ int RunTableImport(const Command& command, TableSource source, const std::vector
                    std::to_string(chosen.records.size()) +
                        " foods, more than NUTRIMAP's list shows (2,499); --force writes them",
                    io);
+  // Held until the new file is in place: no NUTRIMAP starts on the old one meanwhile.
+  const FoodFileWriteLock lock(out);
+  if (!lock.Held()) return Failure(command, out, lock.Refusal(), io);
   try {
     WriteFoodFile(out, FoodFileBytes(chosen.records), request.force);
   } catch (const FileReplaceError& error) {

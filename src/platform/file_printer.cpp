@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "platform/write_target.h"
 #include "ui/cp437.h"
 
 namespace nutrimap {
@@ -36,30 +37,75 @@ bool AppendWhole(int fd, const std::string& line, WriteCall write) {
   }
 }
 
+// What the user is told of a printout file that must not be written to, by its name alone.
+std::string RefusalText(const std::string& path, const WriteRefusal& refusal) {
+  const size_t slash = path.rfind('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  return UpperCase437(name) + (refusal.kind == WriteRefusal::Kind::Guarded
+                                   ? " LEADS TO THE FOODFILE"
+                                   : " LEADS TO A FOODFILE IN USE");
+}
+
 }  // namespace
 
-FilePrinter::FilePrinter(std::string path, WriteCall write)
-    : path_(std::move(path)), write_(write != nullptr ? write : ::write) {}
+FilePrinter::FilePrinter(std::string path, WriteCall write, std::vector<std::string> guarded)
+    : path_(std::move(path)),
+      write_(write != nullptr ? write : ::write),
+      guarded_(std::move(guarded)) {}
 
-bool FilePrinter::PrintLine(const std::string& cp437) {
-  const std::string line = Cp437ToUtf8(cp437) + "\n";
-  // Opened for each line, so the file may be looked at, moved or deleted between printouts.
+FilePrinter::~FilePrinter() {
+  EndPrintout();
+}
+
+int FilePrinter::Open(bool& regular) const {
   // Opening does not wait: a pipe in the file's place that nobody reads would hold the
   // program there for good, so it is a printer that is not ready. Writing may wait again.
   const int fd =
       ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
-  if (fd < 0) return false;
+  if (fd < 0) return -1;
   const int flags = ::fcntl(fd, F_GETFL);
-  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+  // Looked at again once opened: a link put in the file's place since cannot lead elsewhere.
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
+      RefuseWriteTarget(fd, path_, guarded_)) {
     ::close(fd);
-    return false;
+    return -1;
+  }
+  struct stat kind {};
+  regular = ::fstat(fd, &kind) == 0 && S_ISREG(kind.st_mode);
+  return fd;
+}
+
+std::string FilePrinter::BeginPrintout() {
+  EndPrintout();
+  inPrintout_ = true;
+  // Looked at by name, so a refused printout creates no file; the file is opened at the
+  // first line, so a printout given up before it creates none either.
+  const std::optional<WriteRefusal> refusal = RefuseWriteTarget(path_, guarded_);
+  return refusal ? RefusalText(path_, *refusal) : std::string();
+}
+
+void FilePrinter::EndPrintout() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  inPrintout_ = false;
+}
+
+bool FilePrinter::PrintLine(const std::string& cp437) {
+  const std::string line = Cp437ToUtf8(cp437) + "\n";
+  int fd = fd_;
+  bool regular = regular_;
+  if (fd < 0) {
+    fd = Open(regular);
+    if (fd < 0) return false;
+    if (inPrintout_) {
+      fd_ = fd;
+      regular_ = regular;
+    }
   }
   // A device or a pipe in the file's place cannot be cut back; it takes the line in parts.
-  struct stat kind {};
-  bool ok = ::fstat(fd, &kind) == 0 && S_ISREG(kind.st_mode)
-                ? AppendWhole(fd, line, write_)
-                : WriteAll(fd, line.data(), line.size(), write_);
-  if (::close(fd) != 0) ok = false;
+  bool ok =
+      regular ? AppendWhole(fd, line, write_) : WriteAll(fd, line.data(), line.size(), write_);
+  if (!inPrintout_ && ::close(fd) != 0) ok = false;
   return ok;
 }
 

@@ -1,13 +1,17 @@
 // The printer: every printed line is appended, as UTF-8 and ended by a line break, to a
 // text file in the current directory (PRINTOUT.TXT), which stands in for the PC's printer.
-// A line goes into the file whole or not at all: it is written with one append, and a line
-// the file took only in part (a full disk, a file-size limit) is cut off again, so that
-// after a failure or a kill the file holds its old content and whole printed lines. (The
-// one opening left is the kernel's: a kill that lands while it copies a line across a page
-// boundary of the file can stop the copy there.)
+// A printout opens the file once for all its lines; a line printed outside a printout opens
+// it for that line alone. A line goes into the file whole or not at all: it is written with
+// one append, and a line the file took only in part (a full disk, a file-size limit) is cut
+// off again, so that after a failure or a kill the file holds its old content and whole
+// printed lines. (The one opening left is the kernel's: a kill that lands while it copies a
+// line across a page boundary of the file can stop the copy there.) The file is never one
+// the printer guards (the food file) nor a food file a program holds locked, through
+// whatever link leads there.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/seams.h"
 #include "platform/write_all.h"
@@ -17,18 +21,31 @@ namespace nutrimap {
 class FilePrinter : public Printer {
  public:
   // The write call is a parameter so that tests can put a filling disk in its place.
-  explicit FilePrinter(std::string path = "PRINTOUT.TXT", WriteCall write = nullptr);
+  explicit FilePrinter(std::string path = "PRINTOUT.TXT", WriteCall write = nullptr,
+                       std::vector<std::string> guarded = {});
+  ~FilePrinter() override;
+  FilePrinter(const FilePrinter&) = delete;
+  FilePrinter& operator=(const FilePrinter&) = delete;
 
+  // A printout's lines go through one opening of the file, made at its first line; a file
+  // that must not be written to is refused.
+  std::string BeginPrintout() override;
+  void EndPrintout() override;
   // False when the line could not be written whole (and nothing of it stays in the file).
   bool PrintLine(const std::string& cp437) override;
-  // The file has no margin to break lines at, so the width is only kept.
-  void SetWidth(int width) override { width_ = width; }
-  int Width() const { return width_; }
+  // The file has no margin to break lines at, so the width means nothing here.
+  void SetWidth(int) override {}
 
  private:
+  // The descriptor for appending, or -1 also when the file must not be written to.
+  int Open(bool& regular) const;
+
   std::string path_;
   WriteCall write_;
-  int width_ = 80;
+  std::vector<std::string> guarded_;
+  bool inPrintout_ = false;
+  int fd_ = -1;           // open for the printout under way
+  bool regular_ = false;  // fd_ is a regular file, whose lines can be cut back
 };
 
 }  // namespace nutrimap

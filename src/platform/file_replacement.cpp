@@ -27,6 +27,13 @@ int RealLink(const char* from, const char* to) {
   return ::link(from, to);
 }
 
+std::string NameOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -34,12 +41,20 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-std::string NameOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+bool FolderTakesNewFile(const std::string& target) {
+  std::string folder;
+  try {
+    folder = FolderOf(ResolveLinks(target));
+  } catch (const FileReplaceError& failure) {
+    errno = failure.error;
+    return false;
+  }
+  // AT_EACCESS: the rights the process has, as the creation of the file will meet them.
+  return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
-}  // namespace
+FileReplaceError::FileReplaceError(const std::string& message, int errorNumber)
+    : FileReplaceError(message, errorNumber, std::strerror(errorNumber)) {}
 
 std::string ResolveLinks(const std::string& path) {
   std::string current = path;
@@ -134,6 +149,11 @@ bool FileReplacement::StillNamed(int fd) const {
 void FileReplacement::CheckReplaceable(const struct stat& info) const {
   if (S_ISDIR(info.st_mode)) Fail(EISDIR);
   if (!S_ISREG(info.st_mode)) throw FileReplaceError(target_ + ": not a regular file", EINVAL);
+  if (info.st_nlink > 1)
+    throw FileReplaceError(target_ +
+                               " has more than one name (a hard link); a new file would "
+                               "take only this one, so it is left as it is",
+                           EMLINK, "it has more than one name");
 }
 
 FileReplacement::~FileReplacement() {
@@ -196,6 +216,14 @@ void FileReplacement::CopyFrom(int fd, off_t offset, off_t length) {
 }
 
 void FileReplacement::Commit() {
+  Commit(false);
+}
+
+void FileReplacement::CommitLocked() {
+  Commit(true);
+}
+
+void FileReplacement::Commit(bool keepLock) {
   if (committed_) return;
   // After any failure the temporary file's content is unknown (part of a buffer may have
   // gone out, and a second fsync may report success for pages the first one lost): it is
@@ -228,8 +256,9 @@ void FileReplacement::Commit() {
   }
   committed_ = true;
   // The lock guarded the temporary name only; the file is now the target, and a lock left
-  // on it would stand in the way of anyone who locks the target itself.
-  ::flock(fd_, LOCK_UN);
+  // on it would stand in the way of anyone who locks the target itself, unless the caller
+  // is the one who locks it.
+  if (!keepLock) ::flock(fd_, LOCK_UN);
 
   // The rename lasts a crash only once the folder is on disk. Some file systems cannot flush
   // a folder; the new file is in place all the same, so that is not reported as a failure.

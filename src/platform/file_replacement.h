@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/write_all.h"
 
@@ -21,9 +22,11 @@ namespace nutrimap {
 
 // Why a replacement failed, naming the target the user asked for (never the temporary file).
 struct FileReplaceError : std::runtime_error {
-  FileReplaceError(const std::string& message, int errorNumber)
-      : std::runtime_error(message), error(errorNumber) {}
-  int error;  // the errno behind it
+  FileReplaceError(const std::string& message, int errorNumber);
+  FileReplaceError(const std::string& message, int errorNumber, std::string why)
+      : std::runtime_error(message), error(errorNumber), reason(std::move(why)) {}
+  int error;           // the errno behind it
+  std::string reason;  // the cause alone, without the file's name, for a screen's message
 };
 
 // The system calls a replacement makes, as a seam: tests put a full disk, a failing flush
@@ -43,7 +46,9 @@ class FileReplacement {
   // Starts the replacement of target: follows symbolic links to the file they name and
   // opens the temporary file in that file's folder. A target that is a folder (EISDIR) or
   // no regular file (EINVAL) is refused, and so is a second replacement of a target while
-  // one is open (EBUSY); a temporary file a killed run left is taken over. With
+  // one is open (EBUSY); a temporary file a killed run left is taken over. A target with
+  // more than one name (a hard link) is refused too (EMLINK), here and at the commit: the
+  // new file would take one name only, and the names would part without a word. With
   // Existing::Refuse the commit fails when the target exists by then. Throws
   // FileReplaceError.
   explicit FileReplacement(const std::string& target, Existing existing = Existing::Replace,
@@ -61,6 +66,10 @@ class FileReplacement {
   // Puts the new content in place. Throws FileReplaceError; the target is then unchanged,
   // and after any failure of Write, CopyFrom or Commit every later Commit fails too.
   void Commit();
+  // Commit, but the new file keeps the exclusive lock it was written under, on the
+  // descriptor ReleaseDescriptor hands over: a file that holds a program's lock has it from
+  // the instant its name appears.
+  void CommitLocked();
 
   // After Commit: the open descriptor (read and write) of the file now at the target, handed
   // to the caller, who closes it. -1 before Commit or once taken.
@@ -78,6 +87,7 @@ class FileReplacement {
   [[noreturn]] void Fail(int errorNumber) const;
   // Fails and keeps failing: nothing written after a failure is ever committed.
   [[noreturn]] void FailFor(int errorNumber);
+  void Commit(bool keepLock);
 
   std::string target_;    // as the caller named it, for messages
   std::string resolved_;  // the file that is replaced
@@ -95,5 +105,13 @@ class FileReplacement {
 // link's own folder); the path itself when it is no link or does not exist. A link chain
 // that loops or is too long throws FileReplaceError (ELOOP).
 std::string ResolveLinks(const std::string& path);
+
+// The folder part of a path: "." for a bare name, "/" for a name in the root.
+std::string FolderOf(const std::string& path);
+
+// Whether a replacement of target could make its new file: this process may create files in
+// the folder of the file the links lead to. False with errno set when it may not (EACCES, or
+// EROFS on a read-only mount) or the folder cannot be reached.
+bool FolderTakesNewFile(const std::string& target);
 
 }  // namespace nutrimap

@@ -9,30 +9,31 @@
 #include <cstring>
 
 namespace nutrimap {
+namespace {
 
-InstanceLock::InstanceLock(const std::string& path) {
-  // O_NONBLOCK: a pipe in the lock file's place does not hang the start.
-  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
-  const int openError = fd_ < 0 ? errno : 0;
-  struct stat info {};
-  const bool regular = fd_ >= 0 && ::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode);
-  if (openError == ELOOP) {
-    state_ = State::Linked;
-    refusal_ = path + " is a symbolic link; remove it";
-  } else if (openError == EISDIR || (fd_ >= 0 && !regular)) {
-    state_ = State::NotAFile;
-    refusal_ = path + " is not a regular file; remove it";
-  } else if (openError != 0) {
-    refusal_ = "cannot create the lock file " + path + " in this folder (" +
-               std::strerror(openError) + ")";
+// A name that keeps being replaced faster than it can be locked is given up on.
+constexpr int kMostTries = 100;
+
+bool StillNamed(int fd, const std::string& path) {
+  struct stat opened {
+  }, named{};
+  return ::fstat(fd, &opened) == 0 && ::stat(path.c_str(), &named) == 0 &&
+         opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+}  // namespace
+
+InstanceLock::InstanceLock(const std::string& folder) {
+  fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd_ < 0) {
+    refusal_ = "cannot lock the folder " + folder + " (" + std::strerror(errno) + ")";
   } else if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
-    // flock is released by the kernel however the program ends, even by a crash.
     state_ = State::Held;
   } else if (errno == EWOULDBLOCK) {
     state_ = State::Taken;
     refusal_ = "another NUTRIMAP is already running in this folder";
   } else {
-    refusal_ = "cannot lock " + path + " (" + std::strerror(errno) + ")";
+    refusal_ = "cannot lock the folder " + folder + " (" + std::strerror(errno) + ")";
   }
   if (state_ != State::Held && fd_ >= 0) {
     ::close(fd_);
@@ -42,6 +43,23 @@ InstanceLock::InstanceLock(const std::string& path) {
 
 InstanceLock::~InstanceLock() {
   if (fd_ >= 0) ::close(fd_);
+}
+
+int OpenLockedFile(const std::string& path, int flags) {
+  for (int tries = 0; tries < kMostTries; ++tries) {
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      const int error = errno;
+      ::close(fd);
+      errno = error;
+      return -1;
+    }
+    if (StillNamed(fd, path)) return fd;
+    ::close(fd);  // replaced while it was being locked: lock the new one
+  }
+  errno = EWOULDBLOCK;
+  return -1;
 }
 
 }  // namespace nutrimap

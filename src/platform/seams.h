@@ -59,9 +59,30 @@ class Clock {
 class Printer {
  public:
   virtual ~Printer() = default;
+  // Gets ready for a printout of many lines (the printout file is opened once for all of
+  // them). Empty when the lines may go out; else why they must not, in capitals, for the
+  // user. A printer that cannot get ready says so at the first line instead.
+  virtual std::string BeginPrintout() { return {}; }
+  // The printout is over, however it ended.
+  virtual void EndPrintout() {}
   // One printed line, code page 437 bytes. False when the printer could not take it.
   virtual bool PrintLine(const std::string& cp437) = 0;
   virtual void SetWidth(int columns) = 0;
+};
+
+// One printout from its beginning to its end, ended on every way out.
+class PrintoutJob {
+ public:
+  explicit PrintoutJob(Printer& printer) : printer_(printer), refusal_(printer.BeginPrintout()) {}
+  ~PrintoutJob() { printer_.EndPrintout(); }
+  PrintoutJob(const PrintoutJob&) = delete;
+  PrintoutJob& operator=(const PrintoutJob&) = delete;
+  // Why the printout must not go out; empty when it may.
+  const std::string& Refusal() const { return refusal_; }
+
+ private:
+  Printer& printer_;
+  std::string refusal_;
 };
 
 // The whole machine as the program sees it.

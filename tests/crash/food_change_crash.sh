@@ -13,7 +13,10 @@
 #    A failure of the folder's flush, after the rename, is the one that is not reported:
 #    the new file is in place by then.
 # After every kill the next start must open the file, and the same change run again must
-# give its usual result: a temporary file left behind confuses nothing.
+# give its usual result: a temporary file left behind confuses nothing; and the folder holds
+# no file but NUTRDB and that temporary file, as the locks are on the folder and the file.
+#  - the lock: the run is held at every write, fsync and rename in turn (strace delays the
+#    call); meanwhile NUTRDB is locked, and so is the new file from the moment it exists.
 set -uo pipefail
 
 if [ $# -lt 1 ] || [ ! -x "$1" ]; then
@@ -48,6 +51,35 @@ run_in() {
   else
     "$driver" run "$folder" "$keys"
   fi
+}
+
+# The x86-64 numbers of the calls, as /proc/PID/syscall shows the one a process stops in.
+declare -A number=([write]=1 [fsync]=74 [rename]=82 [renameat]=264 [renameat2]=316)
+
+# held_at <tracer pid> <call number>: waits (up to 30 s) for strace's child to stop at the
+# call, and prints the child's pid.
+held_at() {
+  local deadline=$((SECONDS + 30)) child state
+  while [ "$SECONDS" -le "$deadline" ]; do
+    child="$(cat "/proc/$1/task/$1/children" 2>/dev/null)"
+    child="${child%% *}"
+    if [ -n "$child" ]; then
+      state="$(cut -d' ' -f3 "/proc/$child/stat" 2>/dev/null)"
+      if [ "$state" = t ] && [ "$(cut -d' ' -f1 "/proc/$child/syscall" 2>/dev/null)" = "$2" ]; then
+        echo "$child"
+        return 0
+      fi
+    fi
+    kill -0 "$1" 2>/dev/null || return 1
+    sleep 0.02
+  done
+  return 1
+}
+
+# locked <file>: another program holds the file's lock (a shared lock is refused).
+locked() {
+  flock -n -E 75 -s "$1" true
+  [ $? -eq 75 ]
 }
 
 fresh() {  # fresh <folder> <content>: a folder holding only NUTRDB
@@ -96,6 +128,9 @@ for change in add delete; do
     run_in "$work/run" "$keys" || fail "$change, $what: the next change does not run"
     cmp -s "$file" "$expect" || fail "$change, $what: the next change gives another result"
     [ -e "$work/run/.NUTRDB.new" ] && fail "$change, $what: the temporary file stays"
+    local files
+    files="$(cd "$work/run" && ls -A | tr '\n' ' ')"
+    [ "$files" = "NUTRDB " ] || fail "$change, $what: the folder holds $files"
   }
 
   kills=0
@@ -105,6 +140,34 @@ for change in add delete; do
       run_in "$work/run" "$keys" -e "inject=$name:signal=KILL:when=$n"
       checked "kill at $name #$n"
       kills=$((kills + 1))
+    done
+  done
+
+  # The lock at every write, fsync and rename, the run held there a second.
+  lock_checks=0
+  for name in write fsync renameat renameat2 rename; do
+    for ((n = 1; n <= ${count[$name]}; n++)); do
+      what="$change, held at $name #$n"
+      fresh "$work/run" "$work/old"
+      strace -f -qq -o /dev/null -e "inject=$name:delay_enter=1000000:when=$n" \
+        "$driver" run "$work/run" "$keys" 2>/dev/null &
+      tracer=$!
+      if held_at "$tracer" "${number[$name]}" >/dev/null; then
+        locked "$work/run/NUTRDB" || fail "$what: NUTRDB is not locked"
+        if [ -e "$work/run/.NUTRDB.new" ]; then
+          locked "$work/run/.NUTRDB.new" || fail "$what: the new file is not locked"
+        fi
+        files="$(cd "$work/run" && ls -A | tr '\n' ' ')"
+        case "$files" in
+          "NUTRDB " | ".NUTRDB.new NUTRDB ") ;;
+          *) fail "$what: the folder holds $files" ;;
+        esac
+        lock_checks=$((lock_checks + 1))
+      else
+        fail "$what: the run was never seen at the call"
+      fi
+      wait "$tracer" || fail "$what: the run failed"
+      cmp -s "$work/run/NUTRDB" "$work/new.$change" || fail "$what: the run gave another result"
     done
   done
 
@@ -164,6 +227,7 @@ for change in add delete; do
   done
 
   echo "$change: calls write ${count[write]}, fsync ${count[fsync]}, rename $((count[rename] + count[renameat] + count[renameat2])); all calls ${#all_calls[@]}"
+  echo "$change: the lock held at each write/fsync/rename $lock_checks"
   echo "$change: kills at each write/fsync/rename $kills, at random calls $random_calls, at random instants $random_instants ($instants_hit before the run ended); old kept $kept_old, new kept $kept_new"
   for error in ENOSPC EIO; do
     echo "$change: $error reported and file unchanged ${reported[$error]}, folder flush failed after the rename (new file in place) ${done_anyway[$error]}"

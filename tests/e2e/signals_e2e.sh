@@ -5,8 +5,8 @@
 # list printout and in the middle of the diet printout each end NUTRIMAP with a non-zero
 # status and leave the terminal as the shell had it: the same `stty -g` before and after,
 # the alternate screen left, the cursor shown; the food file is unchanged and nothing is left
-# beside it but the two locks (and the printout's whole lines: the food list's first page,
-# the diet page's first lines). A pane killed under the program ends it within a second. A
+# beside it (the locks are on the folder and the file) but the printout's whole lines (the
+# food list's first page, the diet page's first lines). A pane killed under the program ends it within a second. A
 # printout onto a PRINTOUT.TXT at the file-size limit (SIGXFSZ) is a failed printout, shown,
 # after which F10 leaves as ever. Prints one line per case.
 #
@@ -161,12 +161,11 @@ for sig in "${signals[@]}"; do
     files="$(cd "$work/$c" && ls -A | tr '\n' ' ')"
     unchanged=no
     lines=()
-    # The food file's own lock comes once the file is opened, after the title; a printout
-    # stopped between pages holds its first page of 66 whole lines.
+    # A printout stopped between pages holds its first page of 66 whole lines.
     case "$files" in
-      "NUTRDB NUTRIMAP.LCK " | ".NUTRDB.lock NUTRDB NUTRIMAP.LCK ")
+      "NUTRDB ")
         [[ "$screen" != *print* ]] && cmp -s "$foods" "$work/$c/NUTRDB" && unchanged=yes ;;
-      ".NUTRDB.lock NUTRDB NUTRIMAP.LCK PRINTOUT.TXT ")
+      "NUTRDB PRINTOUT.TXT ")
         printed="$work/$c/PRINTOUT.TXT"
         # The diet page's lines that went through the pipe before the one the signal met.
         if [ "$screen" = dietprint ]; then

@@ -1,11 +1,15 @@
 // Adding and deleting foods in the food file: the bytes of the result against the records
 // moved in place one by one, failures that leave the file as it was, links and the lock.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
 
 #include "food/food_file.h"
+#include "mkdb_run.h"
 #include "program_run.h"
 #include "scripted_platform.h"
 
@@ -262,6 +266,47 @@ TEST(FoodFileLock, ASecondOpeningOfTheSameFileIsRefusedByAnyPath) {
   }
   FoodFile after;
   EXPECT_NO_THROW(after.Open((shared.path() / "NUTRDB").string(), kExclusive));
+}
+
+// A food file with a second name in another folder: one program holds it by either name, and
+// a change is refused, since the new file would take one name and part the folders' foods.
+TEST(FoodFileLock, AHardLinkedFoodFileIsOneProgramsAndNoChangePartsIt) {
+  TempFolder a, b;
+  a.Write("NUTRDB", NumberedFoodFile(3));
+  fs::create_hard_link(a.path() / "NUTRDB", b.path() / "NUTRDB");
+  FoodFile first;
+  first.Open((a.path() / "NUTRDB").string(), kExclusive);
+  FoodFile second;
+  EXPECT_THROW(second.Open((b.path() / "NUTRDB").string(), kExclusive), FoodFileInUse);
+  EXPECT_STREQ(first.ChangeRefusal(), kFoodFileLinked);
+  try {
+    first.InsertFoodRecord(Record("A"));
+    ADD_FAILURE() << "the change went through";
+  } catch (const FoodFileRefusal& refused) {
+    EXPECT_STREQ(refused.what(), kFoodFileLinked);
+  }
+  EXPECT_THROW(first.DeleteFoodRecord(1), FoodFileRefusal);
+  EXPECT_EQ(fs::hard_link_count(a.path() / "NUTRDB"), 2u);
+  EXPECT_EQ(b.Read("NUTRDB"), NumberedFoodFile(3));
+  EXPECT_FALSE(fs::exists(a.path() / ".NUTRDB.new"));
+}
+
+// The lock is on the file itself: a change's new file holds it from the moment it takes the
+// name, and the old file, once replaced, holds none.
+TEST(FoodFileLock, TheNewFileOfAChangeIsLockedAndNoLockFileIsMade) {
+  TempFolder folder;
+  folder.Write("NUTRDB", NumberedFoodFile(3));
+  FoodFile file;
+  file.Open((folder.path() / "NUTRDB").string(), kExclusive);
+  const int old = ::open((folder.path() / "NUTRDB").c_str(), O_RDONLY | O_CLOEXEC);
+  file.InsertFoodRecord(Record("A"));
+  EXPECT_EQ(::flock(old, LOCK_EX | LOCK_NB), 0) << "the replaced file keeps no lock";
+  ::close(old);
+  const int now = ::open((folder.path() / "NUTRDB").c_str(), O_RDONLY | O_CLOEXEC);
+  EXPECT_NE(::flock(now, LOCK_SH | LOCK_NB), 0);
+  EXPECT_EQ(errno, EWOULDBLOCK);
+  ::close(now);
+  EXPECT_EQ(testing::NamesIn(folder), std::vector<std::string>{"NUTRDB"});
 }
 
 TEST(FoodFileLock, AProgramOnAFoodFileInUseIsRefused) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -180,6 +181,29 @@ TEST(TableImportRefusals, LeaveTheFolderAsItWas) {
     EXPECT_NE(outcome.err.find(expected), std::string::npos) << outcome.err;
     EXPECT_EQ(outcome.out, "");
     EXPECT_EQ(Snapshot(folder.path()), before) << outcome.err;
+  }
+}
+
+// A food file a running NUTRIMAP holds is never replaced, whichever table it would come from.
+TEST(TableImportRefusals, AFoodFileInUseIsLeftAlone) {
+  const std::vector<std::vector<std::string>> calls = {
+      {"usda", "NUTRDB", "--table", kTable, "--force"},
+      {"import", "--from", "off", "--force", "NUTRDB", kOff},
+  };
+  for (const auto& call : calls) {
+    const TempFolder folder;
+    const std::string nutrdb = (folder.path() / "NUTRDB").string();
+    folder.Write("NUTRDB", Bytes(kBundled));
+    FoodFile running;
+    running.Open(nutrdb, FoodFile::Sharing::Exclusive);
+    const auto before = Snapshot(folder.path());
+    std::vector<std::string> args = call;
+    std::replace(args.begin(), args.end(), std::string("NUTRDB"), nutrdb);
+    const Outcome outcome = Kit(args);
+    EXPECT_EQ(outcome.status, kFailed) << call[0];
+    EXPECT_NE(outcome.err.find("is in use by a running NUTRIMAP"), std::string::npos)
+        << outcome.err;
+    EXPECT_EQ(Snapshot(folder.path()), before) << call[0];
   }
 }
 

@@ -21,7 +21,6 @@
 #include <vector>
 
 #include "platform/file_printer.h"
-#include "platform/instance_lock.h"
 #include "platform/real_clock.h"
 #include "platform/terminal.h"
 #include "platform/terminal_restore.h"
@@ -601,22 +600,6 @@ class TempFolder : public ::testing::Test {
   std::filesystem::path folder_;
 };
 
-using InstanceLockTest = TempFolder;
-
-TEST_F(InstanceLockTest, ASecondLockOnTheSameFileIsRefusedUntilTheFirstGoes) {
-  const std::string path = Path("NUTRIMAP.LCK");
-  {
-    InstanceLock first(path);
-    EXPECT_TRUE(first.Held());
-    // flock locks belong to the open file description, so a second open in the same
-    // process is refused like a second program would be.
-    InstanceLock second(path);
-    EXPECT_FALSE(second.Held());
-  }
-  InstanceLock again(path);
-  EXPECT_TRUE(again.Held());
-}
-
 using FilePrinterTest = TempFolder;
 
 std::string ReadFile(const std::string& path) {
@@ -641,6 +624,24 @@ TEST_F(FilePrinterTest, AppendsEachLineAsUtf8) {
   EXPECT_EQ(ReadFile(path),
             "earlier printout\nNUTRIMAP FOODLIST PRINTOUT\n\nCHEESE \u00a32.50 \u2588\n"
             "A LINE OF MORE THAN TEN\n");
+}
+
+// A printout opens the file once, at its first line: a printout given up before it creates
+// nothing, and the lines of one printout all go to the file it opened, even moved meanwhile.
+// A line outside a printout opens the file by its name.
+TEST_F(FilePrinterTest, APrintoutOpensTheFileOnceAtItsFirstLine) {
+  FilePrinter printer(Path("PRINTOUT.TXT"));
+  EXPECT_EQ(printer.BeginPrintout(), "");
+  printer.EndPrintout();
+  EXPECT_FALSE(std::filesystem::exists(Path("PRINTOUT.TXT")));
+  EXPECT_EQ(printer.BeginPrintout(), "");
+  EXPECT_TRUE(printer.PrintLine("ONE"));
+  std::filesystem::rename(Path("PRINTOUT.TXT"), Path("MOVED.TXT"));
+  EXPECT_TRUE(printer.PrintLine("TWO"));
+  printer.EndPrintout();
+  EXPECT_EQ(ReadFile(Path("MOVED.TXT")), "ONE\nTWO\n");
+  EXPECT_TRUE(printer.PrintLine("THREE"));
+  EXPECT_EQ(ReadFile(Path("PRINTOUT.TXT")), "THREE\n");
 }
 
 TEST_F(FilePrinterTest, SaysSoWhenItCannotWrite) {

@@ -249,11 +249,11 @@ std::vector<Row> MatrixRows() {
            },
        .written = "elsewhere/KEPT.DIE",
        .mode = 0640},
-      {.what = "save: a read-only file",
+      {.what = "save: a file nobody may write (kept, root too)",
        .action = Action::Save,
        .make = [](const Folders& f) { f.Write("diets/LUNCH.DIE", kOldDiet, 0444); },
-       .written = "diets/LUNCH.DIE",
-       .mode = 0444},
+       .failure = SaveFailure("THE FILE IS READ-ONLY")},
+
       {.what = "save: the temporary file of a killed save",
        .action = Action::Save,
        .make =
@@ -264,7 +264,7 @@ std::vector<Row> MatrixRows() {
        .written = "diets/LUNCH.DIE",
        .mode = 0644,
        .gone = ".LUNCH.DIE.new"},
-      // A new file takes the name, so a second name of the old one keeps the old diet.
+      // A new file would take one name only and part the two without a word: refused.
       {.what = "save: a file with a second (hard) link elsewhere",
        .action = Action::Save,
        .make =
@@ -272,8 +272,7 @@ std::vector<Row> MatrixRows() {
              f.Write("diets/LUNCH.DIE", kOldDiet);
              fs::create_hard_link(f.diets / "LUNCH.DIE", f.elsewhere / "TWIN.DIE");
            },
-       .written = "diets/LUNCH.DIE",
-       .mode = 0644},
+       .failure = SaveFailure("IT HAS MORE THAN ONE NAME")},
       {.what = "save: a folder where the temporary file goes",
        .action = Action::Save,
        .make =
@@ -295,7 +294,7 @@ std::vector<Row> MatrixRows() {
       {.what = "save: a link to the food file",
        .action = Action::Save,
        .make = [](const Folders& f) { f.Link("NUTRDB", "diets/LUNCH.DIE"); },
-       .failure = SaveFailure("THE NAME LEADS TO THE FOODFILE")},
+       .failure = SaveFailure("THE NAME LEADS TO THE FOODFILE NUTRDB")},
       // A link whose file is gone gets the file back where it points, as a missing name
       // gets a new file: the link was made to keep the diet there.
       {.what = "save: a link that points nowhere",
@@ -335,7 +334,7 @@ std::vector<Row> MatrixRows() {
              f.Write("diets/LUNCH.DIE", kOldDiet);
              ::chmod(f.diets.c_str(), 0555);
            },
-       .failure = SaveFailure("PERMISSION DENIED"),
+       .failure = SaveFailure("THE FOLDER IS READ-ONLY"),
        .modesBindRoot = true},
       {.what = "save: a name the file system refuses (EINVAL)",
        .action = Action::Save,
@@ -365,7 +364,7 @@ TEST(BadDietFiles, EachRowComesOutAsItSaysAndNoOtherFileChanges) {
     SCOPED_TRACE(row.what);
     Folders folders;
     {
-      ProgramRun first;  // makes the food file's lock file, which later runs find in place
+      ProgramRun first;  // a run before, as a user's folder has seen
       RunProgram(first, folders.diets, "Enter F10 Enter");
       ASSERT_TRUE(first.ended);
     }

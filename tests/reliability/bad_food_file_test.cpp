@@ -2,8 +2,7 @@
 // runs the whole program on it, and states what must come of it. Either the program refuses
 // the file with its failure ending, or it opens it and leaves normally; either way no file in
 // the folder (the food file, a diet file and a printout beside it) nor in the folder a link
-// leads to changes. The one file the program may add is its empty lock beside a regular
-// food file; beside anything else (a folder, a pipe, nothing) it adds none.
+// leads to changes, and no file is added: the locks are on the folder and the file.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,14 +36,6 @@ struct Row {
   std::function<void(const TempFolder&)> make;
   Outcome outcome;
 };
-
-// The folder as it was, but for the empty lock file the program keeps beside a food file.
-FolderSnapshot WithoutLock(FolderSnapshot entries, const std::string& foodFile) {
-  const auto lock = entries.find("." + foodFile + ".lock");
-  if (lock != entries.end() && lock->second.kind == "file" && lock->second.bytes.empty())
-    entries.erase(lock);
-  return entries;
-}
 
 void File(const TempFolder& folder, const std::string& bytes) {
   folder.Write("NUTRDB", bytes);
@@ -138,9 +129,6 @@ TEST(BadFoodFiles, EachIsRefusedOrOpenedAsItsRowSaysAndNoFileChanges) {
     row.make(folder);
     const auto before = Snapshot(folder.path());
     const auto beforeElsewhere = Snapshot(elsewhere.path());
-    std::error_code loop;  // a link to itself is no regular file
-    const bool regular = fs::is_regular_file(folder.path() / "NUTRDB", loop);
-
     ProgramRun run;
     RunProgram(run, folder, "Enter End PgUp Home F10 Enter");
     ASSERT_TRUE(run.ended);
@@ -152,16 +140,8 @@ TEST(BadFoodFiles, EachIsRefusedOrOpenedAsItsRowSaysAndNoFileChanges) {
       EXPECT_EQ(run.result.status, 0) << run.result.reason;
       EXPECT_EQ(run.io.keyboard.Remaining(), 0u);
     }
-    const auto after = Snapshot(folder.path());
-    const auto afterElsewhere = Snapshot(elsewhere.path());
-    if (regular) {
-      const std::string target = fs::canonical(folder.path() / "NUTRDB").filename().string();
-      EXPECT_EQ(WithoutLock(after, target), before);
-      EXPECT_EQ(WithoutLock(afterElsewhere, target), beforeElsewhere);
-    } else {
-      EXPECT_EQ(after, before);
-      EXPECT_EQ(afterElsewhere, beforeElsewhere);
-    }
+    EXPECT_EQ(Snapshot(folder.path()), before);
+    EXPECT_EQ(Snapshot(elsewhere.path()), beforeElsewhere);
   }
 }
 
@@ -174,16 +154,18 @@ TEST(BadFoodFiles, AFileChangedUnderTheRunningProgramIsNeitherCrashedOnNorWritte
     const char* what;
     std::function<void(const TempFolder&)> act;
     const char* secondRowShows;  // after browsing
+    const char* refusal;         // on row 24 for a change, instead of the failure's text
   };
   const std::string replacement = Record("SOMEONE ELSE'S") + MarkerRecord();
   const Change changes[] = {
-      {"cut to zero", [](const TempFolder& f) { fs::resize_file(f.path() / "NUTRDB", 0); }, ""},
+      {"cut to zero", [](const TempFolder& f) { fs::resize_file(f.path() / "NUTRDB", 0); }, "",
+       nullptr},
       {"replaced by a rename",
        [&](const TempFolder& f) {
          f.Write("NEW", replacement);
          fs::rename(f.path() / "NEW", f.path() / "NUTRDB");
        },
-       "FOOD 0001"},
+       "FOOD 0001", "THE FOODFILE WAS REPLACED BY ANOTHER PROGRAM: START AGAIN"},
   };
   struct Then {
     const char* keys;
@@ -222,8 +204,8 @@ TEST(BadFoodFiles, AFileChangedUnderTheRunningProgramIsNeitherCrashedOnNorWritte
       EXPECT_EQ(folder.Read("NUTRDB"), *change.secondRowShows ? replacement : "");
       const Screen& screen = run.io.display.last;
       if (then.row24) {
-        EXPECT_EQ(screen.RowText(24).substr(0, std::strlen(then.row24)), then.row24)
-            << screen.RowText(24);
+        const std::string row24 = change.refusal ? change.refusal : then.row24;
+        EXPECT_EQ(screen.RowText(24).substr(0, row24.size()), row24) << screen.RowText(24);
       } else if (*change.secondRowShows) {
         EXPECT_EQ(screen.RowText(2).substr(0, 9), change.secondRowShows);
       } else {

@@ -72,7 +72,7 @@ make_case() {  # make_case <case> <folder>
     *-print)
       csv 120 >"$2/in.csv" && "$mkdb" "$2/NUTRDB" "$2/in.csv" >/dev/null 2>&1 &&
         "$driver" run "$2" 'Enter Enter "2" Enter F4 F8 "LUNCH" Enter F6 Enter' &&
-        rm -f "$2/.NUTRDB.lock" && printf 'AN EARLIER PRINTOUT\n\n' >"$2/PRINTOUT.TXT" || return 1
+        printf 'AN EARLIER PRINTOUT\n\n' >"$2/PRINTOUT.TXT" || return 1
       local keys='Enter F5 Enter N Enter F10 Enter' declined='Enter F5 N Enter F10 Enter'
       if [ "$1" = diet-print ]; then
         keys='Enter F4 F8 "LUNCH" Enter F7 Enter F5 Enter F10 Enter'
@@ -143,7 +143,7 @@ elapsed_us() {  # elapsed_us <folder> <command>: the command's time there, the m
 others() {  # others <folder> <target>
   local f
   for f in $(cd "$1" && ls -A | sort); do
-    case "$f" in "$2" | err | trace | .NUTRDB.lock) continue ;; esac
+    case "$f" in "$2" | err | trace) continue ;; esac
     echo "$f $(hash_of "$1/$f")"
   done
 }

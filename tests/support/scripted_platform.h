@@ -101,6 +101,12 @@ class RecordingDisplay : public Display {
       if (s.RowText(row).compare(column - 1, text.size(), text) == 0) return true;
     return false;
   }
+  // Whether any screen kept held the text anywhere on the row.
+  bool ShowedOnRow(int row, const std::string& text) const {
+    for (const Screen& s : all)
+      if (s.RowText(row).find(text) != std::string::npos) return true;
+    return false;
+  }
 };
 
 // Seams a test puts in place of the scripted ones; those left null stay scripted.

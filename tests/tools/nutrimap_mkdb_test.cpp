@@ -1,7 +1,11 @@
 // Runs the built nutrimap-mkdb as a user would, in a temporary folder.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -191,6 +195,56 @@ TEST(NutrimapMkdb, SaysWhenTheInputIsNotUtf8) {
   EXPECT_EQ(run.err,
             "nutrimap-mkdb: line 2: the input is not UTF-8 text (byte 0xC9); save it as UTF-8\n");
   EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"stdin"});
+}
+
+}  // namespace
+}  // namespace nutrimap
+
+namespace nutrimap {
+namespace {
+
+// While a program holds the food file, nutrimap-mkdb --force leaves it alone and says why;
+// once the program has ended the same command replaces it.
+TEST(NutrimapMkdb, RefusesAFoodFileARunningProgramHolds) {
+  TempFolder folder;
+  folder.Write("foods.csv", kFoods);
+  folder.Write("NUTRDB", testing::NumberedFoodFile(3));
+  const std::vector<std::string> names = NamesIn(folder);
+  {
+    FoodFile running;
+    running.Open((folder.path() / "NUTRDB").string(), FoodFile::Sharing::Exclusive);
+    const Outcome run = RunMkdb(folder, "--force NUTRDB foods.csv");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "nutrimap-mkdb: NUTRDB is in use by a running NUTRIMAP\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(folder.Read("NUTRDB"), testing::NumberedFoodFile(3));
+    EXPECT_EQ(NamesIn(folder), names);
+  }
+  const Outcome after = RunMkdb(folder, "--force NUTRDB foods.csv");
+  EXPECT_EQ(after.status, 0) << after.err;
+  EXPECT_EQ(after.out, "2 foods written to NUTRDB\n");
+}
+
+// A food file nobody may write, in a folder nobody may write in, exported by a process
+// without the power to override modes (root's is dropped from the child's bounding set).
+TEST(FoodExportTool, ExportsAFoodFileItMayOnlyRead) {
+  TempFolder folder;
+  TempFolder output;
+  folder.Write("NUTRDB", testing::NumberedFoodFile(3));
+  ::chmod((folder.path() / "NUTRDB").c_str(), 0444);
+  ::chmod(folder.path().c_str(), 0555);
+  const std::string command =
+      "cd '" + folder.path().string() +
+      "' && setpriv --bounding-set -dac_override,-dac_read_search '" NUTRIMAP_BINARY_DIR
+      "/tools/nutrimap-mkdb' --export NUTRDB > '" +
+      output.path().string() + "/out' 2> '" + output.path().string() + "/err'";
+  const int raw = std::system(command.c_str());
+  ::chmod(folder.path().c_str(), 0755);
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 0) << output.Read("err");
+  EXPECT_EQ(output.Read("err"), "");
+  const std::string csv = output.Read("out");
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 4) << csv;
 }
 
 }  // namespace

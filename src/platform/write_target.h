@@ -1,0 +1,46 @@
+// Where a writer's bytes land. Before bytes go under a name, the file that name leads to,
+// through any symbolic or hard link, is compared by device and inode with the files the
+// writer guards (the folder's food file), and looked at for a program's lock: a locked file
+// is a food file some NUTRIMAP, this one or another, is working on. Either is refused, with
+// a message naming both files. The one test of whether two names are one file is here too.
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace nutrimap {
+
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// The file a path leads to after following links; nothing when there is none.
+std::optional<FileIdentity> IdentityOf(const std::string& path);
+std::optional<FileIdentity> IdentityOf(int fd);
+
+// Whether both paths lead, through whatever links, to one file that exists.
+bool SameFile(const std::string& one, const std::string& other);
+
+struct WriteRefusal {
+  enum class Kind {
+    Guarded,    // the target is one of the guarded files
+    FileInUse,  // the target is held locked by a running program
+  };
+  Kind kind;
+  std::string guarded;  // the guarded file's path, for Guarded
+  std::string message;  // names the target and what it is
+};
+
+// Why bytes must not be written to target (which need not exist yet); nothing when they may.
+std::optional<WriteRefusal> RefuseWriteTarget(const std::string& target,
+                                              const std::vector<std::string>& guarded);
+// The same for a file already opened as fd under the name target.
+std::optional<WriteRefusal> RefuseWriteTarget(int fd, const std::string& target,
+                                              const std::vector<std::string>& guarded);
+
+}  // namespace nutrimap
