@@ -14,9 +14,11 @@
 #include "diet/diet_file.h"
 #include "diet/diet_list.h"
 #include "diet/diet_report.h"
+#include "food/food_file.h"
 #include "food/food_file_settings.h"
 #include "kit/report_layout.h"
 #include "platform/file_replacement.h"
+#include "platform/write_target.h"
 
 namespace nutrimap::kit {
 namespace {
@@ -147,6 +149,11 @@ std::string DietNameOf(const std::string& path) {
   return name;
 }
 
+// The food file NUTRIMAP works on in the diet's folder.
+std::string FoodFileBeside(const std::string& diet) {
+  return (std::filesystem::path(diet).parent_path() / FoodFileName).string();
+}
+
 struct DietRead {
   DietState diet;
   DietSource source;
@@ -171,21 +178,13 @@ std::optional<DietRead> ReadDiet(const std::string& path, std::string& reason) {
   }
   DietRead read;
   PutDietRecords(read.diet, *records);
-  const std::filesystem::path foods = std::filesystem::path(path).parent_path() / FoodFileName;
+  const std::string foods = FoodFileBeside(path);
   std::error_code error;
   read.source = {path, DateOf(info),
                  std::filesystem::exists(foods, error)
-                     ? foods.string()
+                     ? foods
                      : "no " + std::string(FoodFileName) + " beside it"};
   return read;
-}
-
-// Whether both paths lead, through whatever links, to one file that exists.
-bool SameFile(const std::string& one, const std::string& other) {
-  struct stat first {};
-  struct stat second {};
-  return ::stat(one.c_str(), &first) == 0 && ::stat(other.c_str(), &second) == 0 &&
-         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 // Puts the report at out in one step: the whole of it, or nothing and the old file as it
@@ -239,13 +238,22 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
     diets.push_back(ReportOfDiet(DietNameOf(path), read->diet, goals));
     sources.push_back(read->source);
   }
-  // --force must not put the report in place of a diet or goals file it was made from.
-  std::vector<std::string> inputs = options->diets;
-  if (options->goals) inputs.push_back(*options->goals);
-  if (options->out)
+  // --force must not put the report in place of a diet or goals file it was made from, nor
+  // of a food file.
+  if (options->out && *options->out != "-") {
+    const std::string& out = *options->out;
+    std::vector<std::string> inputs = options->diets;
+    if (options->goals) inputs.push_back(*options->goals);
     for (const std::string& input : inputs)
-      if (SameFile(*options->out, input))
-        return Failure(kReport, *options->out, "is a file the report is made from", io);
+      if (SameFile(out, input))
+        return Failure(kReport, out, "is a file the report is made from", io);
+    std::vector<std::string> guarded = GuardedFoodFiles(out);
+    for (const std::string& diet : options->diets) guarded.push_back(FoodFileBeside(diet));
+    if (const std::optional<WriteRefusal> wrong = RefuseWriteTarget(out, guarded)) {
+      io.err << "nutrimap-kit " << kReport.name << ": " << wrong->message << "\n";
+      return kFailed;
+    }
+  }
   const Report report = BuildReport(std::move(diets), goals);
   const ReportPage page{report, std::move(sources), goalsFrom};
   const std::string text = options->format == Format::Csv    ? ReportCsv(page)

@@ -151,6 +151,10 @@ TEST(ReportCommand, FailuresSayWhyAndWriteNothing) {
       {{"--goals", "goals.csv", "-o", "./goals.csv", "--force", "LUNCH.DIE"},
        kFailed,
        "nutrimap-kit report: ./goals.csv: is a file the report is made from"},
+      {{"-o", "NUTRDB", "--force", "LUNCH.DIE"}, kFailed,
+       "nutrimap-kit report: NUTRDB is the food file"},
+      {{"-o", "foods.link", "--force", "LUNCH.DIE"}, kFailed,
+       "nutrimap-kit report: foods.link is the food file"},
       {{}, kUsage, "nutrimap-kit report: no diet file given"},
       {{"--format", "pdf", "LUNCH.DIE"}, kUsage, "no format pdf (text, csv or html)"},
       {{"--colour", "LUNCH.DIE"}, kUsage, "unknown option --colour"},
@@ -163,6 +167,8 @@ TEST(ReportCommand, FailuresSayWhyAndWriteNothing) {
     folder.Write("nan.csv", "kcal,\"2,000\"\n");
     folder.Write("old.txt", "an old report");
     folder.Write("goals.csv", "kcal,1800\n");
+    folder.Write("NUTRDB", testing::NumberedFoodFile(3));
+    std::filesystem::create_symlink("NUTRDB", folder.path() / "foods.link");
     std::filesystem::create_directory(folder.path() / "SUB.DIE");
     const testing::FolderSnapshot before = testing::Snapshot(folder.path());
     const Outcome outcome = Report(folder, c.args);
