@@ -110,8 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const KeysUsedUp&) {
       break;
     }
-    const nutrimap::KeyCode code = nutrimap::KeyCodeOf(key);
-    if (code == nutrimap::keys::kNone) continue;  // skipped by ReadKeyCode too
+    const nutrimap::KeyCode code = nutrimap::KeyCodeOfText(key);
+    if (code == nutrimap::keys::kNone) continue;  // skipped by the field too
     (void)editor.Pass(code);
     if (!editor.Done() && (editor.Cursor() < editor.FirstVisible() ||
                            editor.Cursor() >= editor.FirstVisible() + width))

@@ -1,6 +1,7 @@
 // Any bytes from the terminal, with a silence after each chunk: nothing waits once the
-// terminal has been silent, no more keys come out than bytes went in, and afterwards the
-// decoder still works: a lone Esc arrives as Esc, a typed letter as that letter.
+// terminal has been silent, no more keys come out than bytes went in, and afterwards (a paste
+// left open ended by a long silence) the decoder still works: a lone Esc arrives as Esc, a typed
+// letter as that letter.
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -34,6 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   decoder.Timeout(keys);
   Expect(!decoder.Pending());
+  // A paste left open ends after a long silence.
+  decoder.EndPaste(keys);
+  Expect(!decoder.Pasting());
   Expect(keys.size() <= fed);
 
   std::vector<DecodedKey> after;

@@ -38,26 +38,6 @@ Resume AddToDiet(Program& p) {
   return Resume::FoodPrompt;
 }
 
-// A click on a list row (screen row 2 to 21) moves the bar there; the second of a double
-// click on it then does what Enter does.
-// The second click of a double click may already wait when the first is taken (both sent
-// at once, or read late): the top of the loop would empty it away, so it is taken here.
-template <int screenRow>
-struct ClickRow {
-  static Resume Run(Program& p) {
-    ListToRow(p.console, p.food, p.list, screenRow - 1);
-    if (p.console.PollKey() == ClickTextOf({screenRow, true})) return AddToDiet(p);
-    return Resume::FoodLoopTop;
-  }
-};
-template <int screenRow>
-struct DoubleClickRow {
-  static Resume Run(Program& p) {
-    ListToRow(p.console, p.food, p.list, screenRow - 1);
-    return AddToDiet(p);
-  }
-};
-
 // Adding, deleting and searching foods come back to the top of the loop, whatever they did.
 template <auto maintain>
 Resume Maintain(Program& p) {
@@ -75,8 +55,7 @@ Resume PrintFoods(Program& p) {
 const std::vector<KeyAction>& KeyTable() {
   // One row a line, so that a new key is a one-line change.
   // clang-format off
-  static const std::vector<KeyAction> table = [] {
-  std::vector<KeyAction> rows = {
+  static const std::vector<KeyAction> table = {
       {KeyTextOf(Key::F1), ShowHelpAndReturn},
       {KeyTextOf(Key::F2), Maintain<AddFood>},
       {KeyTextOf(Key::F3), Maintain<DeleteFood>},
@@ -96,10 +75,6 @@ const std::vector<KeyAction>& KeyTable() {
       {KeyTextOf(Key::Del), Maintain<DeleteFood>},
       {KeyTextOf(Key::Space), Browse<ListDown>},
   };
-  AddClickRows<ClickRow>(rows, false);
-  AddClickRows<DoubleClickRow>(rows, true);
-  return rows;
-  }();
   // clang-format on
   return table;
 }
@@ -117,8 +92,20 @@ Resume FoodScreenPrompt(Program& program) {
   Console& console = program.console;
   console.UsePrompt();
   console.WriteAt(23, 9, " SELECT FOOD FROM FOODFILE WITH CURSOR KEYS THEN PRESS RETURN ");
-  const std::string lastKey = console.WaitKey();
-  if (const Handler handler = HandlerFor(KeyTable(), lastKey)) return handler(program);
+  const KeyOrClick input = console.WaitKeyOrClick();
+  if (input.clickedRow != 0) {
+    // A click on a list row moves the bar there; the second of a double click on it then
+    // does what Enter does. That second click may already wait when the first is taken
+    // (both sent at once, or read late): the top of the loop would empty it away, so it is
+    // looked for here.
+    ListToRow(console, program.food, program.list, input.clickedRow - 1);
+    bool doubleClick = input.doubleClick;
+    if (!doubleClick)
+      if (const auto next = console.PollKeyOrClick())
+        doubleClick = next->clickedRow == input.clickedRow && next->doubleClick;
+    return doubleClick ? AddToDiet(program) : Resume::FoodLoopTop;
+  }
+  if (const Handler handler = HandlerFor(KeyTable(), input.key)) return handler(program);
   return Resume::FoodPrompt;
 }
 

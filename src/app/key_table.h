@@ -4,7 +4,6 @@
 
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "app/resume.h"
@@ -26,18 +25,6 @@ inline Handler HandlerFor(const std::vector<KeyAction>& table, std::string_view 
   for (const KeyAction& action : table)
     if (action.key == key) return action.handler;
   return nullptr;
-}
-
-// The rows for a mouse click on each list row (screen rows 2 to 21), in the click or double
-// click key text: Action<row>::Run handles the click on that row.
-template <template <int> class Action, int... offsets>
-void AddClickRows(std::vector<KeyAction>& table, bool doubleClick,
-                  std::integer_sequence<int, offsets...>) {
-  (table.push_back({ClickTextOf({offsets + 2, doubleClick}), &Action<offsets + 2>::Run}), ...);
-}
-template <template <int> class Action>
-void AddClickRows(std::vector<KeyAction>& table, bool doubleClick) {
-  AddClickRows<Action>(table, doubleClick, std::make_integer_sequence<int, 20>{});
 }
 
 }  // namespace nutrimap

@@ -1,12 +1,13 @@
 // Everything one run of the program holds, in one object rather than in globals, so that
 // several runs can live side by side in one test binary: the machine it runs on and the
 // folder its files live in, the console, the title's random colours, the food file and its
-// list view, the diet, and the selection screen the user is on.
+// list view, the diet, the selection screen the user is on and the last click.
 #pragma once
 
 #include <filesystem>
 #include <utility>
 
+#include "app/mouse_meaning.h"
 #include "diet/diet_list.h"
 #include "food/food_file.h"
 #include "food/food_list.h"
@@ -20,7 +21,14 @@ namespace nutrimap {
 
 struct Program {
   Program(Platform& p, std::filesystem::path folderOfFiles)
-      : platform(p), folder(std::move(folderOfFiles)), console(p) {}
+      : platform(p), folder(std::move(folderOfFiles)), console(p) {
+    console.SetMouseMeaning([this](const MouseEvent& event, const Screen& shown) {
+      return MeaningOfMouse(event, shown, clicks);
+    });
+  }
+  // The console's mouse meaning holds this program.
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
 
   Platform& platform;
   // NUTRDB, the diet files and the directory listing of them are all here.
@@ -33,6 +41,7 @@ struct Program {
   DietState diet;
   // Set at the top of each screen's loop; the handlers started there leave it alone.
   ScreenState screenState = ScreenState::Main;
+  ClickMemory clicks;
 };
 
 }  // namespace nutrimap

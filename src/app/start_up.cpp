@@ -12,13 +12,18 @@
 namespace nutrimap {
 namespace {
 
-// Opening the food file and the colour question: any failure here is the food file's.
-void OpenFoodFileAndAskColours(Program& program) {
-  Console& console = program.console;
+// Opening the food file: any failure here is the food file's.
+void OpenFoodFile(Program& program) {
   // lexically_normal: the real program names "NUTRDB", not "./NUTRDB", in its messages.
   program.food.Open((program.folder / FoodFileName).lexically_normal().string(),
                     FoodFile::Sharing::Exclusive);
   program.food.replacementCalls = program.platform.files;
+}
+
+// The colour question. A failure here is the terminal's or the keyboard's, never the food
+// file's: it ends the program as any other unexpected error does.
+void AskColours(Program& program) {
+  Console& console = program.console;
   console.SleepSeconds(3);
   console.screen.SetColours(2, 14);
   console.WriteAt(25, 22, "   DO YOU HAVE A COLOUR DISPLAY (Y/N)   ");
@@ -46,12 +51,13 @@ void StartUp(Program& program) {
   DrawTitle(console, program.random, program.title, true);
 
   try {
-    OpenFoodFileAndAskColours(program);
+    OpenFoodFile(program);
   } catch (const FoodFileInUse& busy) {
     throw ProgramEnd{1, false, busy.what()};
   } catch (const std::exception& failure) {
     FoodFileFailure(console, program.food, failure.what());
   }
+  AskColours(program);
 
   console.UseNormal();
   console.screen.Clear();

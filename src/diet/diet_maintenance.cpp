@@ -44,11 +44,6 @@ constexpr MarkerKey kMarkerKeys[] = {
     {Key::Esc, 0, MarkerEnding::Abandon},
     {Key::Enter, 0, MarkerEnding::Delete},
 };
-// A click on a line's row puts the marker on it; a double click there deletes it, as Enter.
-constexpr MarkerKey kClickEndings[] = {
-    {Key::Up, 0, MarkerEnding::None},
-    {Key::Enter, 0, MarkerEnding::Delete},
-};
 
 // The folder as a whole path without a closing separator: "." shows where it is.
 std::string FolderName(const std::filesystem::path& folder) {
@@ -116,19 +111,24 @@ void DeleteDietLine(Console& console, DietState& diet) {
   while (c > 1 && diet.DietList[c - 1] == BlankDietLine()) --c;
   DrawMarker(console, c, p);
   for (;;) {
-    const std::string key = console.WaitKey();
-    const MarkerKey* action = nullptr;
-    for (const MarkerKey& row : kMarkerKeys)
-      if (KeyTextOf(row.key) == key) action = &row;
-    if (const auto click = ClickOf(key)) {
-      c = click->row - 1;
-      action = &kClickEndings[click->doubleClick ? 1 : 0];
-    }
-    if (action == nullptr) continue;  // other keys are ignored, silently
-    if (action->ending == MarkerEnding::None) {
+    const KeyOrClick input = console.WaitKeyOrClick();
+    MarkerEnding ending = MarkerEnding::None;
+    if (input.clickedRow != 0) {
+      // A click on a line's row puts the marker on it; a double click there deletes it, as
+      // Enter does.
+      c = input.clickedRow - 1;
+      if (input.doubleClick) ending = MarkerEnding::Delete;
+    } else {
+      const MarkerKey* action = nullptr;
+      for (const MarkerKey& row : kMarkerKeys)
+        if (KeyTextOf(row.key) == input.key) action = &row;
+      if (action == nullptr) continue;  // other keys are ignored, silently
       c += action->step;
+      ending = action->ending;
+    }
+    if (ending == MarkerEnding::None) {
       DrawMarker(console, c, p);
-    } else if (action->ending == MarkerEnding::Abandon) {
+    } else if (ending == MarkerEnding::Abandon) {
       DrawDietKeyBar(console);
       ClearRow23(console);
       ClearRow24(console);

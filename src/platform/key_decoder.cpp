@@ -1,6 +1,7 @@
 #include "platform/key_decoder.h"
 
-#include <cstdio>
+#include <charconv>
+#include <optional>
 #include <utility>
 
 namespace nutrimap {
@@ -9,6 +10,9 @@ namespace {
 constexpr uint8_t kEsc = 0x1b;
 // Longer than any key sequence; a run past it is noise and is dropped.
 constexpr size_t kLongestSequence = 32;
+// Bracketed paste: the terminal sends the pasted text between these.
+constexpr std::string_view kPasteStart = "\x1b[200~";
+constexpr std::string_view kPasteEnd = "\x1b[201~";
 
 struct BuiltIn {
   const char* bytes;
@@ -104,6 +108,30 @@ std::string Normalised(std::string_view sequence) {
   return out;
 }
 
+// The three numbers of an SGR mouse report ("0;12;5"); nothing unless all three are whole
+// numbers in range. Modifier bits (Shift 4, Alt 8, Ctrl 16) are taken out; motion reports
+// (32) and buttons past the wheel's are dropped.
+std::optional<MouseReport> MouseReportOf(std::string_view numbers, bool press) {
+  int values[3] = {};
+  const char* at = numbers.data();
+  const char* const end = numbers.data() + numbers.size();
+  for (int k = 0; k < 3; ++k) {
+    if (k > 0) {
+      if (at == end || *at != ';') return std::nullopt;
+      ++at;
+    }
+    const auto [next, error] = std::from_chars(at, end, values[k]);
+    if (error != std::errc() || next == at) return std::nullopt;
+    at = next;
+  }
+  if (at != end) return std::nullopt;
+  const auto [button, column, row] = values;
+  if (button < 0 || button > 127 || (button & 32) != 0) return std::nullopt;
+  if (column < 1 || column > kMaxMouseCoordinate || row < 1 || row > kMaxMouseCoordinate)
+    return std::nullopt;
+  return MouseReport{button & ~(4 | 8 | 16), column, row, press};
+}
+
 }  // namespace
 
 KeyDecoder::KeyDecoder(std::vector<KeySequence> extra) {
@@ -129,6 +157,10 @@ bool KeyDecoder::IsPrefix(std::string_view bytes) const {
 }
 
 void KeyDecoder::Feed(uint8_t byte, std::vector<DecodedKey>& out) {
+  if (pasting_) {
+    FeedPasted(byte, out);
+    return;
+  }
   if (discarding_) {
     if (IsParameter(byte) || IsIntermediate(byte)) return;
     discarding_ = false;
@@ -148,6 +180,30 @@ void KeyDecoder::Feed(uint8_t byte, std::vector<DecodedKey>& out) {
     FeedEscape(byte, out);
   } else {
     FeedUtf8(byte, out);
+  }
+}
+
+void KeyDecoder::FeedPasted(uint8_t byte, std::vector<DecodedKey>& out) {
+  if (byte == static_cast<uint8_t>(kPasteEnd[endMatched_])) {
+    if (++endMatched_ < kPasteEnd.size()) return;
+    endMatched_ = 0;
+    pasting_ = false;
+    held_.clear();
+    utf8Left_ = 0;
+    out.push_back(PasteMark(false));
+    return;
+  }
+  // What looked like the end mark was text: its bytes are controls and brackets, given as
+  // they came (the Esc among them a character, as everything pasted is).
+  const std::string_view seen = kPasteEnd.substr(0, endMatched_);
+  endMatched_ = 0;
+  for (const char before : seen) out.push_back(Character(static_cast<uint8_t>(before)));
+  if (byte == static_cast<uint8_t>(kPasteEnd[0])) {
+    endMatched_ = 1;
+  } else if (!held_.empty() || byte >= 0x80) {
+    FeedUtf8(byte, out);
+  } else {
+    out.push_back(Character(byte));
   }
 }
 
@@ -173,7 +229,10 @@ void KeyDecoder::FeedUtf8(uint8_t byte, std::vector<DecodedKey>& out) {
     // A broken character: drop it and read the byte afresh.
     held_.clear();
     utf8Left_ = 0;
-    Feed(byte, out);
+    if (pasting_)
+      FeedPasted(byte, out);
+    else
+      Feed(byte, out);
     return;
   }
   held_.push_back(static_cast<char>(byte));
@@ -193,14 +252,29 @@ void KeyDecoder::FeedEscape(uint8_t byte, std::vector<DecodedKey>& out) {
       held_.push_back(static_cast<char>(byte));
       return;
     }
-    // Esc followed by anything else (Alt+key, or Esc typed just before another key) is Esc
-    // and then that key.
     held_.clear();
+    // Esc and a letter at once is Alt and the letter, as terminals send it. Esc followed by
+    // anything else (or typed just before another key) is Esc and then that key.
+    if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z')) {
+      out.push_back(AltKey(static_cast<char>(byte)));
+      return;
+    }
     out.push_back(NamedKey(Key::Esc));
     Feed(byte, out);
     return;
   }
   held_.push_back(static_cast<char>(byte));
+  if (held_ == kPasteStart) {
+    held_.clear();
+    pasting_ = true;
+    out.push_back(PasteMark(true));
+    return;
+  }
+  // A paste's end mark without its start (the start cut off) marks nothing.
+  if (held_ == kPasteEnd) {
+    held_.clear();
+    return;
+  }
   if (LookUp(held_, out)) {
     held_.clear();
     return;
@@ -243,14 +317,8 @@ void KeyDecoder::FinishControlSequence(std::vector<DecodedKey>& out) {
     }
   }
   if (sequence.size() > 3 && sequence[2] == '<' && (final == 'M' || final == 'm')) {
-    MouseReport report{.press = final == 'M'};
-    // Modifier bits (Shift 4, Alt 8, Ctrl 16) are taken out; motion reports (32) dropped.
-    if (std::sscanf(sequence.c_str() + 3, "%d;%d;%d", &report.button, &report.column,
-                    &report.row) == 3 &&
-        (report.button & 32) == 0) {
-      report.button &= ~(4 | 8 | 16);
-      out.push_back(Mouse(report));
-    }
+    if (const auto report = MouseReportOf(sequence.substr(3, sequence.size() - 4), final == 'M'))
+      out.push_back(Mouse(*report));
     return;
   }
   // Sequences of keys the program has no use for (F11, focus) are dropped.
@@ -258,6 +326,14 @@ void KeyDecoder::FinishControlSequence(std::vector<DecodedKey>& out) {
 }
 
 void KeyDecoder::Timeout(std::vector<DecodedKey>& out) {
+  if (pasting_) {
+    // The bytes of an end mark begun are text after all.
+    for (const char before : kPasteEnd.substr(0, std::exchange(endMatched_, 0)))
+      out.push_back(Character(static_cast<uint8_t>(before)));
+    held_.clear();
+    utf8Left_ = 0;
+    return;
+  }
   const std::string held = std::exchange(held_, {});
   utf8Left_ = 0;
   discarding_ = false;
@@ -265,6 +341,13 @@ void KeyDecoder::Timeout(std::vector<DecodedKey>& out) {
   // Esc alone, or Esc typed just before '[' or 'O'; a longer unfinished sequence is noise.
   if (held.size() <= 2) out.push_back(NamedKey(Key::Esc));
   if (held.size() == 2) out.push_back(Character(static_cast<uint8_t>(held[1])));
+}
+
+void KeyDecoder::EndPaste(std::vector<DecodedKey>& out) {
+  if (!pasting_) return;
+  Timeout(out);
+  pasting_ = false;
+  out.push_back(PasteMark(false));
 }
 
 std::vector<DecodedKey> DecodeKeys(std::string_view bytes, std::vector<KeySequence> extra) {

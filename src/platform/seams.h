@@ -1,11 +1,14 @@
 // The seams between the program and the machine. The real program gets the terminal, the
 // bell, the wall clock and the printout file; tests get scripted and recording stand-ins.
-// Key texts: one character, or a NUL followed by the PC scan code of an extended key.
+// Key texts: one character, or a NUL followed by the PC scan code of an extended key. Beside
+// keys the keyboard gives mouse reports and pastes, as inputs of their own.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/file_replacement.h"
@@ -22,6 +25,31 @@ class Display {
   virtual void Show(const Screen& screen) = 0;
 };
 
+// A mouse report as the terminal gave it, before anyone asks what it points at: button 0-2
+// left, middle, right, 64 and 65 the wheel up and down; row and column from 1, inside the
+// terminal; `at` the time of the report on a steady clock, for telling double clicks.
+struct MouseEvent {
+  static constexpr int kLeft = 0;
+  static constexpr int kWheelUp = 64;
+  static constexpr int kWheelDown = 65;
+  int button = kLeft;
+  bool press = true;
+  int row = 1;
+  int column = 1;
+  std::chrono::milliseconds at{0};
+  bool operator==(const MouseEvent&) const = default;
+};
+
+// One thing the user did: a key (its key text), a mouse report, or a paste (the pasted
+// characters in code page 437, NUL standing for one the code page lacks).
+struct Input {
+  enum class Kind { Key, Mouse, Paste };
+  Kind kind = Kind::Key;
+  std::string text;
+  MouseEvent mouse{};
+  bool operator==(const Input&) const = default;
+};
+
 class Keyboard {
  public:
   virtual ~Keyboard() = default;
@@ -29,6 +57,13 @@ class Keyboard {
   virtual std::string Wait() = 0;
   // A key only when one is already waiting.
   virtual std::optional<std::string> Poll() = 0;
+  // The same for every input, mouse reports and pastes too. A keyboard that has only keys
+  // gives its keys.
+  virtual Input WaitInput() { return {Input::Kind::Key, Wait(), {}}; }
+  virtual std::optional<Input> PollInput() {
+    if (auto key = Poll()) return Input{Input::Kind::Key, std::move(*key), {}};
+    return std::nullopt;
+  }
 };
 
 class Speaker {

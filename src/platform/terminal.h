@@ -1,10 +1,14 @@
-// The real front end: shows the 80 x 25 screen model on the user's terminal with ncursesw,
-// turns the terminal's keys into key texts, and rings the terminal's bell for the speaker.
-// It owns the terminal from construction to Close(): modes, colours, the cursor's shape and
-// the keys read ahead while the program sleeps. The mappings it is built on (attribute byte
-// to terminal look, curses key to key text) are plain functions, testable without a terminal.
+// The real front end: shows the 80 x 25 screen model on the user's terminal, turns the
+// terminal's bytes into keys, mouse reports and pastes, and rings the terminal's bell for the
+// speaker. It owns the terminal from construction to Close(): its description (terminfo, the
+// one thing taken from ncurses), the modes, the cursor's shape, the window's size, stopping
+// for the shell and coming back, and the inputs read ahead while the program sleeps. Its work
+// is split by job: terminal_tty.cpp (the tty: description, modes, signals, size),
+// terminal_input.cpp (bytes to inputs) and terminal_output.cpp (painting, cursor, notice,
+// bell). The mappings it is built on are plain functions, testable without a terminal.
 #pragma once
 
+#include <signal.h>
 #include <termios.h>
 
 #include <chrono>
@@ -22,25 +26,17 @@
 #include "ui/key_names.h"
 #include "ui/screen.h"
 
-struct screen;  // ncurses' SCREEN
-
 namespace nutrimap {
 
-// The key text for what the wide-character reader gave: a character, or a function key's
-// code (KEY_...). Nothing for keys the program has no use for or characters code page 437
-// lacks.
-std::optional<std::string> KeyTextOf(bool functionKey, uint32_t code);
+// The key text of what the decoder gave, for a key of the keyboard: a named key, a
+// character (Enter for CR and LF, Backspace for BS and DEL), Alt and a letter as its extended
+// key. Nothing for a character code page 437 lacks, a NUL, or anything that is no key.
+std::optional<std::string> KeyTextOfDecoded(const DecodedKey& decoded);
 
-// The key a mouse report stands for on the screen shown: the wheel is Up and Down, a left
-// click on a key bar entry that shows its digit is that function key. Nothing else.
-std::optional<Key> KeyOfMouse(const MouseReport& report, const Screen& shown);
-
-// A left click on a list row (2 to 21, where both screens list foods and diet lines) as a
-// click key text's row; nothing for any other report. Whether it is the second of a double
-// click is the terminal's to say, from the time since the last click on that row.
-std::optional<int> ClickedListRow(const MouseReport& report);
-// Two presses on one row at most this far apart are a double click.
-constexpr std::chrono::milliseconds kDoubleClickTime{400};
+// A mouse report for the program, when it lies inside a terminal of that many rows and
+// columns; nothing for one outside it.
+std::optional<MouseEvent> MouseEventOf(const MouseReport& report, int rows, int columns,
+                                       std::chrono::milliseconds at);
 
 // The character set a locale's name gives ("UTF-8" in "en_GB.UTF-8@euro"); empty where the
 // name gives none ("C", "POSIX").
@@ -48,7 +44,8 @@ std::string CodesetOfLocaleName(std::string_view name);
 // Whether a character set's name is UTF-8's, however written (UTF-8, utf8, UTF_8).
 bool IsUtf8Codeset(const char* codeset);
 
-// The notice shown while the terminal is smaller than the screen, wrapped to its width.
+// The notice shown while the terminal is smaller than the screen, wrapped to its width
+// between words; the window's size ("70 x 20") stays on one line.
 std::vector<std::string> TooSmallNotice(int columns, int rows);
 
 // A final screen as it is left on the normal terminal after the program ends: its rows as
@@ -60,6 +57,8 @@ class Terminal : public Display, public Keyboard, public Speaker {
  public:
   // Sets up the locale and the terminal; throws std::runtime_error when there is none or
   // it cannot be driven (no cursor addressing), leaving the terminal as it found it.
+  // Ctrl+Z, SIGTSTP, SIGTTIN and SIGTTOU stop the program with the terminal given back, where
+  // the shell has job control; SIGCONT sets the terminal up again and paints it afresh.
   Terminal();
   ~Terminal() override;
   Terminal(const Terminal&) = delete;
@@ -68,6 +67,8 @@ class Terminal : public Display, public Keyboard, public Speaker {
   void Show(const Screen& screen) override;
   std::string Wait() override;
   std::optional<std::string> Poll() override;
+  Input WaitInput() override;
+  std::optional<Input> PollInput() override;
   void Beep() override;
   void Tone(int hertz, double ticks) override;
 
@@ -76,7 +77,7 @@ class Terminal : public Display, public Keyboard, public Speaker {
   void Sleep(std::chrono::milliseconds duration);
 
   // Waits, showing a notice, until the window holds the 80 x 25 screen. False when the user
-  // gave up with Ctrl+C meanwhile. Keys typed at the notice are dropped.
+  // gave up with Ctrl+C meanwhile. Inputs at the notice are dropped.
   bool WaitForSize();
 
   // True where the user's locale is not UTF-8: every glyph outside ASCII is then sent as
@@ -91,41 +92,68 @@ class Terminal : public Display, public Keyboard, public Speaker {
   static std::vector<KeySequence> DescribedKeys();
 
  private:
+  // -- the tty (terminal_tty.cpp)
   void SetUp();
-  enum class Input { Nothing, Key, Other };
-  Input Read(int timeoutMs, std::string& key);
-  // A key read ahead during a sleep, unless the notice of a too small terminal shows.
-  std::optional<std::string> TakePending();
+  // Raw modes, the alternate screen, mouse reports and bracketed paste: the terminal as the
+  // program uses it, from a blank window.
+  void EnterProgramModes();
+  void ArmRestore();
+  // Acts on the signals noted since the last look: a resize, a stop, a continue. True when
+  // the window was drawn anew.
+  bool TakeSignals();
+  // Gives the terminal back and stops with the signal, where the shell has job control; on
+  // coming back, sets the terminal up again and paints the whole model.
+  void StopForShell(int signal);
+  void ComeBack();
+  void ReadSize();
+  void CheckHangUp();
+
+  // -- input (terminal_input.cpp)
+  enum class Got { Nothing, Input, Other };
+  Got Read(int timeoutMs, Input& input);
+  // An input from the decoded keys waiting; nothing when they make none yet.
+  std::optional<Input> TakeDecoded();
+  // An input read ahead during a sleep, unless the notice of a too small terminal shows.
+  std::optional<Input> TakePending();
+
+  // -- output (terminal_output.cpp)
+  // Writes the bytes; false when the terminal did not take them all.
+  bool Send(std::string_view bytes);
   void Resized();
   void DrawNotice();
   PainterStrings PaintingStrings() const;
   // The bytes that show, hide and shape the cursor as the screen wants it, when it changed.
   std::string CursorBytes(const Screen& screen);
-  void CheckHangUp();
-  void ArmRestore();
 
-  ::screen* curses_ = nullptr;
+  bool open_ = false;
   termios shellModes_{};
+  sigset_t waitMask_{};  // the signal mask while waiting for input: the tty's signals let in
+  bool jobControl_ = false;
+  int rows_ = 0;
+  int columns_ = 0;
   int colours_ = 0;
   bool asciiOnly_ = false;
   bool localeBytes_ = false;  // bytes above ASCII are characters of the locale, not UTF-8
   bool tooSmall_ = false;
-  Screen last_;  // the model last given to Show, drawn again after a resize
+  Screen last_;  // the model last given to Show, drawn again after a resize or a stop
   TerminalPainter painter_{PainterStrings{}};
-  std::deque<std::string> pending_;
+  std::deque<Input> pending_;
   KeyDecoder decoder_;
   std::deque<DecodedKey> decoded_;  // keys decoded from one read and not yet taken
-  std::string setShape_;            // terminfo Ss, parameterised by the DECSCUSR shape number
-  std::string resetShape_;          // terminfo Se
-  int shape_ = -1;                  // the shape last sent, -1 when it must be sent again
-  bool shapeSent_ = false;
-  int visibility_ = -1;     // 0 hidden, 1 shown, 2 very visible; -1 when not known
-  std::string hideCursor_;  // terminfo civis, cnorm, cvvis
+  bool pasting_ = false;            // between a paste's marks: characters go to pasted_
+  std::string pasted_;
+  std::string enterModes_;   // smcup, mouse reports and bracketed paste on
+  std::string clearScreen_;  // terminfo sgr0 and clear
+  std::string bell_;         // terminfo bel
+  std::string setShape_;     // terminfo Ss, parameterised by the DECSCUSR shape number
+  std::string resetShape_;   // terminfo Se
+  int shape_ = -1;           // the shape last sent, -1 when it must be sent again
+  int visibility_ = -1;      // 0 hidden, 1 shown, 2 very visible; -1 when not known
+  std::string hideCursor_;   // terminfo civis, cnorm, cvvis
   std::string showCursor_;
   std::string bigCursor_;
   std::string mouseOff_;  // turns the mouse reports off again; empty without a mouse
-  int lastClickRow_ = 0;  // the row of the last single click, 0 when the next is single
-  std::chrono::steady_clock::time_point lastClickAt_;
+  std::string pasteOff_;  // turns bracketed paste off again; empty without it
 };
 
 }  // namespace nutrimap

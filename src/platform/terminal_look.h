@@ -1,6 +1,6 @@
 // How a PC attribute byte is shown on a terminal with 16, 8 or no colours: the colour
-// numbers, the pair that curses knows them by, and the attributes standing in for what the
-// terminal lacks. Defined with the terminal; pure, so tests and the painter use it freely.
+// numbers and the attributes standing in for what the terminal lacks. Defined with the
+// terminal; pure, so tests and the painter use it freely.
 #pragma once
 
 #include <cstdint>
@@ -10,11 +10,8 @@
 namespace nutrimap {
 
 // How the cells of one PC attribute byte look on a terminal with `colours` usable colours
-// (16, 8 or 0). The painter sends the colour numbers themselves; the pair number, 16 x
-// background + foreground (8 x on an 8-colour terminal), is for what curses draws (the
-// notice of a small window), where pair 0 is the terminal's own colours.
+// (16, 8 or 0). The painter sends the colour numbers themselves.
 struct CellLook {
-  short pair = 0;
   short fg = -1;  // terminal colour numbers; -1 on a terminal without colours
   short bg = -1;
   bool bold = false;

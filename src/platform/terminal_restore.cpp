@@ -19,10 +19,12 @@ namespace {
 
 constexpr std::array<int, 9> kCaughtSignals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
                                                SIGABRT, SIGBUS, SIGFPE, SIGILL};
+constexpr std::array<int, 5> kTtySignals = {SIGWINCH, SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT};
 
 // A signal handler can reach nothing but static storage, so this one record is the
-// program's only mutable global. The bytes and modes are only changed while the caught
-// signals are blocked and `armed` is 0, so a handler sees either no record or a whole one.
+// program's only mutable global: the restore and the notes of the tty's signals. The bytes and
+// modes are only changed while the caught signals are blocked and `armed` is 0, so a handler sees
+// either no record or a whole one.
 struct RestoreRecord {
   std::array<char, kMaxRestoreBytes> bytes{};
   size_t length = 0;
@@ -31,6 +33,12 @@ struct RestoreRecord {
   bool handlersInstalled = false;
   bool atExitRegistered = false;
   std::array<struct sigaction, kCaughtSignals.size()> previous{};
+  volatile sig_atomic_t resized = 0;
+  volatile sig_atomic_t stop = 0;
+  volatile sig_atomic_t continued = 0;
+  bool ttyCaught = false;
+  std::array<struct sigaction, kTtySignals.size()> ttyPrevious{};
+  sigset_t ttyPreviousMask{};
 };
 RestoreRecord record;
 
@@ -69,6 +77,15 @@ void OnSignal(int signal) {
 
 void OnExit() {
   RestoreTerminalNow();
+}
+
+void OnTtySignal(int signal) {
+  if (signal == SIGWINCH)
+    record.resized = 1;
+  else if (signal == SIGCONT)
+    record.continued = 1;
+  else
+    record.stop = signal;
 }
 
 }  // namespace
@@ -133,6 +150,50 @@ void DisarmTerminalRestore() {
   record.handlersInstalled = false;
   for (size_t k = 0; k < kCaughtSignals.size(); ++k)
     ::sigaction(kCaughtSignals[k], &record.previous[k], nullptr);
+}
+
+sigset_t CatchTtySignals() {
+  if (!record.ttyCaught) {
+    sigset_t tty;
+    sigemptyset(&tty);
+    for (const int signal : kTtySignals) sigaddset(&tty, signal);
+    ::pthread_sigmask(SIG_BLOCK, &tty, &record.ttyPreviousMask);
+    struct sigaction action {};
+    action.sa_handler = OnTtySignal;
+    sigemptyset(&action.sa_mask);
+    for (size_t k = 0; k < kTtySignals.size(); ++k) {
+      ::sigaction(kTtySignals[k], nullptr, &record.ttyPrevious[k]);
+      // A shell without job control starts its programs with the stop signals ignored.
+      if (kTtySignals[k] != SIGWINCH && kTtySignals[k] != SIGCONT &&
+          record.ttyPrevious[k].sa_handler == SIG_IGN)
+        continue;
+      ::sigaction(kTtySignals[k], &action, nullptr);
+    }
+    record.ttyCaught = true;
+  }
+  sigset_t waiting = record.ttyPreviousMask;
+  for (const int signal : kTtySignals) sigdelset(&waiting, signal);
+  return waiting;
+}
+
+TtySignals TakeTtySignals() {
+  TtySignals noted;
+  noted.resized = record.resized != 0;
+  noted.stop = record.stop;
+  noted.continued = record.continued != 0;
+  record.resized = 0;
+  record.stop = 0;
+  record.continued = 0;
+  return noted;
+}
+
+void ReleaseTtySignals() {
+  if (!record.ttyCaught) return;
+  for (size_t k = 0; k < kTtySignals.size(); ++k)
+    ::sigaction(kTtySignals[k], &record.ttyPrevious[k], nullptr);
+  ::pthread_sigmask(SIG_SETMASK, &record.ttyPreviousMask, nullptr);
+  record.ttyCaught = false;
+  TakeTtySignals();
 }
 
 }  // namespace nutrimap

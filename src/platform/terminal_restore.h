@@ -1,9 +1,12 @@
 // Puts the terminal back the way the shell left it on the ways out that skip the normal
-// close: termination signals, caught crashes and exit(). It owns the signal handlers and the
-// restore bytes they write; the terminal front end arms it once the terminal is set up and
-// disarms it after closing the terminal itself.
+// close, and on every close and stop: termination signals, caught crashes, exit(), Close()
+// and the stops of job control. It owns the signal handlers and the restore bytes they write;
+// the terminal front end arms it once the terminal is set up, restores through it, and
+// disarms it when the terminal is closed. It also notes the tty's own signals (resize, stop,
+// continue) for the front end to act on between reads.
 #pragma once
 
+#include <signal.h>
 #include <termios.h>
 
 #include <cstddef>
@@ -32,5 +35,20 @@ void RestoreTerminalNow();
 
 // Gives the signals back their earlier handlers; the terminal has been closed normally.
 void DisarmTerminalRestore();
+
+// The tty's signals as their handlers noted them: a resize (SIGWINCH), a stop (SIGTSTP,
+// SIGTTIN or SIGTTOU, the last one to come) and a continue (SIGCONT).
+struct TtySignals {
+  bool resized = false;
+  int stop = 0;
+  bool continued = false;
+};
+// Installs the noting handlers and blocks those signals, so they are taken only while the
+// front end waits with the mask this returns (ppoll). A stop signal the program was started
+// with ignored stays ignored. Safe to call again; ReleaseTtySignals undoes it.
+sigset_t CatchTtySignals();
+// The signals noted since the last call, cleared.
+TtySignals TakeTtySignals();
+void ReleaseTtySignals();
 
 }  // namespace nutrimap

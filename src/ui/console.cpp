@@ -6,18 +6,63 @@ void Console::Show() {
   platform_.display.Show(screen);
 }
 
-std::string Console::WaitKey() {
-  Show();
-  return platform_.keyboard.Wait();
+std::optional<KeyOrClick> Console::Meaning(const Input& input) {
+  switch (input.kind) {
+    case Input::Kind::Key:
+      return KeyOrClick{input.text};
+    case Input::Kind::Mouse:
+      if (mouseMeaning_)
+        if (KeyOrClick meaning = mouseMeaning_(input.mouse, screen);
+            !meaning.key.empty() || meaning.clickedRow != 0)
+          return meaning;
+      return std::nullopt;
+    case Input::Kind::Paste:
+      // Only a field takes a paste; anywhere else the whole of it earns one tone.
+      ErrorTone();
+      return std::nullopt;
+  }
+  return std::nullopt;
 }
 
-std::optional<std::string> Console::PollKey() {
-  return platform_.keyboard.Poll();
+std::string Console::WaitKey() {
+  for (;;) {
+    const KeyOrClick input = WaitKeyOrClick();
+    if (!input.key.empty()) return input.key;
+  }
+}
+
+KeyOrClick Console::WaitKeyOrClick() {
+  for (;;) {
+    Show();
+    if (auto meaning = Meaning(platform_.keyboard.WaitInput())) return std::move(*meaning);
+  }
+}
+
+std::optional<KeyOrClick> Console::PollKeyOrClick() {
+  // Inputs that mean nothing (a button's release) are passed over.
+  while (auto input = platform_.keyboard.PollInput())
+    if (auto meaning = Meaning(*input)) return meaning;
+  return std::nullopt;
+}
+
+Input Console::WaitKeyOrPaste() {
+  for (;;) {
+    Show();
+    Input input = platform_.keyboard.WaitInput();
+    if (input.kind == Input::Kind::Paste) return input;
+    if (auto meaning = Meaning(input); meaning && !meaning->key.empty())
+      return {Input::Kind::Key, std::move(meaning->key), {}};
+  }
 }
 
 void Console::EmptyKeyboard() {
-  while (PollKey()) {
+  while (platform_.keyboard.PollInput()) {
   }
+}
+
+void Console::ErrorTone() {
+  Tone(540, 0.5);
+  Tone(380, 0.5);
 }
 
 void Console::Beep() {

@@ -1,8 +1,12 @@
 // What every screen draws and reads through: the screen model, the colour scheme, the
 // keyboard, speaker and clock, and the editor's insert mode that lasts the whole run.
 // Waiting calls show the model first, so the user always sees what the program drew.
+// It turns the keyboard's inputs into what its readers take: keys for every reader, clicks on
+// list rows for the lists, pastes for the fields; a paste anywhere else is one error tone.
+// What a mouse report points at is not the console's to know: the program tells it.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -12,6 +16,16 @@
 
 namespace nutrimap {
 
+// A key, or a click on a screen row that the program's layout takes as a list row.
+struct KeyOrClick {
+  std::string key;     // the key text; empty for a click or for nothing
+  int clickedRow = 0;  // the screen row clicked, 0 for a key
+  bool doubleClick = false;
+};
+
+// What a mouse report means on the screen shown: a key, a click on a list row, or nothing.
+using MouseMeaning = std::function<KeyOrClick(const MouseEvent&, const Screen&)>;
+
 class Console {
  public:
   explicit Console(Platform& platform) : platform_(platform) {}
@@ -20,12 +34,22 @@ class Console {
   ColourScheme colours = ColourScheme::ColourSet();
   bool insertMode = true;
 
+  // The next key; mouse reports that mean no key are passed over.
   std::string WaitKey();
-  std::optional<std::string> PollKey();
-  // Reads keys without waiting until none is left.
+  // The next key or click on a list row.
+  KeyOrClick WaitKeyOrClick();
+  // The key or click waiting, if any; inputs before it that are neither are taken too.
+  std::optional<KeyOrClick> PollKeyOrClick();
+  // For a field: the next key (a key of the mouse's too) or paste.
+  Input WaitKeyOrPaste();
+  // Reads inputs without waiting until none is left.
   void EmptyKeyboard();
+  // Until this is set, mouse reports mean nothing.
+  void SetMouseMeaning(MouseMeaning meaning) { mouseMeaning_ = std::move(meaning); }
 
   void Beep();
+  // 540 Hz then 380 Hz, half a clock tick each: an input the program cannot use.
+  void ErrorTone();
   void Tone(int hertz, double ticks);
   void SleepSeconds(double seconds);
   void Show();
@@ -47,7 +71,11 @@ class Console {
   }
 
  private:
+  // A key or click from an input; nothing for an input that is neither.
+  std::optional<KeyOrClick> Meaning(const Input& input);
+
   Platform& platform_;
+  MouseMeaning mouseMeaning_;
 };
 
 }  // namespace nutrimap

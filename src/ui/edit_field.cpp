@@ -9,13 +9,8 @@
 
 namespace nutrimap {
 
-void ErrorTone(Console& console) {
-  console.Tone(540, 0.5);
-  console.Tone(380, 0.5);
-}
-
 bool IsExitKey(std::string_view exitKeys, KeyCode key) {
-  if (key > keys::kNone) return exitKeys.find(KeyTextOf(key)) != std::string_view::npos;
+  if (key > keys::kNone) return exitKeys.find(KeyTextOfCode(key)) != std::string_view::npos;
   const size_t at = exitKeys.find(static_cast<char>(key));
   return at != std::string_view::npos && (at == 0 || exitKeys[at - 1] != '\0');
 }
@@ -161,6 +156,25 @@ std::string FieldEditor::Window() const {
   return window;
 }
 
+namespace {
+
+// Types a paste's characters one after the other until the field is done; true when any of
+// them earned the tone. Control characters (a pasted line break) are refused, never keys.
+bool TypePaste(FieldEditor& editor, std::string_view text) {
+  bool tone = false;
+  for (const char ch : text) {
+    if (editor.Done()) break;
+    if (static_cast<uint8_t>(ch) < 32) {
+      tone = true;
+      continue;
+    }
+    tone = editor.Pass(KeyCodeOfText(std::string_view(&ch, 1))) || tone;
+  }
+  return tone;
+}
+
+}  // namespace
+
 EditResult EditField(Console& console, int maxLength, int width, std::string_view allowed, int row,
                      int column, int attribute, std::string_view exitKeys, std::string_view text) {
   FieldEditor editor(maxLength, width, allowed, exitKeys, text, console.insertMode);
@@ -171,7 +185,7 @@ EditResult EditField(Console& console, int maxLength, int width, std::string_vie
   // The field is drawn before the first key is awaited, as a pass that found no key would.
   KeyCode key = keys::kNone;
   for (;;) {
-    if (editor.Pass(key)) ErrorTone(console);
+    if (editor.Pass(key)) console.ErrorTone();
     const CursorLines shape = CursorShape(console.screen.VideoMode(), editor.InsertMode());
     console.screen.SetCursor(row, column + editor.Cursor() - editor.FirstVisible(), 1, shape.first,
                              shape.last);
@@ -183,7 +197,14 @@ EditResult EditField(Console& console, int maxLength, int width, std::string_vie
       everDrawn = true;
     }
     if (editor.Done()) break;
-    key = ReadKeyCode(console);
+    // A paste is typed whole and drawn once, with one tone for all it could not type.
+    const Input input = console.WaitKeyOrPaste();
+    if (input.kind == Input::Kind::Paste) {
+      if (TypePaste(editor, input.text)) console.ErrorTone();
+      key = keys::kNone;
+    } else {
+      key = KeyCodeOfText(input.text);
+    }
   }
 
   console.screen.SetCursor(-1, -1, 0, -1, -1);

@@ -1,6 +1,7 @@
 // Typing a line of text into a field of fixed cells, for every text the program asks for
 // (search key, food, quantity, file name), the yes/no prompt made of a one-cell field, and
-// the two-note tone for a key the editor cannot use. FieldEditor is the editor as a pure
+// the console's error tone for a key the editor cannot use. A paste is typed as keys, with one
+// tone for the whole paste. FieldEditor is the editor as a pure
 // state machine (keys in; text, cursor and window out); EditField runs it on the console:
 // it reads keys, sounds the tone, shapes the hardware cursor and writes the field's cells.
 // Positions in the text count from 1; the field's first cell shows FirstVisible().
@@ -14,9 +15,6 @@
 namespace nutrimap {
 
 class Console;
-
-// 540 Hz then 380 Hz, half a clock tick each: a key the editor cannot act on.
-void ErrorTone(Console& console);
 
 // Whether a key ends editing. Exit keys are written as key texts: an extended key is NUL and
 // its scan code. Only the first occurrence of an ordinary key's character counts, and it does

@@ -2,33 +2,25 @@
 
 #include <cstdint>
 
-#include "ui/console.h"
 #include "ui/cp437.h"
 
 namespace nutrimap {
 
 KeyCode KeyCodeOf(Key key) {
-  return KeyCodeOf(KeyTextOf(key));
+  return KeyCodeOfText(KeyTextOf(key));
 }
 
-KeyCode KeyCodeOf(std::string_view keyText) {
+KeyCode KeyCodeOfText(std::string_view keyText) {
   const std::string upper = UpperCase437(keyText);
   if (upper.size() == 1) return static_cast<uint8_t>(upper[0]);
   if (upper.size() == 2) return ExtendedKey(static_cast<uint8_t>(upper[1]));
   return keys::kNone;
 }
 
-std::string KeyTextOf(KeyCode code) {
+std::string KeyTextOfCode(KeyCode code) {
   if (code >= 0 && code < keys::kNone) return std::string(1, static_cast<char>(code));
   if (code > keys::kNone && code <= ExtendedKey(255)) return ExtendedKeyText(code - keys::kNone);
   return {};
-}
-
-KeyCode ReadKeyCode(Console& console) {
-  for (;;) {
-    const KeyCode code = KeyCodeOf(console.WaitKey());
-    if (code != keys::kNone) return code;
-  }
 }
 
 }  // namespace nutrimap

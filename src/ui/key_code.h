@@ -1,7 +1,7 @@
 // Key codes: one key press as an integer, the form the field editor and its callers compare.
 // 0-254 is an ordinary key (its character after upper-casing), 255 is no key, and 255 plus
 // the scan code is an extended key (the key text NUL + scan code). This module converts key
-// texts to codes and back and reads the next key from the console.
+// texts to codes and back.
 #pragma once
 
 #include <string>
@@ -10,8 +10,6 @@
 #include "ui/key_names.h"
 
 namespace nutrimap {
-
-class Console;
 
 using KeyCode = int;
 
@@ -48,13 +46,10 @@ inline const KeyCode kDel = KeyCodeOf(Key::Del);
 // The code of a key text: the whole text is upper-cased first, the scan-code byte of an
 // extended key included (so Ctrl+Left, scan code 115 "s", arrives as Del). A text that is
 // neither one character nor two gives kNone.
-KeyCode KeyCodeOf(std::string_view keyText);
+KeyCode KeyCodeOfText(std::string_view keyText);
 
 // The key text of a code, the form the editor's exit-key lists are written in. kNone has none.
-std::string KeyTextOf(KeyCode code);
-
-// Waits for the next key and gives its code. A key whose code is kNone (a typed character
-// 255 cannot be told from no key) is skipped and the next one awaited.
-KeyCode ReadKeyCode(Console& console);
+// A typed character 255 has the code kNone: the editor cannot tell it from no key.
+std::string KeyTextOfCode(KeyCode code);
 
 }  // namespace nutrimap

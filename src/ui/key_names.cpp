@@ -67,6 +67,16 @@ int ScanCodeOf(Key key) {
   return RowOf(key).scanCode;
 }
 
+int AltScanCode(char letter) {
+  static constexpr std::string_view kRows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
+  static constexpr int kFirstCodes[] = {16, 30, 44};
+  const char capital = letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 32) : letter;
+  for (size_t row = 0; row < 3; ++row)
+    if (const size_t at = kRows[row].find(capital); at != std::string_view::npos)
+      return kFirstCodes[row] + static_cast<int>(at);
+  return 0;
+}
+
 std::string_view KeyName(Key key) {
   return RowOf(key).name;
 }
@@ -81,25 +91,6 @@ std::optional<Key> NamedKeyOf(std::string_view keyText) {
   for (const KeyRow& row : kKeys)
     if (KeyTextOf(row.key) == keyText) return row.key;
   return std::nullopt;
-}
-
-namespace {
-constexpr char kClickCode = '\xf0';
-constexpr char kDoubleClickCode = '\xf1';
-}  // namespace
-
-std::string ClickTextOf(Click click) {
-  std::string text(1, '\0');
-  text += click.doubleClick ? kDoubleClickCode : kClickCode;
-  text += static_cast<char>(click.row);
-  return text;
-}
-
-std::optional<Click> ClickOf(std::string_view keyText) {
-  if (keyText.size() != 3 || keyText[0] != '\0' ||
-      (keyText[1] != kClickCode && keyText[1] != kDoubleClickCode))
-    return std::nullopt;
-  return Click{static_cast<unsigned char>(keyText[2]), keyText[1] == kDoubleClickCode};
 }
 
 }  // namespace nutrimap

@@ -45,21 +45,14 @@ enum class Key {
 std::string KeyTextOf(Key key);
 // The PC scan code of an extended key; 0 for a key that is an ordinary character.
 int ScanCodeOf(Key key);
+// The PC scan code of Alt and a letter, either case (Alt+Q 16, Alt+A 30, Alt+Z 44: the
+// keyboard's rows); its key text is NUL and that code, an extended key no table names.
+int AltScanCode(char letter);
 
 std::string_view KeyName(Key key);
 // The key of a name, exactly as KeyName writes it; nothing for any other text.
 std::optional<Key> KeyNamed(std::string_view name);
 // The named key whose key text this is; nothing for a text that is no named key.
 std::optional<Key> NamedKeyOf(std::string_view keyText);
-
-// A left click (or the second of a double click) on a screen row, where the terminal reports
-// the mouse: NUL, a code no key sends, the row. Three bytes, so no field takes it as typed.
-struct Click {
-  int row = 0;
-  bool doubleClick = false;
-  bool operator==(const Click&) const = default;
-};
-std::string ClickTextOf(Click click);
-std::optional<Click> ClickOf(std::string_view keyText);
 
 }  // namespace nutrimap

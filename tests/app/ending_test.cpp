@@ -71,6 +71,23 @@ TEST_F(Endings, AnErrorAfterStartUpEndsWithTheScreenKeptAndStatusOne) {
   }
 }
 
+TEST_F(Endings, ATerminalFailureAtTheColourQuestionIsNoFoodFileEnding) {
+  // The terminal goes away while the program waits for the colour answer.
+  testing::ScriptedPlatform io;
+  FailingKeyboard keyboard(io.keyboard,
+                           [] { throw std::runtime_error("the terminal has gone away"); });
+  Platform platform = io.With({.keyboard = &keyboard});
+  RunResult result;
+  ASSERT_NO_THROW(result = RunNutrimap(platform, folder.path()));
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.reason, "the terminal has gone away");
+  for (int row = 1; row <= kRows; ++row)
+    EXPECT_EQ(result.screen.RowText(row).find("CANT FIND CORRECT DIETFILE"), std::string::npos)
+        << "row " << row;
+  // The title's 3 seconds, and not the food file ending's 5 after them.
+  EXPECT_EQ(io.clock.sleeps, std::vector<double>{3});
+}
+
 TEST_F(Endings, TheFinalScreenReachesTheDisplay) {
   // After F10 the cleared screen, after the food file's failure its message: a terminal
   // without an alternate screen keeps what it was shown last.

@@ -170,7 +170,6 @@ int CountDifferences(const nutrimap::Screen& model, const std::vector<std::vecto
       const nutrimap::Cell& cell = model.At(row, column);
       const auto [glyph, look] = nutrimap::ShowCell(cell, colours, asciiOnly);
       CellLook want = look;
-      want.pair = 0;
       Shown got;
       if (static_cast<size_t>(row - 1) < shown.size() &&
           static_cast<size_t>(column - 1) < shown[row - 1].size())

@@ -12,13 +12,26 @@
 namespace nutrimap {
 
 void PrintTo(const DecodedKey& key, std::ostream* out) {
-  if (key.mouse) {
-    *out << "mouse " << key.report.button << " at " << key.report.row << "," << key.report.column
-         << (key.report.press ? " press" : " release");
-  } else if (key.named) {
-    *out << KeyName(key.key);
-  } else {
-    *out << "U+" << std::hex << static_cast<uint32_t>(key.character);
+  switch (key.kind) {
+    case DecodedKey::Kind::Mouse:
+      *out << "mouse " << key.report.button << " at " << key.report.row << "," << key.report.column
+           << (key.report.press ? " press" : " release");
+      break;
+    case DecodedKey::Kind::Named:
+      *out << KeyName(key.key);
+      break;
+    case DecodedKey::Kind::Alt:
+      *out << "Alt+" << static_cast<char>(key.character);
+      break;
+    case DecodedKey::Kind::PasteStart:
+      *out << "paste start";
+      break;
+    case DecodedKey::Kind::PasteEnd:
+      *out << "paste end";
+      break;
+    case DecodedKey::Kind::Character:
+      *out << "U+" << std::hex << static_cast<uint32_t>(key.character);
+      break;
   }
 }
 
@@ -130,8 +143,13 @@ TEST(KeyDecoder, KeysAndCharactersInARow) {
   const Case cases[] = {
       {"a\x1b[B\r", {Character('a'), NamedKey(Key::Down), Character('\r')}},
       {"\x1b[6~\x1b[6~", {NamedKey(Key::PgDn), NamedKey(Key::PgDn)}},
-      // Esc then a character: Alt+key or a quick typist, both keys kept.
-      {"\x1bx", {NamedKey(esc), Character('x')}},
+      // Esc and a letter at once is Alt and the letter; Esc then any other character is a
+      // quick typist's two keys.
+      {"\x1bx", {AltKey('x')}},
+      {"\x1bQ", {AltKey('Q')}},
+      {"\x1b"
+       "1",
+       {NamedKey(esc), Character('1')}},
       {"\x1b\x1b", {NamedKey(esc), NamedKey(esc)}},
       {"\x1b\x1b[A", {NamedKey(esc), NamedKey(Key::Up)}},
       {"\x1b\r", {NamedKey(esc), Character('\r')}},
@@ -163,6 +181,51 @@ TEST(KeyDecoder, MouseReportsArriveAsTheyAreWithoutModifiers) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(DecodeKeys(c.bytes), Keys{Mouse(c.report)}) << "bytes " << c.bytes + 1;
+  // Numbers out of range or not numbers at all: dropped, the next key kept.
+  for (const char* bytes :
+       {"\x1b[<0;4294967297;25M", "\x1b[<0;12;99999999999999999999M", "\x1b[<0;10000;5M",
+        "\x1b[<0;0;5M", "\x1b[<0;5;0M", "\x1b[<-1;5;5M", "\x1b[<0;5M", "\x1b[<0;5;5;5M",
+        "\x1b[<0;;5M", "\x1b[<128;5;5M", "\x1b[<0;+5;5M"})
+    EXPECT_EQ(DecodeKeys(std::string(bytes) + "\x1b[B"), Keys{NamedKey(Key::Down)})
+        << "bytes " << bytes + 1;
+}
+
+TEST(KeyDecoder, APastesTextIsCharactersBetweenItsMarks) {
+  struct Case {
+    std::string bytes;
+    Keys keys;
+  };
+  const DecodedKey start = PasteMark(true);
+  const DecodedKey end = PasteMark(false);
+  const Case cases[] = {
+      {"\x1b[200~ab\x1b[201~", {start, Character('a'), Character('b'), end}},
+      // Sequences and controls inside are text, Esc and all; a false end mark too.
+      {"\x1b[200~\x1b[A\r\x1b[201x\x1b[201~",
+       {start, Character(0x1b), Character('['), Character('A'), Character('\r'), Character(0x1b),
+        Character('['), Character('2'), Character('0'), Character('1'), Character('x'), end}},
+      {"\x1b[200~\xc2\xa3\x1b[201~\x1b[B", {start, Character(0xa3), end, NamedKey(Key::Down)}},
+      // An end mark alone marks nothing.
+      {"\x1b[201~x", {Character('x')}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DecodeKeys(c.bytes), c.keys) << "bytes " << c.bytes;
+  // Silence does not end a paste: the rest of it may come in a later read.
+  KeyDecoder decoder;
+  Keys out;
+  for (const char byte : std::string("\x1b[200~a")) decoder.Feed(static_cast<uint8_t>(byte), out);
+  decoder.Timeout(out);
+  EXPECT_TRUE(decoder.Pasting());
+  for (const char byte : std::string("\x1b[201~")) decoder.Feed(static_cast<uint8_t>(byte), out);
+  EXPECT_EQ(out, (Keys{start, Character('a'), end}));
+  EXPECT_FALSE(decoder.Pasting());
+  // A paste whose end mark never comes ends after a long silence with what came; then keys
+  // are keys again.
+  out.clear();
+  for (const char byte : std::string("\x1b[200~b\x1b[20"))
+    decoder.Feed(static_cast<uint8_t>(byte), out);
+  decoder.EndPaste(out);
+  for (const char byte : std::string("\x1b[B")) decoder.Feed(static_cast<uint8_t>(byte), out);
+  EXPECT_EQ(out, (Keys{start, Character('b'), Character(0x1b), Character('['), Character('2'),
+                       Character('0'), end, NamedKey(Key::Down)}));
 }
 
 TEST(KeyDecoder, BytesThatMeanNothingAreDroppedAndTheNextKeyKept) {

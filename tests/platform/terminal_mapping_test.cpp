@@ -29,72 +29,37 @@
 #include "ui/key_names.h"
 #include "ui/screen.h"
 
-#define NCURSES_NOMACROS 1
-#include <curses.h>
-
 namespace nutrimap {
 
 // Readable failure messages for looks (gtest finds it beside the type).
 void PrintTo(const CellLook& look, std::ostream* out) {
-  *out << "{pair " << look.pair << ", fg " << look.fg << ", bg " << look.bg
-       << (look.bold ? ", bold" : "") << (look.blink ? ", blink" : "")
-       << (look.reverse ? ", reverse" : "") << (look.underline ? ", underline" : "") << "}";
+  *out << "{fg " << look.fg << ", bg " << look.bg << (look.bold ? ", bold" : "")
+       << (look.blink ? ", blink" : "") << (look.reverse ? ", reverse" : "")
+       << (look.underline ? ", underline" : "") << "}";
 }
 
 namespace {
 
 // ---- keys ----
 
-TEST(KeyTextOf, FunctionKeysBecomeNulAndScanCode) {
-  struct Case {
-    int key;
-    std::string text;
-  };
-  const Case cases[] = {
-      {KEY_F(1), KeyTextOf(Key::F1)},
-      {KEY_F(2), KeyTextOf(Key::F2)},
-      {KEY_F(3), KeyTextOf(Key::F3)},
-      {KEY_F(4), KeyTextOf(Key::F4)},
-      {KEY_F(5), KeyTextOf(Key::F5)},
-      {KEY_F(6), KeyTextOf(Key::F6)},
-      {KEY_F(7), KeyTextOf(Key::F7)},
-      {KEY_F(8), KeyTextOf(Key::F8)},
-      {KEY_F(9), KeyTextOf(Key::F9)},
-      {KEY_F(10), KeyTextOf(Key::F10)},
-      {KEY_HOME, KeyTextOf(Key::Home)},
-      {KEY_UP, KeyTextOf(Key::Up)},
-      {KEY_PPAGE, KeyTextOf(Key::PgUp)},
-      {KEY_LEFT, KeyTextOf(Key::Left)},
-      {KEY_RIGHT, KeyTextOf(Key::Right)},
-      {KEY_END, KeyTextOf(Key::End)},
-      {KEY_DOWN, KeyTextOf(Key::Down)},
-      {KEY_NPAGE, KeyTextOf(Key::PgDn)},
-      {KEY_IC, KeyTextOf(Key::Ins)},
-      {KEY_DC, KeyTextOf(Key::Del)},
-      {KEY_BTAB, KeyTextOf(Key::ShiftTab)},
-      {KEY_ENTER, KeyTextOf(Key::Enter)},
-      {KEY_BACKSPACE, KeyTextOf(Key::Backspace)},
-      // The keypad's corners and the Find/Select keys some terminals send for Home and End.
-      {KEY_A1, KeyTextOf(Key::Home)},
-      {KEY_A3, KeyTextOf(Key::PgUp)},
-      {KEY_C1, KeyTextOf(Key::End)},
-      {KEY_C3, KeyTextOf(Key::PgDn)},
-      {KEY_FIND, KeyTextOf(Key::Home)},
-      {KEY_SELECT, KeyTextOf(Key::End)},
-  };
-  for (const Case& c : cases) {
-    const auto text = KeyTextOf(true, static_cast<uint32_t>(c.key));
-    ASSERT_TRUE(text.has_value()) << "curses key " << c.key;
-    EXPECT_EQ(*text, c.text) << "curses key " << c.key;
+TEST(KeyTextOfDecoded, NamedKeysAndAltLettersBecomeNulAndScanCode) {
+  for (const Key key : {Key::F1, Key::F10, Key::Home, Key::PgDn, Key::Del, Key::ShiftTab})
+    EXPECT_EQ(KeyTextOfDecoded(NamedKey(key)), KeyTextOf(key)) << KeyName(key);
+  // Alt and a letter is the PC's extended key for it, whatever the letter's case; no table
+  // names these, so a field sounds its tone and a screen does nothing.
+  const std::pair<char, int> alt[] = {{'q', 16}, {'P', 25}, {'a', 30},
+                                      {'L', 38}, {'z', 44}, {'M', 50}};
+  for (const auto& [letter, scanCode] : alt) {
+    EXPECT_EQ(KeyTextOfDecoded(AltKey(letter)), std::string(1, '\0') + static_cast<char>(scanCode))
+        << "Alt+" << letter;
+    EXPECT_FALSE(NamedKeyOf(*KeyTextOfDecoded(AltKey(letter))).has_value()) << "Alt+" << letter;
   }
+  // Marks and mouse reports are no keys.
+  EXPECT_FALSE(KeyTextOfDecoded(PasteMark(true)).has_value());
+  EXPECT_FALSE(KeyTextOfDecoded(Mouse({0, 1, 1, true})).has_value());
 }
 
-TEST(KeyTextOf, KeysWithoutUseGiveNothing) {
-  for (int key : {KEY_F(11), KEY_F(12), KEY_RESIZE, KEY_MOUSE, KEY_B2, KEY_SLEFT, KEY_SR})
-    EXPECT_FALSE(KeyTextOf(true, static_cast<uint32_t>(key)).has_value()) << "curses key " << key;
-}
-
-TEST(KeyTextOf, CharactersBecomeCodePage437) {
+TEST(KeyTextOfDecoded, CharactersBecomeCodePage437) {
   struct Case {
     uint32_t code;
     std::string text;
@@ -121,76 +86,44 @@ TEST(KeyTextOf, CharactersBecomeCodePage437) {
       {0x00A0, " "},
   };
   for (const Case& c : cases) {
-    const auto text = KeyTextOf(false, c.code);
+    const auto text = KeyTextOfDecoded(Character(c.code));
     ASSERT_TRUE(text.has_value()) << "character U+" << std::hex << c.code;
     EXPECT_EQ(*text, c.text) << "character U+" << std::hex << c.code;
   }
 }
 
-TEST(KeyTextOf, CharactersTheCodePageLacksAreDropped) {
+TEST(KeyTextOfDecoded, CharactersTheCodePageLacksAreDropped) {
   // NUL would start an extended key; the smiley and arrow glyphs of codes 1-31 are shown
   // but never typed, or a typed arrow would arrive as a control key.
   for (uint32_t code : {0u, 0x20ACu, 0x263Au, 0x2191u, 0x4E2Du, 0x1F600u, 0x0085u})
-    EXPECT_FALSE(KeyTextOf(false, code).has_value()) << "character U+" << std::hex << code;
+    EXPECT_FALSE(KeyTextOfDecoded(Character(code)).has_value())
+        << "character U+" << std::hex << code;
 }
 
-TEST(KeyOfMouse, TheWheelAndTheKeyBarsShownEntriesGiveKeys) {
-  Screen bar;
-  bar.Locate(25, 1);
-  bar.Write("1HELP   2ADDFOOD3DELFOOD4DIETFIL5PRINT  6       7       8       9SEARCH 0EXIT");
-  Screen reduced;  // only F9's entry shows while the search runs
-  reduced.Locate(25, 65);
-  reduced.Write("9SEARCH ");
+TEST(MouseEventOf, OnlyAReportInsideTheTerminalReachesTheProgram) {
+  using std::chrono::milliseconds;
   struct Case {
     MouseReport report;
-    const Screen* shown;
-    std::optional<Key> key;
+    bool inside;
   };
   const Case cases[] = {
-      {{64, 40, 10, true}, &bar, Key::Up},
-      {{65, 40, 10, true}, &bar, Key::Down},
-      {{0, 1, 25, true}, &bar, Key::F1},
-      {{0, 8, 25, true}, &bar, Key::F1},
-      {{0, 9, 25, true}, &bar, Key::F2},
-      {{0, 72, 25, true}, &bar, Key::F9},
-      {{0, 73, 25, true}, &bar, Key::F10},
-      {{0, 79, 25, true}, &bar, Key::F10},
-      {{0, 80, 25, true}, &bar, std::nullopt},  // beyond the bar
-      {{0, 5, 25, false}, &bar, std::nullopt},  // a release
-      {{2, 5, 25, true}, &bar, std::nullopt},   // the right button
-      {{0, 5, 24, true}, &bar, std::nullopt},   // not the bar's row
-      {{0, 70, 25, true}, &reduced, Key::F9},
-      {{0, 5, 25, true}, &reduced, std::nullopt},  // a blanked entry
+      {{0, 1, 1, true}, true},
+      {{65, 100, 40, false}, true},  // the corners, as they are
+      {{0, 101, 40, true}, false},
+      {{0, 100, 41, true}, false},  // beyond the terminal
+      {{0, 0, 10, true}, false},
+      {{0, 10, 0, true}, false},  // column or row 0
+      {{0, kMaxMouseCoordinate, 10, true}, false},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(KeyOfMouse(c.report, *c.shown), c.key)
+  for (const Case& c : cases) {
+    const auto event = MouseEventOf(c.report, 40, 100, milliseconds(7));
+    EXPECT_EQ(event.has_value(), c.inside)
         << "button " << c.report.button << " at " << c.report.row << "," << c.report.column;
-}
-
-TEST(ClickedListRow, OnlyALeftPressOnAListRowIsAClick) {
-  struct Case {
-    MouseReport report;
-    std::optional<int> row;
-  };
-  const Case cases[] = {
-      {{0, 1, 2, true}, 2},
-      {{0, 80, 21, true}, 21},
-      {{0, 40, 1, true}, std::nullopt},    // the heading
-      {{0, 40, 22, true}, std::nullopt},   // the totals
-      {{0, 40, 25, true}, std::nullopt},   // the key bar is KeyOfMouse's
-      {{0, 40, 10, false}, std::nullopt},  // a release
-      {{2, 40, 10, true}, std::nullopt},   // the right button
-      {{64, 40, 10, true}, std::nullopt},  // the wheel
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(ClickedListRow(c.report), c.row)
-        << "button " << c.report.button << " at " << c.report.row << "," << c.report.column;
-  // The click's key text says its row and whether it is a double click, and is no key.
-  for (const Click click : {Click{2, false}, Click{21, true}}) {
-    EXPECT_EQ(ClickOf(ClickTextOf(click)), click);
-    EXPECT_FALSE(NamedKeyOf(ClickTextOf(click)).has_value());
+    if (event) {
+      EXPECT_EQ(*event, (MouseEvent{c.report.button, c.report.press, c.report.row, c.report.column,
+                                    milliseconds(7)}));
+    }
   }
-  EXPECT_FALSE(ClickOf(KeyTextOf(Key::F1)).has_value());
 }
 
 // ---- colours ----
@@ -206,11 +139,10 @@ struct LookCase {
   CellLook look;
 };
 
-CellLook Coloured(int fg, int bg, int colours, bool bold = false, bool blink = false) {
+CellLook Coloured(int fg, int bg, bool bold = false, bool blink = false) {
   CellLook look;
   look.fg = static_cast<short>(fg);
   look.bg = static_cast<short>(bg);
-  look.pair = static_cast<short>(bg * colours + fg);
   look.bold = bold;
   look.blink = blink;
   return look;
@@ -228,28 +160,28 @@ CellLook Plain(bool reverse, bool bold = false, bool blink = false, bool underli
 TEST(LookOfAttribute, MapsTheAttributesOfBothColourSets) {
   const LookCase cases[] = {
       // 16 colours: the bright half is colour + 8.
-      {0x17, 16, Coloured(7, 4, 16)},               // grey on blue: the colour set's page
-      {0x71, 16, Coloured(4, 7, 16)},               // blue on grey: the highlight bar
-      {0x75, 16, Coloured(5, 7, 16)},               // magenta on grey: headings
-      {0x62, 16, Coloured(2, 3, 16)},               // green on brown: key labels
-      {0x60, 16, Coloured(0, 3, 16)},               // black on brown: prompts
-      {0x4E, 16, Coloured(11, 1, 16)},              // yellow on red: entry fields
-      {0x97, 16, Coloured(7, 4, 16, false, true)},  // blinking notices
-      {0x09, 16, Coloured(12, 0, 16)},              // light blue on black
-      {0x0C, 16, Coloured(9, 0, 16)},               // light red on black
-      {0x08, 16, Coloured(8, 0, 16)},               // dark grey on black
-      {0x00, 16, Coloured(0, 0, 16)},               // black on black is pair 0
+      {0x17, 16, Coloured(7, 4)},               // grey on blue: the colour set's page
+      {0x71, 16, Coloured(4, 7)},               // blue on grey: the highlight bar
+      {0x75, 16, Coloured(5, 7)},               // magenta on grey: headings
+      {0x62, 16, Coloured(2, 3)},               // green on brown: key labels
+      {0x60, 16, Coloured(0, 3)},               // black on brown: prompts
+      {0x4E, 16, Coloured(11, 1)},              // yellow on red: entry fields
+      {0x97, 16, Coloured(7, 4, false, true)},  // blinking notices
+      {0x09, 16, Coloured(12, 0)},              // light blue on black
+      {0x0C, 16, Coloured(9, 0)},               // light red on black
+      {0x08, 16, Coloured(8, 0)},               // dark grey on black
+      {0x00, 16, Coloured(0, 0)},               // black on black is pair 0
       // 8 colours: the bright half is bold.
-      {0x17, 8, Coloured(7, 4, 8)},
-      {0x4E, 8, Coloured(3, 1, 8, true)},
-      {0x0A, 8, Coloured(2, 0, 8, true)},
-      {0x97, 8, Coloured(7, 4, 8, false, true)},
+      {0x17, 8, Coloured(7, 4)},
+      {0x4E, 8, Coloured(3, 1, true)},
+      {0x0A, 8, Coloured(2, 0, true)},
+      {0x97, 8, Coloured(7, 4, false, true)},
       // A bright colour over its own dark half takes a neighbour of its family.
-      {0x19, 8, Coloured(6, 4, 8, true)},        // light blue on blue: cyan
-      {0x08, 8, Coloured(7, 0, 8, true)},        // dark grey on black: grey
-      {0x6E, 8, Coloured(7, 3, 8, true)},        // yellow on brown: grey
-      {0xFF, 8, Coloured(0, 7, 8, true, true)},  // white on grey: black
-      {0x77, 8, Coloured(7, 7, 8)},              // the same colour twice stays so
+      {0x19, 8, Coloured(6, 4, true)},        // light blue on blue: cyan
+      {0x08, 8, Coloured(7, 0, true)},        // dark grey on black: grey
+      {0x6E, 8, Coloured(7, 3, true)},        // yellow on brown: grey
+      {0xFF, 8, Coloured(0, 7, true, true)},  // white on grey: black
+      {0x77, 8, Coloured(7, 7)},              // the same colour twice stays so
       // No colours: a lit background is reversed.
       {0x17, 0, Plain(false)},                     // colour page
       {0x71, 0, Plain(true)},                      // colour highlight bar
@@ -269,24 +201,6 @@ TEST(LookOfAttribute, MapsTheAttributesOfBothColourSets) {
     EXPECT_EQ(LookOfAttribute(c.attr, c.colours), c.look)
         << "attribute 0x" << std::hex << int{c.attr} << std::dec << " with " << c.colours
         << " colours";
-  }
-}
-
-TEST(LookOfAttribute, GivesEveryColourPairItsOwnNumberInRange) {
-  for (int colours : {8, 16}) {
-    std::set<std::pair<short, short>> seen;
-    std::set<short> pairs;
-    for (int attr = 0; attr < 128; ++attr) {
-      const CellLook look = LookOfAttribute(static_cast<uint8_t>(attr), colours);
-      ASSERT_GE(look.pair, 0);
-      ASSERT_LT(look.pair, colours * 8) << "attribute " << attr;
-      if (seen.insert({look.fg, look.bg}).second) {
-        EXPECT_TRUE(pairs.insert(look.pair).second)
-            << "pair " << look.pair << " reused, attribute " << attr << ", " << colours;
-      }
-      EXPECT_EQ(LookOfAttribute(static_cast<uint8_t>(attr | 0x80), colours).pair, look.pair);
-    }
-    EXPECT_EQ(static_cast<int>(pairs.size()), colours * 8);
   }
 }
 
@@ -454,6 +368,25 @@ TEST(TooSmallNotice, FitsTheWindowAndSaysBothSizes) {
     // Words cut to fit a narrow window still read in order once the breaks are removed.
     EXPECT_NE(WithoutSpaces(all).find("atleast80x25"), std::string::npos) << window;
     EXPECT_NE(WithoutSpaces(all).find("Thisoneis" + window), std::string::npos) << window;
+  }
+}
+
+TEST(TooSmallNotice, BreaksBetweenWordsAndKeepsASizeWhole) {
+  for (const auto& [columns, rows] :
+       std::vector<std::pair<int, int>>{{70, 20}, {79, 24}, {40, 12}}) {
+    const std::string window = std::to_string(columns) + " x " + std::to_string(rows);
+    const std::vector<std::string> lines = TooSmallNotice(columns, rows);
+    bool sizeWhole = false;
+    bool leastWhole = false;
+    for (const std::string& line : lines) {
+      sizeWhole = sizeWhole || line.find(window) != std::string::npos;
+      leastWhole = leastWhole || line.find("80 x 25") != std::string::npos;
+      // Between words: no line starts or ends with a space.
+      EXPECT_NE(line.front(), ' ') << window;
+      EXPECT_NE(line.back(), ' ') << window;
+    }
+    EXPECT_TRUE(sizeWhole) << window;
+    EXPECT_TRUE(leastWhole) << window;
   }
 }
 

@@ -1,10 +1,12 @@
 // The scripted front end: the real program's seams with a keyboard that plays a script, a
 // virtual clock, a sound log and a printer capture. A script reads like
 //   F4 Down Down Enter "2" Enter
-// with key names (Click@5 and DoubleClick@5: the mouse on screen row 5), quoted texts (one
-// key per character) and a leading + on a key or text
-// that the user typed ahead, which Poll() may hand out (and the buffer-emptying discard).
-// When the script is used up the keyboard throws ScriptExhausted, so no test can hang.
+// with key names (Click@5: a left press on screen row 5, column 10, a second after the last
+// press; DoubleClick@5: the same 100 ms after it; Release@5: the button let go; Click@25,17:
+// at row 25, column 17; Wheel@Up, Wheel@Down), Paste"text" (one paste), quoted texts (one
+// key per character) and a leading + on a key or text that the user typed ahead, which
+// Poll() may hand out (and the buffer-emptying discard). When the script is used up the
+// keyboard throws ScriptExhausted, so no test can hang.
 #pragma once
 
 #include <deque>
@@ -25,22 +27,30 @@ std::string KeyText(const std::string& name);
 std::string ReadableKey(const std::string& keyText);
 
 struct ScriptedKey {
-  std::string text;
+  std::string text;  // the key text; for a click, the click's name
   bool typedAhead = false;
+  std::optional<MouseEvent> click;  // its time the gap since the last press
+  bool paste = false;               // the text is one paste's
 };
 std::vector<ScriptedKey> ParseKeyScript(const std::string& script);
 
 class ScriptedKeyboard : public Keyboard {
  public:
   void Add(const std::string& script);
+  // Keys only: a click in their place ends the run as a used-up script would.
   std::string Wait() override;
   std::optional<std::string> Poll() override;
+  Input WaitInput() override;
+  std::optional<Input> PollInput() override;
   size_t Remaining() const { return keys_.size(); }
   // Every key the program took, waited for or polled, in order.
   std::vector<std::string> taken;
 
  private:
+  Input Take();
+
   std::deque<ScriptedKey> keys_;
+  std::chrono::milliseconds now_{0};  // the time of the last click
 };
 
 struct Sound {

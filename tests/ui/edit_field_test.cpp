@@ -88,7 +88,7 @@ TEST(KeyCodes, KeyTextsGiveTheirCodesUpperCasedAndBack) {
       {"abc", keys::kNone},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(KeyCodeOf(c.text), c.code) << testing::ReadableKey(std::string(c.text));
+    EXPECT_EQ(KeyCodeOfText(c.text), c.code) << testing::ReadableKey(std::string(c.text));
 
   // The named codes agree with the key texts the keyboard gives, both ways.
   const std::pair<const char*, KeyCode> named[] = {
@@ -106,13 +106,13 @@ TEST(KeyCodes, KeyTextsGiveTheirCodesUpperCasedAndBack) {
       {"Del", keys::kDel},
   };
   for (const auto& [name, code] : named) {
-    EXPECT_EQ(KeyCodeOf(testing::KeyText(name)), code) << name;
-    EXPECT_EQ(KeyTextOf(code), testing::KeyText(name)) << name;
+    EXPECT_EQ(KeyCodeOfText(testing::KeyText(name)), code) << name;
+    EXPECT_EQ(KeyTextOfCode(code), testing::KeyText(name)) << name;
   }
-  EXPECT_EQ(KeyTextOf(keys::kNone), "");
+  EXPECT_EQ(KeyTextOfCode(keys::kNone), "");
 }
 
-TEST(KeyCodes, ReadKeyCodeSkipsACharacter255AndWaitsForTheNextKey) {
+TEST(KeyCodes, AFieldSkipsACharacter255SilentlyAndTakesTheNextKey) {
   // Key texts as they are, since a script cannot spell a typed character 255.
   struct Keys : Keyboard {
     std::vector<std::string> texts{"\xFF", "y"};
@@ -123,8 +123,9 @@ TEST(KeyCodes, ReadKeyCodeSkipsACharacter255AndWaitsForTheNextKey) {
   testing::ScriptedPlatform io;
   Platform platform = io.With({.keyboard = &keys});
   Console console(platform);
-  EXPECT_EQ(ReadKeyCode(console), 89);
+  EXPECT_EQ(EditField(console, 1, 1, "yn", 1, 1, 0x07, "YN", "").exitKey, 89);
   EXPECT_EQ(keys.taken, 2u);
+  EXPECT_TRUE(io.speaker.sounds.empty());
 }
 
 TEST(ExitKeys, OnlyTheFirstOccurrenceCountsAndNeverAfterANul) {
