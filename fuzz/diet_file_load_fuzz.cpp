@@ -3,7 +3,6 @@
 // of the 21 slots then holds its record when the record sorts above four spaces and a blank
 // line otherwise; the spare slot is blank; and the totals of the shown lines are never
 // negative and have six-character texts.
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +11,7 @@
 
 #include "diet/diet_file.h"
 #include "diet/diet_list.h"
+#include "fuzz_file.h"
 
 namespace {
 void Expect(bool holds) {
@@ -20,15 +20,8 @@ void Expect(bool holds) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = [] {
-    char name[] = "/tmp/nutrimap-fuzz-diet-XXXXXX";
-    ::close(::mkstemp(name));
-    return std::string(name);
-  }();
   const std::string bytes(reinterpret_cast<const char*>(data), size);
-  FILE* out = std::fopen(path.c_str(), "wb");
-  std::fwrite(bytes.data(), 1, bytes.size(), out);
-  std::fclose(out);
+  const std::string& path = FuzzFileWith(data, size);
 
   const auto records = nutrimap::ReadDietFile(path);
   Expect(records.has_value());

@@ -1,7 +1,6 @@
 // Any bytes as a food file: opening either refuses it or finds the first marker of the
 // trailing run: the last food before it is not a marker, and every record from it to the
 // end of the file is one.
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -10,17 +9,10 @@
 
 #include "food/food_file.h"
 #include "food/food_file_settings.h"
+#include "fuzz_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = [] {
-    char name[] = "/tmp/nutrimap-fuzz-XXXXXX";
-    const int fd = ::mkstemp(name);
-    ::close(fd);
-    return std::string(name);
-  }();
-  FILE* out = std::fopen(path.c_str(), "wb");
-  std::fwrite(data, 1, size, out);
-  std::fclose(out);
+  const std::string& path = FuzzFileWith(data, size);
 
   nutrimap::FoodFile file;
   try {

@@ -5,7 +5,7 @@
 //
 // It prints a report of what it kept and left out (with --list also every food kept, with
 // its NDB number, every description it shortened and every food that lost its description
-// to another) and writes OUTPUT in one step through the record building of nutrimap-mkdb.
+// to another) and writes OUTPUT in one step through the record building of nutrimap-kit import.
 // With --listing it also writes LISTING, the foods of OUTPUT as text, one record a line in
 // the file's order (data/bundled_foods.txt, checked in so that a change shows as a diff).
 // With --table it also writes TABLE, every food of the subset in the compact form that

@@ -1,7 +1,7 @@
-// Taking foods out of a food file as the CSV nutrimap-mkdb reads back: a header, then one
+// Taking foods out of a food file as the CSV nutrimap-kit import reads back: a header, then one
 // row a food in the file's order (description in UTF-8, then kcal, fibre, carbohydrate, fat
 // and protein per portion as plain decimals), quoted where RFC 4180 needs it, CRLF line
-// ends. Pure: records in, text out; nutrimap-mkdb reads the file and writes the text.
+// ends. Pure: records in, text out; nutrimap-kit export reads the file and writes the text.
 #pragma once
 
 #include <string>

@@ -32,7 +32,7 @@ inline constexpr const char* kFoodFileLinked = "THE FOODFILE HAS MORE THAN ONE N
 inline constexpr const char* kFoodFileReplaced =
     "THE FOODFILE WAS REPLACED BY ANOTHER PROGRAM: START AGAIN";
 
-// The lock a writer of a whole food file (nutrimap-mkdb) takes while it writes: the one a
+// The lock a writer of a whole food file (nutrimap-kit) takes while it writes: the one a
 // running program holds, on the file the path leads to, when there is one. A missing file
 // needs none: the new file is locked under its temporary name until it is in place.
 class FoodFileWriteLock {

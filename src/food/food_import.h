@@ -1,7 +1,7 @@
 // Turning foods kept elsewhere into a food file: CSV text (one food a line, description and
 // the five values) in, sorted food records or the first line that cannot be taken out; and
 // the writing of a whole new food file, which replaces its target in one step or not at all.
-// nutrimap-mkdb and the bundled database's converter both build their records here.
+// nutrimap-kit import and the bundled database's converter both build their records here.
 #pragma once
 
 #include <array>

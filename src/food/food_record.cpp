@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "ui/char_sets.h"
 #include "ui/number_text.h"
@@ -70,46 +71,50 @@ std::string BuildFoodRecord(std::string_view description,
 
 namespace {
 
-// Rounds half up on the decimal text of the value, so 2.675 rounds to 2.68 although its
-// binary double lies a hair below.
-std::string RoundedText(double value, int decimals) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.9f", value);
-  std::string digits(buffer);
-  const size_t point = digits.find('.');
-  std::string whole = digits.substr(0, point);
-  std::string fraction = digits.substr(point + 1);
-  const bool up = fraction[decimals] >= '5';
-  std::string kept = whole + fraction.substr(0, decimals);
-  if (up) {
-    int i = static_cast<int>(kept.size()) - 1;
-    while (i >= 0 && kept[i] == '9') kept[i--] = '0';
-    if (i < 0)
-      kept.insert(0, "1");
-    else
-      ++kept[i];
-  }
-  if (decimals == 0) return kept;
-  return kept.substr(0, kept.size() - decimals) + "." + kept.substr(kept.size() - decimals);
+// numerator / denominator rounded half up to the given decimals, in units of the last
+// decimal; nothing when the arithmetic would leave 64 bits.
+std::optional<int64_t> RoundedUnits(int64_t numerator, int64_t denominator, int decimals) {
+  int64_t scale = 1;
+  for (int i = 0; i < decimals; ++i) scale *= 10;
+  if (numerator > std::numeric_limits<int64_t>::max() / (2 * scale)) return std::nullopt;
+  return (2 * numerator * scale + denominator) / (2 * denominator);
+}
+
+std::string UnitsText(int64_t units, int decimals) {
+  if (decimals == 0) return std::to_string(units);
+  const int64_t scale = decimals == 1 ? 10 : 100;
+  const std::string fraction = std::to_string(scale + units % scale).substr(1);
+  return std::to_string(units / scale) + "." + fraction;
 }
 
 }  // namespace
 
 std::optional<std::string> ColumnTextFor(double value, FoodColumn column) {
   if (!std::isfinite(value) || value < 0 || value >= 1e6) return std::nullopt;
-  const int width = SpanOf(column).width;
-  std::string text;
-  if (column == FoodColumn::Energy) {
-    text = RoundedText(value, 0);
-  } else {
-    // Choose the decimals by the rounded value, so 9.996 becomes 10 rather than "10.00".
-    text = RoundedText(value, 2);
-    if (std::stod(text) >= 10) text = RoundedText(value, 1);
-    if (std::stod(text) >= 100) text = RoundedText(value, 0);
+  // The decimal text of the value, read as a count of billionths, so 2.675 rounds to 2.68
+  // although its binary double lies a hair below.
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.9f", value);
+  std::string digits(buffer);
+  digits.erase(digits.find('.'), 1);
+  return ColumnTextForQuotient(std::stoll(digits), 1'000'000'000, column);
+}
+
+std::optional<std::string> ColumnTextForQuotient(int64_t numerator, int64_t denominator,
+                                                 FoodColumn column) {
+  if (numerator < 0 || denominator <= 0) return std::nullopt;
+  // Grams take two decimals under 10, one under 100, none from 100, chosen by the rounded
+  // value, so 9.996 becomes 10 rather than "10.00".
+  int decimals = column == FoodColumn::Energy ? 0 : 2;
+  std::optional<int64_t> units = RoundedUnits(numerator, denominator, decimals);
+  while (units && decimals > 0 && *units >= 1000) {
+    --decimals;
+    units = RoundedUnits(numerator, denominator, decimals);
   }
-  // Checked before normalising, which would cut a long text on the right.
-  if (std::stod(text) > (column == FoodColumn::Energy ? 999 : 9999)) return std::nullopt;
-  NormaliseNumberText(text, width);
+  const int64_t most = column == FoodColumn::Energy ? 999 : 9999;
+  if (!units || *units > most) return std::nullopt;
+  std::string text = UnitsText(*units, decimals);
+  NormaliseNumberText(text, SpanOf(column).width);
   return text;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,11 @@ std::string BuildFoodRecord(std::string_view description, const std::array<std::
 // under 10, one under 100, whole from 100. Empty when the value is negative, not a number,
 // or too large for the column (kcal above 999, grams above 9999).
 std::optional<std::string> ColumnTextFor(double value, FoodColumn column);
+
+// The same for the exact value numerator / denominator (numerator >= 0, denominator > 0),
+// rounded half up: the way a value worked out in thousandths is stored.
+std::optional<std::string> ColumnTextForQuotient(int64_t numerator, int64_t denominator,
+                                                 FoodColumn column);
 
 // The text with its letters a to z in capitals, as every typed letter is stored.
 std::string InCapitals(std::string text);

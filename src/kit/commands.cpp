@@ -5,7 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "kit/check.h"
 #include "kit/command.h"
+#include "kit/export.h"
+#include "kit/export_diet.h"
+#include "kit/find.h"
+#include "kit/import.h"
+#include "kit/portion.h"
+#include "kit/recipe.h"
 #include "kit/report_command.h"
 #include "kit/usda.h"
 
@@ -15,7 +22,9 @@ namespace {
 // Each command's file declares its entry in its header and adds it here; the list shows them
 // in this order. The entries are constants, so they exist before this table is first used.
 const std::vector<const Command*>& Table() {
-  static const std::vector<const Command*> table = {&kUsda, &kReport};
+  static const std::vector<const Command*> table = {
+      &kImport, &kExport, &kExportDiet, &kRecipe, &kPortion, &kFind, &kCheck, &kUsda, &kReport,
+  };
   return table;
 }
 

@@ -14,6 +14,7 @@
 
 #include "food/food_file.h"
 #include "food/food_import.h"
+#include "kit/kit_files.h"
 #include "tables/off_table.h"
 #include "tables/select.h"
 #include "tables/sr_table.h"
@@ -22,7 +23,6 @@ namespace nutrimap::kit {
 
 namespace {
 
-constexpr size_t kListReach = 2499;
 constexpr std::string_view kShippedTableName = "usda-sr28.table";
 
 struct Request {
@@ -220,14 +220,14 @@ int RunTableImport(const Command& command, TableSource source, const std::vector
       tables::RecordsOf(sources.foods, request.choice, request.limit);
   if (chosen.records.empty())
     return Failure(command, sources.file, "no food of the table is what was asked for", io);
-  if (chosen.records.size() > kListReach && !request.force)
+  if (chosen.records.size() > static_cast<size_t>(kListReach) && !request.force)
     return Failure(command, out,
                    std::to_string(chosen.records.size()) +
                        " foods, more than NUTRIMAP's list shows (2,499); --force writes them",
                    io);
   // Held until the new file is in place: no NUTRIMAP starts on the old one meanwhile.
   const FoodFileWriteLock lock(out);
-  if (!lock.Held()) return Failure(command, out, lock.Refusal(), io);
+  if (!lock.Held()) return Refusal(command, lock.Refusal(), io);
   try {
     WriteFoodFile(out, FoodFileBytes(chosen.records), request.force);
   } catch (const FileReplaceError& error) {

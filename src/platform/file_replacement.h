@@ -4,7 +4,7 @@
 // run is simply taken over by the next one), flushed to disk, given the old file's
 // permissions, renamed over the target, and the folder is flushed. A target that is a
 // symbolic link is replaced where the link points, so the link stays a link.
-// Every writer of a whole file uses this: nutrimap-mkdb, adding and deleting foods, saving
+// Every writer of a whole file uses this: nutrimap-kit, adding and deleting foods, saving
 // diets.
 #pragma once
 

@@ -43,6 +43,11 @@ check() {  # check <description> <command...>: passes when the command succeeds
 tm() { tmux -L "$sock" -f /dev/null "$@"; }
 pane() { tm capture-pane -p -t "$1"; }
 
+bar_row_of() {  # bar_row_of <session>: the FOODFILE list row (2-21) under the bar, blue on grey
+  tm capture-pane -p -e -t "$1" | awk -v esc="$(printf '\033')" \
+    'NR >= 2 && NR <= 21 && index($0, esc "[34m" esc "[47m") == 1 { print NR; exit }'
+}
+
 wait_for() {  # wait_for <session> <text> [seconds]: polls until the pane shows the text
   local deadline=$((SECONDS + ${3:-10}))
   while [ "$SECONDS" -le "$deadline" ]; do

@@ -23,10 +23,7 @@ bar_on() {
   detail="row $1: $(tm capture-pane -p -e -t food | sed -n "${1}p" | cat -v)"
   return 1
 }
-bar_row() {  # the list row (2-21) under the bar
-  tm capture-pane -p -e -t food | awk -v esc="$(printf '\033')" \
-    'NR >= 2 && NR <= 21 && index($0, esc "[34m" esc "[47m") == 1 { print NR; exit }'
-}
+bar_row() { bar_row_of food; }
 row_starts() {  # row_starts <row> <text>
   [[ "$(row "$1")" == "$2"* ]] && return 0
   detail="row $1: $(row "$1")"

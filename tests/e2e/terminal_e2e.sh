@@ -6,13 +6,13 @@
 # back in order after a normal end, a failure ending, SIGTERM and a crash. Colours are read from
 # `capture-pane -e`, turned into runs such as "[fg7 bg4]APPLES..." (ANSI colour numbers).
 #
-#   bash terminal_e2e.sh <nutrimap binary> [<nutrimap-mkdb binary>]
+#   bash terminal_e2e.sh <nutrimap binary> [<nutrimap-kit binary>]
 #
 # The food file is the fixture tests/fixtures/nutrdb-15, so the second argument is not used.
 set -uo pipefail
 
 source "$(dirname "$0")/e2e_lib.sh"
-e2e_binary "<nutrimap binary> [<nutrimap-mkdb binary>]" "$@"
+e2e_binary "<nutrimap binary> [<nutrimap-kit binary>]" "$@"
 here="$(cd "$(dirname "$0")" && pwd)"
 fixture="$here/../fixtures/nutrdb-15"
 [ -f "$fixture" ] || { echo "fixture food file missing: $fixture" >&2; exit 2; }

@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "food/food_file.h"
-#include "mkdb_run.h"
+#include "kit_run.h"
 #include "program_run.h"
 #include "scripted_platform.h"
 

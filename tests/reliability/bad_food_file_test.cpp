@@ -146,7 +146,7 @@ TEST(BadFoodFiles, EachIsRefusedOrOpenedAsItsRowSaysAndNoFileChanges) {
 }
 
 // The food file changed by someone else while the program runs (cut to zero, or a new file
-// renamed over it, as nutrimap-mkdb --force does): browsing goes on with the file the program
+// renamed over it, as nutrimap-kit import --force does): browsing goes on with the file the program
 // opened and shows a cut one as blank rows; adding or deleting a food is refused on row 24
 // and leaves the file as the other program left it.
 TEST(BadFoodFiles, AFileChangedUnderTheRunningProgramIsNeitherCrashedOnNorWritten) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Write faults and kills for the writes of whole files: nutrimap-mkdb's food file and CSV
-# export, and the program's diet save; and for the two printouts, which append to
+# Write faults and kills for the writes of whole files: nutrimap-kit's imported food file and
+# CSV export, and the program's diet save; and for the two printouts, which append to
 # PRINTOUT.TXT. Each case is a command that changes one file from an old content to a new
 # one. Under strace each write, flush and rename the command makes is in turn failed with a
 # full disk (ENOSPC), failed with an I/O error (EIO), and answered with SIGKILL; then the
@@ -16,7 +16,7 @@
 # write short: the part of it that went out must be taken back. Prints the counts. (Adding
 # and deleting a food are in tests/crash/.)
 #
-#   bash write_faults.sh [--short] <nutrimap-mkdb> <food_change_driver>
+#   bash write_faults.sh [--short] <nutrimap-kit> <food_change_driver>
 #
 # --short keeps every fault at every call but only 20 random kills a case (CI), and fails
 # only every 8th line of the food list printout; the full run makes 100 and fails every line.
@@ -31,11 +31,11 @@ if [ "${1:-}" = "--short" ]; then
   shift
 fi
 if [ $# -lt 2 ] || [ ! -x "$1" ] || [ ! -x "$2" ]; then
-  echo "usage: $0 [--short] <nutrimap-mkdb> <food_change_driver>" >&2
+  echo "usage: $0 [--short] <nutrimap-kit> <food_change_driver>" >&2
   exit 2
 fi
 command -v strace >/dev/null || { echo "strace is needed for this test" >&2; exit 2; }
-mkdb="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+kit="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 driver="$(cd "$(dirname "$2")" && pwd)/$(basename "$2")"
 work="$(mktemp -d "${TMPDIR:-/tmp}/nutrimap-faults.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
@@ -59,8 +59,8 @@ csv() {
 }
 
 # --- the cases: a folder holding the old state, the command, the file it writes ---
-# mkdb-new: a new food file of 2,500 foods where none was; mkdb-replace: an old food file of
-# 3 foods replaced by one of 2,500 (--force); export-new and export-replace: the 2,500 foods
+# import-new: a new food file of 2,499 foods where none was; import-replace: an old food file
+# of 3 foods replaced by one of 2,499 (--force); export-new and export-replace: the 2,499 foods
 # written out as CSV where no CSV was, and over an old one (--force); diet-save: a diet of
 # one line named LUNCH and saved with F6 over an old LUNCH.DIE, through the whole program on
 # the scripted front end (the crash test's driver); food-print: F5 on the FOODFILE screen of
@@ -70,7 +70,7 @@ make_case() {  # make_case <case> <folder>
   mkdir -p "$2"
   case "$1" in
     *-print)
-      csv 120 >"$2/in.csv" && "$mkdb" "$2/NUTRDB" "$2/in.csv" >/dev/null 2>&1 &&
+      csv 120 >"$2/in.csv" && "$kit" import "$2/NUTRDB" "$2/in.csv" >/dev/null 2>&1 &&
         "$driver" run "$2" 'Enter Enter "2" Enter F4 F8 "LUNCH" Enter F6 Enter' &&
         printf 'AN EARLIER PRINTOUT\n\n' >"$2/PRINTOUT.TXT" || return 1
       local keys='Enter F5 Enter N Enter F10 Enter' declined='Enter F5 N Enter F10 Enter'
@@ -84,14 +84,14 @@ make_case() {  # make_case <case> <folder>
       return 0
       ;;
   esac
-  csv 2500 >"$2/in.csv"
+  csv 2499 >"$2/in.csv"
   case "$1" in
-    mkdb-replace) csv 3 >"$2/old.csv" && "$mkdb" "$2/NUTRDB" "$2/old.csv" >/dev/null ;;
-    export-*) "$mkdb" "$2/NUTRDB" "$2/in.csv" >/dev/null 2>&1 ;;
+    import-replace) csv 3 >"$2/old.csv" && "$kit" import "$2/NUTRDB" "$2/old.csv" >/dev/null ;;
+    export-*) "$kit" import "$2/NUTRDB" "$2/in.csv" >/dev/null 2>&1 ;;
   esac
   [ "$1" = export-replace ] && csv 3 >"$2/foods.csv"
   if [ "$1" = diet-save ]; then
-    "$mkdb" "$2/NUTRDB" "$2/in.csv" >/dev/null 2>&1
+    "$kit" import "$2/NUTRDB" "$2/in.csv" >/dev/null 2>&1
     printf 'OLD DIET' >"$2/LUNCH.DIE"
     printf 'exec %q run . %q\n' "$driver" 'Enter Enter "2" Enter F4 F8 "LUNCH" Enter F6 Enter' >"$2/save.sh"
   fi
@@ -103,10 +103,10 @@ setup() {  # setup <case> <folder>: a fresh copy of the case's old state
 }
 command_of() {  # command_of <case>
   case "$1" in
-    mkdb-new) echo "$mkdb NUTRDB in.csv" ;;
-    mkdb-replace) echo "$mkdb --force NUTRDB in.csv" ;;
-    export-new) echo "$mkdb --export NUTRDB foods.csv" ;;
-    export-replace) echo "$mkdb --force --export NUTRDB foods.csv" ;;
+    import-new) echo "$kit import NUTRDB in.csv" ;;
+    import-replace) echo "$kit import --force NUTRDB in.csv" ;;
+    export-new) echo "$kit export NUTRDB foods.csv" ;;
+    export-replace) echo "$kit export --force NUTRDB foods.csv" ;;
     diet-save) echo "bash save.sh" ;;
     *-print) echo "bash print.sh" ;;
   esac
@@ -114,21 +114,21 @@ command_of() {  # command_of <case>
 # The same change made again over whatever a run left.
 again_of() {
   case "$1" in
-    mkdb-*) echo "$mkdb --force NUTRDB in.csv" ;;
-    export-*) echo "$mkdb --force --export NUTRDB foods.csv" ;;
+    import-*) echo "$kit import --force NUTRDB in.csv" ;;
+    export-*) echo "$kit export --force NUTRDB foods.csv" ;;
     diet-save) echo "bash save.sh" ;;
     *-print) echo "bash print.sh" ;;
   esac
 }
 target_of() {
   case "$1" in
-    mkdb-*) echo NUTRDB ;;
+    import-*) echo NUTRDB ;;
     export-*) echo foods.csv ;;
     diet-save) echo LUNCH.DIE ;;
     *-print) echo PRINTOUT.TXT ;;
   esac
 }
-cases=(mkdb-new mkdb-replace export-new export-replace diet-save food-print diet-print)
+cases=(import-new import-replace export-new export-replace diet-save food-print diet-print)
 
 hash_of() { [ -e "$1" ] && sha256sum <"$1" | cut -d' ' -f1 || echo absent; }
 temporaries() { find "$1" -maxdepth 1 -name '.*.new' | wc -l; }

@@ -1,6 +1,6 @@
 // Every writer against every target its bytes must never land on, as one table. The writers:
 // a diet save (F6), the diet printout and the food list printout (F5 on either screen, through
-// the real printout file), and nutrimap-mkdb's import, export and diet export. The targets:
+// the real printout file), and nutrimap-kit's import, export and export-diet. The targets:
 // a symbolic or hard link to the folder's NUTRDB, to the file NUTRDB itself leads to, to the
 // folder (the one lock that is not a food file), and to the food file of another folder that
 // a program holds. Each is refused with a message, and every file of every folder is byte
@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "folder_snapshot.h"
-#include "mkdb_run.h"
+#include "kit_run.h"
 #include "platform/file_printer.h"
 #include "platform/instance_lock.h"
 #include "program_run.h"
@@ -102,13 +102,14 @@ struct Writer {
   std::function<void(const Folders&, bool foodFile)> refuses;
 };
 
-void Mkdb(const Folders& f, const std::string& args, bool foodFile, const std::string& named) {
+void KitCommand(const Folders& f, const std::string& command, const std::string& args,
+                bool foodFile, const std::string& named) {
   // A program holds the folder's food file, as a running NUTRIMAP does.
   const int held = OpenLockedFile((f.diets / "NUTRDB").string(), O_RDONLY);
-  const testing::MkdbOutcome run = testing::RunMkdb(f.root, "--force " + args);
+  const testing::KitOutcome run = testing::RunKitIn(f.root, command + " --force " + args);
   ::close(held);
   EXPECT_EQ(run.status, 1) << run.err;
-  EXPECT_EQ(run.err.rfind("nutrimap-mkdb: diets/OUT", 0), 0u) << run.err;
+  EXPECT_EQ(run.err.rfind("nutrimap-kit " + command + ": diets/OUT", 0), 0u) << run.err;
   if (foodFile) {
     EXPECT_NE(run.err.find(named), std::string::npos) << run.err;
   }
@@ -139,17 +140,18 @@ const Writer kWriters[] = {
                                                       ? " PRINTER ERROR - PRINTOUT.TXT LEADS TO"
                                                       : " PRINTER ERROR - THE PRINTOUT COULD"));
      }},
-    {"nutrimap-mkdb's import", "OUT",
+    {"nutrimap-kit import", "OUT",
      [](const Folders& f, bool foodFile) {
-       Mkdb(f, "diets/OUT diets/in.csv", foodFile, "is in use by a running NUTRIMAP");
+       KitCommand(f, "import", "diets/OUT diets/in.csv", foodFile,
+                  "is in use by a running NUTRIMAP");
      }},
-    {"nutrimap-mkdb's export", "OUT",
+    {"nutrimap-kit export", "OUT",
      [](const Folders& f, bool foodFile) {
-       Mkdb(f, "--export diets/NUTRDB diets/OUT", foodFile, " is ");
+       KitCommand(f, "export", "diets/NUTRDB diets/OUT", foodFile, " is ");
      }},
-    {"nutrimap-mkdb's diet export", "OUT",
+    {"nutrimap-kit export-diet", "OUT",
      [](const Folders& f, bool foodFile) {
-       Mkdb(f, "--export-diet diets/DIET.DIE diets/OUT", foodFile, " is ");
+       KitCommand(f, "export-diet", "diets/DIET.DIE diets/OUT", foodFile, " is ");
      }},
 };
 

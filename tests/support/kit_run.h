@@ -1,5 +1,6 @@
-// nutrimap-kit run inside the test: a command's status and what it wrote on standard output
-// and standard error, with nothing on its standard input.
+// nutrimap-kit in the tests, two ways: run inside the test (a command's status and what it
+// wrote on standard output and standard error, with nothing on its standard input), or run
+// as the built binary in a temporary folder, as a user would.
 #pragma once
 
 #include <functional>
@@ -8,11 +9,12 @@
 #include <vector>
 
 #include "kit/command.h"
+#include "program_run.h"
 
 namespace nutrimap::testing {
 
 struct KitOutcome {
-  int status;
+  int status = -1;
   std::string out;
   std::string err;
 };
@@ -29,5 +31,18 @@ inline KitOutcome Captured(const std::function<int(kit::CommandIo&)>& run) {
 inline KitOutcome Kit(const std::vector<std::string>& args) {
   return Captured([&args](kit::CommandIo& io) { return kit::RunKit(args, io); });
 }
+
+// Runs the built nutrimap-kit in the folder with the arguments (already quoted for the
+// shell), feeding the file "stdin" of the folder, when there is one, as standard input, and
+// sending standard output to `out` (the outcome's out when it is .out).
+KitOutcome RunKitIn(const TempFolder& folder, const std::string& args,
+                    const std::string& out = ".out");
+
+// The bundled food file the build makes, and the whole of a file's bytes.
+std::string BundledFoodFile();
+std::string ReadWholeFile(const std::string& path);
+
+// The names in the folder, sorted.
+std::vector<std::string> NamesIn(const TempFolder& folder);
 
 }  // namespace nutrimap::testing

@@ -1,4 +1,4 @@
-// nutrimap-mkdb --export and --export-diet, run as a user would: what they write, what an
+// nutrimap-kit export and export-diet, run as a user would: what they write, what an
 // import of the foods gives back, and how they refuse what they cannot take.
 #include <gtest/gtest.h>
 
@@ -12,26 +12,21 @@
 
 #include "diet/diet_totals.h"
 #include "food/food_file.h"
-#include "mkdb_run.h"
+#include "kit_run.h"
 #include "program_run.h"
 
 namespace nutrimap {
 namespace {
 
+using testing::KitOutcome;
 using testing::MarkerRecord;
-using testing::MkdbOutcome;
 using testing::NamesIn;
 using testing::NumberedFoodFile;
 using testing::Record;
-using testing::RunMkdb;
+using testing::RunKitIn;
 using testing::TempFolder;
 
-const std::string kBundled = std::string(NUTRIMAP_BINARY_DIR) + "/data/NUTRDB";
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+const std::string kBundled = testing::BundledFoodFile();
 
 // The bytes of a food file up to and including its first end-of-data marker.
 std::string UpToTheFirstMarker(const std::string& bytes) {
@@ -42,21 +37,25 @@ std::string UpToTheFirstMarker(const std::string& bytes) {
 
 TEST(FoodExportTool, TheBundledFoodsComeBackByteForByte) {
   TempFolder folder;
-  const MkdbOutcome toFile = RunMkdb(folder, "--export '" + kBundled + "' foods.csv");
+  const KitOutcome toFile = RunKitIn(folder, "export '" + kBundled + "' foods.csv");
   ASSERT_EQ(toFile.status, 0) << toFile.err;
   EXPECT_EQ(toFile.err, "");
   FoodFile bundled;
   bundled.Open(kBundled);
-  EXPECT_EQ(toFile.out,
-            std::to_string(bundled.EndMarkerRecord - 1) + " foods written to foods.csv\n");
+  const long foods = bundled.EndMarkerRecord - 1;
+  ASSERT_GE(foods, 1000);
+  EXPECT_EQ(toFile.out, std::to_string(foods / 1000) + "," +
+                            std::to_string(1000 + foods % 1000).substr(1) +
+                            " foods written to foods.csv\n");
 
-  const MkdbOutcome toOutput = RunMkdb(folder, "--export '" + kBundled + "'");
+  const KitOutcome toOutput = RunKitIn(folder, "export '" + kBundled + "'");
   ASSERT_EQ(toOutput.status, 0) << toOutput.err;
   EXPECT_EQ(toOutput.out, folder.Read("foods.csv"));
 
-  const MkdbOutcome back = RunMkdb(folder, "NUTRDB foods.csv");
+  const KitOutcome back = RunKitIn(folder, "import NUTRDB foods.csv");
   ASSERT_EQ(back.status, 0) << back.err;
-  EXPECT_TRUE(folder.Read("NUTRDB") == ReadFile(kBundled)) << "the re-imported file differs";
+  EXPECT_TRUE(folder.Read("NUTRDB") == testing::ReadWholeFile(kBundled))
+      << "the re-imported file differs";
 }
 
 TEST(FoodExportTool, AFileWithFoodsAddedAndDeletedComesBackUpToItsFirstMarker) {
@@ -77,10 +76,10 @@ TEST(FoodExportTool, AFileWithFoodsAddedAndDeletedComesBackUpToItsFirstMarker) {
   ASSERT_EQ(original.size(), 7u * 80);  // 3 foods, the marker and 3 spare copies
   original += "stray";
   folder.Write("OLD", original);
-  const MkdbOutcome out = RunMkdb(folder, "--export OLD foods.csv");
+  const KitOutcome out = RunKitIn(folder, "export OLD foods.csv");
   ASSERT_EQ(out.status, 0) << out.err;
   EXPECT_EQ(out.out, "3 foods written to foods.csv\n");
-  ASSERT_EQ(RunMkdb(folder, "NUTRDB foods.csv").status, 0);
+  ASSERT_EQ(RunKitIn(folder, "import NUTRDB foods.csv").status, 0);
   EXPECT_EQ(folder.Read("NUTRDB"), UpToTheFirstMarker(original));
   EXPECT_EQ(folder.Read("NUTRDB").size(), 4u * 80);
 }
@@ -88,11 +87,12 @@ TEST(FoodExportTool, AFileWithFoodsAddedAndDeletedComesBackUpToItsFirstMarker) {
 TEST(FoodExportTool, WarnsOfFoodsThatWouldNotComeBackAndExportsThemAllTheSame) {
   TempFolder folder;
   folder.Write("NUTRDB", Record("APPLE", "52", ".125") + Record("PEAR", "57") + MarkerRecord());
-  const MkdbOutcome run = RunMkdb(folder, "--export NUTRDB");
+  const KitOutcome run = RunKitIn(folder, "export NUTRDB");
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err,
-            "nutrimap-mkdb: warning: food 1 will not come back as it is: fibre \".125\" comes "
-            "back as \".13\"\n");
+  EXPECT_EQ(
+      run.err,
+      "nutrimap-kit export: warning: food 1 will not come back as it is: fibre \".125\" comes "
+      "back as \".13\"\n");
   EXPECT_EQ(run.out,
             "description,kcal,fibre,carbohydrate,fat,protein\r\n"
             "APPLE,52,0.125,0,0,0\r\n"
@@ -110,16 +110,16 @@ TEST(FoodExportTool, RefusesWhatIsNoFoodFileAndLeavesNoOutput) {
     const char* message;
   };
   const Case cases[] = {
-      {"missing", "", "NUTRDB", "nutrimap-mkdb: NUTRDB: No such file or directory\n"},
-      {"a folder", "", "sub", "nutrimap-mkdb: sub: Is a directory\n"},
+      {"missing", "", "NUTRDB", "nutrimap-kit export: NUTRDB: No such file or directory\n"},
+      {"a folder", "", "sub", "nutrimap-kit export: sub: Is a directory\n"},
       {"no marker", Record("APPLE", "52") + Record("PEAR", "57"), "NUTRDB",
-       "nutrimap-mkdb: NUTRDB: not a food file (its last record is not the end-of-data "
+       "nutrimap-kit export: NUTRDB: not a food file (its last record is not the end-of-data "
        "marker)\n"},
       {"random bytes", noise, "NUTRDB",
-       "nutrimap-mkdb: NUTRDB: not a food file (its last record is not the end-of-data "
+       "nutrimap-kit export: NUTRDB: not a food file (its last record is not the end-of-data "
        "marker)\n"},
       {"markers only", MarkerRecord() + MarkerRecord(), "NUTRDB",
-       "nutrimap-mkdb: NUTRDB: holds no food, only end-of-data markers\n"},
+       "nutrimap-kit export: NUTRDB: holds no food, only end-of-data markers\n"},
   };
   for (const Case& c : cases) {
     for (const char* out : {" foods.csv", ""}) {
@@ -127,7 +127,7 @@ TEST(FoodExportTool, RefusesWhatIsNoFoodFileAndLeavesNoOutput) {
       std::filesystem::create_directory(folder.path() / "sub");
       if (!c.bytes.empty()) folder.Write("NUTRDB", c.bytes);
       const std::vector<std::string> before = NamesIn(folder);
-      const MkdbOutcome run = RunMkdb(folder, std::string("--export ") + c.input + out);
+      const KitOutcome run = RunKitIn(folder, std::string("export ") + c.input + out);
       EXPECT_EQ(run.status, 1) << c.what;
       EXPECT_EQ(run.err, c.message) << c.what;
       EXPECT_EQ(run.out, "") << c.what;
@@ -140,18 +140,18 @@ TEST(FoodExportTool, ReplacesAnExistingOutputOnlyWithForceAndNeverTheFileItReads
   TempFolder folder;
   folder.Write("NUTRDB", NumberedFoodFile(2));
   folder.Write("foods.csv", "the user's own sheet");
-  MkdbOutcome run = RunMkdb(folder, "--export NUTRDB foods.csv");
+  KitOutcome run = RunKitIn(folder, "export NUTRDB foods.csv");
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "nutrimap-mkdb: foods.csv exists; give --force to replace it\n");
+  EXPECT_EQ(run.err, "nutrimap-kit export: foods.csv: exists; give --force to replace it\n");
   EXPECT_EQ(folder.Read("foods.csv"), "the user's own sheet");
 
-  run = RunMkdb(folder, "--force --export NUTRDB foods.csv");
+  run = RunKitIn(folder, "export --force NUTRDB foods.csv");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(folder.Read("foods.csv").rfind("description,kcal,", 0), 0u);
 
   std::filesystem::create_symlink("NUTRDB", folder.path() / "LINK");
-  for (const char* args : {"--force --export NUTRDB NUTRDB", "--force --export NUTRDB LINK"}) {
-    run = RunMkdb(folder, args);
+  for (const char* args : {"export --force NUTRDB NUTRDB", "export --force NUTRDB LINK"}) {
+    run = RunKitIn(folder, args);
     EXPECT_EQ(run.status, 1) << args;
     EXPECT_NE(run.err.find("is the file being exported"), std::string::npos) << run.err;
     EXPECT_EQ(folder.Read("NUTRDB"), NumberedFoodFile(2)) << args;
@@ -159,20 +159,22 @@ TEST(FoodExportTool, ReplacesAnExistingOutputOnlyWithForceAndNeverTheFileItReads
   EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{"LINK", "NUTRDB", "foods.csv"}));
 }
 
-TEST(FoodExportTool, TheUsageNamesBothExportsWithExamples) {
+TEST(FoodExportTool, UsageErrorsShowTheirCommandsUsage) {
   TempFolder folder;
-  const MkdbOutcome help = RunMkdb(folder, "--help");
-  EXPECT_EQ(help.status, 0);
-  for (const char* piece :
-       {"nutrimap-mkdb [--force] --export NUTRDB [OUT.csv]",
-        "nutrimap-mkdb [--force] --export-diet NAME.DIE [OUT.csv]",
-        "  nutrimap-mkdb --export NUTRDB foods.csv\n", "  nutrimap-mkdb --force NUTRDB foods.csv\n",
-        "  nutrimap-mkdb --export-diet LUNCH.DIE lunch.csv\n"})
-    EXPECT_NE(help.out.find(piece), std::string::npos) << piece;
-  for (const char* args : {"--export", "--export-diet", "--export NUTRDB a.csv b.csv"}) {
-    const MkdbOutcome run = RunMkdb(folder, args);
-    EXPECT_EQ(run.status, 2) << args;
-    EXPECT_NE(run.err.find("--export NUTRDB [OUT.csv]"), std::string::npos) << run.err;
+  const struct {
+    const char* args;
+    const char* usage;
+  } cases[] = {
+      {"export", "usage: nutrimap-kit export [--force] NUTRDB [OUT.csv]"},
+      {"export NUTRDB a.csv b.csv", "usage: nutrimap-kit export [--force] NUTRDB [OUT.csv]"},
+      {"export-diet", "usage: nutrimap-kit export-diet [--force] NAME.DIE [OUT.csv]"},
+      {"export-diet --frce A.DIE", "usage: nutrimap-kit export-diet [--force] NAME.DIE [OUT.csv]"},
+  };
+  for (const auto& c : cases) {
+    const KitOutcome run = RunKitIn(folder, c.args);
+    EXPECT_EQ(run.status, 2) << c.args;
+    EXPECT_NE(run.err.find(c.usage), std::string::npos) << run.err;
+    EXPECT_TRUE(NamesIn(folder).empty()) << c.args;
   }
 }
 
@@ -220,7 +222,7 @@ TEST(DietExportTool, WritesTheShownLinesAndTheirExactTotals) {
     std::string file;
     for (const std::string& record : c.records) file += record;
     folder.Write("LUNCH.DIE", file);
-    const MkdbOutcome out = RunMkdb(folder, "--export-diet LUNCH.DIE");
+    const KitOutcome out = RunKitIn(folder, "export-diet LUNCH.DIE");
     ASSERT_EQ(out.status, 0) << c.what << ": " << out.err;
     EXPECT_EQ(std::count(out.out.begin(), out.out.end(), '\n'), c.lines + 2) << c.what;
     EXPECT_EQ(LastRowOf(out.out), c.totals) << c.what;
@@ -268,7 +270,7 @@ TEST(DietExportTool, TheTotalsRowEqualsWhatTheDietScreenShowsForTheSameFile) {
     std::string file;
     for (const std::string& record : records) file += record;
     folder.Write("LUNCH.DIE", file);
-    const MkdbOutcome out = RunMkdb(folder, "--export-diet LUNCH.DIE");
+    const KitOutcome out = RunKitIn(folder, "export-diet LUNCH.DIE");
     ASSERT_EQ(out.status, 0) << what << ": " << out.err;
 
     testing::ProgramRun run;
@@ -285,10 +287,10 @@ TEST(DietExportTool, WritesTheFileItIsGivenOrRefusesWhatItCannotRead) {
   TempFolder folder;
   folder.Write("LUNCH.DIE", "   2" + Record("APPLE", "52"));
   std::filesystem::create_directory(folder.path() / "SUB.DIE");
-  MkdbOutcome run = RunMkdb(folder, "--export-diet LUNCH.DIE lunch.csv");
+  KitOutcome run = RunKitIn(folder, "export-diet LUNCH.DIE lunch.csv");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "1 diet line written to lunch.csv\n");
-  EXPECT_EQ(folder.Read("lunch.csv"), RunMkdb(folder, "--export-diet LUNCH.DIE").out);
+  EXPECT_EQ(folder.Read("lunch.csv"), RunKitIn(folder, "export-diet LUNCH.DIE").out);
   std::filesystem::remove(folder.path() / "lunch.csv");
 
   struct Case {
@@ -296,12 +298,12 @@ TEST(DietExportTool, WritesTheFileItIsGivenOrRefusesWhatItCannotRead) {
     const char* message;
   };
   const Case cases[] = {
-      {"--export-diet NONE.DIE out.csv", "nutrimap-mkdb: NONE.DIE: No such file or directory\n"},
-      {"--export-diet SUB.DIE out.csv", "nutrimap-mkdb: SUB.DIE: Is a directory\n"},
-      {"--export-diet SUB.DIE", "nutrimap-mkdb: SUB.DIE: Is a directory\n"},
+      {"NONE.DIE out.csv", "nutrimap-kit export-diet: NONE.DIE: No such file or directory\n"},
+      {"SUB.DIE out.csv", "nutrimap-kit export-diet: SUB.DIE: Is a directory\n"},
+      {"SUB.DIE", "nutrimap-kit export-diet: SUB.DIE: Is a directory\n"},
   };
   for (const Case& c : cases) {
-    run = RunMkdb(folder, c.args);
+    run = RunKitIn(folder, std::string("export-diet ") + c.args);
     EXPECT_EQ(run.status, 1) << c.args;
     EXPECT_EQ(run.err, c.message) << c.args;
     EXPECT_EQ(run.out, "") << c.args;

@@ -1,4 +1,4 @@
-// Runs the built nutrimap-mkdb as a user would, in a temporary folder.
+// nutrimap-kit import, run as a user would, in a temporary folder.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -12,27 +12,27 @@
 
 #include "food/food_file.h"
 #include "food/food_record.h"
-#include "mkdb_run.h"
+#include "kit_run.h"
 #include "program_run.h"
 
 namespace nutrimap {
 namespace {
 
 using testing::NamesIn;
-using testing::RunMkdb;
+using testing::RunKitIn;
 using testing::TempFolder;
-using Outcome = testing::MkdbOutcome;
+using Outcome = testing::KitOutcome;
 
 constexpr const char* kFoods =
     "Description,kcal,fibre,carbohydrate,fat,protein\r\n"
     "\"Bread, whole-wheat (1 slice)\",81,1.92,13.67,1.12,3.98\r\n"
     "Apples raw (1 cup),65,3,17.26,0.21,0.33\r\n";
 
-TEST(NutrimapMkdb, BuildsAFoodFileFromAFileOrFromStandardInput) {
+TEST(KitImport, BuildsAFoodFileFromAFileOrFromStandardInput) {
   for (const bool fromStdin : {false, true}) {
     TempFolder folder;
     folder.Write(fromStdin ? "stdin" : "foods.csv", kFoods);
-    const Outcome run = RunMkdb(folder, fromStdin ? "NUTRDB" : "NUTRDB foods.csv");
+    const Outcome run = RunKitIn(folder, fromStdin ? "import NUTRDB" : "import NUTRDB foods.csv");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out, "2 foods written to NUTRDB\n");
@@ -47,22 +47,22 @@ TEST(NutrimapMkdb, BuildsAFoodFileFromAFileOrFromStandardInput) {
   }
 }
 
-TEST(NutrimapMkdb, ABadLineStopsItWithTheLineAndLeavesNoFile) {
+TEST(KitImport, ABadLineStopsItWithTheLineAndLeavesNoFile) {
   struct Case {
     const char* csv;
     const char* message;
   };
   const Case cases[] = {
       {"APPLE,52,2.4,13.8,0.2,0.3\nPEAR,57,3.1,15.2,0.1\n",
-       "nutrimap-mkdb: line 2: missing field: 5 of the 6 fields"},
+       "nutrimap-kit import: standard input: line 2: missing field: 5 of the 6 fields"},
       {"description,kcal,fibre,carbohydrate,fat,protein\nAPPLE,lots,2.4,13.8,0.2,0.3\n",
-       "nutrimap-mkdb: line 2: kcal \"lots\" is not a decimal number\n"},
-      {"", "nutrimap-mkdb: line 1: no food in the input\n"},
+       "nutrimap-kit import: standard input: line 2: kcal \"lots\" is not a decimal number\n"},
+      {"", "nutrimap-kit import: standard input: line 1: no food in the input\n"},
   };
   for (const Case& c : cases) {
     TempFolder folder;
     folder.Write("stdin", c.csv);
-    const Outcome run = RunMkdb(folder, "NUTRDB");
+    const Outcome run = RunKitIn(folder, "import NUTRDB");
     EXPECT_EQ(run.status, 1) << c.csv;
     EXPECT_EQ(run.err.rfind(c.message, 0), 0u) << run.err;
     EXPECT_EQ(run.out, "");
@@ -70,19 +70,19 @@ TEST(NutrimapMkdb, ABadLineStopsItWithTheLineAndLeavesNoFile) {
   }
 }
 
-TEST(NutrimapMkdb, ReplacesAnExistingFileOnlyWithForce) {
+TEST(KitImport, ReplacesAnExistingFileOnlyWithForce) {
   TempFolder folder;
   folder.Write("foods.csv", kFoods);
   folder.Write("NUTRDB", "the user's own food file");
 
-  Outcome run = RunMkdb(folder, "NUTRDB foods.csv");
+  Outcome run = RunKitIn(folder, "import NUTRDB foods.csv");
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "nutrimap-mkdb: NUTRDB exists; give --force to replace it\n");
+  EXPECT_EQ(run.err, "nutrimap-kit import: NUTRDB: exists; give --force to replace it\n");
   EXPECT_EQ(folder.Read("NUTRDB"), "the user's own food file");
 
   for (const char* args : {"--force NUTRDB foods.csv", "NUTRDB --force foods.csv"}) {
     folder.Write("NUTRDB", "the user's own food file");
-    run = RunMkdb(folder, args);
+    run = RunKitIn(folder, std::string("import ") + args);
     EXPECT_EQ(run.status, 0) << args << ": " << run.err;
     FoodFile file;
     EXPECT_NO_THROW(file.Open((folder.path() / "NUTRDB").string())) << args;
@@ -90,43 +90,45 @@ TEST(NutrimapMkdb, ReplacesAnExistingFileOnlyWithForce) {
   EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{"NUTRDB", "foods.csv"}));
 }
 
-TEST(NutrimapMkdb, UsageErrorsExitWithTwo) {
+TEST(KitImport, UsageErrorsExitWithTwo) {
   for (const char* args : {"", "--forse NUTRDB", "-x NUTRDB", "NUTRDB a.csv b.csv", "-"}) {
     TempFolder folder;
-    const Outcome run = RunMkdb(folder, args);
+    const Outcome run = RunKitIn(folder, std::string("import ") + args);
     EXPECT_EQ(run.status, 2) << args;
-    EXPECT_NE(run.err.find("usage: nutrimap-mkdb [--force] OUTPUT [INPUT]"), std::string::npos)
+    EXPECT_NE(run.err.find("usage: nutrimap-kit import [--force] NUTRDB [FOODS.csv]"),
+              std::string::npos)
         << args << ": " << run.err;
     EXPECT_TRUE(NamesIn(folder).empty()) << args;
   }
 }
 
-TEST(NutrimapMkdb, AMissingInputIsReportedAndWritesNothing) {
+TEST(KitImport, AMissingInputIsReportedAndWritesNothing) {
   TempFolder folder;
-  const Outcome run = RunMkdb(folder, "NUTRDB nowhere.csv");
+  const Outcome run = RunKitIn(folder, "import NUTRDB nowhere.csv");
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "nutrimap-mkdb: nowhere.csv: No such file or directory\n");
+  EXPECT_EQ(run.err, "nutrimap-kit import: nowhere.csv: No such file or directory\n");
   EXPECT_TRUE(NamesIn(folder).empty());
 }
 
-TEST(NutrimapMkdb, AFolderInEitherPlaceOrMissingIsNamedAndNothingIsWritten) {
+TEST(KitImport, AFolderInEitherPlaceOrMissingIsNamedAndNothingIsWritten) {
   struct Case {
     const char* args;
     const char* message;
   };
   const Case cases[] = {
-      {"NUTRDB sub", "nutrimap-mkdb: sub: Is a directory\n"},
-      {"NUTRDB sub/", "nutrimap-mkdb: sub/: Is a directory\n"},
-      {"sub foods.csv", "nutrimap-mkdb: sub: Is a directory\n"},
-      {"--force sub foods.csv", "nutrimap-mkdb: sub: Is a directory\n"},
+      {"NUTRDB sub", "nutrimap-kit import: sub: Is a directory\n"},
+      {"NUTRDB sub/", "nutrimap-kit import: sub/: Is a directory\n"},
+      {"sub foods.csv", "nutrimap-kit import: sub: Is a directory\n"},
+      {"--force sub foods.csv", "nutrimap-kit import: sub: Is a directory\n"},
       // The output named as given, not the temporary file beside it.
-      {"missing/NUTRDB foods.csv", "nutrimap-mkdb: missing/NUTRDB: No such file or directory\n"},
+      {"missing/NUTRDB foods.csv",
+       "nutrimap-kit import: missing/NUTRDB: No such file or directory\n"},
   };
   for (const Case& c : cases) {
     TempFolder folder;
     folder.Write("foods.csv", kFoods);
     std::filesystem::create_directory(folder.path() / "sub");
-    const Outcome run = RunMkdb(folder, c.args);
+    const Outcome run = RunKitIn(folder, std::string("import ") + c.args);
     EXPECT_EQ(run.status, 1) << c.args;
     EXPECT_EQ(run.err, c.message) << c.args;
     EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{"foods.csv", "sub"})) << c.args;
@@ -134,18 +136,18 @@ TEST(NutrimapMkdb, AFolderInEitherPlaceOrMissingIsNamedAndNothingIsWritten) {
   }
 }
 
-TEST(NutrimapMkdb, TakesOverTheTemporaryFileOfAKilledRun) {
+TEST(KitImport, TakesOverTheTemporaryFileOfAKilledRun) {
   TempFolder folder;
   folder.Write("foods.csv", kFoods);
   folder.Write(".NUTRDB.new", "half a food file from a run that was killed");
-  const Outcome run = RunMkdb(folder, "NUTRDB foods.csv");
+  const Outcome run = RunKitIn(folder, "import NUTRDB foods.csv");
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{"NUTRDB", "foods.csv"}));
   FoodFile file;
   EXPECT_NO_THROW(file.Open((folder.path() / "NUTRDB").string()));
 }
 
-TEST(NutrimapMkdb, AFileSizeLimitIsAFailedWriteThatLeavesNoFile) {
+TEST(KitImport, AFileSizeLimitIsAFailedWriteThatLeavesNoFile) {
   // 60 foods make a food file of 4,880 bytes, over a limit of 1,000: the tool must say so
   // and clean up rather than be ended by the limit's signal with its temporary file left.
   TempFolder folder;
@@ -157,43 +159,60 @@ TEST(NutrimapMkdb, AFileSizeLimitIsAFailedWriteThatLeavesNoFile) {
   rlimit limited = old;
   limited.rlim_cur = 1000;
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-  const Outcome run = RunMkdb(folder, "NUTRDB foods.csv");
+  const Outcome run = RunKitIn(folder, "import NUTRDB foods.csv");
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &old), 0);
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("File too large"), std::string::npos) << run.err;
   EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{"foods.csv"}));
 }
 
-TEST(NutrimapMkdb, AReportThatCannotBeWrittenIsAFailure) {
+TEST(KitImport, AReportThatCannotBeWrittenIsAFailure) {
   TempFolder folder;
   folder.Write("foods.csv", kFoods);
-  const Outcome run = RunMkdb(folder, "NUTRDB foods.csv", "/dev/full");
+  const Outcome run = RunKitIn(folder, "import NUTRDB foods.csv", "/dev/full");
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "nutrimap-mkdb: standard output: No space left on device\n");
+  EXPECT_EQ(run.err, "nutrimap-kit: standard output: No space left on device\n");
 }
 
-TEST(NutrimapMkdb, WarnsWhenTheListCannotReachEveryFood) {
-  for (const int foods : {2499, 2500}) {
+// More foods than the list shows are refused, unless forced, and then the foods out of its
+// reach are named.
+TEST(KitImport, RefusesMoreFoodsThanTheListShowsUnlessForced) {
+  const struct {
+    int foods;
+    const char* args;
+    int status;
+    const char* out;
+    const char* err;
+  } cases[] = {
+      {2499, "import NUTRDB foods.csv", 0, "2,499 foods written to NUTRDB\n", ""},
+      {2500, "import NUTRDB foods.csv", 1, "",
+       "nutrimap-kit import: NUTRDB: 2,500 foods are more than NUTRIMAP's list shows (2,499); "
+       "give --force to write them all the same\n"},
+      {2500, "import --force NUTRDB foods.csv", 0, "2,500 foods written to NUTRDB\n",
+       "nutrimap-kit import: warning: NUTRIMAP's list shows only the first 2,499 foods; the "
+       "last 1 cannot be reached there\n"},
+  };
+  for (const auto& c : cases) {
     TempFolder folder;
     std::string csv;
-    for (int i = 1; i <= foods; ++i) csv += "FOOD " + std::to_string(i) + ",1,1,1,1,1\n";
+    for (int i = 1; i <= c.foods; ++i) csv += "FOOD " + std::to_string(i) + ",1,1,1,1,1\n";
     folder.Write("foods.csv", csv);
-    const Outcome run = RunMkdb(folder, "NUTRDB foods.csv");
-    EXPECT_EQ(run.status, 0) << foods;
-    EXPECT_EQ(run.out, std::to_string(foods) + " foods written to NUTRDB\n");
-    EXPECT_EQ(run.err, foods == 2499 ? ""
-                                     : "nutrimap-mkdb: warning: NUTRIMAP's list shows only the "
-                                       "first 2499 foods; the last 1 cannot be reached there\n");
+    const Outcome run = RunKitIn(folder, c.args);
+    EXPECT_EQ(run.status, c.status) << c.args;
+    EXPECT_EQ(run.out, c.out) << c.args;
+    EXPECT_EQ(run.err, c.err) << c.args;
+    EXPECT_EQ(std::filesystem::exists(folder.path() / "NUTRDB"), c.status == 0) << c.args;
   }
 }
 
-TEST(NutrimapMkdb, SaysWhenTheInputIsNotUtf8) {
+TEST(KitImport, SaysWhenTheInputIsNotUtf8) {
   TempFolder folder;
   folder.Write("stdin", "APPLE,1,1,1,1,1\nCAF\xC9 AU LAIT,1,1,1,1,1\n");
-  const Outcome run = RunMkdb(folder, "NUTRDB");
+  const Outcome run = RunKitIn(folder, "import NUTRDB");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err,
-            "nutrimap-mkdb: line 2: the input is not UTF-8 text (byte 0xC9); save it as UTF-8\n");
+            "nutrimap-kit import: standard input: line 2: the input is not UTF-8 text (byte 0xC9); "
+            "save it as UTF-8\n");
   EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"stdin"});
 }
 
@@ -203,9 +222,9 @@ TEST(NutrimapMkdb, SaysWhenTheInputIsNotUtf8) {
 namespace nutrimap {
 namespace {
 
-// While a program holds the food file, nutrimap-mkdb --force leaves it alone and says why;
-// once the program has ended the same command replaces it.
-TEST(NutrimapMkdb, RefusesAFoodFileARunningProgramHolds) {
+// While a program holds the food file, import --force leaves it alone and says why; once
+// the program has ended the same command replaces it.
+TEST(KitImport, RefusesAFoodFileARunningProgramHolds) {
   TempFolder folder;
   folder.Write("foods.csv", kFoods);
   folder.Write("NUTRDB", testing::NumberedFoodFile(3));
@@ -213,14 +232,14 @@ TEST(NutrimapMkdb, RefusesAFoodFileARunningProgramHolds) {
   {
     FoodFile running;
     running.Open((folder.path() / "NUTRDB").string(), FoodFile::Sharing::Exclusive);
-    const Outcome run = RunMkdb(folder, "--force NUTRDB foods.csv");
+    const Outcome run = RunKitIn(folder, "import --force NUTRDB foods.csv");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "nutrimap-mkdb: NUTRDB is in use by a running NUTRIMAP\n");
+    EXPECT_EQ(run.err, "nutrimap-kit import: NUTRDB is in use by a running NUTRIMAP\n");
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(folder.Read("NUTRDB"), testing::NumberedFoodFile(3));
     EXPECT_EQ(NamesIn(folder), names);
   }
-  const Outcome after = RunMkdb(folder, "--force NUTRDB foods.csv");
+  const Outcome after = RunKitIn(folder, "import --force NUTRDB foods.csv");
   EXPECT_EQ(after.status, 0) << after.err;
   EXPECT_EQ(after.out, "2 foods written to NUTRDB\n");
 }
@@ -236,7 +255,7 @@ TEST(FoodExportTool, ExportsAFoodFileItMayOnlyRead) {
   const std::string command =
       "cd '" + folder.path().string() +
       "' && setpriv --bounding-set -dac_override,-dac_read_search '" NUTRIMAP_BINARY_DIR
-      "/tools/nutrimap-mkdb' --export NUTRDB > '" +
+      "/nutrimap-kit' export NUTRDB > '" +
       output.path().string() + "/out' 2> '" + output.path().string() + "/err'";
   const int raw = std::system(command.c_str());
   ::chmod(folder.path().c_str(), 0755);

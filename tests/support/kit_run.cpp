@@ -1,10 +1,12 @@
-#include "mkdb_run.h"
+#include "kit_run.h"
 
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #ifndef NUTRIMAP_BINARY_DIR
 #error "NUTRIMAP_BINARY_DIR must name the build folder"
@@ -12,20 +14,29 @@
 
 namespace nutrimap::testing {
 
-MkdbOutcome RunMkdb(const TempFolder& folder, const std::string& args, const std::string& out) {
-  static const std::string kMkdb = std::string(NUTRIMAP_BINARY_DIR) + "/tools/nutrimap-mkdb";
+KitOutcome RunKitIn(const TempFolder& folder, const std::string& args, const std::string& out) {
+  static const std::string kKit = std::string(NUTRIMAP_BINARY_DIR) + "/nutrimap-kit";
   const std::string dir = folder.path().string();
   const bool input = std::filesystem::exists(folder.path() / "stdin");
-  const std::string command = "cd '" + dir + "' && '" + kMkdb + "' " + args +
+  const std::string command = "cd '" + dir + "' && '" + kKit + "' " + args +
                               (input ? " < stdin" : " < /dev/null") + " > " + out + " 2> .err";
   const int raw = std::system(command.c_str());
-  MkdbOutcome outcome;
+  KitOutcome outcome;
   outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   if (out == ".out") outcome.out = folder.Read(".out");
   outcome.err = folder.Read(".err");
   std::filesystem::remove(folder.path() / ".out");
   std::filesystem::remove(folder.path() / ".err");
   return outcome;
+}
+
+std::string BundledFoodFile() {
+  return std::string(NUTRIMAP_BINARY_DIR) + "/data/NUTRDB";
+}
+
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::vector<std::string> NamesIn(const TempFolder& folder) {

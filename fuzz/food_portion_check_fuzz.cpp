@@ -1,0 +1,36 @@
+// Any bytes as a food file for the check, and their first record re-portioned: the check
+// reads every file without failing, and a portion read from any description gives the
+// record back at its own weight and, at another weight, either a reason or a record whose
+// values are each as the program writes them.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "diet/diet_portion.h"
+#include "food/food_check.h"
+#include "food/food_record.h"
+#include "fuzz_file.h"
+#include "ui/number_text.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string& path = FuzzFileWith(data, size);
+  const nutrimap::FoodCheck check = nutrimap::CheckFoodFile(path);
+  if (check.foods < 0) std::abort();
+
+  std::string record(reinterpret_cast<const char*>(data), size < 80 ? size : 80);
+  record.resize(80, ' ');
+  const auto portion = nutrimap::PortionOf(nutrimap::DescriptionOf(record));
+  if (!portion) return 0;
+  if (nutrimap::RecordAtWeight(record, portion->grams, "").record != record) std::abort();
+  const nutrimap::WorkedRecord other = nutrimap::RecordAtWeight(record, 100000, "");
+  if (other.problem) return 0;
+  if (other.record.size() != 80) std::abort();
+  for (nutrimap::FoodColumn column : nutrimap::kFoodColumns) {
+    const std::string field(nutrimap::FieldOf(other.record, column));
+    if (nutrimap::NormalisedNumberText(field, nutrimap::SpanOf(column).width) != field)
+      std::abort();
+  }
+  return 0;
+}

@@ -1,0 +1,54 @@
+// export NUTRDB [OUT.csv]: the foods in the file's order (food_export), with a warning for
+// each food whose row an import would not give back as it is.
+#include "kit/export.h"
+
+#include <ostream>
+
+#include "food/food_export.h"
+#include "food/food_file.h"
+#include "kit/arguments.h"
+#include "kit/kit_files.h"
+
+namespace nutrimap::kit {
+namespace {
+
+int Run(const std::vector<std::string>& args, CommandIo& io) {
+  const Command& self = kExport;
+  const auto a = CommandArguments(self, args, {"--force"}, {}, 1, 2, io);
+  if (!a) return kUsage;
+  const std::vector<std::string>& rest = a->rest;
+  std::vector<std::string> records;
+  try {
+    FoodFile file;
+    file.Open(rest[0], FoodFile::Sharing::Shared, FoodFile::Access::ReadOnly);
+    for (long n = 1; n < file.EndMarkerRecord; ++n) records.push_back(file.ReadFoodRecord(n));
+  } catch (const FoodFileError& error) {
+    return Failure(self, rest[0], ReasonOf(error, rest[0]), io);
+  }
+  for (const ExportDifference& d : FoodsNotComingBack(records))
+    io.err << "nutrimap-kit export: warning: food " << d.food
+           << " will not come back as it is: " << d.reason << "\n";
+  return WriteExport(self, rest[0], rest.size() == 2 ? &rest[1] : nullptr, FoodsCsv(records),
+                     a->Has("--force"), FoodCount(static_cast<long>(records.size())), io);
+}
+
+}  // namespace
+
+constexpr Command kExport = {
+    "export",
+    "take a food file's foods out as CSV, for a spreadsheet",
+    "usage: nutrimap-kit export [--force] NUTRDB [OUT.csv]\n"
+    "\n"
+    "Writes the foods of NUTRDB, in the file's order, as CSV (a header, then\n"
+    "description,kcal,fibre,carbohydrate,fat,protein, UTF-8, CRLF line ends) to OUT.csv or\n"
+    "standard output; import reads it back. A food that would not come back exactly as it\n"
+    "is (a value with more decimals than the import keeps) is named in a warning.\n"
+    "\n"
+    "  --force   replace an existing OUT.csv\n"
+    "\n"
+    "Example:\n"
+    "  nutrimap-kit export NUTRDB foods.csv\n",
+    Run,
+};
+
+}  // namespace nutrimap::kit

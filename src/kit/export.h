@@ -1,0 +1,8 @@
+// nutrimap-kit export: a food file's foods out as CSV.
+#pragma once
+
+#include "kit/command.h"
+
+namespace nutrimap::kit {
+extern const Command kExport;
+}  // namespace nutrimap::kit

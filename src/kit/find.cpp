@@ -1,0 +1,61 @@
+// find NUTRDB WORD...: one line a food, its record number, then the record as the FOODFILE
+// screen shows it (description and the five values), in food_find's order.
+#include "kit/find.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <ostream>
+
+#include "food/food_file.h"
+#include "food/food_find.h"
+#include "food/food_import.h"
+#include "kit/arguments.h"
+#include "kit/kit_files.h"
+#include "ui/cp437.h"
+
+namespace nutrimap::kit {
+namespace {
+
+int Run(const std::vector<std::string>& args, CommandIo& io) {
+  const Command& self = kFind;
+  const auto a = CommandArguments(self, args, {}, {}, 2, SIZE_MAX, io);
+  if (!a) return kUsage;
+  const std::vector<std::string>& rest = a->rest;
+  std::vector<std::string> words;
+  for (size_t i = 1; i < rest.size(); ++i) words.push_back(DescriptionFromUtf8(rest[i]));
+  std::vector<FoundFood> found;
+  try {
+    FoodFile file;
+    file.Open(rest[0], FoodFile::Sharing::Shared, FoodFile::Access::ReadOnly);
+    found = FindFoods(file, words);
+  } catch (const FoodFileError& error) {
+    return Failure(self, rest[0], ReasonOf(error, rest[0]), io);
+  }
+  if (found.empty()) return Failure(self, rest[0], "no food holds all of those words", io);
+  for (const FoundFood& food : found) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%5ld  ", food.number);
+    io.out << number << Cp437ToUtf8(food.record) << "\n";
+  }
+  return kDone;
+}
+
+}  // namespace
+
+constexpr Command kFind = {
+    "find",
+    "list the foods whose description holds all the given words",
+    "usage: nutrimap-kit find NUTRDB WORD...\n"
+    "\n"
+    "Lists every food of NUTRDB whose description holds all the words, anywhere and in any\n"
+    "order, capitals or not: those holding each as a whole word first, then those where a\n"
+    "word is part of a longer one, each in the file's order. A line gives the record number\n"
+    "(the place in NUTRIMAP's list), the description and kcal, fibre, carbohydrate, fat and\n"
+    "protein. Status 1 when no food matches.\n"
+    "\n"
+    "Example:\n"
+    "  nutrimap-kit find NUTRDB chicken brst\n",
+    Run,
+};
+
+}  // namespace nutrimap::kit

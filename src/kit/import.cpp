@@ -1,0 +1,88 @@
+// import NUTRDB [FOODS.csv]: the CSV's foods (food_import) as a new food file, put in place
+// in one step under the lock of a running NUTRIMAP. With --from FORMAT the foods come from
+// a food table of another source instead (table_import).
+#include "kit/import.h"
+
+#include <ostream>
+
+#include "food/food_import.h"
+#include "kit/arguments.h"
+#include "kit/kit_files.h"
+#include "kit/table_import.h"
+
+namespace nutrimap::kit {
+namespace {
+
+// The records of a CSV input, or the reason, with its line, they cannot be taken.
+FoodImport CsvRecords(const std::string& text) {
+  return ImportFoods(text);
+}
+
+int Run(const std::vector<std::string>& args, CommandIo& io) {
+  const Command& self = kImport;
+  if (const std::optional<int> status = RunImportFrom(self, args, io)) return *status;
+  const auto parsed = CommandArguments(self, args, {"--force"}, {}, 1, 2, io);
+  if (!parsed) return kUsage;
+  const Arguments& a = *parsed;
+  const std::string& output = a.rest[0];
+  const std::string input = a.rest.size() == 2 ? a.rest[1] : "-";
+  const std::string inputName = input == "-" ? "standard input" : input;
+  if (output == "-") return UsageError(self, "the food file must be a file", io);
+  const bool force = a.Has("--force");
+
+  // Checked before reading, so nobody types a whole list into a refusal; the write checks
+  // again, in the same step as it puts the file in place.
+  if (const auto problem = CannotReplace(output, force)) return Failure(self, output, *problem, io);
+  // Held until the new file is in place: no NUTRIMAP starts on the old one meanwhile.
+  const FoodFileWriteLock lock(output);
+  if (!lock.Held()) return Refusal(self, lock.Refusal(), io);
+  std::string text;
+  if (const auto problem = ReadAll(input, text, io)) return Failure(self, inputName, *problem, io);
+  const FoodImport foods = CsvRecords(text);
+  if (foods.problem)
+    return Failure(self, inputName,
+                   "line " + std::to_string(foods.problem->line) + ": " + foods.problem->reason,
+                   io);
+  const long count = static_cast<long>(foods.records.size());
+  if (const auto problem = TooManyFoods(count, force)) return Failure(self, output, *problem, io);
+  if (const auto problem = WriteWhole(output, FoodFileBytes(foods.records), force))
+    return Failure(self, output, *problem, io);
+  io.out << FoodCount(count) << " written to " << output << "\n";
+  if (count > kListReach)
+    io.err << "nutrimap-kit import: warning: NUTRIMAP's list shows only the first "
+           << FoodCount(kListReach) << "; the last " << count - kListReach
+           << " cannot be reached there\n";
+  return kDone;
+}
+
+}  // namespace
+
+constexpr Command kImport = {
+    "import",
+    "build a food file from a spreadsheet's foods (CSV)",
+    "usage: nutrimap-kit import [--force] NUTRDB [FOODS.csv]\n"
+    "       nutrimap-kit import --from sr|off NUTRDB TABLE [--portion household|100g]\n"
+    "                           [--group LIST] [--words WORDS] [--limit N] [--force]\n"
+    "\n"
+    "Reads CSV, one food a line as description,kcal,fibre,carbohydrate,fat,protein (a header\n"
+    "line of those names is skipped), from FOODS.csv or standard input, and writes the food\n"
+    "file NUTRDB with the foods in NUTRIMAP's order. Descriptions are put in capitals; each\n"
+    "value is rounded to its column (kcal whole; grams to two decimals under 10, one under\n"
+    "100, whole above), a half rounded up. A line that cannot be taken stops the import,\n"
+    "naming the line, and nothing is written.\n"
+    "\n"
+    "With --from the foods come from a published food table instead, chosen, portioned and\n"
+    "described by the rules of the bundled food file: sr, USDA's Standard Reference in its\n"
+    "ASCII form (ABBREV.txt, and WEIGHT.txt beside it; TABLE is either file or their\n"
+    "folder), or off, an Open Food Facts export (tab-separated). The options are usda's.\n"
+    "\n"
+    "  --force   replace an existing NUTRDB; write more foods than the list shows (2,499)\n"
+    "\n"
+    "Example (the foods out to a spreadsheet and, once edited there, back in):\n"
+    "  nutrimap-kit export NUTRDB foods.csv\n"
+    "  nutrimap-kit import --force NUTRDB foods.csv\n"
+    "  nutrimap-kit import --from sr NUTRDB sr21/ --group 09,11\n",
+    Run,
+};
+
+}  // namespace nutrimap::kit

@@ -1,0 +1,8 @@
+// nutrimap-kit import: a food file built from foods kept elsewhere.
+#pragma once
+
+#include "kit/command.h"
+
+namespace nutrimap::kit {
+extern const Command kImport;
+}  // namespace nutrimap::kit

@@ -1,0 +1,149 @@
+#include "kit/kit_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <istream>
+#include <iterator>
+
+#include "food/food_import.h"
+#include "food/food_record.h"
+#include "platform/file_replacement.h"
+#include "platform/write_target.h"
+#include "ui/cp437.h"
+
+namespace nutrimap::kit {
+
+int Refusal(const Command& command, std::string_view message, CommandIo& io) {
+  io.err << "nutrimap-kit " << command.name << ": " << message << "\n";
+  return kFailed;
+}
+
+std::optional<int> OpenToAdd(const Command& command, FoodFile& file, const std::string& path,
+                             bool force, CommandIo& io) {
+  try {
+    file.Open(path, FoodFile::Sharing::Exclusive);
+  } catch (const FoodFileInUse&) {
+    // The same words as a writer's lock gives.
+    return Refusal(command, path + " is in use by a running NUTRIMAP", io);
+  } catch (const FoodFileError& error) {
+    return Failure(command, path, ReasonOf(error, path), io);
+  }
+  if (const auto problem = TooManyFoods(file.EndMarkerRecord, force))
+    return Failure(command, path, *problem, io);
+  return std::nullopt;
+}
+
+int AddFoodRecord(const Command& command, FoodFile& file, const std::string& path,
+                  const std::string& record, CommandIo& io) {
+  try {
+    const long n = file.InsertFoodRecord(record);
+    io.out << path << ": record " << n << ": " << Cp437ToUtf8(record) << "\n";
+  } catch (const FileReplaceError& error) {
+    return Failure(command, path, std::strerror(error.error), io);
+  } catch (const FoodFileError& error) {
+    return Failure(command, path, ReasonOf(error, path), io);
+  }
+  return kDone;
+}
+
+std::map<std::string, std::string> RecordsNamed(FoodFile& file,
+                                                const std::set<std::string>& wanted) {
+  std::map<std::string, std::string> found;
+  for (const std::string& description : wanted) found[description];
+  for (long n = 1; n < file.EndMarkerRecord; ++n) {
+    std::string record = file.ReadFoodRecord(n);
+    const auto at = found.find(std::string(DescriptionOf(record)));
+    if (at != found.end() && at->second.empty()) at->second = std::move(record);
+  }
+  return found;
+}
+
+std::optional<std::string> TooManyFoods(long foods, bool force) {
+  if (force || foods <= kListReach) return std::nullopt;
+  return FoodCount(foods) + " are more than NUTRIMAP's list shows (2,499); give --force to " +
+         "write them all the same";
+}
+
+std::optional<std::string> ReadAll(const std::string& name, std::string& text, CommandIo& io) {
+  if (name == "-") {
+    text.assign(std::istreambuf_iterator<char>(io.in), std::istreambuf_iterator<char>());
+    if (io.in.bad()) return std::string(std::strerror(EIO));
+    return std::nullopt;
+  }
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::string(std::strerror(errno));
+  struct stat info {};
+  std::optional<std::string> problem;
+  if (::fstat(fd, &info) != 0)
+    problem = std::strerror(errno);
+  else if (S_ISDIR(info.st_mode))
+    problem = std::strerror(EISDIR);
+  else if (!S_ISREG(info.st_mode))
+    problem = "not a plain file";
+  char buffer[1 << 16];
+  while (!problem) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) problem = std::strerror(errno);
+    if (got <= 0) break;
+    text.append(buffer, static_cast<size_t>(got));
+  }
+  ::close(fd);
+  return problem;
+}
+
+namespace {
+constexpr const char* kExists = "exists; give --force to replace it";
+}  // namespace
+
+std::optional<std::string> CannotReplace(const std::string& path, bool force) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return std::strerror(EISDIR);
+  if (!force && ::access(path.c_str(), F_OK) == 0) return kExists;
+  return std::nullopt;
+}
+
+std::optional<std::string> WriteWhole(const std::string& path, std::string_view bytes, bool force) {
+  if (const auto problem = CannotReplace(path, force)) return problem;
+  try {
+    WriteFoodFile(path, bytes, force);
+  } catch (const FoodWriteError& error) {
+    if (error.error == EEXIST) return std::string(kExists);
+    return std::string(std::strerror(error.error));
+  }
+  return std::nullopt;
+}
+
+std::string ReasonOf(const std::exception& error, const std::string& path) {
+  const std::string_view what = error.what();
+  const std::string prefix = path + ": ";
+  return std::string(what.substr(0, prefix.size()) == prefix ? what.substr(prefix.size()) : what);
+}
+
+int WriteExport(const Command& command, const std::string& source, const std::string* out,
+                std::string_view bytes, bool force, const std::string& count, CommandIo& io) {
+  if (out == nullptr || *out == "-") {
+    io.out << bytes;
+    return kDone;
+  }
+  if (SameFile(*out, source)) return Failure(command, *out, "is the file being exported", io);
+  if (const auto wrong = RefuseWriteTarget(*out, GuardedFoodFiles(*out)))
+    return Refusal(command, wrong->message, io);
+  if (const auto problem = WriteWhole(*out, bytes, force))
+    return Failure(command, *out, *problem, io);
+  io.out << count << " written to " << *out << "\n";
+  return kDone;
+}
+
+std::string FoodCount(long foods) {
+  std::string digits = std::to_string(foods);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+    digits.insert(static_cast<size_t>(at), ",");
+  return digits + (foods == 1 ? " food" : " foods");
+}
+
+}  // namespace nutrimap::kit

@@ -1,0 +1,69 @@
+// How the kit's commands reach files: the one place that takes the lock of a running
+// NUTRIMAP on a food file before a command adds to it (a command replacing one whole holds
+// a FoodFileWriteLock while it writes), reading a whole input
+// (a file or standard input), and putting an output in place through the one safe
+// replacement. Failures come back as the text a command reports after the file's name.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "food/food_add.h"
+#include "food/food_file.h"
+#include "kit/command.h"
+
+namespace nutrimap::kit {
+
+// "nutrimap-kit NAME: MESSAGE" on err, for a message that names its file itself (a lock's
+// refusal, a write target's); kFailed.
+int Refusal(const Command& command, std::string_view message, CommandIo& io);
+
+// Opens a food file to add foods to, holding the lock a running NUTRIMAP holds, and refuses
+// one that holds all the foods the list shows unless forced. Nothing when it is open; else
+// the command's status, the failure said.
+std::optional<int> OpenToAdd(const Command& command, FoodFile& file, const std::string& path,
+                             bool force, CommandIo& io);
+
+// Stores a record where F2 would and reports it ("NUTRDB: record 12: " and the record). The
+// command's status.
+int AddFoodRecord(const Command& command, FoodFile& file, const std::string& path,
+                  const std::string& record, CommandIo& io);
+
+// The first record of each wanted description (56 columns as stored), or an empty one for a
+// description the file does not hold. Throws FoodFileError.
+std::map<std::string, std::string> RecordsNamed(FoodFile& file,
+                                                const std::set<std::string>& wanted);
+
+// A command may not make a food file hold more foods than the list shows unless forced.
+inline constexpr long kListReach = kMostFoods;
+// The refusal for a food file that would hold `foods` foods, or nothing when it may.
+std::optional<std::string> TooManyFoods(long foods, bool force);
+
+// The whole of the named file ("-": standard input), or the reason it cannot be read; a
+// folder or a device is refused as such rather than read.
+std::optional<std::string> ReadAll(const std::string& name, std::string& text, CommandIo& io);
+
+// Why path cannot be replaced: it is a folder, or it exists and replacing is not forced.
+std::optional<std::string> CannotReplace(const std::string& path, bool force);
+
+// Puts bytes at path through the safe replacement: replacing an existing file only when
+// forced. Returns the reason it did not, or nothing.
+std::optional<std::string> WriteWhole(const std::string& path, std::string_view bytes, bool force);
+
+// What an error says about the file, without the file's name it may begin with.
+std::string ReasonOf(const std::exception& error, const std::string& path);
+
+// Puts an export where the arguments say: OUT (through WriteWhole, refused when it is the
+// file exported) or, without it or for "-", standard output; `count` says what was written,
+// for the report. The command's status.
+int WriteExport(const Command& command, const std::string& source, const std::string* out,
+                std::string_view bytes, bool force, const std::string& count, CommandIo& io);
+
+// A food count for a report: "1 food", "2,400 foods".
+std::string FoodCount(long foods);
+
+}  // namespace nutrimap::kit

@@ -1,0 +1,140 @@
+// portion NUTRDB "DESCRIPTION" GRAMS [--label TEXT]: the food's values scaled to the new
+// weight (diet_portion), stored where F2 would store it; with --all GRAMS OUT every food of
+// the file at that weight, as a new food file.
+#include "kit/portion.h"
+
+#include <cstring>
+#include <ostream>
+#include <set>
+
+#include "diet/diet_portion.h"
+#include "food/food_import.h"
+#include "food/food_record.h"
+#include "kit/arguments.h"
+#include "kit/kit_files.h"
+#include "ui/cp437.h"
+
+namespace nutrimap::kit {
+namespace {
+
+constexpr int64_t kMostGrams = 99999000;
+
+// Every food at one weight, into a new food file.
+int AllAtWeight(const std::string& foods, int64_t grams, const std::string& out, bool force,
+                CommandIo& io) {
+  const Command& self = kPortion;
+  if (const auto problem = CannotReplace(out, force)) return Failure(self, out, *problem, io);
+  std::vector<std::string> records;
+  std::set<std::string> descriptions;
+  long weightless = 0;
+  long same = 0;
+  try {
+    FoodFile file;
+    file.Open(foods, FoodFile::Sharing::Shared, FoodFile::Access::ReadOnly);
+    for (long n = 1; n < file.EndMarkerRecord; ++n) {
+      const std::string record = file.ReadFoodRecord(n);
+      if (!PortionOf(DescriptionOf(record))) {
+        ++weightless;
+        continue;
+      }
+      const WorkedRecord built = RecordAtWeight(record, grams, "");
+      if (built.problem)
+        return Failure(self, foods, "record " + std::to_string(n) + ": " + *built.problem, io);
+      // Two portions of one food become the same food: the first is kept.
+      if (!descriptions.insert(std::string(DescriptionOf(built.record))).second) {
+        ++same;
+        continue;
+      }
+      records.push_back(built.record);
+    }
+  } catch (const FoodFileError& error) {
+    return Failure(self, foods, ReasonOf(error, foods), io);
+  }
+  if (weightless > 0)
+    io.err << "nutrimap-kit portion: warning: " << FoodCount(weightless)
+           << " left out, whose portion gives no weight in grams\n";
+  if (same > 0)
+    io.err << "nutrimap-kit portion: warning: " << FoodCount(same)
+           << " left out, the same food as an earlier one at this weight\n";
+  if (records.empty()) return Failure(self, foods, "no food gives its weight", io);
+  if (const auto problem = TooManyFoods(static_cast<long>(records.size()), force))
+    return Failure(self, out, *problem, io);
+  SortFoodRecords(records);
+  // Held until the new file is in place: no NUTRIMAP starts on the old one meanwhile.
+  const FoodFileWriteLock lock(out);
+  if (!lock.Held()) return Refusal(self, lock.Refusal(), io);
+  if (const auto problem = WriteWhole(out, FoodFileBytes(records), force))
+    return Failure(self, out, *problem, io);
+  io.out << FoodCount(static_cast<long>(records.size())) << " written to " << out << "\n";
+  return kDone;
+}
+
+int Run(const std::vector<std::string>& args, CommandIo& io) {
+  const Command& self = kPortion;
+  const auto parsed = CommandArguments(self, args, {"--force"}, {"--label", "--all"}, 2, 3, io);
+  if (!parsed) return kUsage;
+  const Arguments& a = *parsed;
+  const bool force = a.Has("--force");
+  if (const std::string* all = a.Value("--all")) {
+    if (a.rest.size() != 2) return UsageError(self, "give the food file and OUT with --all", io);
+    if (a.Value("--label") != nullptr) return UsageError(self, "--label goes with one food", io);
+    const std::optional<int64_t> grams = AmountOf(*all, kMostGrams);
+    if (!grams) return UsageError(self, "--all " + *all + " is no weight in grams", io);
+    return AllAtWeight(a.rest[0], *grams, a.rest[1], force, io);
+  }
+  if (a.rest.size() != 3) return UsageError(self, "give the food file, the food and GRAMS", io);
+  const std::string& foods = a.rest[0];
+  const std::optional<int64_t> grams = AmountOf(a.rest[2], kMostGrams);
+  if (!grams) return UsageError(self, a.rest[2] + " is no weight in grams", io);
+  std::string label;
+  if (const std::string* given = a.Value("--label")) {
+    label = DescriptionFromUtf8(*given);
+    if (label.empty() || !IsTypableText(label))
+      return UsageError(self, "--label holds a character no one could type", io);
+  }
+  std::string wanted = DescriptionFromUtf8(a.rest[1]);
+  wanted.resize(kDescriptionLength, ' ');
+
+  FoodFile file;
+  if (const auto refused = OpenToAdd(self, file, foods, force, io)) return *refused;
+  std::string record;
+  try {
+    record = RecordsNamed(file, {wanted}).at(wanted);
+  } catch (const FoodFileError& error) {
+    return Failure(self, foods, ReasonOf(error, foods), io);
+  }
+  if (record.empty())
+    return Failure(self, foods,
+                   "no food \"" + a.rest[1] + "\" (nutrimap-kit find lists descriptions)", io);
+  const WorkedRecord built = RecordAtWeight(record, *grams, label);
+  if (built.problem) return Failure(self, foods, "\"" + a.rest[1] + "\": " + *built.problem, io);
+  return AddFoodRecord(self, file, foods, built.record, io);
+}
+
+}  // namespace
+
+constexpr Command kPortion = {
+    "portion",
+    "add a food again for another weight, or make a food file at one weight",
+    "usage: nutrimap-kit portion [--force] NUTRDB \"DESCRIPTION\" GRAMS [--label TEXT]\n"
+    "       nutrimap-kit portion [--force] NUTRDB --all GRAMS OUT\n"
+    "\n"
+    "The food of NUTRDB named DESCRIPTION, whose portion carries its weight (\"(1 CUP, 125G)\"),\n"
+    "is added again for GRAMS grams: its values scaled by GRAMS / its weight and rounded as\n"
+    "the import rounds, its description ending in the new portion, \"(100G)\", or \"(1 SLICE,\n"
+    "30G)\" with --label \"1 SLICE\". The new food goes where F2 would put it. With --all every\n"
+    "food of NUTRDB is written at GRAMS grams to the new food file OUT (foods whose portion\n"
+    "gives no weight are left out, and counted).\n"
+    "\n"
+    "  --label TEXT   the portion's name before its weight\n"
+    "  --all GRAMS    every food at this weight, into OUT\n"
+    "  --force        add to a food file of 2,499 foods; replace an existing OUT\n"
+    "\n"
+    "Examples:\n"
+    "  nutrimap-kit portion NUTRDB \"CHEESE, CHEDDAR (1 CUP, 132G)\" 40\n"
+    "  nutrimap-kit portion NUTRDB \"CHEESE, CHEDDAR (1 CUP, 132G)\" 30 --label \"1 SLICE\"\n"
+    "  nutrimap-kit portion NUTRDB --all 100 PER100G\n",
+    Run,
+};
+
+}  // namespace nutrimap::kit

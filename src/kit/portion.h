@@ -1,0 +1,8 @@
+// nutrimap-kit portion: a food again for another weight, or a whole food file at one weight.
+#pragma once
+
+#include "kit/command.h"
+
+namespace nutrimap::kit {
+extern const Command kPortion;
+}  // namespace nutrimap::kit

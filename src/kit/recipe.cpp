@@ -1,0 +1,152 @@
+// recipe NUTRDB DISH --servings N --name "DESCRIPTION": the dish's lines are totalled as the
+// DIETFILE screen totals them, the totals shared among the servings (diet_recipe), and the
+// food of one serving stored where F2 would store it.
+#include "kit/recipe.h"
+
+#include <cstring>
+#include <map>
+#include <ostream>
+#include <set>
+
+#include "diet/diet_export.h"
+#include "diet/diet_file.h"
+#include "diet/diet_list.h"
+#include "diet/diet_recipe.h"
+#include "food/food_import.h"
+#include "food/food_record.h"
+#include "kit/arguments.h"
+#include "kit/kit_files.h"
+#include "ui/cp437.h"
+
+namespace nutrimap::kit {
+namespace {
+
+struct Dish {
+  NutrientTotals totals{};
+  int lines = 0;
+  std::optional<std::string> problem;
+};
+
+bool IsCsvName(const std::string& name) {
+  return name.size() > 4 && InCapitals(name.substr(name.size() - 4)) == ".CSV";
+}
+
+// A diet file's lines, totalled as the screen totals them.
+Dish DietDish(const std::string& bytes) {
+  DietState diet;
+  PutDietFileBytes(diet, bytes);
+  const DietExport exported = DietCsv(diet);
+  return {exported.totals, exported.lines, std::nullopt};
+}
+
+// quantity,description lines, each food looked up in the food file.
+Dish CsvDish(const std::string& text, FoodFile& file) {
+  Dish dish;
+  const CsvParse csv = ParseCsv(text);
+  if (csv.problem) {
+    dish.problem = "line " + std::to_string(csv.problem->line) + ": " + csv.problem->reason;
+    return dish;
+  }
+  struct Ingredient {
+    int line;
+    int64_t quantity;
+    std::string description;
+  };
+  std::vector<Ingredient> ingredients;
+  std::set<std::string> wanted;
+  for (const CsvRow& row : csv.rows) {
+    const std::string where = "line " + std::to_string(row.line) + ": ";
+    if (row.line == 1 && !row.fields.empty() && InCapitals(row.fields[0]) == "QUANTITY") continue;
+    if (row.fields.size() != 2) {
+      dish.problem = where + "a line is quantity,description";
+      return dish;
+    }
+    const std::optional<int64_t> quantity = AmountOf(row.fields[0], 9999000);
+    std::string description = DescriptionFromUtf8(row.fields[1]);
+    description.resize(kDescriptionLength, ' ');
+    if (!quantity) {
+      dish.problem = where + "quantity \"" + row.fields[0] + "\" is not a number of portions";
+      return dish;
+    }
+    ingredients.push_back({row.line, *quantity, description});
+    wanted.insert(description);
+  }
+  const std::map<std::string, std::string> records = RecordsNamed(file, wanted);
+  for (const Ingredient& ingredient : ingredients) {
+    const std::string where = "line " + std::to_string(ingredient.line) + ": ";
+    const std::string& record = records.at(ingredient.description);
+    const size_t end = ingredient.description.find_last_not_of(' ');
+    const std::string shown = Cp437ToUtf8(ingredient.description.substr(0, end + 1));
+    if (record.empty()) {
+      dish.problem = where + "no food \"" + shown + "\" in the food file";
+      return dish;
+    }
+    const std::optional<NutrientTotals> products = IngredientProducts(ingredient.quantity, record);
+    if (!products) {
+      dish.problem = where + "a quantity is at most 4 characters, as in a diet line";
+      return dish;
+    }
+    for (size_t k = 0; k < dish.totals.size(); ++k) dish.totals[k] += (*products)[k];
+    ++dish.lines;
+  }
+  return dish;
+}
+
+int Run(const std::vector<std::string>& args, CommandIo& io) {
+  const Command& self = kRecipe;
+  const auto parsed = CommandArguments(self, args, {"--force"}, {"--servings", "--name"}, 2, 2, io);
+  if (!parsed) return kUsage;
+  const Arguments& a = *parsed;
+  const std::string* servingsText = a.Value("--servings");
+  const std::string* name = a.Value("--name");
+  if (servingsText == nullptr) return UsageError(self, "--servings is missing", io);
+  if (name == nullptr) return UsageError(self, "--name is missing", io);
+  const std::optional<int64_t> servings = AmountOf(*servingsText, 9999000);
+  if (!servings) return UsageError(self, "--servings " + *servingsText + " is no number", io);
+  const std::string description = DescriptionFromUtf8(*name);
+  if (const auto problem = DescriptionProblem(description))
+    return UsageError(self, "--name: " + *problem, io);
+  const std::string& foods = a.rest[0];
+  const std::string& dishName = a.rest[1];
+
+  FoodFile file;
+  if (const auto refused = OpenToAdd(self, file, foods, a.Has("--force"), io)) return *refused;
+  std::string bytes;
+  if (const auto problem = ReadAll(dishName, bytes, io))
+    return Failure(self, dishName, *problem, io);
+  Dish dish;
+  try {
+    dish = IsCsvName(dishName) ? CsvDish(bytes, file) : DietDish(bytes);
+  } catch (const FoodFileError& error) {
+    return Failure(self, foods, ReasonOf(error, foods), io);
+  }
+  if (dish.problem) return Failure(self, dishName, *dish.problem, io);
+  if (dish.lines == 0) return Failure(self, dishName, "the dish has no line", io);
+  const WorkedRecord built = RecipeRecord(description, dish.totals, *servings);
+  if (built.problem) return Failure(self, dishName, "one serving's " + *built.problem, io);
+  return AddFoodRecord(self, file, foods, built.record, io);
+}
+
+}  // namespace
+
+constexpr Command kRecipe = {
+    "recipe",
+    "add a dish as one food: a diet's totals shared among its servings",
+    "usage: nutrimap-kit recipe [--force] NUTRDB DISH --servings N --name \"DESCRIPTION\"\n"
+    "\n"
+    "Adds to the food file NUTRDB one food whose five values are the totals of the dish\n"
+    "divided by N, worked out exactly and rounded as the import rounds each column. DISH is\n"
+    "a diet file (NAME.DIE, its lines as the DIETFILE screen shows them) or, for a dish of\n"
+    "more than 20 ingredients, a CSV file (NAME.csv) of quantity,description lines naming\n"
+    "foods of NUTRDB. The new food goes where F2 would put it.\n"
+    "\n"
+    "  --servings N   how many servings the dish makes (2, 1.5)\n"
+    "  --name TEXT    the new food's description, best with its portion: (1 BOWL, 350G)\n"
+    "  --force        add it even when NUTRDB holds 2,499 foods, all the list shows\n"
+    "\n"
+    "Example:\n"
+    "  nutrimap-kit recipe NUTRDB STEW.DIE --servings 4 --name \"BEEF STEW (1 BOWL, 350G)\"\n",
+    Run,
+};
+
+}  // namespace nutrimap::kit

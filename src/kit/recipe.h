@@ -1,0 +1,8 @@
+// nutrimap-kit recipe: a dish made one food, from a diet file or a CSV of ingredients.
+#pragma once
+
+#include "kit/command.h"
+
+namespace nutrimap::kit {
+extern const Command kRecipe;
+}  // namespace nutrimap::kit

@@ -1,0 +1,337 @@
+// recipe, portion, find and check run as a user would, in a temporary folder: known answers
+// on the bundled foods and USDA's own values, the new food at its sorted place, and every
+// writer refused while a NUTRIMAP holds the food file, with every file left as it was.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "diet/diet_file.h"
+#include "diet/diet_list.h"
+#include "folder_snapshot.h"
+#include "food/food_file.h"
+#include "food/food_import.h"
+#include "food/food_record.h"
+#include "kit_run.h"
+#include "program_run.h"
+
+namespace nutrimap {
+namespace {
+
+using testing::KitOutcome;
+using testing::MarkerRecord;
+using testing::NumberedFoodFile;
+using testing::Record;
+using testing::RunKitIn;
+using testing::TempFolder;
+
+const std::string kBundled = testing::BundledFoodFile();
+const std::string kOffExport = std::string(NUTRIMAP_FIXTURE_DIR) + "/off-export.tsv";
+
+// A food file of these records, sorted, with its marker.
+std::string FoodFileOf(std::vector<std::string> records) {
+  SortFoodRecords(records);
+  return FoodFileBytes(records);
+}
+
+// A diet file whose first lines are these, the rest blank.
+std::string DietFileOf(const std::vector<std::string>& lines) {
+  DietState diet;
+  for (size_t i = 0; i < lines.size(); ++i) diet.DietList[i] = lines[i];
+  return DietFileBytes(diet);
+}
+
+// The record a writing command reports: "NUTRDB: record N: " and the record.
+std::string ReportedRecord(const KitOutcome& run) {
+  const size_t at = run.out.find(": record ");
+  if (at == std::string::npos) return "";
+  const size_t start = run.out.find(": ", at + 2) + 2;
+  return run.out.substr(start, run.out.size() - start - 1);
+}
+
+TEST(KitFind, FindsBundledFoodsByAllTheirWordsWholeWordsFirst) {
+  // "%5d  " and the record: its number in the list, its description and its values.
+  const struct {
+    const char* args;
+    std::vector<std::string> lines;
+  } cases[] = {
+      // BANANA is a whole word in the pepper's description, only part of BANANAS.
+      {"BANANA RAW",
+       {" 1497  PEPPER, BANANA, RAW (1 CUP, 124G)                         33 4.22 6.63  .56 2.06",
+        "   89  BANANAS, RAW (1 CUP, 225G)                               200 5.85 51.4  .74 2.45"}},
+      {"chicken brst",
+       {"  617  CHICKEN, BRLER/FRYERS, BRST, SKINLESS, GRLD (3 OZ, 85G)  126    0    0 2.88 25.1",
+        "  618  CHICKEN, BRLERS/FRYERS, BRST, ORIG SEASONING (3 OZ, 85G) 116    0    0 2.37 23.8",
+        "  620  CHICKEN, BRLR OR FRYRS, BRST, SKINLESS, RAW (3 OZ, 85G)  102    0    0 2.23 19.1",
+        "  621  CHICKEN, BRLR, ROTISSERIE, BRST MEAT ONLY (3 OZ, 85G)    122    0    0 3.03 23.8",
+        "  623  CHICKEN, BRLRS OR FRYRS, BRST, RSTD (1 CUP, 140G)        231    0    0    5 43.4",
+        "  630  CHICKEN, BROILERS/FRYERS, BRST, RAW (3 OZ, 85G)           92    0    0 2.55 17.3"}},
+  };
+  TempFolder folder;
+  for (const auto& c : cases) {
+    const KitOutcome run = RunKitIn(folder, "find '" + kBundled + "' " + c.args);
+    EXPECT_EQ(run.status, 0) << c.args << ": " << run.err;
+    std::string expected;
+    for (const std::string& line : c.lines) expected += line + "\n";
+    EXPECT_EQ(run.out, expected) << c.args;
+  }
+  // The words in another order find the same foods.
+  EXPECT_EQ(RunKitIn(folder, "find '" + kBundled + "' BRST CHICKEN").out,
+            RunKitIn(folder, "find '" + kBundled + "' CHICKEN BRST").out);
+  const KitOutcome none = RunKitIn(folder, "find '" + kBundled + "' BANANA ZUCCHINI");
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.out, "");
+  EXPECT_EQ(none.err, "nutrimap-kit find: " + kBundled + ": no food holds all of those words\n");
+}
+
+// USDA's values per 100 g (data/usda_sr28_subset.tsv, by NDB number) rounded to the
+// columns, against the bundled portion re-portioned to 100 g.
+TEST(KitPortion, AtOneHundredGramsGivesUsdasValuesPer100Grams) {
+  const struct {
+    const char* ndb;
+    const char* description;
+    std::string per100g;
+  } cases[] = {
+      {"09040", "BANANAS, RAW (1 CUP, 225G)",
+       Record("BANANAS, RAW (100G)", "89", "2.6", "22.8", ".33", "1.09")},
+      {"01009", "CHEESE, CHEDDAR (1 CUP, 132G)",
+       Record("CHEESE, CHEDDAR (100G)", "404", "0", "3.09", "33.3", "22.9")},
+      {"01077", "MILK, WHL, 3.25% MILKFAT, W/ ADDED VIT D (1 CUP, 244G)",
+       Record("MILK, WHL, 3.25% MILKFAT, W/ ADDED VIT D (100G)", "61", "0", "4.8", "3.25", "3.15")},
+      {"09003", "APPLES, RAW, W/ SKN (1 CUP, 125G)",
+       Record("APPLES, RAW, W/ SKN (100G)", "52", "2.4", "13.8", ".17", ".26")},
+      {"05062", "CHICKEN, BRLR OR FRYRS, BRST, SKINLESS, RAW (3 OZ, 85G)",
+       Record("CHICKEN, BRLR OR FRYRS, BRST, SKINLESS, RAW (100G)", "120", "0", "0", "2.62",
+              "22.5")},
+  };
+  TempFolder folder;
+  folder.Write("NUTRDB", testing::ReadWholeFile(kBundled));
+  const KitOutcome all = RunKitIn(folder, "portion NUTRDB --all 100 PER100G");
+  ASSERT_EQ(all.status, 0) << all.err;
+  const std::string per100g = folder.Read("PER100G");
+  for (const auto& c : cases) {
+    const KitOutcome one =
+        RunKitIn(folder, std::string("portion NUTRDB '") + c.description + "' 100");
+    EXPECT_EQ(one.status, 0) << c.ndb << ": " << one.err;
+    EXPECT_EQ(ReportedRecord(one), c.per100g) << c.ndb;
+    EXPECT_NE(per100g.find(c.per100g), std::string::npos) << c.ndb << " in the --all file";
+  }
+  FoodFile file;
+  ASSERT_NO_THROW(file.Open((folder.path() / "PER100G").string()));
+}
+
+TEST(KitRecipe, FromADietFileOrACsvTheServingGoesWhereF2WouldPutIt) {
+  // Worked by hand in diet_recipe_test: one of A and two of B, in two servings.
+  const std::string a = Record("FOOD A (1 CUP, 200G)", "251", ".17", "30.5", "2.53", "10.2");
+  const std::string b = Record("FOOD B (1 SLICE, 30G)", "81", "1.92", "13.7", "2.75", "3.98");
+  const std::string other = Record("ZUCCHINI (1 CUP, 124G)", "21", "1.24", "3.84", ".4", "1.5");
+  const std::string dish = Record("DISH (1 BOWL, 230G)", "207", "2.01", "29", "4.02", "9.08");
+  const std::string named = "--servings 2 --name 'dish (1 bowl, 230g)'";
+  const struct {
+    const char* dishFile;
+    std::string bytes;
+    std::string args;
+  } cases[] = {
+      {"LUNCH.DIE", DietFileOf({"   1" + a, "   2" + b}), "recipe NUTRDB LUNCH.DIE " + named},
+      {"lunch.csv",
+       "quantity,description\r\n1,\"FOOD A (1 CUP, 200G)\"\r\n2,\"food b (1 slice, 30g)\"\r\n",
+       "recipe NUTRDB lunch.csv " + named},
+      {"Lunch.CSV",
+       "1,\"FOOD A (1 CUP, 200G)\"\n1,\"FOOD B (1 SLICE, 30G)\"\n.5,\"FOOD B (1 SLICE, "
+       "30G)\"\n.5,\"FOOD B (1 SLICE, 30G)\"\n",
+       named + " recipe NUTRDB Lunch.CSV"},
+  };
+  for (const auto& c : cases) {
+    TempFolder folder;
+    folder.Write("NUTRDB", FoodFileOf({a, b, other}));
+    folder.Write(c.dishFile, c.bytes);
+    std::string args = c.args;
+    if (args.rfind("recipe", 0) != 0)
+      args = "recipe " + args.substr(0, args.find(" recipe ")) +
+             args.substr(args.find(" recipe ") + 7);
+    const KitOutcome run = RunKitIn(folder, args);
+    ASSERT_EQ(run.status, 0) << c.dishFile << ": " << run.err;
+    EXPECT_EQ(run.out, "NUTRDB: record 1: " + dish + "\n") << c.dishFile;
+    EXPECT_EQ(folder.Read("NUTRDB"), FoodFileOf({a, b, other, dish})) << c.dishFile;
+  }
+
+  // More than a diet's 20 lines: 25 of B in 25 servings give B back.
+  TempFolder folder;
+  folder.Write("NUTRDB", FoodFileOf({a, b}));
+  std::string csv;
+  for (int i = 0; i < 25; ++i) csv += "1,\"FOOD B (1 SLICE, 30G)\"\n";
+  folder.Write("big.csv", csv);
+  const KitOutcome run = RunKitIn(folder, "recipe NUTRDB big.csv --servings 25 --name 'FOOD B2'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReportedRecord(run), Record("FOOD B2", "81", "1.92", "13.7", "2.75", "3.98"));
+}
+
+// The commands that write a food file, each on a folder holding NUTRDB (FOOD A and FOOD B,
+// weights in their portions), LUNCH.DIE (one of each), lunch.csv (the same), foods.csv (a
+// food list) and LINK, a link to NUTRDB.
+struct WriterCase {
+  std::string args;
+  int status;
+  std::string err;    // the whole of standard error, or for status 2 its first line
+  bool full = false;  // NUTRDB holds 2,499 foods
+};
+
+void MakeFolder(const TempFolder& folder, bool full) {
+  const std::string a = Record("FOOD A (1 CUP, 200G)", "251", ".17", "30.5", "2.53", "10.2");
+  const std::string b = Record("FOOD B (1 SLICE, 30G)", "81", "1.92", "13.7", "2.75", "3.98");
+  folder.Write("NUTRDB", full ? NumberedFoodFile(2499) : FoodFileOf({a, b}));
+  folder.Write("LUNCH.DIE", DietFileOf({"   1" + a, "   1" + b}));
+  folder.Write("EMPTY.DIE", DietFileOf({}));
+  folder.Write("lunch.csv", "1,\"FOOD A (1 CUP, 200G)\"\n1,\"FOOD B (1 SLICE, 30G)\"\n");
+  folder.Write("foods.csv", "APPLE (1 CUP, 125G),65,3,17.3,.21,.33\n");
+  std::filesystem::create_symlink("NUTRDB", folder.path() / "LINK");
+}
+
+testing::FolderSnapshot Contents(const TempFolder& folder) {
+  return testing::Snapshot(folder.path());
+}
+
+void ExpectRefusedAndUnchanged(const WriterCase& c, const TempFolder& folder) {
+  const testing::FolderSnapshot before = Contents(folder);
+  const KitOutcome run = RunKitIn(folder, c.args);
+  EXPECT_EQ(run.status, c.status) << c.args;
+  if (c.status == 2)
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), c.err) << c.args;
+  else
+    EXPECT_EQ(run.err, c.err) << c.args;
+  EXPECT_EQ(run.out, "") << c.args;
+  EXPECT_TRUE(Contents(folder) == before) << c.args << ": a file changed";
+}
+
+TEST(KitWriters, AreRefusedWhileANutrimapRunsOnTheFoodFile) {
+  const std::string inUse = ": NUTRDB is in use by a running NUTRIMAP\n";
+  const WriterCase cases[] = {
+      {"import --force NUTRDB foods.csv", 1, "nutrimap-kit import" + inUse},
+      {"recipe NUTRDB LUNCH.DIE --servings 1 --name DISH", 1, "nutrimap-kit recipe" + inUse},
+      {"recipe NUTRDB lunch.csv --servings 1 --name DISH", 1, "nutrimap-kit recipe" + inUse},
+      {"portion NUTRDB 'FOOD A (1 CUP, 200G)' 100", 1, "nutrimap-kit portion" + inUse},
+      {"portion --force NUTRDB --all 100 NUTRDB", 1, "nutrimap-kit portion" + inUse},
+      {"portion LINK 'FOOD A (1 CUP, 200G)' 100", 1,
+       "nutrimap-kit portion: LINK is in use by a running NUTRIMAP\n"},
+      {"import --from off --force NUTRDB '" + kOffExport + "'", 1, "nutrimap-kit import" + inUse},
+      {"usda NUTRDB --force --limit 5", 1, "nutrimap-kit usda" + inUse},
+  };
+  for (const WriterCase& c : cases) {
+    TempFolder folder;
+    MakeFolder(folder, false);
+    FoodFile running;  // what a running NUTRIMAP holds
+    running.Open((folder.path() / "NUTRDB").string(), FoodFile::Sharing::Exclusive);
+    ExpectRefusedAndUnchanged(c, folder);
+  }
+}
+
+TEST(KitWriters, LeaveEveryFileAsItWasWhenTheyFailOrAreRefused) {
+  const std::string tooMany =
+      ": NUTRDB: 2,500 foods are more than NUTRIMAP's list shows (2,499); give --force to "
+      "write them all the same\n";
+  const WriterCase cases[] = {
+      {"recipe NUTRDB LUNCH.DIE --servings 0 --name DISH", 2,
+       "nutrimap-kit recipe: --servings 0 is no number\n"},
+      {"recipe NUTRDB LUNCH.DIE --servings 1 --name 'DISH~'", 2,
+       "nutrimap-kit recipe: --name: the description holds '~', which no one could type\n"},
+      {"recipe NUTRDB LUNCH.DIE --name DISH", 2, "nutrimap-kit recipe: --servings is missing\n"},
+      {"recipe NUTRDB NONE.DIE --servings 1 --name DISH", 1,
+       "nutrimap-kit recipe: NONE.DIE: No such file or directory\n"},
+      {"recipe NUTRDB EMPTY.DIE --servings 1 --name DISH", 1,
+       "nutrimap-kit recipe: EMPTY.DIE: the dish has no line\n"},
+      {"recipe NUTRDB foods.csv --servings 1 --name DISH", 1,
+       "nutrimap-kit recipe: foods.csv: line 1: a line is quantity,description\n"},
+      {"recipe NUTRDB LUNCH.DIE --servings .1 --name DISH", 1,
+       "nutrimap-kit recipe: LUNCH.DIE: one serving's kcal 3320 does not fit its column (999 at "
+       "most)\n"},
+      {"recipe NUTRDB LUNCH.DIE --servings 1 --name DISH", 1, "nutrimap-kit recipe" + tooMany,
+       true},
+      {"portion NUTRDB 'FOOD C (1 CUP, 200G)' 100", 1,
+       "nutrimap-kit portion: NUTRDB: no food \"FOOD C (1 CUP, 200G)\" (nutrimap-kit find lists "
+       "descriptions)\n"},
+      {"portion NUTRDB 'FOOD A (1 CUP, 200G)' 100g", 2,
+       "nutrimap-kit portion: 100g is no weight in grams\n"},
+      {"portion NUTRDB 'FOOD A (1 CUP, 200G)' 1000", 1,
+       "nutrimap-kit portion: NUTRDB: \"FOOD A (1 CUP, 200G)\": kcal 1255 does not fit its "
+       "column (999 at most)\n"},
+      {"portion NUTRDB 'FOOD A (1 CUP, 200G)' 100 --label 'A LABEL THAT MAKES IT FAR TOO LONG "
+       "TO FIT IN'",
+       1,
+       "nutrimap-kit portion: NUTRDB: \"FOOD A (1 CUP, 200G)\": \"FOOD A (A LABEL THAT MAKES IT "
+       "FAR TOO LONG TO FIT IN, 100G)\" is longer than 56 characters\n"},
+      {"portion NUTRDB 'FOOD 0001' 100", 1, "nutrimap-kit portion" + tooMany, true},
+      {"portion NUTRDB --all 100 foods.csv", 1,
+       "nutrimap-kit portion: foods.csv: exists; give --force to replace it\n"},
+      {"portion NUTRDB --all 100 OUT", 1,
+       "nutrimap-kit portion: warning: 2,499 foods left out, whose portion gives no weight in "
+       "grams\nnutrimap-kit portion: NUTRDB: no food gives its weight\n",
+       true},
+      {"portion NUTRDB --all 0 OUT", 2, "nutrimap-kit portion: --all 0 is no weight in grams\n"},
+      {"import NUTRDB foods.csv", 1,
+       "nutrimap-kit import: NUTRDB: exists; give --force to replace it\n"},
+      {"import --force NUTRDB LUNCH.DIE", 1,
+       "nutrimap-kit import: LUNCH.DIE: line 1: missing field: 3 of the 6 fields "
+       "(description,kcal,fibre,carbohydrate,fat,protein)\n"},
+      {"check NONE", 1, "nutrimap-kit check: NONE: No such file or directory\n"},
+  };
+  for (const WriterCase& c : cases) {
+    TempFolder folder;
+    MakeFolder(folder, c.full);
+    ExpectRefusedAndUnchanged(c, folder);
+  }
+}
+
+TEST(KitWriters, AddToAFullFoodFileWhenForced) {
+  TempFolder folder;
+  MakeFolder(folder, true);
+  const KitOutcome run =
+      RunKitIn(folder, "recipe --force NUTRDB LUNCH.DIE --servings 1 --name 'DISH (332G)'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  FoodFile file;
+  file.Open((folder.path() / "NUTRDB").string());
+  EXPECT_EQ(file.EndMarkerRecord - 1, 2500);
+}
+
+TEST(KitCheck, WarnsOfWhatTheProgramWouldTripOnAndOfUnlikelyEnergy) {
+  TempFolder folder;
+  const std::string a = Record("APPLE (1 CUP, 125G)", "65", "3", "17.3", ".21", ".33");
+  const std::string spirit = Record("GIN (1 FL OZ, 28G)", "82", "0", "0", "0", "0");
+  // A value as no program writes it: a zero before the point.
+  std::string lemon = Record("LEMON (1 CUP, 200G)", "58", "0", "11", ".6", "2.2");
+  lemon.replace(71, 4, " 0.6");
+  folder.Write("NUTRDB", Record("PEAR (1 CUP, 140G)", "80", "4.34", "21.3", ".2", ".5") + a +
+                             Record("APPLE (100G)", "52", "2.4", "13.8", ".17", ".26") + spirit +
+                             Record("CAF\x82 (1 CUP, 10G)", "1", "0", ".2", "0", ".1") + lemon +
+                             MarkerRecord() + "xyz");
+  const KitOutcome run = RunKitIn(folder, "check NUTRDB");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "NUTRDB: record 2: APPLE (1 CUP, 125G): sorts before record 1: the foods are out of "
+            "order, which F9 and F2 rely on\n"
+            "NUTRDB: record 3: APPLE (100G): differs only in its portion from record 2\n"
+            "NUTRDB: record 4: GIN (1 FL OZ, 28G): 82 kcal, but its protein, carbohydrate and fat "
+            "give 0 kcal at 4, 4 and 9 kcal a gram (100% off)\n"
+            "NUTRDB: record 5: CAF\u00e9 (1 CUP, 10G): its description holds a character no one "
+            "can type: '\u00e9' (code 130)\n"
+            "NUTRDB: record 5: CAF\u00e9 (1 CUP, 10G): sorts before record 4: the foods are out of "
+            "order, which F9 and F2 rely on\n"
+            "NUTRDB: record 6: LEMON (1 CUP, 200G): its fat column holds \" 0.6\", not a value as "
+            "NUTRIMAP writes it\n"
+            "NUTRDB: the file ends with 3 bytes that make no whole record\n"
+            "NUTRDB: 6 foods, 7 warnings\n");
+  // The bundled file holds nothing the program trips on; its warnings are all of energy.
+  const KitOutcome bundled = RunKitIn(folder, "check '" + kBundled + "'");
+  EXPECT_EQ(bundled.status, 0);
+  size_t energy = 0;
+  size_t lines = 0;
+  for (size_t at = 0; (at = bundled.out.find('\n', at)) != std::string::npos; ++at) ++lines;
+  for (size_t at = 0; (at = bundled.out.find(" kcal at 4, 4 and 9", at)) != std::string::npos; ++at)
+    ++energy;
+  EXPECT_EQ(energy + 1, lines) << bundled.out;
+}
+
+}  // namespace
+}  // namespace nutrimap
