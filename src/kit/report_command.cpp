@@ -3,21 +3,21 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <ostream>
-#include <sstream>
 
 #include "diet/diet_file.h"
 #include "diet/diet_list.h"
 #include "diet/diet_report.h"
 #include "food/food_file.h"
 #include "food/food_file_settings.h"
+#include "kit/arguments.h"
+#include "kit/kit_files.h"
 #include "kit/report_layout.h"
-#include "platform/file_replacement.h"
 #include "platform/write_target.h"
 
 namespace nutrimap::kit {
@@ -67,70 +67,31 @@ struct Options {
   std::vector<std::string> diets;
 };
 
-// The options, or the usage error already said.
-std::optional<Options> Parse(const std::vector<std::string>& args, CommandIo& io, int& status) {
+// The options, or nothing once the usage error is said.
+std::optional<Options> Parse(const std::vector<std::string>& args, CommandIo& io) {
+  std::optional<Arguments> given =
+      CommandArguments(kReport, args, {"--force"}, {"--goals", "--format", "-o"}, 0, SIZE_MAX, io);
+  if (!given) return std::nullopt;
   Options options;
-  bool named = true;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    const bool takesValue = arg == "--goals" || arg == "--format" || arg == "-o";
-    if (named && takesValue && i + 1 == args.size()) {
-      status = UsageError(kReport, arg + " needs a value", io);
-      return std::nullopt;
-    }
-    if (!named || arg == "-" || arg.empty() || arg[0] != '-') {
-      options.diets.push_back(arg);
-    } else if (arg == "--") {
-      named = false;
-    } else if (arg == "--force") {
-      options.force = true;
-    } else if (arg == "--goals") {
-      options.goals = args[++i];
-    } else if (arg == "-o") {
-      options.out = args[++i];
-    } else if (arg == "--format") {
-      const std::string& format = args[++i];
-      if (format == "text")
-        options.format = Format::Text;
-      else if (format == "csv")
-        options.format = Format::Csv;
-      else if (format == "html")
-        options.format = Format::Html;
-      else {
-        status = UsageError(kReport, "no format " + format + " (text, csv or html)", io);
-        return std::nullopt;
-      }
-    } else {
-      status = UsageError(kReport, "unknown option " + arg, io);
+  options.force = given->Has("--force");
+  if (const std::string* goals = given->Value("--goals")) options.goals = *goals;
+  if (const std::string* out = given->Value("-o")) options.out = *out;
+  if (const std::string* format = given->Value("--format")) {
+    if (*format == "csv") {
+      options.format = Format::Csv;
+    } else if (*format == "html") {
+      options.format = Format::Html;
+    } else if (*format != "text") {
+      UsageError(kReport, "no format " + *format + " (text, csv or html)", io);
       return std::nullopt;
     }
   }
+  options.diets = std::move(given->rest);
   if (options.diets.empty()) {
-    status = UsageError(kReport, "no diet file given", io);
+    UsageError(kReport, "no diet file given", io);
     return std::nullopt;
   }
   return options;
-}
-
-// A file's whole text, or the reason it cannot be read.
-std::optional<std::string> ReadText(const std::string& path, std::string& reason) {
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error)) {
-    reason = std::strerror(EISDIR);
-    return std::nullopt;
-  }
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    reason = std::strerror(errno);
-    return std::nullopt;
-  }
-  std::ostringstream text;
-  text << file.rdbuf();
-  if (file.bad()) {
-    reason = std::strerror(errno ? errno : EIO);
-    return std::nullopt;
-  }
-  return text.str();
 }
 
 std::string DateOf(const struct stat& info) {
@@ -191,36 +152,24 @@ std::optional<DietRead> ReadDiet(const std::string& path, std::string& reason) {
 // was. An existing file only with force.
 int WriteOut(const std::string& out, const std::string& text, bool force, size_t diets,
              CommandIo& io) {
-  std::error_code error;
-  if (!force && std::filesystem::exists(std::filesystem::symlink_status(out, error)))
-    return Failure(kReport, out, "exists; give --force to replace it", io);
-  try {
-    FileReplacement replacement(
-        out, force ? FileReplacement::Existing::Replace : FileReplacement::Existing::Refuse);
-    replacement.Write(text);
-    replacement.Commit();
-  } catch (const FileReplaceError& failure) {
-    if (failure.error == EEXIST)
-      return Failure(kReport, out, "exists; give --force to replace it", io);
-    return Failure(kReport, out, std::strerror(failure.error), io);
-  }
+  if (const std::optional<std::string> problem = WriteWhole(out, text, force))
+    return Failure(kReport, out, *problem, io);
   io.out << "report of " << diets << (diets == 1 ? " diet" : " diets") << " written to " << out
          << "\n";
   return kDone;
 }
 
 int Run(const std::vector<std::string>& args, CommandIo& io) {
-  int status = kUsage;
-  const std::optional<Options> options = Parse(args, io, status);
-  if (!options) return status;
+  const std::optional<Options> options = Parse(args, io);
+  if (!options) return kUsage;
 
   NutrientGoals goals = DailyValueGoals();
   std::string goalsFrom(kDailyValuesGoals);
   if (options->goals) {
-    std::string reason;
-    const std::optional<std::string> text = ReadText(*options->goals, reason);
-    if (!text) return Failure(kReport, *options->goals, reason, io);
-    const GoalsRead read = ReadGoals(*text);
+    std::string text;
+    if (const std::optional<std::string> problem = ReadAll(*options->goals, text, io))
+      return Failure(kReport, *options->goals, *problem, io);
+    const GoalsRead read = ReadGoals(text);
     if (read.problem)
       return Failure(kReport, *options->goals,
                      "line " + std::to_string(read.problem->line) + ": " + read.problem->reason,
@@ -249,10 +198,8 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
         return Failure(kReport, out, "is a file the report is made from", io);
     std::vector<std::string> guarded = GuardedFoodFiles(out);
     for (const std::string& diet : options->diets) guarded.push_back(FoodFileBeside(diet));
-    if (const std::optional<WriteRefusal> wrong = RefuseWriteTarget(out, guarded)) {
-      io.err << "nutrimap-kit " << kReport.name << ": " << wrong->message << "\n";
-      return kFailed;
-    }
+    if (const std::optional<WriteRefusal> wrong = RefuseWriteTarget(out, guarded))
+      return Refusal(kReport, wrong->message, io);
   }
   const Report report = BuildReport(std::move(diets), goals);
   const ReportPage page{report, std::move(sources), goalsFrom};
