@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "diet/diet_totals.h"
+#include "food/thousandths.h"
 #include "ui/number_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -42,7 +42,6 @@ void StartUp(Program& program) {
   console.screen.Clear();
 
   DrawTitle(console, program.random, program.title, false);
-  console.screen.DetectVideo();
   program.diet.Clear();
 
   // The second drawing lands on the first: the logo changes colours while the tones play.

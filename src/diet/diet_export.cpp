@@ -11,16 +11,6 @@ constexpr size_t kQuantityWidth = 4;
 
 }  // namespace
 
-std::string ThousandthsText(int64_t thousandths) {
-  std::string text = std::to_string(thousandths / 1000);
-  if (const int64_t fraction = thousandths % 1000; fraction != 0) {
-    std::string digits = std::to_string(1000 + fraction).substr(1);
-    while (digits.back() == '0') digits.pop_back();
-    text += "." + digits;
-  }
-  return text;
-}
-
 DietExport DietCsv(const DietState& diet) {
   DietExport out;
   out.csv = std::string(kDietCsvHeader) + std::string(kCsvLineEnd);

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "diet/diet_totals.h"
+#include "food/thousandths.h"
 
 namespace nutrimap {
 
@@ -22,9 +23,6 @@ inline constexpr std::string_view kDietCsvHeader =
 
 // Energy (kcal), fibre, carbohydrate, fat and protein (g), in thousandths.
 using LineProducts = NutrientTotals;
-
-// A number of thousandths as a plain decimal: 1234.5, 0.25, 0, 100.
-std::string ThousandthsText(int64_t thousandths);
 
 struct DietExport {
   std::string csv;

@@ -44,10 +44,6 @@ int OpenForReading(const std::filesystem::path& path) {
   return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
 }
 
-bool IsYes(const std::string& answer) {
-  return answer == "Y" || answer == "y";
-}
-
 // The reason of a failed save in capitals, as the program writes its messages.
 std::string SaveFailureText(const std::string& reason) {
   std::string text = " ** DIETFILE NOT SAVED: " + reason + " ** ";
@@ -183,7 +179,7 @@ void SaveDiet(Console& console, DietState& diet, FoodFile& food,
     console.WriteAt(23, 20, " SAVE DIETFILE NAMED " + diet.DietName + " (Y/N) ? ");
     std::string answer = "Y";
     AskYesNo(console, 23, length + 50, answer);
-    if (IsYes(answer)) {
+    if (answer == "Y") {
       console.UseNormal();
       console.WriteAt(23, 15, " ** PLEASE WAIT SAVING DIETFILE NAMED " + diet.DietName + " ** ");
       console.screen.NewLine();
@@ -223,7 +219,7 @@ LoadOutcome LoadDiet(Console& console, DietState& diet, FoodFile& food,
     DrawDietKeyBar(console);
     return LoadOutcome::NameDiet;
   }
-  if (!IsYes(answer)) {
+  if (answer != "Y") {
     ClearRow23(console);
     DrawDietKeyBar(console);
     return LoadOutcome::Done;

@@ -13,8 +13,10 @@
 namespace nutrimap {
 namespace {
 
-// The listing may use rows 2 to 23, above the prompt on row 24.
+// The listing may use rows 2 to 23, above the prompt on row 24; from row 22 on it covers
+// what the DIETFILE screen keeps below its lines.
 constexpr int kListingRows = 22;
+constexpr int kFirstKeptRow = 22;
 
 void BlankRows(Console& console, int first, int last) {
   console.UseNormal();
@@ -62,7 +64,7 @@ NewDietOutcome StartNewDiet(Console& console, DietState& diet) {
   console.WriteAt(23, 26, " START NEW DIETFILE (Y/N) ? ");
   std::string answer = "Y";
   AskYesNo(console, 23, 55, answer);
-  if (answer != "Y" && answer != "y") {
+  if (answer != "Y") {
     ClearRow23(console);
     DrawDietKeyBar(console);
     return NewDietOutcome::Kept;
@@ -77,6 +79,12 @@ NewDietOutcome StartNewDiet(Console& console, DietState& diet) {
 }
 
 void ShowDietDirectory(Console& console, const std::filesystem::path& folder) {
+  // Below the diet lines the listing may cover the totals line and row 23, which the
+  // DIETFILE screen does not draw again whole (the totals leave columns 1 and 80): what it
+  // covers there is put back afterwards as it was.
+  const std::string keptText = console.screen.RowText(kFirstKeptRow) + console.screen.RowText(23);
+  const std::string keptAttrs =
+      console.screen.RowAttrs(kFirstKeptRow) + console.screen.RowAttrs(23);
   KeepKeyCell(console, 2);
   BlankRows(console, 1, 20);
   console.WriteAt(1, 1, "DIRECTORY OF DIETFILES");
@@ -90,7 +98,9 @@ void ShowDietDirectory(Console& console, const std::filesystem::path& folder) {
   // Function and cursor keys do not continue; any ordinary key does.
   while (console.WaitKey().size() != 1) {
   }
-  BlankRows(console, 2, 21);
+  BlankRows(console, 2, kFirstKeptRow - 1);
+  if (row > kFirstKeptRow)
+    console.screen.PutTextBlock(kFirstKeptRow, 1, 2, 80, keptText, keptAttrs);
   DrawDietKeyBar(console);
   console.EmptyKeyboard();
   ClearRow24(console);

@@ -11,15 +11,10 @@
 #include "ui/key_names.h"
 #include "ui/messages.h"
 #include "ui/screen_helpers.h"
+#include "ui/trim.h"
 
 namespace nutrimap {
 namespace {
-
-std::string Trimmed(const std::string& text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 // One round of the question; empty when the user emptied the field.
 std::string AskName(Console& console, const DietState& diet) {
@@ -49,7 +44,7 @@ void NameDiet(Console& console, DietState& diet) {
   for (;;) {
     const std::string typed = AskName(console, diet);
     if (typed.empty()) break;
-    const std::string name = Trimmed(UpperCase437(typed));
+    const std::string name(Trimmed(UpperCase437(typed)));
     ClearRow23(console);
     if (IsValidDietName(name)) {
       diet.DietName = name;

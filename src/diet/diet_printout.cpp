@@ -79,7 +79,7 @@ PrintDietOutcome PrintDiet(Console& console, Printer& printer, const Date& date,
   std::string answer = "Y";
   AskYesNo(console, 23, 25 + static_cast<int>(question.size()), answer);
   ClearRow23(console);
-  if (answer != "Y" && answer != "y") {
+  if (answer != "Y") {
     DrawDietKeyBar(console);
     return PrintDietOutcome::NotPrinted;
   }

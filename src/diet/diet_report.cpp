@@ -6,13 +6,17 @@
 
 #include "diet/diet_list.h"
 #include "food/food_record.h"
+#include "food/thousandths.h"
 #include "ui/cp437.h"
+#include "ui/trim.h"
 
 namespace nutrimap {
 namespace {
 
 constexpr size_t kQuantityWidth = 4;
 constexpr int64_t kDailyValueKcal = 2'000'000;
+// Around a goals file's fields, as a spreadsheet may leave them.
+constexpr std::string_view kBlanks = " \t";
 
 // Wide enough that no product of two totals can overflow on the way to a ratio.
 __extension__ typedef __int128 Wide;
@@ -24,13 +28,6 @@ int64_t RoundedRatio(Wide numerator, Wide denominator) {
   const Wide quotient =
       numerator >= 0 ? (numerator + half) / denominator : -((-numerator + half) / denominator);
   return static_cast<int64_t>(quotient);
-}
-
-std::string Trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return "";
-  const size_t last = text.find_last_not_of(" \t");
-  return std::string(text.substr(first, last - first + 1));
 }
 
 std::string LowerCase(std::string text) {
@@ -71,18 +68,18 @@ GoalsRead ReadGoals(std::string_view csv) {
       return read;
     };
     if (row.fields.size() != 2) return fail("a line is nutrient,target (two fields)");
-    const std::string name = LowerCase(Trimmed(row.fields[0]));
+    const std::string name = LowerCase(std::string(Trimmed(row.fields[0], kBlanks)));
     if (r == 0 && name == "nutrient") continue;
     const std::optional<size_t> k = NutrientIndex(name);
     if (!k)
-      return fail("unknown nutrient \"" + Trimmed(row.fields[0]) +
+      return fail("unknown nutrient \"" + std::string(Trimmed(row.fields[0], kBlanks)) +
                   "\" (kcal, fibre, carbohydrate, fat or protein)");
     if (given[*k]) return fail(name + " is given twice");
-    const std::string target = Trimmed(row.fields[1]);
-    if (!ParseDecimal(target)) return fail(name + " target \"" + target + "\" is not a number");
-    const int64_t thousandths = ReadThousandths(target);
-    if (thousandths <= 0) return fail(name + " target must be more than 0");
-    given[*k] = thousandths;
+    const std::string target(Trimmed(row.fields[1], kBlanks));
+    const std::optional<int64_t> thousandths = ReadWholeTextThousandths(target);
+    if (!thousandths) return fail(name + " target \"" + target + "\" is not a number");
+    if (*thousandths <= 0) return fail(name + " target must be more than 0");
+    given[*k] = *thousandths;
   }
   const NutrientGoals daily = DailyValueGoals();
   const int64_t kcal = given[0].value_or(daily[0]);

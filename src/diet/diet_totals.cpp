@@ -12,34 +12,12 @@ struct FieldSpan {
 };
 constexpr std::array<FieldSpan, 5> kValueFields = {{{62, 3}, {66, 4}, {71, 4}, {76, 4}, {81, 4}}};
 
-// Far above any total a diet can reach; a longer run of digits stops growing here.
-constexpr int64_t kReadLimit = 1'000'000'000'000;
-
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
 std::string_view Columns(std::string_view line, FieldSpan span) {
   if (line.size() < span.start) return {};
   return line.substr(span.start - 1, span.width);
 }
 
 }  // namespace
-
-int64_t ReadThousandths(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n')) ++i;
-  int64_t whole = 0;
-  for (; i < text.size() && IsDigit(text[i]); ++i)
-    if (whole < kReadLimit) whole = whole * 10 + (text[i] - '0');
-  int64_t fraction = 0;
-  if (i < text.size() && text[i] == '.') {
-    int64_t scale = 100;
-    for (++i; i < text.size() && IsDigit(text[i]); ++i, scale /= 10)
-      fraction += (text[i] - '0') * scale;
-  }
-  return whole * 1000 + fraction;
-}
 
 NutrientTotals ProductsOfLine(std::string_view line) {
   NutrientTotals products{};
@@ -59,17 +37,7 @@ void AddLineToTotals(NutrientTotals& totals, std::string_view line) {
 }
 
 std::string TotalText(int64_t thousandths) {
-  std::string text;
-  const int64_t whole = thousandths / 1000;
-  int64_t fraction = thousandths % 1000;
-  if (whole > 0) text = std::to_string(whole);
-  if (fraction > 0) {
-    std::string digits = std::to_string(1000 + fraction).substr(1);
-    while (digits.back() == '0') digits.pop_back();
-    text += "." + digits;
-  }
-  if (text.empty()) text = "0";
-  return NormalisedNumberText(text, 6);
+  return NormalisedNumberText(ThousandthsText(thousandths), 6);
 }
 
 NutrientTexts TotalsTextOf(const NutrientTotals& totals) {

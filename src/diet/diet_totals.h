@@ -8,18 +8,14 @@
 #include <string>
 #include <string_view>
 
+#include "food/thousandths.h"
+
 namespace nutrimap {
 
 // Energy (kcal), fibre, carbohydrate, fat and protein (g), in thousandths. 64 bits hold any
 // diet of 9999-portion lines of 999-unit foods many times over.
 using NutrientTotals = std::array<int64_t, 5>;
 using NutrientTexts = std::array<std::string, 5>;
-
-// How every number field of a diet line reads: leading spaces, tabs and line feeds skipped,
-// then digits and at most one point up to the first character that does not continue the
-// number. No digits read 0; signs and exponents end the number. Decimals past the third
-// cannot change a thousandth and are ignored.
-int64_t ReadThousandths(std::string_view text);
 
 // One 84-character diet line's contribution: the quantity (columns 1-4) times each food
 // value, rounded to the nearest thousandth.

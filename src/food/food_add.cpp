@@ -17,6 +17,7 @@
 #include "ui/messages.h"
 #include "ui/number_text.h"
 #include "ui/screen_helpers.h"
+#include "ui/trim.h"
 
 namespace nutrimap {
 namespace {
@@ -41,8 +42,8 @@ constexpr const char* kFullText =
     "THE FOODFILE IS FULL (2499 FOODS): DELETE A FOOD BEFORE ADDING ONE";
 
 // The description as stored: no leading spaces, capitals, 56 characters.
-std::string StoredDescription(std::string text) {
-  text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
+std::string StoredDescription(const std::string& typed) {
+  std::string text(TrimmedLeft(typed));
   text.resize(kDescriptionLength, ' ');
   return InCapitals(text);
 }
@@ -99,7 +100,7 @@ bool Confirmed(Console& console) {
   console.WriteAt(24, 30, "ENTRY OK? (Y/N)  ");
   std::string answer = "Y";
   AskYesNo(console, 24, 47, answer);
-  return answer == "Y" || answer == "y";
+  return answer == "Y";
 }
 
 AddOutcome Finish(Console& console, AddOutcome outcome) {

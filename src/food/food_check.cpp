@@ -16,6 +16,7 @@
 #include "food/food_file.h"
 #include "food/food_file_settings.h"
 #include "food/food_record.h"
+#include "food/thousandths.h"
 #include "ui/char_sets.h"
 #include "ui/cp437.h"
 #include "ui/number_text.h"
@@ -95,13 +96,18 @@ bool SortsBefore(std::string_view a, std::string_view b) {
   });
 }
 
+// A column's value as the totals read it.
+double ValueOf(const std::string& record, FoodColumn column) {
+  return static_cast<double>(ReadThousandths(FieldOf(record, column))) / 1000;
+}
+
 }  // namespace
 
 std::string EnergyFinding(const std::string& record) {
-  const double kcal = FieldValue(FieldOf(record, FoodColumn::Energy));
-  const double estimate = 4 * FieldValue(FieldOf(record, FoodColumn::Carbohydrate)) +
-                          9 * FieldValue(FieldOf(record, FoodColumn::Fat)) +
-                          4 * FieldValue(FieldOf(record, FoodColumn::Protein));
+  const double kcal = ValueOf(record, FoodColumn::Energy);
+  const double estimate = 4 * ValueOf(record, FoodColumn::Carbohydrate) +
+                          9 * ValueOf(record, FoodColumn::Fat) +
+                          4 * ValueOf(record, FoodColumn::Protein);
   const double off = std::fabs(estimate - kcal);
   if (off <= kEnergySlack || off * 100 <= kcal * kEnergyPercent) return {};
   std::string what = Kcal(kcal) + " kcal, but its protein, carbohydrate and fat give " +

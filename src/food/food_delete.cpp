@@ -33,7 +33,7 @@ DeleteOutcome DeleteFood(Console& console, FoodFile& file, FoodListView& view) {
   AskYesNo(console, 24, 61, answer);
 
   DeleteOutcome outcome = DeleteOutcome::Kept;
-  if (answer == "Y" || answer == "y") {
+  if (answer == "Y") {
     ClearRow24(console);
     console.UseWarning();
     console.WriteAt(24, 24, " PLEASE WAIT SAVING REVISED DATA ");

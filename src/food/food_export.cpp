@@ -1,30 +1,20 @@
 #include "food/food_export.h"
 
+#include <algorithm>
 #include <array>
 
+#include "food/food_file.h"
 #include "food/food_import.h"
 #include "food/food_record.h"
+#include "food/thousandths.h"
 #include "ui/cp437.h"
+#include "ui/trim.h"
 
 namespace nutrimap {
 namespace {
 
-constexpr std::array<const char*, 5> kColumnNames = {"kcal", "fibre", "carbohydrate", "fat",
-                                                     "protein"};
-
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
-std::string_view TrimmedRight(std::string_view text) {
-  const size_t end = text.find_last_not_of(' ');
-  return text.substr(0, end == std::string_view::npos ? 0 : end + 1);
-}
-
-std::string_view TrimmedLeft(std::string_view text) {
-  const size_t start = text.find_first_not_of(' ');
-  return start == std::string_view::npos ? std::string_view() : text.substr(start);
-}
+// Foods read from the food file at a time by an export: 320 KB.
+constexpr long kExportBlock = 4096;
 
 // How a field or description is named in a difference.
 std::string Quoted(std::string_view text) {
@@ -43,27 +33,14 @@ std::string CsvField(std::string_view text) {
   return quoted + "\"";
 }
 
-std::string DecimalTextOfField(std::string_view field) {
-  size_t i = 0;
-  while (i < field.size() && field[i] == ' ') ++i;
-  std::string whole;
-  for (; i < field.size() && IsDigit(field[i]); ++i)
-    if (!whole.empty() || field[i] != '0') whole += field[i];
-  std::string fraction;
-  if (i < field.size() && field[i] == '.')
-    for (++i; i < field.size() && IsDigit(field[i]); ++i) fraction += field[i];
-  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
-  if (whole.empty()) whole = "0";
-  return fraction.empty() ? whole : whole + "." + fraction;
-}
-
 std::string DescriptionField(std::string_view record) {
   return CsvField(Cp437ToUtf8(TrimmedRight(DescriptionOf(record))));
 }
 
 std::string FoodCsvRow(std::string_view record) {
   std::string row = DescriptionField(record);
-  for (FoodColumn column : kFoodColumns) row += "," + DecimalTextOfField(FieldOf(record, column));
+  for (FoodColumn column : kFoodColumns)
+    row += "," + ThousandthsText(ReadThousandths(FieldOf(record, column)));
   return row;
 }
 
@@ -77,37 +54,52 @@ std::string FoodsCsv(const std::vector<std::string>& records) {
   return csv;
 }
 
+std::optional<std::string> WhyNotComingBack(std::string_view record) {
+  // The header keeps a food called DESCRIPTION... from being taken for one.
+  const FoodImport back = ImportFoods(std::string(kFoodCsvHeader) + "\n" + FoodCsvRow(record));
+  if (back.problem) return "the import refuses it: " + back.problem->reason;
+  const std::string& again = back.records.front();
+  if (DescriptionOf(again) != DescriptionOf(record))
+    return "the description " + Quoted(TrimmedRight(DescriptionOf(record))) + " comes back as " +
+           Quoted(TrimmedRight(DescriptionOf(again)));
+  for (size_t k = 0; k < kFoodColumns.size(); ++k) {
+    const std::string_view was = FieldOf(record, kFoodColumns[k]);
+    const std::string_view is = FieldOf(again, kFoodColumns[k]);
+    if (was != is)
+      return std::string(kFoodColumnNames[k]) + " " + Quoted(TrimmedLeft(was)) + " comes back as " +
+             Quoted(TrimmedLeft(is));
+  }
+  if (again != record) return "the gaps between its columns come back as spaces";
+  return std::nullopt;
+}
+
 std::vector<ExportDifference> FoodsNotComingBack(const std::vector<std::string>& records) {
   std::vector<ExportDifference> differences;
-  for (size_t i = 0; i < records.size(); ++i) {
-    const std::string& record = records[i];
-    // The header keeps a food called DESCRIPTION... from being taken for one.
-    const FoodImport back = ImportFoods(std::string(kFoodCsvHeader) + "\n" + FoodCsvRow(record));
-    const long food = static_cast<long>(i) + 1;
-    if (back.problem) {
-      differences.push_back({food, "the import refuses it: " + back.problem->reason});
-      continue;
-    }
-    const std::string& again = back.records.front();
-    if (DescriptionOf(again) != DescriptionOf(record)) {
-      differences.push_back(
-          {food, "the description " + Quoted(TrimmedRight(DescriptionOf(record))) +
-                     " comes back as " + Quoted(TrimmedRight(DescriptionOf(again)))});
-      continue;
-    }
-    std::string reason;
-    for (size_t k = 0; k < kFoodColumns.size() && reason.empty(); ++k) {
-      const std::string_view was = FieldOf(record, kFoodColumns[k]);
-      const std::string_view is = FieldOf(again, kFoodColumns[k]);
-      if (was != is)
-        reason = std::string(kColumnNames[k]) + " " + Quoted(TrimmedLeft(was)) + " comes back as " +
-                 Quoted(TrimmedLeft(is));
-    }
-    if (reason.empty() && again != record)
-      reason = "the gaps between its columns come back as spaces";
-    if (!reason.empty()) differences.push_back({food, reason});
-  }
+  for (size_t i = 0; i < records.size(); ++i)
+    if (auto reason = WhyNotComingBack(records[i]))
+      differences.push_back({static_cast<long>(i) + 1, *reason});
   return differences;
+}
+
+void ExportFoodFile(FoodFile& file, const std::function<void(std::string_view)>& write,
+                    const std::function<void(const ExportDifference&)>& differs) {
+  std::string csv(kFoodCsvHeader);
+  csv += kCsvLineEnd;
+  const long foods = file.EndMarkerRecord - 1;
+  for (long first = 1; first <= foods; first += kExportBlock) {
+    const long count = std::min(kExportBlock, foods - first + 1);
+    const std::string records = file.ReadFoodRecords(first, count);
+    for (long k = 0; k < count; ++k) {
+      const std::string_view record =
+          std::string_view(records).substr(static_cast<size_t>(k) * kRecordLength, kRecordLength);
+      if (auto reason = WhyNotComingBack(record)) differs({first + k, *reason});
+      csv += FoodCsvRow(record);
+      csv += kCsvLineEnd;
+    }
+    write(csv);
+    csv.clear();
+  }
+  if (!csv.empty()) write(csv);
 }
 
 }  // namespace nutrimap

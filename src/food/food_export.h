@@ -1,14 +1,19 @@
 // Taking foods out of a food file as the CSV nutrimap-kit import reads back: a header, then one
 // row a food in the file's order (description in UTF-8, then kcal, fibre, carbohydrate, fat
 // and protein per portion as plain decimals), quoted where RFC 4180 needs it, CRLF line
-// ends. Pure: records in, text out; nutrimap-kit export reads the file and writes the text.
+// ends. Records in, text out; a whole food file streams through in blocks of records, so
+// an export of any size holds a constant amount of memory.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace nutrimap {
+
+class FoodFile;
 
 // The header row the import recognises, without its line end.
 inline constexpr std::string_view kFoodCsvHeader =
@@ -19,16 +24,12 @@ inline constexpr std::string_view kCsvLineEnd = "\r\n";
 // quote or a line break; as it is otherwise.
 std::string CsvField(std::string_view text);
 
-// A number field's value as a plain decimal: read as the program reads it (leading spaces
-// skipped, then digits and at most one point), with no leading zeros but one before a point
-// and no trailing zeros: "  .5" gives 0.5, " 1.0" 1, "1 2" 1, "   ." 0. No digit is lost.
-std::string DecimalTextOfField(std::string_view field);
-
 // A record's description as its CSV field: trailing spaces dropped, UTF-8, quoted as needed.
 std::string DescriptionField(std::string_view record);
 
 // One food's row, without its line end: the description with its trailing spaces dropped,
-// as UTF-8, then the five values.
+// as UTF-8, then the five values as ThousandthsText gives what the totals read in them
+// ("  .5" is 0.5, " 1.0" 1, "1 2" 1, "   ." 0; a field of 4 holds no digit this loses).
 std::string FoodCsvRow(std::string_view record);
 
 // The header and one row a record, each ended by CRLF.
@@ -45,5 +46,13 @@ struct ExportDifference {
 // (.125 becomes .13), a value kept in a shape the import tidies (2. or .50), a description
 // the import would change or refuse. The export holds their values all the same.
 std::vector<ExportDifference> FoodsNotComingBack(const std::vector<std::string>& records);
+// The same for one record: why it does not come back, or nothing.
+std::optional<std::string> WhyNotComingBack(std::string_view record);
+
+// The header and a row for every food of the open file, in its order, read thousands of
+// records at a time and handed to write a block of rows at a time; differs hears of every
+// food that would not come back as it is. Throws what reading the file throws.
+void ExportFoodFile(FoodFile& file, const std::function<void(std::string_view)>& write,
+                    const std::function<void(const ExportDifference&)>& differs);
 
 }  // namespace nutrimap

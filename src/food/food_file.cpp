@@ -14,6 +14,7 @@
 
 #include "food/food_file_settings.h"
 #include "platform/instance_lock.h"
+#include "platform/same_file.h"
 #include "platform/write_all.h"
 #include "platform/write_target.h"
 
@@ -194,8 +195,7 @@ const char* FoodFile::ChangeRefusal() const {
 
 void FoodFile::CheckChangeable() const {
   if (const char* refusal = ChangeRefusal()) throw FoodFileRefusal(refusal);
-  const std::optional<FileIdentity> held = IdentityOf(fd_);
-  if (!held || held != IdentityOf(path_)) throw FoodFileRefusal(kFoodFileReplaced);
+  if (!NamesFile(path_, fd_)) throw FoodFileRefusal(kFoodFileReplaced);
 }
 
 // Puts the new file in place and goes on with it: its descriptor, locked before the file

@@ -1,19 +1,24 @@
 #include "food/food_import.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 
 #include "food/food_file_settings.h"
 #include "food/food_record.h"
+#include "food/thousandths.h"
 #include "ui/cp437.h"
+#include "ui/trim.h"
+#include "ui/utf8.h"
 
 namespace nutrimap {
 
 namespace {
 
-constexpr std::array<const char*, 5> kColumnNames = {"kcal", "fibre", "carbohydrate", "fat",
-                                                     "protein"};
 constexpr int kCsvFields = 6;
 constexpr std::string_view kFieldList = "(description,kcal,fibre,carbohydrate,fat,protein)";
 
@@ -29,14 +34,7 @@ size_t PastLineBreak(std::string_view text, size_t i) {
 }
 
 bool IsBlank(std::string_view text) {
-  return text.find_first_not_of(" \t") == std::string_view::npos;
-}
-
-std::string_view Trimmed(std::string_view text, std::string_view spaces) {
-  const size_t first = text.find_first_not_of(spaces);
-  if (first == std::string_view::npos) return {};
-  const size_t last = text.find_last_not_of(spaces);
-  return text.substr(first, last - first + 1);
+  return Trimmed(text, " \t").empty();
 }
 
 std::string ShortestText(double value) {
@@ -61,65 +59,30 @@ std::string Shown(char c) {
                Cp437ToUtf8(std::string_view(&c, 1)));
 }
 
-bool IsContinuation(std::string_view text, size_t i, uint8_t low = 0x80, uint8_t high = 0xBF) {
-  if (i >= text.size()) return false;
-  const auto b = static_cast<uint8_t>(text[i]);
-  return b >= low && b <= high;
-}
-
-// The length of the UTF-8 character at text[i] (1 to 4), or 0 where the bytes there are
-// not UTF-8 (a stray byte, a cut or overlong sequence, a surrogate, beyond U+10FFFF).
-size_t Utf8LengthAt(std::string_view text, size_t i) {
-  const auto b = static_cast<uint8_t>(text[i]);
-  if (b < 0x80) return 1;
-  if (b >= 0xC2 && b <= 0xDF) return IsContinuation(text, i + 1) ? 2 : 0;
-  if (b >= 0xE0 && b <= 0xEF) {
-    const bool ok = IsContinuation(text, i + 1, b == 0xE0 ? 0xA0 : 0x80, b == 0xED ? 0x9F : 0xBF) &&
-                    IsContinuation(text, i + 2);
-    return ok ? 3 : 0;
-  }
-  if (b >= 0xF0 && b <= 0xF4) {
-    const bool ok = IsContinuation(text, i + 1, b == 0xF0 ? 0x90 : 0x80, b == 0xF4 ? 0x8F : 0xBF) &&
-                    IsContinuation(text, i + 2) && IsContinuation(text, i + 3);
-    return ok ? 4 : 0;
-  }
-  return 0;
-}
-
-char32_t CodePointOf(std::string_view utf8) {
-  if (utf8.size() == 1) return static_cast<uint8_t>(utf8[0]);
-  char32_t cp = static_cast<uint8_t>(utf8[0]) & (0x7F >> utf8.size());
-  for (size_t k = 1; k < utf8.size(); ++k) cp = (cp << 6) | (static_cast<uint8_t>(utf8[k]) & 0x3F);
-  return cp;
-}
-
-// Where the text stops being UTF-8, as the line (from 1) and the offending byte.
-std::optional<ImportProblem> NotUtf8(std::string_view text) {
-  for (size_t i = 0; i < text.size();) {
-    const size_t length = Utf8LengthAt(text, i);
-    if (length == 0) {
-      char byte[8];
-      std::snprintf(byte, sizeof byte, "0x%02X", static_cast<uint8_t>(text[i]));
-      const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + i, '\n'));
-      return ImportProblem{
-          line, std::string("the input is not UTF-8 text (byte ") + byte + "); save it as UTF-8"};
-    }
-    i += length;
-  }
-  return std::nullopt;
+// Where the text stops being UTF-8, as the line (the text's first is firstLine) and the
+// offending byte.
+std::optional<ImportProblem> NotUtf8(std::string_view text, int firstLine) {
+  const size_t i = Utf8Length(text);
+  if (i == text.size()) return std::nullopt;
+  char byte[8];
+  std::snprintf(byte, sizeof byte, "0x%02X", static_cast<uint8_t>(text[i]));
+  const int line = firstLine + static_cast<int>(std::count(text.begin(), text.begin() + i, '\n'));
+  return ImportProblem{
+      line, std::string("the input is not UTF-8 text (byte ") + byte + "); save it as UTF-8"};
 }
 
 // The first character of a UTF-8 description that no user could type, as the user wrote
 // it (not the capital it would be stored as).
 std::optional<std::string> UntypableIn(std::string_view utf8) {
   for (size_t i = 0; i < utf8.size();) {
-    const std::string_view one = utf8.substr(i, std::max<size_t>(Utf8LengthAt(utf8, i), 1));
-    i += one.size();
-    const char32_t cp = CodePointOf(one);
-    const std::optional<uint8_t> code =
-        cp < 0x80 ? std::optional<uint8_t>(static_cast<uint8_t>(cp)) : UnicodeToCp437(cp);
+    const Utf8Char one = DecodeUtf8(utf8.substr(i));
+    const std::string_view written = utf8.substr(i, std::max<size_t>(one.length, 1));
+    i += written.size();
+    const std::optional<uint8_t> code = one.code < 0x80
+                                            ? std::optional<uint8_t>(static_cast<uint8_t>(one.code))
+                                            : UnicodeToCp437(one.code);
     const char capital = code ? static_cast<char>(UpperCase437(*code)) : '\0';
-    if (!code || !IsTypableText(std::string_view(&capital, 1))) return Shown(cp, one);
+    if (!code || !IsTypableText(std::string_view(&capital, 1))) return Shown(one.code, written);
   }
   return std::nullopt;
 }
@@ -131,20 +94,15 @@ bool IsHeader(const CsvRow& row) {
   return first.starts_with("description");
 }
 
-int LinesIn(std::string_view text) {
-  int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-  if (!text.empty() && text.back() != '\n') ++lines;
-  return std::max(lines, 1);
-}
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr size_t kReadBlock = 1 << 20;
 
-}  // namespace
-
-CsvParse ParseCsv(std::string_view text) {
+// The rows of a CSV text whose first line is line firstLine of the input.
+CsvParse ParseCsvFrom(std::string_view text, int firstLine) {
   CsvParse out;
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   const size_t n = text.size();
   size_t i = 0;
-  int line = 1;
+  int line = firstLine;
   while (i < n) {
     CsvRow row;
     row.line = line;
@@ -205,8 +163,15 @@ CsvParse ParseCsv(std::string_view text) {
   return out;
 }
 
+}  // namespace
+
+CsvParse ParseCsv(std::string_view text) {
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  return ParseCsvFrom(text, 1);
+}
+
 std::string DescriptionFromUtf8(std::string_view utf8) {
-  return std::string(Trimmed(UpperCase437(Utf8ToCp437(utf8)), " "));
+  return std::string(Trimmed(UpperCase437(Utf8ToCp437(utf8))));
 }
 
 std::optional<std::string> DescriptionProblem(std::string_view description) {
@@ -227,7 +192,7 @@ RecordBuild FoodRecordFor(std::string_view description, const std::array<double,
     const auto text = ColumnTextFor(values[k], kFoodColumns[k]);
     if (!text) {
       const bool energy = kFoodColumns[k] == FoodColumn::Energy;
-      out.problem = std::string(kColumnNames[k]) + " " + ShortestText(values[k]) +
+      out.problem = std::string(kFoodColumnNames[k]) + " " + ShortestText(values[k]) +
                     " does not fit its column (" + (energy ? "999" : "9999") + " at most)";
       return out;
     }
@@ -237,73 +202,135 @@ RecordBuild FoodRecordFor(std::string_view description, const std::array<double,
   return out;
 }
 
-std::optional<double> ParseDecimal(std::string_view text) {
-  text = Trimmed(text, " \t");
-  int digits = 0;
-  int points = 0;
-  for (char c : text) {
-    if (c >= '0' && c <= '9')
-      ++digits;
-    else if (c == '.')
-      ++points;
-    else
-      return std::nullopt;
+FoodImporter::FoodImporter() = default;
+FoodImporter::~FoodImporter() = default;
+
+void FoodImporter::Feed(std::string_view piece) {
+  if (problem_ || piece.empty()) return;
+  lines_ += std::count(piece.begin(), piece.end(), '\n');
+  endsLine_ = piece.back() == '\n';
+  pending_.append(piece);
+  TakeRows(false);
+}
+
+void FoodImporter::Finish() {
+  if (finished_) return;
+  finished_ = true;
+  TakeRows(true);
+  if (problem_) return;
+  if (count_ == 0) {
+    const int64_t lines = lines_ + (endsLine_ ? 0 : 1);
+    Fail(static_cast<int>(std::clamp<int64_t>(lines, 1, INT32_MAX)), "no food in the input");
+    return;
   }
-  if (digits == 0 || points > 1) return std::nullopt;
-  double value = 0;
-  const auto result =
-      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
-  if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
-  return value;
+  order_.reserve(count_);
+  for (uint32_t n = 0; n < count_; ++n) {
+    uint64_t prefix = 0;
+    for (int k = 0; k < 8; ++k) prefix = (prefix << 8) | static_cast<uint8_t>(RecordAt(n)[k]);
+    order_.push_back({prefix, n});
+  }
+  std::sort(order_.begin(), order_.end(), [this](const SortKey& a, const SortKey& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    return std::memcmp(RecordAt(a.record), RecordAt(b.record), kRecordLength) < 0;
+  });
+}
+
+void FoodImporter::VisitSorted(const std::function<void(std::string_view)>& visit) const {
+  if (!finished_ || problem_) return;
+  for (const SortKey& key : order_) visit(std::string_view(RecordAt(key.record), kRecordLength));
+}
+
+const char* FoodImporter::RecordAt(uint32_t n) const {
+  return blocks_[n / kBlockRecords].data() + size_t{n % kBlockRecords} * kRecordLength;
+}
+
+void FoodImporter::Fail(int line, std::string reason) {
+  problem_ = ImportProblem{line, std::move(reason)};
+  pending_ = {};
+  blocks_ = {};
+  count_ = 0;
+}
+
+void FoodImporter::TakeRows(bool atEnd) {
+  if (!bomChecked_ && (atEnd || pending_.size() >= kByteOrderMark.size())) {
+    if (std::string_view(pending_).starts_with(kByteOrderMark))
+      pending_.erase(0, kByteOrderMark.size());
+    bomChecked_ = true;
+  }
+  if (!bomChecked_) return;
+  // A row ends at a line feed outside quotes; a doubled quote inside a quoted field turns
+  // the state over twice. Every complete row is taken, and the text before it let go.
+  size_t start = 0;
+  for (size_t i = scanned_; i < pending_.size() && !problem_; ++i) {
+    if (pending_[i] == '"') quoted_ = !quoted_;
+    if (pending_[i] != '\n' || quoted_) continue;
+    TakeRowText(std::string_view(pending_).substr(start, i + 1 - start));
+    start = i + 1;
+  }
+  if (problem_) return;
+  if (atEnd && start < pending_.size()) {
+    TakeRowText(std::string_view(pending_).substr(start));
+    start = pending_.size();
+  }
+  if (problem_) return;
+  pending_.erase(0, start);
+  scanned_ = pending_.size();
+}
+
+void FoodImporter::TakeRowText(std::string_view text) {
+  if (auto problem = NotUtf8(text, line_)) return Fail(problem->line, problem->reason);
+  const CsvParse parsed = ParseCsvFrom(text, line_);
+  if (parsed.problem) return Fail(parsed.problem->line, parsed.problem->reason);
+  line_ += static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+  for (const CsvRow& row : parsed.rows) {
+    if (rows_++ == 0 && IsHeader(row)) continue;
+    TakeRow(row);
+    if (problem_) return;
+  }
+}
+
+void FoodImporter::TakeRow(const CsvRow& row) {
+  const int found = static_cast<int>(row.fields.size());
+  if (found < kCsvFields)
+    return Fail(row.line, "missing field: " + std::to_string(found) + " of the 6 fields " +
+                              std::string(kFieldList));
+  if (found > kCsvFields)
+    return Fail(row.line, "extra field: " + std::to_string(found) + " fields where 6 are " +
+                              "expected " + std::string(kFieldList));
+  if (auto written = UntypableIn(row.fields[0]))
+    return Fail(row.line, "the description holds " + *written + ", which no one could type");
+  const std::string description = DescriptionFromUtf8(row.fields[0]);
+  if (auto problem = DescriptionProblem(description)) return Fail(row.line, *problem);
+  std::array<double, 5> values{};
+  for (size_t k = 0; k < values.size(); ++k) {
+    const std::string& field = row.fields[k + 1];
+    // Rounding a value to its column needs no decimal past the third.
+    const std::optional<int64_t> value = ReadWholeTextThousandths(field);
+    const std::string name(kFoodColumnNames[k]);
+    if (!value) {
+      if (IsBlank(field)) return Fail(row.line, name + " is empty");
+      return Fail(row.line, name + " \"" + field + "\" is not a decimal number");
+    }
+    values[k] = static_cast<double>(*value) / 1000;
+  }
+  const RecordBuild built = FoodRecordFor(description, values);
+  if (built.problem) return Fail(row.line, *built.problem);
+  if (count_ == kMostFoods) return Fail(row.line, "more foods than one import takes");
+  if (count_ % kBlockRecords == 0) {
+    blocks_.emplace_back();
+    blocks_.back().reserve(size_t{kBlockRecords} * kRecordLength);
+  }
+  blocks_.back() += built.record;
+  ++count_;
 }
 
 FoodImport ImportFoods(std::string_view csv) {
+  FoodImporter importer;
+  importer.Feed(csv);
+  importer.Finish();
   FoodImport out;
-  if (auto problem = NotUtf8(csv)) {
-    out.problem = problem;
-    return out;
-  }
-  CsvParse parsed = ParseCsv(csv);
-  if (parsed.problem) {
-    out.problem = parsed.problem;
-    return out;
-  }
-  auto fail = [&out](int line, std::string reason) {
-    out.records.clear();
-    out.problem = ImportProblem{line, std::move(reason)};
-    return out;
-  };
-  for (size_t r = 0; r < parsed.rows.size(); ++r) {
-    const CsvRow& row = parsed.rows[r];
-    if (r == 0 && IsHeader(row)) continue;
-    const int found = static_cast<int>(row.fields.size());
-    if (found < kCsvFields)
-      return fail(row.line, "missing field: " + std::to_string(found) + " of the 6 fields " +
-                                std::string(kFieldList));
-    if (found > kCsvFields)
-      return fail(row.line, "extra field: " + std::to_string(found) + " fields where 6 are " +
-                                "expected " + std::string(kFieldList));
-    if (auto written = UntypableIn(row.fields[0]))
-      return fail(row.line, "the description holds " + *written + ", which no one could type");
-    const std::string description = DescriptionFromUtf8(row.fields[0]);
-    if (auto problem = DescriptionProblem(description)) return fail(row.line, *problem);
-    std::array<double, 5> values{};
-    for (size_t k = 0; k < values.size(); ++k) {
-      const std::string& field = row.fields[k + 1];
-      const auto value = ParseDecimal(field);
-      if (!value) {
-        if (IsBlank(field)) return fail(row.line, std::string(kColumnNames[k]) + " is empty");
-        return fail(row.line,
-                    std::string(kColumnNames[k]) + " \"" + field + "\" is not a decimal number");
-      }
-      values[k] = *value;
-    }
-    RecordBuild built = FoodRecordFor(description, values);
-    if (built.problem) return fail(row.line, *built.problem);
-    out.records.push_back(std::move(built.record));
-  }
-  if (out.records.empty()) return fail(LinesIn(csv), "no food in the input");
-  SortFoodRecords(out.records);
+  out.problem = importer.Problem();
+  importer.VisitSorted([&out](std::string_view record) { out.records.emplace_back(record); });
   return out;
 }
 
@@ -323,15 +350,40 @@ std::string FoodFileBytes(const std::vector<std::string>& records) {
   return bytes;
 }
 
-void WriteFoodFile(const std::string& path, std::string_view bytes, bool replace) {
+void ReplaceFoodFile(const std::string& path, bool replace,
+                     const std::function<void(FileReplacement&)>& write) {
   try {
     FileReplacement file(
         path, replace ? FileReplacement::Existing::Replace : FileReplacement::Existing::Refuse);
-    file.Write(bytes);
+    write(file);
     file.Commit();
   } catch (const FileReplaceError& failure) {
     throw FoodWriteError(failure.what(), failure.error);
   }
+}
+
+void WriteFoodFile(const std::string& path, std::string_view bytes, bool replace) {
+  ReplaceFoodFile(path, replace, [bytes](FileReplacement& file) { file.Write(bytes); });
+}
+
+void WriteFoodFile(const std::string& path, const FoodImporter& foods, bool replace) {
+  ReplaceFoodFile(path, replace, [&foods](FileReplacement& file) {
+    foods.VisitSorted([&file](std::string_view record) { file.Write(record); });
+    file.Write(EndMarker);
+  });
+}
+
+std::optional<int> FeedFrom(int fd, FoodImporter& importer) {
+  std::string block(kReadBlock, '\0');
+  while (!importer.Problem()) {
+    const ssize_t got = ::read(fd, block.data(), block.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return errno;
+    if (got == 0) break;
+    importer.Feed(std::string_view(block.data(), static_cast<size_t>(got)));
+  }
+  importer.Finish();
+  return std::nullopt;
 }
 
 }  // namespace nutrimap

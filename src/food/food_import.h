@@ -5,6 +5,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -53,9 +55,60 @@ struct RecordBuild {
 };
 RecordBuild FoodRecordFor(std::string_view description, const std::array<double, 5>& values);
 
-// A value text as a spreadsheet writes it: digits with at most one point (12, 0.5, .5, 3.),
-// spaces around it allowed. Nothing for anything else (signs, exponents, commas, empty).
-std::optional<double> ParseDecimal(std::string_view text);
+// The foods of a CSV text read a piece at a time, in bounded memory: each line becomes its
+// 80-byte record as it arrives, kept in large blocks, and the sort orders an index of 16
+// bytes a food (96 bytes a food in all, whatever the lines' length), never a string per
+// food. The first problem, in the order of the lines, stops the import.
+class FoodImporter {
+ public:
+  FoodImporter();
+  ~FoodImporter();
+  FoodImporter(const FoodImporter&) = delete;
+  FoodImporter& operator=(const FoodImporter&) = delete;
+
+  // The next piece of the text, which may cut a line, or a character, anywhere. Nothing
+  // happens once there is a problem.
+  void Feed(std::string_view piece);
+  // The end of the text: takes a last line that has no line break, then sorts the foods.
+  void Finish();
+
+  const std::optional<ImportProblem>& Problem() const { return problem_; }
+  size_t Count() const { return count_; }
+  // After Finish without a problem: every record, in ascending byte order.
+  void VisitSorted(const std::function<void(std::string_view record)>& visit) const;
+
+ private:
+  static constexpr uint32_t kBlockRecords = 1 << 13;
+  static constexpr uint32_t kMostFoods = UINT32_MAX;
+  struct SortKey {
+    uint64_t prefix;  // the record's first 8 bytes, the first one highest
+    uint32_t record;
+  };
+
+  void TakeRows(bool atEnd);
+  void TakeRowText(std::string_view text);
+  void TakeRow(const CsvRow& row);
+  void Fail(int line, std::string reason);
+  const char* RecordAt(uint32_t n) const;
+
+  std::string pending_;  // the text from the start of the row not yet complete
+  size_t scanned_ = 0;   // how much of it was searched for the row's end
+  bool quoted_ = false;  // whether the search stands inside quotes there
+  bool bomChecked_ = false;
+  int line_ = 1;  // the line on which pending_ starts
+  int64_t lines_ = 0;
+  bool endsLine_ = false;
+  uint64_t rows_ = 0;
+  std::vector<std::string> blocks_;  // the records, kBlockRecords to a block
+  uint32_t count_ = 0;
+  std::vector<SortKey> order_;
+  std::optional<ImportProblem> problem_;
+  bool finished_ = false;
+};
+
+// Feeds the importer everything fd gives, read in large blocks, and finishes it; stops
+// early at a problem. The errno of a failed read, or nothing.
+std::optional<int> FeedFrom(int fd, FoodImporter& importer);
 
 // The foods of a CSV text, as records in ascending byte order, or the first problem.
 struct FoodImport {
@@ -81,5 +134,10 @@ struct FoodWriteError : FileReplaceError {
 // file, or without replace refusing one that exists, even one that appears meanwhile. A
 // failure leaves path as it was. Throws FoodWriteError.
 void WriteFoodFile(const std::string& path, std::string_view bytes, bool replace);
+// The same with the bytes handed to the replacement by write, a piece at a time.
+void ReplaceFoodFile(const std::string& path, bool replace,
+                     const std::function<void(FileReplacement&)>& write);
+// The same for the foods of a finished import, then the end-of-data marker.
+void WriteFoodFile(const std::string& path, const FoodImporter& foods, bool replace);
 
 }  // namespace nutrimap

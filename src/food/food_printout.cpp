@@ -93,7 +93,7 @@ FoodPrintout PrintFoodList(Console& console, FoodFile& file, Printer& printer, C
   const long foods = file.EndMarkerRecord - 1;
   const std::string go =
       Ask(console, 19, " READY TO PRINTOUT " + SpacedNumber(foods) + " FOODS ? (Y/N) ", 60);
-  if (go != "Y" && go != "y") {
+  if (go != "Y") {
     DrawFoodKeyBar(console);
     return FoodPrintout::Declined;
   }

@@ -35,29 +35,6 @@ std::string_view FieldOf(std::string_view record, FoodColumn column) {
   return record.substr(span.start - 1, span.width);
 }
 
-double FieldValue(std::string_view field) {
-  size_t i = 0;
-  while (i < field.size() && field[i] == ' ') ++i;
-  double value = 0;
-  double scale = 0;
-  for (; i < field.size(); ++i) {
-    const char c = field[i];
-    if (c == '.' && scale == 0) {
-      scale = 0.1;
-    } else if (c >= '0' && c <= '9') {
-      if (scale == 0) {
-        value = value * 10 + (c - '0');
-      } else {
-        value += (c - '0') * scale;
-        scale /= 10;
-      }
-    } else {
-      break;
-    }
-  }
-  return value;
-}
-
 std::string BuildFoodRecord(std::string_view description,
                             const std::array<std::string, 5>& values) {
   std::string record(description.substr(0, kDescriptionLength));

@@ -19,6 +19,10 @@ constexpr std::array<FoodColumn, 5> kFoodColumns = {FoodColumn::Energy, FoodColu
                                                     FoodColumn::Carbohydrate, FoodColumn::Fat,
                                                     FoodColumn::Protein};
 
+// The columns' names in CSV headers and in messages: kcal, fibre, carbohydrate, fat, protein.
+constexpr std::array<std::string_view, 5> kFoodColumnNames = {"kcal", "fibre", "carbohydrate",
+                                                              "fat", "protein"};
+
 // Where a value stands in the record: first column (from 1) and width.
 struct ColumnSpan {
   int start;
@@ -28,9 +32,6 @@ ColumnSpan SpanOf(FoodColumn column);
 
 std::string_view DescriptionOf(std::string_view record);
 std::string_view FieldOf(std::string_view record, FoodColumn column);
-
-// The value written in a number field: leading spaces skipped, then digits and one point.
-double FieldValue(std::string_view field);
 
 // A record from a description (padded or cut to 56) and five value texts, each normalised
 // to its column's width. values are in the order of kFoodColumns.

@@ -9,6 +9,7 @@
 #include "ui/console.h"
 #include "ui/edit_field.h"
 #include "ui/screen_helpers.h"
+#include "ui/trim.h"
 
 namespace nutrimap {
 namespace {
@@ -68,8 +69,7 @@ SearchOutcome SearchFood(Console& console, FoodFile& file, FoodListView& view) {
   const EditResult entry = EditDescriptionField(console);
   SearchOutcome outcome = SearchOutcome::Cancelled;
   if (entry.changed) {
-    std::string key = InCapitals(entry.text);
-    key.erase(key.find_last_not_of(' ') + 1);
+    const std::string key(TrimmedRight(InCapitals(entry.text)));
     const long found =
         SearchResult(key, file.EndMarkerRecord, [&file](long n) { return file.ReadFoodRecord(n); });
     ShowRecord(file, view, found);

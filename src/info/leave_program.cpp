@@ -43,7 +43,7 @@ LeaveOutcome LeaveProgram(Console& console, const DietState& diet) {
   // Both bars are drawn so that row 25 ends up as the FOODFILE one whichever screen asked.
   DrawDietKeyBar(console);
   DrawFoodKeyBar(console);
-  if (answer != "Y" && answer != "y") return LeaveOutcome::Stay;
+  if (answer != "Y") return LeaveOutcome::Stay;
   console.UseNormal();
   console.screen.Clear();
   return LeaveOutcome::Leave;

@@ -17,19 +17,25 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
   const auto a = CommandArguments(self, args, {"--force"}, {}, 1, 2, io);
   if (!a) return kUsage;
   const std::vector<std::string>& rest = a->rest;
-  std::vector<std::string> records;
+  FoodFile file;
   try {
-    FoodFile file;
     file.Open(rest[0], FoodFile::Sharing::Shared, FoodFile::Access::ReadOnly);
-    for (long n = 1; n < file.EndMarkerRecord; ++n) records.push_back(file.ReadFoodRecord(n));
   } catch (const FoodFileError& error) {
     return Failure(self, rest[0], ReasonOf(error, rest[0]), io);
   }
-  for (const ExportDifference& d : FoodsNotComingBack(records))
+  const auto warn = [&io](const ExportDifference& d) {
     io.err << "nutrimap-kit export: warning: food " << d.food
            << " will not come back as it is: " << d.reason << "\n";
-  return WriteExport(self, rest[0], rest.size() == 2 ? &rest[1] : nullptr, FoodsCsv(records),
-                     a->Has("--force"), FoodCount(static_cast<long>(records.size())), io);
+  };
+  // The foods stream from the file to the output a block at a time.
+  try {
+    return WriteExport(
+        self, rest[0], rest.size() == 2 ? &rest[1] : nullptr,
+        [&](const Sink& sink) { ExportFoodFile(file, sink, warn); }, a->Has("--force"),
+        FoodCount(file.EndMarkerRecord - 1), io);
+  } catch (const FoodFileError& error) {
+    return Failure(self, rest[0], ReasonOf(error, rest[0]), io);
+  }
 }
 
 }  // namespace

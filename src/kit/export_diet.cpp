@@ -20,7 +20,10 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
   const std::vector<std::string>& rest = a->rest;
   std::string bytes;
   if (rest[0] == "-") return UsageError(self, "the diet file must be a file", io);
-  if (const auto problem = ReadAll(rest[0], bytes, io)) return Failure(self, rest[0], *problem, io);
+  // Only the records the screen reads count: a long or sparse tail is never read.
+  const size_t read = size_t{kDietRecordsRead} * kDietLineLength;
+  if (const auto problem = ReadAll(rest[0], bytes, io, read))
+    return Failure(self, rest[0], *problem, io);
   DietState diet;
   PutDietFileBytes(diet, bytes);
   const DietExport exported = DietCsv(diet);

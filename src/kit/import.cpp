@@ -5,6 +5,7 @@
 
 #include <ostream>
 
+#include "food/food_file_settings.h"
 #include "food/food_import.h"
 #include "kit/arguments.h"
 #include "kit/kit_files.h"
@@ -12,11 +13,6 @@
 
 namespace nutrimap::kit {
 namespace {
-
-// The records of a CSV input, or the reason, with its line, they cannot be taken.
-FoodImport CsvRecords(const std::string& text) {
-  return ImportFoods(text);
-}
 
 int Run(const std::vector<std::string>& args, CommandIo& io) {
   const Command& self = kImport;
@@ -36,16 +32,19 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
   // Held until the new file is in place: no NUTRIMAP starts on the old one meanwhile.
   const FoodFileWriteLock lock(output);
   if (!lock.Held()) return Refusal(self, lock.Refusal(), io);
-  std::string text;
-  if (const auto problem = ReadAll(input, text, io)) return Failure(self, inputName, *problem, io);
-  const FoodImport foods = CsvRecords(text);
-  if (foods.problem)
+  FoodImporter foods;
+  if (const auto problem = FeedAll(input, foods, io)) return Failure(self, inputName, *problem, io);
+  if (foods.Problem())
     return Failure(self, inputName,
-                   "line " + std::to_string(foods.problem->line) + ": " + foods.problem->reason,
+                   "line " + std::to_string(foods.Problem()->line) + ": " + foods.Problem()->reason,
                    io);
-  const long count = static_cast<long>(foods.records.size());
+  const long count = static_cast<long>(foods.Count());
   if (const auto problem = TooManyFoods(count, force)) return Failure(self, output, *problem, io);
-  if (const auto problem = WriteWhole(output, FoodFileBytes(foods.records), force))
+  const auto write = [&foods](const Sink& sink) {
+    foods.VisitSorted(sink);
+    sink(EndMarker);
+  };
+  if (const auto problem = WriteWhole(output, write, force))
     return Failure(self, output, *problem, io);
   io.out << FoodCount(count) << " written to " << output << "\n";
   if (count > kListReach)

@@ -17,6 +17,9 @@
 
 namespace nutrimap::kit {
 
+// An input is read this much at a time.
+constexpr size_t kReadBlock = 1 << 20;
+
 int Refusal(const Command& command, std::string_view message, CommandIo& io) {
   io.err << "nutrimap-kit " << command.name << ": " << message << "\n";
   return kFailed;
@@ -68,9 +71,13 @@ std::optional<std::string> TooManyFoods(long foods, bool force) {
          "write them all the same";
 }
 
-std::optional<std::string> ReadAll(const std::string& name, std::string& text, CommandIo& io) {
+std::optional<std::string> ReadInput(const std::string& name, CommandIo& io,
+                                     const std::function<bool(std::string_view)>& take) {
+  std::string block(kReadBlock, '\0');
   if (name == "-") {
-    text.assign(std::istreambuf_iterator<char>(io.in), std::istreambuf_iterator<char>());
+    while (io.in.read(block.data(), static_cast<std::streamsize>(block.size())) ||
+           io.in.gcount() > 0)
+      if (!take(std::string_view(block.data(), static_cast<size_t>(io.in.gcount())))) break;
     if (io.in.bad()) return std::string(std::strerror(EIO));
     return std::nullopt;
   }
@@ -84,15 +91,30 @@ std::optional<std::string> ReadAll(const std::string& name, std::string& text, C
     problem = std::strerror(EISDIR);
   else if (!S_ISREG(info.st_mode))
     problem = "not a plain file";
-  char buffer[1 << 16];
   while (!problem) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    const ssize_t got = ::read(fd, block.data(), block.size());
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) problem = std::strerror(errno);
-    if (got <= 0) break;
-    text.append(buffer, static_cast<size_t>(got));
+    if (got <= 0 || !take(std::string_view(block.data(), static_cast<size_t>(got)))) break;
   }
   ::close(fd);
+  return problem;
+}
+
+std::optional<std::string> ReadAll(const std::string& name, std::string& text, CommandIo& io,
+                                   size_t most) {
+  return ReadInput(name, io, [&text, most](std::string_view piece) {
+    text.append(piece.substr(0, most - text.size()));
+    return text.size() < most;
+  });
+}
+
+std::optional<std::string> FeedAll(const std::string& name, FoodImporter& importer, CommandIo& io) {
+  auto problem = ReadInput(name, io, [&importer](std::string_view piece) {
+    importer.Feed(piece);
+    return !importer.Problem();
+  });
+  importer.Finish();
   return problem;
 }
 
@@ -108,9 +130,17 @@ std::optional<std::string> CannotReplace(const std::string& path, bool force) {
 }
 
 std::optional<std::string> WriteWhole(const std::string& path, std::string_view bytes, bool force) {
+  return WriteWhole(
+      path, [bytes](const Sink& sink) { sink(bytes); }, force);
+}
+
+std::optional<std::string> WriteWhole(const std::string& path,
+                                      const std::function<void(const Sink&)>& write, bool force) {
   if (const auto problem = CannotReplace(path, force)) return problem;
   try {
-    WriteFoodFile(path, bytes, force);
+    ReplaceFoodFile(path, force, [&write](FileReplacement& file) {
+      write([&file](std::string_view piece) { file.Write(piece); });
+    });
   } catch (const FoodWriteError& error) {
     if (error.error == EEXIST) return std::string(kExists);
     return std::string(std::strerror(error.error));
@@ -126,14 +156,21 @@ std::string ReasonOf(const std::exception& error, const std::string& path) {
 
 int WriteExport(const Command& command, const std::string& source, const std::string* out,
                 std::string_view bytes, bool force, const std::string& count, CommandIo& io) {
+  return WriteExport(
+      command, source, out, [bytes](const Sink& sink) { sink(bytes); }, force, count, io);
+}
+
+int WriteExport(const Command& command, const std::string& source, const std::string* out,
+                const std::function<void(const Sink&)>& produce, bool force,
+                const std::string& count, CommandIo& io) {
   if (out == nullptr || *out == "-") {
-    io.out << bytes;
+    produce([&io](std::string_view piece) { io.out << piece; });
     return kDone;
   }
   if (SameFile(*out, source)) return Failure(command, *out, "is the file being exported", io);
   if (const auto wrong = RefuseWriteTarget(*out, GuardedFoodFiles(*out)))
     return Refusal(command, wrong->message, io);
-  if (const auto problem = WriteWhole(*out, bytes, force))
+  if (const auto problem = WriteWhole(*out, produce, force))
     return Failure(command, *out, *problem, io);
   io.out << count << " written to " << *out << "\n";
   return kDone;

@@ -5,6 +5,7 @@
 // replacement. Failures come back as the text a command reports after the file's name.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -14,6 +15,7 @@
 
 #include "food/food_add.h"
 #include "food/food_file.h"
+#include "food/food_import.h"
 #include "kit/command.h"
 
 namespace nutrimap::kit {
@@ -43,16 +45,27 @@ inline constexpr long kListReach = kMostFoods;
 // The refusal for a food file that would hold `foods` foods, or nothing when it may.
 std::optional<std::string> TooManyFoods(long foods, bool force);
 
-// The whole of the named file ("-": standard input), or the reason it cannot be read; a
-// folder or a device is refused as such rather than read.
-std::optional<std::string> ReadAll(const std::string& name, std::string& text, CommandIo& io);
+// The named file ("-": standard input) handed to take a large block at a time until it
+// ends or take returns false; the reason it cannot be read, or nothing. A folder or a
+// device is refused as such rather than read.
+std::optional<std::string> ReadInput(const std::string& name, CommandIo& io,
+                                     const std::function<bool(std::string_view)>& take);
+// The whole of the named file, or its first `most` bytes, the same way.
+std::optional<std::string> ReadAll(const std::string& name, std::string& text, CommandIo& io,
+                                   size_t most = std::string::npos);
+// A CSV input fed to the import, which is finished; the reason the input cannot be read.
+std::optional<std::string> FeedAll(const std::string& name, FoodImporter& importer, CommandIo& io);
 
 // Why path cannot be replaced: it is a folder, or it exists and replacing is not forced.
 std::optional<std::string> CannotReplace(const std::string& path, bool force);
 
 // Puts bytes at path through the safe replacement: replacing an existing file only when
-// forced. Returns the reason it did not, or nothing.
+// forced. Returns the reason it did not, or nothing. The bytes may also come from write, a
+// piece at a time.
 std::optional<std::string> WriteWhole(const std::string& path, std::string_view bytes, bool force);
+using Sink = std::function<void(std::string_view)>;
+std::optional<std::string> WriteWhole(const std::string& path,
+                                      const std::function<void(const Sink&)>& write, bool force);
 
 // What an error says about the file, without the file's name it may begin with.
 std::string ReasonOf(const std::exception& error, const std::string& path);
@@ -62,6 +75,10 @@ std::string ReasonOf(const std::exception& error, const std::string& path);
 // for the report. The command's status.
 int WriteExport(const Command& command, const std::string& source, const std::string* out,
                 std::string_view bytes, bool force, const std::string& count, CommandIo& io);
+// The same with the text handed to a sink a piece at a time by produce.
+int WriteExport(const Command& command, const std::string& source, const std::string* out,
+                const std::function<void(const Sink&)>& produce, bool force,
+                const std::string& count, CommandIo& io);
 
 // A food count for a report: "1 food", "2,400 foods".
 std::string FoodCount(long foods);

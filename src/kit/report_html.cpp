@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "diet/diet_export.h"
+#include "food/thousandths.h"
 #include "kit/report_layout.h"
 
 namespace nutrimap::kit {

@@ -14,6 +14,7 @@
 
 #include "food/food_file.h"
 #include "food/food_import.h"
+#include "food/thousandths.h"
 #include "kit/kit_files.h"
 #include "tables/off_table.h"
 #include "tables/select.h"

@@ -6,8 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include "platform/same_file.h"
 
 namespace nutrimap {
 namespace {
@@ -143,7 +146,7 @@ bool FileReplacement::StillNamed(int fd) const {
   struct stat opened {
   }, named{};
   return ::fstat(fd, &opened) == 0 && ::lstat(temporary_.c_str(), &named) == 0 &&
-         opened.st_ino == named.st_ino && opened.st_dev == named.st_dev;
+         IdentityOf(opened) == IdentityOf(named);
 }
 
 void FileReplacement::CheckReplaceable(const struct stat& info) const {
@@ -192,8 +195,55 @@ void FileReplacement::Write(std::string_view bytes) {
   buffer_.append(bytes);
 }
 
+namespace {
+
+// Where the next data at or after offset starts in fd, or end when only a hole is left
+// before it. A file system that keeps no holes reports data everywhere.
+off_t NextData(int fd, off_t offset, off_t end) {
+  const off_t data = ::lseek(fd, offset, SEEK_DATA);
+  if (data < 0) return errno == ENXIO ? end : offset;
+  return std::min(data, end);
+}
+
+// Where the data at offset ends in fd: at the next hole, or at end.
+off_t NextHole(int fd, off_t offset, off_t end) {
+  const off_t hole = ::lseek(fd, offset, SEEK_HOLE);
+  return hole < 0 ? end : std::min(hole, end);
+}
+
+}  // namespace
+
 void FileReplacement::CopyFrom(int fd, off_t offset, off_t length) {
   CheckUsable();
+  // Holes are passed over rather than read as zeros, so a sparse range costs the new file
+  // no more disk than the old one.
+  struct stat source {};
+  if (::fstat(fd, &source) != 0) FailFor(errno);
+  if (source.st_size < offset + length) FailFor(EIO);
+  const off_t end = offset + length;
+  while (offset < end) {
+    const off_t data = NextData(fd, offset, end);
+    if (data > offset) {
+      SkipHole(data - offset);
+      offset = data;
+      continue;
+    }
+    // Data runs to the next hole; a file system that finds a hole where it said data starts
+    // gets the rest copied as data rather than a loop that never ends.
+    off_t hole = NextHole(fd, offset, end);
+    if (hole <= offset) hole = end;
+    CopyData(fd, offset, hole - offset);
+    offset = hole;
+  }
+}
+
+void FileReplacement::SkipHole(off_t length) {
+  Flush();
+  const off_t at = ::lseek(fd_, length, SEEK_CUR);
+  if (at < 0 || ::ftruncate(fd_, at) != 0) FailFor(errno);
+}
+
+void FileReplacement::CopyData(int fd, off_t offset, off_t length) {
   while (length > 0) {
     if (buffer_.size() == kBufferSize) Flush();
     const size_t room = kBufferSize - buffer_.size();

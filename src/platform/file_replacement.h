@@ -60,8 +60,9 @@ class FileReplacement {
 
   // Appends bytes to the new content (buffered). Throws FileReplaceError.
   void Write(std::string_view bytes);
-  // Appends `length` bytes read from fd at offset, through the same buffer; a read that
-  // ends early is an error. Throws FileReplaceError.
+  // Appends `length` bytes read from fd at offset, through the same buffer; a hole of fd
+  // stays a hole. A range past fd's end, or a read that ends early, is an error. Throws
+  // FileReplaceError.
   void CopyFrom(int fd, off_t offset, off_t length);
   // Puts the new content in place. Throws FileReplaceError; the target is then unchanged,
   // and after any failure of Write, CopyFrom or Commit every later Commit fails too.
@@ -80,6 +81,8 @@ class FileReplacement {
 
  private:
   void OpenTemporary();
+  void SkipHole(off_t length);
+  void CopyData(int fd, off_t offset, off_t length);
   bool StillNamed(int fd) const;
   void CheckReplaceable(const struct stat& info) const;
   void CheckUsable();

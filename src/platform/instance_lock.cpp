@@ -8,18 +8,13 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/same_file.h"
+
 namespace nutrimap {
 namespace {
 
 // A name that keeps being replaced faster than it can be locked is given up on.
 constexpr int kMostTries = 100;
-
-bool StillNamed(int fd, const std::string& path) {
-  struct stat opened {
-  }, named{};
-  return ::fstat(fd, &opened) == 0 && ::stat(path.c_str(), &named) == 0 &&
-         opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
-}
 
 }  // namespace
 
@@ -55,7 +50,7 @@ int OpenLockedFile(const std::string& path, int flags) {
       errno = error;
       return -1;
     }
-    if (StillNamed(fd, path)) return fd;
+    if (NamesFile(path, fd)) return fd;
     ::close(fd);  // replaced while it was being locked: lock the new one
   }
   errno = EWOULDBLOCK;

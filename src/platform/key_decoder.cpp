@@ -4,6 +4,8 @@
 #include <optional>
 #include <utility>
 
+#include "ui/utf8.h"
+
 namespace nutrimap {
 namespace {
 
@@ -189,7 +191,6 @@ void KeyDecoder::FeedPasted(uint8_t byte, std::vector<DecodedKey>& out) {
     endMatched_ = 0;
     pasting_ = false;
     held_.clear();
-    utf8Left_ = 0;
     out.push_back(PasteMark(false));
     return;
   }
@@ -208,42 +209,22 @@ void KeyDecoder::FeedPasted(uint8_t byte, std::vector<DecodedKey>& out) {
 }
 
 void KeyDecoder::FeedUtf8(uint8_t byte, std::vector<DecodedKey>& out) {
-  if (held_.empty()) {
-    // Lead bytes of 2, 3 and 4 byte characters; C0, C1 and F5-FF never lead a character.
-    if (byte >= 0xc2 && byte <= 0xdf) {
-      utf8Left_ = 1;
-      utf8Code_ = byte & 0x1f;
-    } else if (byte >= 0xe0 && byte <= 0xef) {
-      utf8Left_ = 2;
-      utf8Code_ = byte & 0x0f;
-    } else if (byte >= 0xf0 && byte <= 0xf4) {
-      utf8Left_ = 3;
-      utf8Code_ = byte & 0x07;
-    } else {
-      return;
-    }
-    held_.push_back(static_cast<char>(byte));
-    return;
-  }
-  if ((byte & 0xc0) != 0x80) {
-    // A broken character: drop it and read the byte afresh.
-    held_.clear();
-    utf8Left_ = 0;
-    if (pasting_)
-      FeedPasted(byte, out);
-    else
-      Feed(byte, out);
-    return;
-  }
   held_.push_back(static_cast<char>(byte));
-  utf8Code_ = (utf8Code_ << 6) | (byte & 0x3f);
-  if (--utf8Left_ > 0) return;
-  // Overlong forms and surrogates are not characters.
-  static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  const bool valid = utf8Code_ >= kSmallest[held_.size()] && utf8Code_ <= 0x10ffff &&
-                     !(utf8Code_ >= 0xd800 && utf8Code_ <= 0xdfff);
-  if (valid) out.push_back(Character(utf8Code_));
+  const Utf8Char one = DecodeUtf8(held_);
+  if (one.status == Utf8Status::Incomplete) return;
+  const bool alone = held_.size() == 1;
   held_.clear();
+  if (one.status == Utf8Status::Complete) {
+    out.push_back(Character(one.code));
+    return;
+  }
+  // A byte that starts no character is dropped; one that breaks the character before it
+  // drops that character and is read afresh.
+  if (alone) return;
+  if (pasting_)
+    FeedPasted(byte, out);
+  else
+    Feed(byte, out);
 }
 
 void KeyDecoder::FeedEscape(uint8_t byte, std::vector<DecodedKey>& out) {
@@ -331,11 +312,9 @@ void KeyDecoder::Timeout(std::vector<DecodedKey>& out) {
     for (const char before : kPasteEnd.substr(0, std::exchange(endMatched_, 0)))
       out.push_back(Character(static_cast<uint8_t>(before)));
     held_.clear();
-    utf8Left_ = 0;
     return;
   }
   const std::string held = std::exchange(held_, {});
-  utf8Left_ = 0;
   discarding_ = false;
   if (held.empty() || static_cast<uint8_t>(held[0]) != kEsc) return;
   // Esc alone, or Esc typed just before '[' or 'O'; a longer unfinished sequence is noise.

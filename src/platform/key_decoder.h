@@ -93,8 +93,6 @@ class KeyDecoder {
 
   std::vector<KeySequence> sequences_;
   std::string held_;         // an unfinished escape sequence or UTF-8 character
-  int utf8Left_ = 0;         // continuation bytes the held UTF-8 character still needs
-  char32_t utf8Code_ = 0;    // its code point so far
   bool discarding_ = false;  // inside a sequence too long to be a key, dropped to its end
   bool pasting_ = false;     // between a paste's start and end marks
   size_t endMatched_ = 0;    // bytes of the paste's end mark seen so far

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "ui/cp437.h"
+#include "ui/utf8.h"
 
 namespace nutrimap {
 namespace {

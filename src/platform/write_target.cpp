@@ -10,10 +10,6 @@
 namespace nutrimap {
 namespace {
 
-FileIdentity IdentityOfStatus(const struct stat& info) {
-  return {info.st_dev, info.st_ino};
-}
-
 // A shared lock is refused while anyone holds the exclusive one; this descriptor is a new
 // opening of the file, so it meets even a lock this program holds through another.
 bool HeldLocked(int fd) {
@@ -38,28 +34,11 @@ WriteRefusal InUse(const std::string& name) {
 
 }  // namespace
 
-std::optional<FileIdentity> IdentityOf(const std::string& path) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
-  return IdentityOfStatus(info);
-}
-
-std::optional<FileIdentity> IdentityOf(int fd) {
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) return std::nullopt;
-  return IdentityOfStatus(info);
-}
-
-bool SameFile(const std::string& one, const std::string& other) {
-  const std::optional<FileIdentity> first = IdentityOf(one);
-  return first && first == IdentityOf(other);
-}
-
 std::optional<WriteRefusal> RefuseWriteTarget(const std::string& target,
                                               const std::vector<std::string>& guarded) {
   struct stat info {};
   if (::stat(target.c_str(), &info) != 0) return std::nullopt;
-  if (auto refusal = Refusal(IdentityOfStatus(info), target, guarded)) return refusal;
+  if (auto refusal = Refusal(IdentityOf(info), target, guarded)) return refusal;
   // Only a regular file is opened to look at its lock: opening a device may act on it.
   if (!S_ISREG(info.st_mode)) return std::nullopt;
   const int fd = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -74,7 +53,7 @@ std::optional<WriteRefusal> RefuseWriteTarget(int fd, const std::string& target,
                                               const std::vector<std::string>& guarded) {
   struct stat info {};
   if (::fstat(fd, &info) != 0) return std::nullopt;
-  if (auto refusal = Refusal(IdentityOfStatus(info), target, guarded)) return refusal;
+  if (auto refusal = Refusal(IdentityOf(info), target, guarded)) return refusal;
   if (S_ISREG(info.st_mode) && HeldLocked(fd)) return InUse(target);
   return std::nullopt;
 }

@@ -2,7 +2,7 @@
 // through any symbolic or hard link, is compared by device and inode with the files the
 // writer guards (the folder's food file), and looked at for a program's lock: a locked file
 // is a food file some NUTRIMAP, this one or another, is working on. Either is refused, with
-// a message naming both files. The one test of whether two names are one file is here too.
+// a message naming both files; whether two names are one file is same_file's test.
 #pragma once
 
 #include <sys/types.h>
@@ -11,20 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/same_file.h"
+
 namespace nutrimap {
-
-struct FileIdentity {
-  dev_t device = 0;
-  ino_t inode = 0;
-  bool operator==(const FileIdentity&) const = default;
-};
-
-// The file a path leads to after following links; nothing when there is none.
-std::optional<FileIdentity> IdentityOf(const std::string& path);
-std::optional<FileIdentity> IdentityOf(int fd);
-
-// Whether both paths lead, through whatever links, to one file that exists.
-bool SameFile(const std::string& one, const std::string& other);
 
 struct WriteRefusal {
   enum class Kind {

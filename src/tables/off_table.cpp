@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "food/food_import.h"
+#include "food/thousandths.h"
 #include "tables/text.h"
 
 namespace nutrimap::tables {

@@ -5,8 +5,9 @@
 #include <optional>
 #include <utility>
 
-#include "food/food_import.h"
+#include "food/thousandths.h"
 #include "tables/text.h"
+#include "ui/utf8.h"
 
 namespace nutrimap::tables {
 namespace {
@@ -17,37 +18,12 @@ constexpr std::string_view kCompactHeader = "~NUTRIMAP USDA TABLE~^1";
   throw TableError{"line " + std::to_string(line) + ": " + what};
 }
 
-// Whether the text is well-formed UTF-8 (ASCII is).
-bool IsUtf8(std::string_view text) {
-  for (size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const size_t length = lead < 0x80           ? 1
-                          : (lead >> 5) == 0x6  ? 2
-                          : (lead >> 4) == 0xE  ? 3
-                          : (lead >> 3) == 0x1E ? 4
-                                                : 0;
-    if (length == 0 || i + length > text.size()) return false;
-    for (size_t k = 1; k < length; ++k)
-      if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2) return false;
-    i += length;
-  }
-  return true;
-}
-
 // USDA's files are ASCII, or Latin-1 where they are not (our compact table is UTF-8): each
 // byte above ASCII of a text that is not UTF-8 becomes its character in UTF-8.
 std::string Latin1ToUtf8(std::string_view text) {
-  if (IsUtf8(text)) return std::string(text);
+  if (Utf8Length(text) == text.size()) return std::string(text);
   std::string out;
-  for (char c : text) {
-    const auto code = static_cast<unsigned char>(c);
-    if (code < 0x80) {
-      out += c;
-    } else {
-      out += static_cast<char>(0xC0 | (code >> 6));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-  }
+  for (char c : text) AppendUtf8(out, static_cast<unsigned char>(c));
   return out;
 }
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "food/food_import.h"
+#include "food/thousandths.h"
 #include "tables/text.h"
 
 namespace nutrimap::tables {
@@ -14,7 +14,7 @@ constexpr std::string_view kHeader =
 
 std::optional<double> NumberField(const std::string& text, int line) {
   if (text.empty()) return std::nullopt;
-  const auto value = ParseDecimal(text);
+  const std::optional<double> value = ParseDecimal(text);
   if (!value)
     throw SubsetError{"line " + std::to_string(line) + ": \"" + text + "\" is not a number"};
   return value;

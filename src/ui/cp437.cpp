@@ -4,6 +4,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "ui/utf8.h"
+
 namespace nutrimap {
 namespace {
 
@@ -85,24 +87,6 @@ char Cp437ToAscii(uint8_t code) {
   return kAsciiHigh[code - 128];
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 std::string Cp437ToUtf8(std::string_view cp437) {
   std::string out;
   out.reserve(cp437.size());
@@ -112,29 +96,17 @@ std::string Cp437ToUtf8(std::string_view cp437) {
 
 std::string Utf8ToCp437(std::string_view utf8) {
   std::string out;
-  size_t i = 0;
-  while (i < utf8.size()) {
-    const auto b = static_cast<uint8_t>(utf8[i]);
-    int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-    char32_t cp = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
-    bool ok = extra >= 0 && i + static_cast<size_t>(extra) < utf8.size();
-    for (int k = 1; ok && k <= extra; ++k) {
-      const auto cont = static_cast<uint8_t>(utf8[i + k]);
-      if ((cont >> 6) != 2) ok = false;
-      cp = (cp << 6) | (cont & 0x3F);
-    }
-    if (!ok) {
+  for (size_t i = 0; i < utf8.size();) {
+    const Utf8Char one = DecodeUtf8(utf8.substr(i));
+    if (one.status != Utf8Status::Complete) {
       out += '?';
       ++i;
       continue;
     }
-    i += 1 + extra;
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else {
-      auto code = UnicodeToCp437(cp);
-      out += code ? static_cast<char>(*code) : '?';
-    }
+    i += one.length;
+    const std::optional<uint8_t> code =
+        one.code < 0x80 ? static_cast<uint8_t>(one.code) : UnicodeToCp437(one.code);
+    out += code ? static_cast<char>(*code) : '?';
   }
   return out;
 }

@@ -28,9 +28,6 @@ std::string Utf8ToCp437(std::string_view utf8);
 // stand-in is a space, which the terminal paints in the block's colour.
 char Cp437ToAscii(uint8_t code);
 
-// Appends the UTF-8 form of one code point.
-void AppendUtf8(std::string& out, char32_t cp);
-
 // Upper case as the program knows it: a-z and seven accented PC letters.
 uint8_t UpperCase437(uint8_t code);
 std::string UpperCase437(std::string_view text);

@@ -15,9 +15,8 @@ bool IsExitKey(std::string_view exitKeys, KeyCode key) {
   return at != std::string_view::npos && (at == 0 || exitKeys[at - 1] != '\0');
 }
 
-CursorLines CursorShape(int videoMode, bool insertMode) {
-  const CursorLines underline = videoMode < 7 ? CursorLines{6, 7} : CursorLines{12, 13};
-  return insertMode ? underline : CursorLines{0, underline.last};
+CursorLines CursorShape(bool insertMode) {
+  return insertMode ? CursorLines{6, 7} : CursorLines{0, 7};
 }
 
 FieldEditor::FieldEditor(int maxLength, int width, std::string_view allowed,
@@ -186,7 +185,7 @@ EditResult EditField(Console& console, int maxLength, int width, std::string_vie
   KeyCode key = keys::kNone;
   for (;;) {
     if (editor.Pass(key)) console.ErrorTone();
-    const CursorLines shape = CursorShape(console.screen.VideoMode(), editor.InsertMode());
+    const CursorLines shape = CursorShape(editor.InsertMode());
     console.screen.SetCursor(row, column + editor.Cursor() - editor.FirstVisible(), 1, shape.first,
                              shape.last);
     // A key that only moves the cursor leaves the cells alone.

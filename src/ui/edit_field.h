@@ -21,14 +21,14 @@ class Console;
 // not when it follows a NUL, since it is then the scan code of an extended key in the list.
 bool IsExitKey(std::string_view exitKeys, KeyCode key);
 
-// The scan lines of the editor's cursor: an underline for insert mode, a block for overwrite.
-// Video modes below 7 are colour displays with 8-line cells, the rest monochrome with 14.
+// The scan lines of the editor's cursor in a cell of 8: an underline for insert mode, a block
+// for overwrite.
 struct CursorLines {
   int first;
   int last;
   bool operator==(const CursorLines&) const = default;
 };
-CursorLines CursorShape(int videoMode, bool insertMode);
+CursorLines CursorShape(bool insertMode);
 
 class FieldEditor {
  public:

@@ -78,12 +78,6 @@ void Screen::PutTextBlock(int row, int column, int rows, int width, std::string_
   }
 }
 
-void Screen::DetectVideo() {
-  // A terminal shows text without the interference of the old colour adapters, so no
-  // write waits for a retrace.
-  videoMode_ = 3;
-}
-
 namespace {
 
 // A reach outside the grid is a caller's mistake: in a debug build it ends the program

@@ -53,10 +53,6 @@ class Screen {
   void PutTextBlock(int row, int column, int rows, int width, std::string_view chars,
                     std::string_view attrs);
 
-  // Video detection: there is one kind of text display here, a colour one in mode 3.
-  void DetectVideo();
-  int VideoMode() const { return videoMode_; }
-
   // A cell, a row's cells. A row or column outside the grid is a programming error: it stops
   // the program with a message in a debug build and reads as blank cells in a release one.
   using Row = std::array<Cell, kColumns>;
@@ -89,7 +85,6 @@ class Screen {
   int column_ = 1;
   uint8_t attr_ = 0x07;
   CursorState cursor_{};
-  int videoMode_ = 3;
 };
 
 }  // namespace nutrimap

@@ -14,32 +14,6 @@ namespace {
 
 using testing::Record;
 
-TEST(DietExport, WritesThousandthsAsPlainDecimals) {
-  struct Case {
-    int64_t thousandths;
-    const char* text;
-  };
-  const Case cases[] = {{0, "0"},
-                        {5, "0.005"},
-                        {250, "0.25"},
-                        {100'000, "100"},
-                        {1'234'500, "1234.5"},
-                        {12'345'678, "12345.678"},
-                        {9'989'001'000, "9989001"}};
-  for (const Case& c : cases) EXPECT_EQ(ThousandthsText(c.thousandths), c.text) << c.thousandths;
-}
-
-TEST(DietExport, ReadsNumbersAsTheProgramDoes) {
-  struct Case {
-    const char* text;
-    int64_t thousandths;
-  };
-  const Case cases[] = {
-      {"  12", 12'000},  {" 1.5", 1'500},  {" .25", 250},  {"    ", 0}, {" 1 2", 1'000},
-      {"\t\n 7", 7'000}, {"1.2.3", 1'200}, {".1239", 123}, {"-5", 0},   {"", 0}};
-  for (const Case& c : cases) EXPECT_EQ(ReadThousandths(c.text), c.thousandths) << c.text;
-}
-
 TEST(DietExport, PutsAFileIntoTheDietAsLoadingDoes) {
   const std::string line = "   1" + Record("FOOD", "10");
   const std::string file =

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <set>
 
@@ -102,6 +103,28 @@ TEST(DietFiles, SavingKeepsWhatAnOldFileHeldBeyondItsRecords) {
   struct stat status {};
   ASSERT_EQ(::stat((p.folder.path() / "LUNCH.DIE").c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0640u);
+}
+
+TEST(DietFiles, SavingKeepsASparseTailSparse) {
+  DietProgram p;
+  const std::filesystem::path file = p.folder.path() / "LUNCH.DIE";
+  p.folder.Write("LUNCH.DIE", std::string(1848, 'x'));
+  constexpr off_t kGigabyte = off_t{1} << 30;
+  ASSERT_EQ(::truncate(file.c_str(), kGigabyte), 0);
+  p.SetLines(NumberedDietLines(1));
+  p.diet().DietName = "LUNCH";
+  p.io.keyboard.Add("Y");
+  SaveDiet(p.console(), p.diet(), p.program.food, p.program.folder, {});
+  struct stat status {};
+  ASSERT_EQ(::stat(file.c_str(), &status), 0);
+  EXPECT_EQ(status.st_size, kGigabyte);
+  EXPECT_LT(status.st_blocks * 512, 1 << 20) << "the 1 GB hole was written as data";
+  std::string head(1848, '?');
+  std::FILE* saved = std::fopen(file.c_str(), "rb");
+  ASSERT_NE(saved, nullptr);
+  EXPECT_EQ(std::fread(head.data(), 1, head.size(), saved), head.size());
+  std::fclose(saved);
+  EXPECT_EQ(head, DietFileBytes(p.diet()));
 }
 
 // A disk that takes the first 100 bytes and then is full.

@@ -7,6 +7,7 @@
 #include "diet/diet_directory.h"
 #include "diet/diet_screen.h"
 #include "diet_fixture.h"
+#include "ui/screen_helpers.h"
 
 namespace nutrimap {
 namespace {
@@ -181,6 +182,49 @@ TEST(ShowDietDirectory, WaitsForAnOrdinaryKeyAndBlanksTheListAgain) {
   EXPECT_EQ(shown.RowText(25).substr(0, 16), std::string(8, ' ') + "2DIR    ");
   for (int row = 2; row <= 21; ++row)
     EXPECT_EQ(p.console().screen.RowText(row), std::string(80, ' ')) << row;
+}
+
+// The listing over every size that matters: none, one, one row, the last size whose count
+// line stops at row 22 (90), the sizes whose names reach row 23 (91 to 95), the first with
+// a line of files not shown (96), and many more. After Space the DIETFILE screen is as it
+// was before F2, cell for cell and colour for colour: no row keeps a character of it.
+TEST(ShowDietDirectory, LeavesNothingOfItselfOnTheDietScreenWhateverItsSize) {
+  const struct {
+    int files;
+    int lastRow;           // the last row the listing writes
+    const char* lastLine;  // what it starts with
+  } cases[] = {
+      {0, 4, "File not found"},
+      {1, 5, "        1 file(s)"},
+      {5, 5, "        5 file(s)"},
+      {90, 22, "       90 file(s)"},
+      {91, 23, "       91 file(s)"},
+      {95, 23, "       95 file(s)"},
+      {96, 23, "        6 more file(s) not shown"},
+      {151, 23, "       61 more file(s) not shown"},
+  };
+  for (const auto& c : cases) {
+    DietProgram p;
+    for (int i = 1; i <= c.files; ++i) p.folder.Write("D" + std::to_string(1000 + i) + ".DIE", "x");
+    p.SetLines(NumberedDietLines(3));
+    RedrawDietScreen(p.console(), p.diet());
+    ClearRow24(p.console());  // as the program leaves it under the DIETFILE screen
+    const Screen before = p.console().screen;
+    p.io.keyboard.Add("x");
+    ShowDietDirectory(p.console(), p.program.folder);
+    RedrawDietScreen(p.console(), p.diet());
+
+    const Screen& listing = p.io.display.all.back();
+    const std::string last = listing.RowText(c.lastRow);
+    EXPECT_EQ(last.substr(0, std::string_view(c.lastLine).size()), c.lastLine) << c.files;
+    if (c.lastRow < 23) {
+      EXPECT_EQ(listing.RowText(c.lastRow + 1).substr(0, 20), std::string(20, ' ')) << c.files;
+    }
+    for (int row = 1; row <= 25; ++row)
+      for (int column = 1; column <= 80; ++column)
+        ASSERT_EQ(p.console().screen.At(row, column), before.At(row, column))
+            << c.files << " files, row " << row << " column " << column;
+  }
 }
 
 }  // namespace

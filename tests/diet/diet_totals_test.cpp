@@ -13,18 +13,6 @@ std::string Line(const std::string& quantity, const std::string& record) {
   return quantity + record;
 }
 
-TEST(NumberReading, SkipsLeadingBlanksAndStopsAtTheFirstCharacterThatEndsTheNumber) {
-  const struct {
-    const char* text;
-    int64_t thousandths;
-  } cases[] = {
-      {"  12", 12000}, {" 1.5", 1500},    {".25", 250}, {"    ", 0},       {" 1 2", 1000},
-      {"\t\n7", 7000}, {"1.2.3", 1200},   {"-5", 0},    {"+5", 0},         {"2e3", 2000},
-      {".125", 125},   {"9999", 9999000}, {"", 0},      {"1.23456", 1234}, {"x1", 0},
-  };
-  for (const auto& c : cases) EXPECT_EQ(ReadThousandths(c.text), c.thousandths) << c.text;
-}
-
 TEST(TotalText, IsTheTotalRightAlignedInSixCharactersAndCutWhenLonger) {
   const struct {
     int64_t thousandths;

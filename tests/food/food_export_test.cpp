@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "food/food_file.h"
 #include "food/food_import.h"
 #include "program_run.h"
 
@@ -12,19 +14,6 @@ namespace nutrimap {
 namespace {
 
 using testing::Record;
-
-TEST(FoodExport, WritesEachValueAsThePlainDecimalTheProgramReads) {
-  struct Case {
-    const char* field;
-    const char* text;
-  };
-  const Case cases[] = {
-      {"  .5", "0.5"},   {" 1.5", "1.5"},  {"  12", "12"}, {"   0", "0"},   {" 100", "100"},
-      {".125", "0.125"}, {"1234", "1234"}, {"  7", "7"},   {"  2.", "2"},   {" 1.0", "1"},
-      {" .50", "0.5"},   {" 1 2", "1"},    {"   .", "0"},  {" 0.5", "0.5"}, {"", "0"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(DecimalTextOfField(c.field), c.text) << c.field;
-}
 
 TEST(FoodExport, QuotesOnlyTheFieldsThatNeedIt) {
   struct Case {
@@ -103,6 +92,38 @@ TEST(FoodExport, NamesTheFoodsAnImportWouldNotGiveBackAsTheyAre) {
     ++next;
   }
   EXPECT_EQ(next, found.size());
+}
+
+TEST(FoodExport, AFoodFileStreamsThroughInBlocksAsTheWholeListWouldBeWritten) {
+  // More foods than one block of reading holds, two of them that would not come back.
+  std::vector<std::string> records;
+  for (int n = 0; n < 5000; ++n) {
+    char description[16];
+    std::snprintf(description, sizeof description, "FOOD %04d", n);
+    records.push_back(Record(description, std::to_string(n % 999), n == 4500 ? ".125" : "1"));
+  }
+  records[9] = Record("food 0009", "1");
+  testing::TempFolder folder;
+  folder.Write("NUTRDB", FoodFileBytes(records));
+  FoodFile file;
+  file.Open((folder.path() / "NUTRDB").string());
+
+  std::string csv;
+  int pieces = 0;
+  std::vector<ExportDifference> differences;
+  ExportFoodFile(
+      file,
+      [&](std::string_view piece) {
+        csv += piece;
+        ++pieces;
+      },
+      [&](const ExportDifference& d) { differences.push_back(d); });
+  EXPECT_EQ(csv, FoodsCsv(records));
+  EXPECT_EQ(pieces, 2);
+  ASSERT_EQ(differences.size(), 2u);
+  EXPECT_EQ(differences[0].food, 10);
+  EXPECT_EQ(differences[1].food, 4501);
+  EXPECT_EQ(differences[1].reason, "fibre \".125\" comes back as \".13\"");
 }
 
 }  // namespace

@@ -36,6 +36,59 @@ struct BadInput {
   const char* reason;  // a piece of the reason
 };
 
+// The import taken a piece at a time: every way of cutting the text (a byte order mark, a
+// quoted comma or line break, CRLF, a character cut in two) gives what the whole text
+// gives.
+TEST(FoodImport, TextFedInPiecesGivesWhatTheWholeTextGives) {
+  const std::string texts[] = {
+      "\xEF\xBB\xBF"
+      "description,kcal,fibre,carbohydrate,fat,protein\r\n"
+      "\"PIE, APPLE\",237,1.6,34,11,1.9\r\n\r\nTEA \xC2\xA3 2,38,0,4.1,1.4,2\r\n"
+      "\"TWO, LINES\",1,2,3,4,5\r\nAPPLE,52,2.4,13.8,0.2,0.3",
+      "BREAD,69,1.9,11.6,0.9,3.6\nAPPLE,52,2.4,13.8,0.2,0.3\r",
+      "OK,1,1,1,1,1\n\n\"C\nD,E\",1\nX\n",               // a missing field on line 3
+      "OK,1,1,1,1,1\nCAF\xE9,1,0,0,0,0\n",               // not UTF-8 on line 2
+      "OK,1,1,1,1,1\n\"OPEN,1,1,1,1,1\nOK,1,1,1,1,1\n",  // a quote never closed from line 2
+      "\n\n  \n",                                        // no food, on line 3
+  };
+  for (const std::string& text : texts) {
+    const FoodImport whole = ImportFoods(text);
+    for (size_t size = 1; size <= 7; ++size) {
+      FoodImporter importer;
+      for (size_t at = 0; at < text.size(); at += size)
+        importer.Feed(std::string_view(text).substr(at, size));
+      importer.Finish();
+      std::vector<std::string> records;
+      importer.VisitSorted([&records](std::string_view r) { records.emplace_back(r); });
+      EXPECT_EQ(records, whole.records) << size << ": " << text;
+      ASSERT_EQ(importer.Problem().has_value(), whole.problem.has_value()) << size << ": " << text;
+      if (whole.problem) {
+        EXPECT_EQ(importer.Problem()->line, whole.problem->line) << size << ": " << text;
+        EXPECT_EQ(importer.Problem()->reason, whole.problem->reason) << size << ": " << text;
+      }
+    }
+  }
+  const FoodImport first = ImportFoods(texts[0]);
+  ASSERT_EQ(first.records.size(), 4u);
+  EXPECT_EQ(first.records[0].substr(0, 12), "APPLE       ");
+  EXPECT_EQ(first.records[1].substr(0, 12), "PIE, APPLE  ");
+  EXPECT_EQ(first.records[2].substr(0, 8), "TEA \x9C 2 ");
+  const struct {
+    size_t text;
+    int line;
+    const char* reason;
+  } problems[] = {{2, 3, "missing field"},
+                  {3, 2, "not UTF-8 text (byte 0xE9)"},
+                  {4, 2, "a quoted field is not closed"},
+                  {5, 3, "no food in the input"}};
+  for (const auto& c : problems) {
+    const FoodImport foods = ImportFoods(texts[c.text]);
+    ASSERT_TRUE(foods.problem) << c.text;
+    EXPECT_EQ(foods.problem->line, c.line) << c.text;
+    EXPECT_NE(foods.problem->reason.find(c.reason), std::string::npos) << foods.problem->reason;
+  }
+}
+
 TEST(FoodImport, RefusesTheFirstLineItCannotTakeAndSaysWhichAndWhy) {
   const BadInput cases[] = {
       {"five fields", "APPLE,52,2.4,13.8,0.2\n", 1, "missing field: 5 of the 6"},

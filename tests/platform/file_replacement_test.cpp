@@ -395,6 +395,62 @@ TEST_F(FileReplacementTest, CopyFromTakesARangeOfAnotherFileAndFailsOnAShortOne)
   EXPECT_EQ(NamesIn(folder_.path()), (std::vector<std::string>{"NUTRDB", "source"}));
 }
 
+TEST_F(FileReplacementTest, CopyFromKeepsTheHolesOfASparseRangeAsHoles) {
+  // 64 MiB of which only three small islands hold data, the last one at the very end; the
+  // range copied starts inside the first island.
+  constexpr off_t kSize = off_t{64} << 20;
+  const int fd = ::open(Path("source").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::ftruncate(fd, kSize), 0);
+  const struct {
+    off_t at;
+    std::string bytes;
+  } islands[] = {{100, "FIRST ISLAND"}, {off_t{20} << 20, "MIDDLE"}, {kSize - 3, "END"}};
+  for (const auto& island : islands)
+    ASSERT_EQ(::pwrite(fd, island.bytes.data(), island.bytes.size(), island.at),
+              static_cast<ssize_t>(island.bytes.size()));
+  {
+    FileReplacement replacement(Path("NUTRDB"));
+    replacement.Write("head|");
+    replacement.CopyFrom(fd, 106, kSize - 106);
+    replacement.Commit();
+  }
+  ::close(fd);
+
+  struct stat copy {};
+  ASSERT_EQ(::stat(Path("NUTRDB").c_str(), &copy), 0);
+  EXPECT_EQ(copy.st_size, 5 + kSize - 106);
+  EXPECT_LT(copy.st_blocks * 512, 1 << 20) << "the holes were written as data";
+  const int copied = ::open(Path("NUTRDB").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(copied, 0);
+  const auto at = [&](off_t offset, size_t length) {
+    std::string bytes(length, '?');
+    EXPECT_EQ(::pread(copied, bytes.data(), length, offset), static_cast<ssize_t>(length));
+    return bytes;
+  };
+  EXPECT_EQ(at(0, 11), "head|ISLAND");
+  EXPECT_EQ(at(11, 4), std::string(4, '\0'));
+  EXPECT_EQ(at(5 + (off_t{20} << 20) - 106 - 2, 10),
+            std::string(2, '\0') + "MIDDLE" + std::string(2, '\0'));
+  EXPECT_EQ(at(copy.st_size - 4, 4), std::string(1, '\0') + "END");
+  ::close(copied);
+}
+
+TEST_F(FileReplacementTest, ARangeEndingInAHoleStillGivesTheWholeLength) {
+  const int fd = ::open(Path("source").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::pwrite(fd, "DATA", 4, 0), 4);
+  ASSERT_EQ(::ftruncate(fd, 1 << 20), 0);
+  {
+    FileReplacement replacement(Path("NUTRDB"));
+    replacement.CopyFrom(fd, 0, 1 << 20);
+    replacement.Commit();
+  }
+  ::close(fd);
+  const std::string bytes = folder_.Read("NUTRDB");
+  EXPECT_TRUE(SameBytes(bytes, "DATA" + std::string((1 << 20) - 4, '\0')));
+}
+
 TEST_F(FileReplacementTest, TheDescriptorHandedOverReadsAndWritesTheNewFile) {
   folder_.Write("NUTRDB", "old");
   FileReplacement replacement(Path("NUTRDB"));

@@ -63,7 +63,8 @@ csv() {
 # of 3 foods replaced by one of 2,499 (--force); export-new and export-replace: the 2,499 foods
 # written out as CSV where no CSV was, and over an old one (--force); diet-save: a diet of
 # one line named LUNCH and saved with F6 over an old LUNCH.DIE, through the whole program on
-# the scripted front end (the crash test's driver); food-print: F5 on the FOODFILE screen of
+# the scripted front end (the crash test's driver), and diet-save-sparse: the same over an
+# old LUNCH.DIE of 16 MB that is mostly a hole, which the save keeps a hole; food-print: F5 on the FOODFILE screen of
 # 120 foods, three pages without pauses, and diet-print: F5 on the DIETFILE screen with the
 # saved LUNCH loaded, each then left with F10, appending to an earlier printout.
 make_case() {  # make_case <case> <folder>
@@ -90,9 +91,13 @@ make_case() {  # make_case <case> <folder>
     export-*) "$kit" import "$2/NUTRDB" "$2/in.csv" >/dev/null 2>&1 ;;
   esac
   [ "$1" = export-replace ] && csv 3 >"$2/foods.csv"
-  if [ "$1" = diet-save ]; then
+  if [[ "$1" = diet-save* ]]; then
     "$kit" import "$2/NUTRDB" "$2/in.csv" >/dev/null 2>&1
     printf 'OLD DIET' >"$2/LUNCH.DIE"
+    if [ "$1" = diet-save-sparse ]; then
+      truncate -s 16M "$2/LUNCH.DIE"
+      printf 'AN ISLAND OF DATA' | dd of="$2/LUNCH.DIE" bs=1 seek=8388608 conv=notrunc status=none
+    fi
     printf 'exec %q run . %q\n' "$driver" 'Enter Enter "2" Enter F4 F8 "LUNCH" Enter F6 Enter' >"$2/save.sh"
   fi
   return 0
@@ -107,7 +112,7 @@ command_of() {  # command_of <case>
     import-replace) echo "$kit import --force NUTRDB in.csv" ;;
     export-new) echo "$kit export NUTRDB foods.csv" ;;
     export-replace) echo "$kit export --force NUTRDB foods.csv" ;;
-    diet-save) echo "bash save.sh" ;;
+    diet-save*) echo "bash save.sh" ;;
     *-print) echo "bash print.sh" ;;
   esac
 }
@@ -116,7 +121,7 @@ again_of() {
   case "$1" in
     import-*) echo "$kit import --force NUTRDB in.csv" ;;
     export-*) echo "$kit export --force NUTRDB foods.csv" ;;
-    diet-save) echo "bash save.sh" ;;
+    diet-save*) echo "bash save.sh" ;;
     *-print) echo "bash print.sh" ;;
   esac
 }
@@ -124,11 +129,12 @@ target_of() {
   case "$1" in
     import-*) echo NUTRDB ;;
     export-*) echo foods.csv ;;
-    diet-save) echo LUNCH.DIE ;;
+    diet-save*) echo LUNCH.DIE ;;
     *-print) echo PRINTOUT.TXT ;;
   esac
 }
-cases=(import-new import-replace export-new export-replace diet-save food-print diet-print)
+cases=(import-new import-replace export-new export-replace diet-save diet-save-sparse food-print
+  diet-print)
 
 hash_of() { [ -e "$1" ] && sha256sum <"$1" | cut -d' ' -f1 || echo absent; }
 temporaries() { find "$1" -maxdepth 1 -name '.*.new' | wc -l; }
@@ -197,7 +203,7 @@ judged() {
     # The fault may have hit only the report on standard output, after the file was done.
     [ "$status" -ne 0 ] || [ "$now" = "$new" ] || fail "$label: an error reported as success"
     # The program tells its failure on the screen (the driver's status), the tool on stderr.
-    [ "$status" -eq 0 ] || [ "$c" = diet-save ] || [ "$target" = PRINTOUT.TXT ] ||
+    [ "$status" -eq 0 ] || [[ "$c" = diet-save* ]] || [ "$target" = PRINTOUT.TXT ] ||
       [ -s "$dir/err" ] ||
       fail "$label: an error without a reason"
     [ "$(temporaries "$dir")" -eq 0 ] || fail "$label: a temporary file left after an error"
@@ -215,7 +221,7 @@ judged() {
   "$driver" open "$dir/NUTRDB" || fail "$label: the food file does not open afterwards"
 }
 
-printf '%-15s %-8s %6s %7s %7s %7s\n' case call calls ENOSPC EIO SIGKILL
+printf '%-17s %-8s %6s %7s %7s %7s\n' case call calls ENOSPC EIO SIGKILL
 total_faults=0
 total_kills=0
 for c in "${cases[@]}"; do
@@ -230,6 +236,9 @@ for c in "${cases[@]}"; do
   }
   new="$(hash_of "$ref/$target")"
   [ "$new" != "$old" ] || fail "$c: the run without faults changed nothing"
+  # The hole of the old tail stays a hole: the new file takes a few blocks, not 16 MB.
+  [ "$c" != diet-save-sparse ] || [ $(($(stat -c '%b * %B' "$ref/$target"))) -lt 1048576 ] ||
+    fail "$c: the save wrote the hole of the old file as data"
   if [ "$target" = PRINTOUT.TXT ]; then
     old_size="$(size_of "$work/$c-template/$target")"
     cp "$ref/$target" "$work/$c.new"
@@ -272,7 +281,7 @@ for c in "${cases[@]}"; do
       counts+=("$made")
       if [ "$fault" = SIGKILL ]; then total_kills=$((total_kills + made)); else total_faults=$((total_faults + made)); fi
     done
-    printf '%-15s %-8s %6d %7d %7d %7d\n' "$c" "$call" "$calls" "${counts[@]}"
+    printf '%-17s %-8s %6d %7d %7d %7d\n' "$c" "$call" "$calls" "${counts[@]}"
   done
 
   # A printout under a file-size limit (prlimit) in the middle of each of its lines in turn:

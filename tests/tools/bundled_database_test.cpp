@@ -19,17 +19,13 @@
 #include "tables/words.h"
 #include "ui/cp437.h"
 #include "ui/number_text.h"
+#include "ui/trim.h"
 
 namespace nutrimap {
 namespace {
 
 const std::string kBundled = std::string(NUTRIMAP_BINARY_DIR) + "/data/NUTRDB";
 const std::string kListing = std::string(NUTRIMAP_DATA_DIR) + "/bundled_foods.txt";
-
-std::string Trimmed(std::string_view description) {
-  const size_t end = description.find_last_not_of(' ');
-  return std::string(description.substr(0, end == std::string_view::npos ? 0 : end + 1));
-}
 
 class BundledDatabase : public ::testing::Test {
  protected:
@@ -41,7 +37,7 @@ class BundledDatabase : public ::testing::Test {
   // The record whose description is the text, or nothing.
   std::string RecordFor(const std::string& description) const {
     for (const std::string& record : foods_)
-      if (Trimmed(DescriptionOf(record)) == description) return record;
+      if (TrimmedRight(DescriptionOf(record)) == description) return record;
     return {};
   }
 
@@ -106,7 +102,7 @@ TEST_F(BundledDatabase, IsInAscendingByteOrderWithUniqueTypableDescriptions) {
           [](char a, char b) { return static_cast<uint8_t>(a) < static_cast<uint8_t>(b); }))
           << "record " << i << " sorts before record " << i - 1 << ": " << record;
     }
-    const std::string description = Trimmed(DescriptionOf(record));
+    const std::string description(TrimmedRight(DescriptionOf(record)));
     EXPECT_FALSE(description.empty()) << "record " << i + 1;
     EXPECT_NE(description.front(), ' ') << record;
     EXPECT_TRUE(IsTypableText(description)) << record;
@@ -238,7 +234,7 @@ TEST_F(BundledDatabase, NoDescriptionEndsInAJoiningWordOrFragment) {
       "&",   "AND",  "OR", "AND/OR", "W/",  "WO/",     "WITH", "WITHOUT", "OF",  "IN", "TO",
       "FOR", "FROM", "-",  "--",     "VIT", "VITAMIN", "PER",  "MADE",    "NOT", "NO", "BY"};
   for (const std::string& record : foods_) {
-    const std::string description = Trimmed(DescriptionOf(record));
+    const std::string description(TrimmedRight(DescriptionOf(record)));
     const size_t portion = description.rfind(" (");
     ASSERT_NE(portion, std::string::npos) << description;
     EXPECT_TRUE(description.ends_with("G)")) << "portion cut: " << description;
@@ -248,7 +244,7 @@ TEST_F(BundledDatabase, NoDescriptionEndsInAJoiningWordOrFragment) {
     size_t start = 0;
     for (;;) {
       const size_t comma = text.find(',', start);
-      const std::string part = Trimmed(text.substr(start, comma - start));
+      const std::string part(TrimmedRight(text.substr(start, comma - start)));
       const size_t space = part.rfind(' ');
       const std::string last = space == std::string::npos ? part : part.substr(space + 1);
       EXPECT_FALSE(last.empty()) << "empty part: " << description;
@@ -263,7 +259,7 @@ TEST_F(BundledDatabase, NoDescriptionEndsInAJoiningWordOrFragment) {
 TEST_F(BundledDatabase, NoTwoFoodsDifferOnlyInTheirPortion) {
   std::map<std::string, std::string> byText;
   for (const std::string& record : foods_) {
-    const std::string description = Trimmed(DescriptionOf(record));
+    const std::string description(TrimmedRight(DescriptionOf(record)));
     const std::string text = description.substr(0, description.rfind(" ("));
     const auto [other, added] = byText.emplace(text, description);
     EXPECT_TRUE(added) << description << " beside " << other->second;
@@ -304,7 +300,7 @@ TEST_F(BundledDatabase, WritesEachWordOneWay) {
   std::map<std::string, std::string> laterWith;  // a word -> the first description holding it
   std::map<std::string, std::string> beefWith;   // the same, in the later parts of beef
   for (const std::string& record : foods_) {
-    const std::string description = Trimmed(DescriptionOf(record));
+    const std::string description(TrimmedRight(DescriptionOf(record)));
     const DescriptionWords words = WordsOf(description);
     for (const std::string& word : words.name) nameWith.emplace(word, description);
     for (const std::string& word : words.later) laterWith.emplace(word, description);
@@ -331,7 +327,7 @@ TEST_F(BundledDatabase, WritesEachWordOneWay) {
   }
   // The spellings that kept BREAD from reaching a bread, and MEAT & SKN from its kin.
   for (const std::string& record : foods_) {
-    const std::string description = Trimmed(DescriptionOf(record));
+    const std::string description(TrimmedRight(DescriptionOf(record)));
     for (const char* other : {"BRD,", "MEAT AND SKN", " BNLS,", " CHC,", " SLCE", " SKIN,"})
       EXPECT_EQ(description.find(other), std::string::npos) << other << " in " << description;
   }
@@ -342,7 +338,7 @@ TEST_F(BundledDatabase, WritesEachWordOneWay) {
 TEST_F(BundledDatabase, ReadmeListsEveryAbbreviationTheFileUses) {
   std::set<std::string> used;
   for (const std::string& record : foods_)
-    for (const std::string& word : WordsOf(Trimmed(DescriptionOf(record))).later)
+    for (const std::string& word : WordsOf(std::string(TrimmedRight(DescriptionOf(record)))).later)
       for (const auto& [longForm, shortForm] : tables::kAbbreviations)
         if (word == shortForm) used.insert(word);
 
@@ -357,10 +353,7 @@ TEST_F(BundledDatabase, ReadmeListsEveryAbbreviationTheFileUses) {
     // | ABBR | meaning | ABBR | meaning | ...: every other cell is an abbreviation.
     std::vector<std::string> cells;
     std::stringstream row(line.substr(1));
-    for (std::string cell; std::getline(row, cell, '|');)
-      cells.push_back(Trimmed(cell.substr(cell.find_first_not_of(' ') == std::string::npos
-                                              ? cell.size()
-                                              : cell.find_first_not_of(' '))));
+    for (std::string cell; std::getline(row, cell, '|');) cells.emplace_back(Trimmed(cell));
     for (size_t c = 0; c < cells.size(); c += 2)
       if (!cells[c].empty()) listed.insert(cells[c]);
   }
@@ -369,7 +362,7 @@ TEST_F(BundledDatabase, ReadmeListsEveryAbbreviationTheFileUses) {
 
 TEST_F(BundledDatabase, LeavesOutBabyFoodsRestaurantsAndBrands) {
   for (const std::string& record : foods_) {
-    const std::string description = Trimmed(DescriptionOf(record));
+    const std::string description(TrimmedRight(DescriptionOf(record)));
     for (const char* word : {"BABYFOOD", "RESTAURANT", "KELLOGG", "CAMPBELL'S", "KEEBLER",
                              "MCDONALD", "QUAKER", "GENERAL MILLS", "OCEAN SPRAY"})
       EXPECT_EQ(description.find(word), std::string::npos) << description;

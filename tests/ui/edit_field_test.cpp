@@ -153,16 +153,9 @@ TEST(ExitKeys, OnlyTheFirstOccurrenceCountsAndNeverAfterANul) {
         << testing::ReadableKey(std::string(c.exitKeys)) << " key " << c.key;
 }
 
-TEST(CursorShape, UnderlineForInsertBlockForOverwriteSizedByTheDisplay) {
-  struct Case {
-    int videoMode;
-    bool insert;
-    CursorLines lines;
-  };
-  const Case cases[] = {{0, true, {6, 7}},   {3, true, {6, 7}},   {6, false, {0, 7}},
-                        {7, true, {12, 13}}, {7, false, {0, 13}}, {15, true, {12, 13}}};
-  for (const Case& c : cases)
-    EXPECT_EQ(CursorShape(c.videoMode, c.insert), c.lines) << c.videoMode << " " << c.insert;
+TEST(CursorShape, UnderlineForInsertBlockForOverwrite) {
+  EXPECT_EQ(CursorShape(true), (CursorLines{6, 7}));
+  EXPECT_EQ(CursorShape(false), (CursorLines{0, 7}));
 }
 
 TEST(EditField, KeysActAsTheKeyTableSays) {
