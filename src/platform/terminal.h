@@ -140,7 +140,10 @@ class Terminal : public Display, public Keyboard, public Speaker {
   std::deque<Input> pending_;
   KeyDecoder decoder_;
   std::deque<DecodedKey> decoded_;  // keys decoded from one read and not yet taken
-  bool pasting_ = false;            // between a paste's marks: characters go to pasted_
+  // When the bytes of decoded_ arrived: a mouse report is timed by its arrival, not by when
+  // the program got round to it, so a double click stays one however long the first took.
+  std::chrono::milliseconds readAt_{0};
+  bool pasting_ = false;  // between a paste's marks: characters go to pasted_
   std::string pasted_;
   std::string enterModes_;   // smcup, mouse reports and bracketed paste on
   std::string clearScreen_;  // terminfo sgr0 and clear

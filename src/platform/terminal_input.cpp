@@ -123,7 +123,7 @@ std::optional<Input> Terminal::TakeDecoded() {
         pasted_.clear();
         continue;
       case Kind::Mouse:
-        if (const auto event = MouseEventOf(decoded.report, rows_, columns_, Now()))
+        if (const auto event = MouseEventOf(decoded.report, rows_, columns_, readAt_))
           return Input{Input::Kind::Mouse, {}, *event};
         continue;
       case Kind::Character:
@@ -173,6 +173,7 @@ Terminal::Got Terminal::Read(int timeoutMs, Input& input) {
     const ssize_t got = ::read(STDIN_FILENO, bytes, sizeof bytes);
     if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (got <= 0) throw std::runtime_error("the terminal has gone away");
+    readAt_ = Now();
     std::vector<DecodedKey> keys;
     for (ssize_t k = 0; k < got; ++k) {
       const auto byte = static_cast<uint8_t>(bytes[k]);
