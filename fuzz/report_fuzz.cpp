@@ -24,14 +24,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (diets[0].analysis.totals != screen) std::abort();
   const nutrimap::Report report = nutrimap::BuildReport(std::move(diets), goals);
   if (report.mean.totals != screen) std::abort();
-  const nutrimap::kit::ReportPage page{report, {{"F.DIE", "2026-01-01", "NUTRDB"},
-                                                {"A.DIE", "2026-01-01", "NUTRDB"}},
-                                       "goals"};
+  const nutrimap::kit::ReportPage page{
+      report, {{"F.DIE", "2026-01-01", "NUTRDB"}, {"A.DIE", "2026-01-01", "NUTRDB"}}, "goals"};
   const std::string text = nutrimap::kit::ReportText(page);
   size_t cells = 0;
   for (char c : text) {
-    if (c == '\n') cells = 0;
-    else if ((c & 0xC0) != 0x80 && ++cells > 80) std::abort();
+    if (c == '\n')
+      cells = 0;
+    else if ((c & 0xC0) != 0x80 && ++cells > 80)
+      std::abort();
   }
   nutrimap::kit::ReportCsv(page);
   nutrimap::kit::ReportHtml(page);
