@@ -13,6 +13,7 @@
 #include "kit/import.h"
 #include "kit/portion.h"
 #include "kit/recipe.h"
+#include "kit/report_command.h"
 #include "kit/usda.h"
 
 namespace nutrimap::kit {
@@ -22,7 +23,7 @@ namespace {
 // in this order. The entries are constants, so they exist before this table is first used.
 const std::vector<const Command*>& Table() {
   static const std::vector<const Command*> table = {
-      &kImport, &kExport, &kExportDiet, &kRecipe, &kPortion, &kFind, &kCheck, &kUsda,
+      &kImport, &kExport, &kExportDiet, &kRecipe, &kPortion, &kFind, &kCheck, &kUsda, &kReport,
   };
   return table;
 }
