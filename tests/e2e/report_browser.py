@@ -33,8 +33,13 @@ WEEK = {
     "SAT": [("2", "BANANAS, RAW"), ("1", "OIL, OLIVE, SALAD"), ("3", "BREAD, WHOLE-WHEAT, COMM")],
     "SUN": [("3", "EGG, WHL, RAW, FRSH"), ("2", "BREAD, WHOLE-WHEAT, COMM"), ("1", "MILK, WHL, 3.25% MILKFAT")],
 }
+# Whatever the browser asks of the network goes to a closed port on this machine and no name
+# is looked up, so a page that does ask (the bad page below, or a fault of ours) is seen in the
+# watch without a single packet leaving the machine.
 FLAGS = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-         "--disable-background-networking", "--disable-component-update", "--disable-sync"]
+         "--disable-background-networking", "--disable-component-update", "--disable-sync",
+         "--proxy-server=127.0.0.1:9", "--proxy-bypass-list=<-loopback>",
+         "--host-resolver-rules=MAP * ~NOTFOUND"]
 
 failures = []
 
@@ -218,10 +223,10 @@ def main():
         bad = os.path.join(work, "bad.html")
         with open(bad, "w") as f:
             f.write('<!DOCTYPE html><html><head><title>bad</title></head><body>'
-                    '<img src="http://192.0.2.1/x.png" alt="">'
+                    '<img src="http://outside.invalid/x.png" alt="">'
                     '<script>console.error("broken")</script></body></html>')
         _, requests, said, _ = load("file://" + bad, os.path.join(work, "profile-bad"))
-        check(any("192.0.2.1" in r for r in requests), "the watch sees a request elsewhere")
+        check(any("outside.invalid" in r for r in requests), "the watch sees a request elsewhere")
         check(any("broken" in s for s in said), "the watch sees a console error")
 
         loaded, requests, said, cells = load(url, os.path.join(work, "profile-page"))
