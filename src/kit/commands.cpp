@@ -14,6 +14,7 @@
 #include "kit/init.h"
 #include "kit/portion.h"
 #include "kit/recipe.h"
+#include "kit/report_command.h"
 #include "kit/usda.h"
 
 namespace nutrimap::kit {
@@ -23,7 +24,8 @@ namespace {
 // in this order. The entries are constants, so they exist before this table is first used.
 const std::vector<const Command*>& Table() {
   static const std::vector<const Command*> table = {
-      &kInit, &kImport, &kExport, &kExportDiet, &kRecipe, &kPortion, &kFind, &kCheck, &kUsda,
+      &kInit,    &kImport, &kExport, &kExportDiet, &kRecipe,
+      &kPortion, &kFind,   &kCheck,  &kUsda,       &kReport,
   };
   return table;
 }

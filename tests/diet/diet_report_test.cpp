@@ -1,0 +1,174 @@
+// The numbers of a diet report, worked by hand: a diet's lines, totals, energy split, fibre
+// per 1,000 kcal and its goals (the Daily Values and a goals file); a total too long for the
+// screen's six characters; a diet of spirits alone; a week of seven diets; the goals file.
+#include "diet/diet_report.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "diet/diet_list.h"
+#include "diet/diet_totals.h"
+#include "diet_fixture.h"
+
+namespace nutrimap {
+namespace {
+
+using testing::DietLineOf;
+using testing::Record;
+
+DietState DietOf(const std::vector<std::string>& lines) {
+  DietState diet;
+  for (size_t i = 0; i < lines.size(); ++i) diet.DietList[i] = lines[i];
+  return diet;
+}
+
+// 2 of A and 3 of B, then a line without quantity, which ends what the screen shows: C
+// after it is neither shown nor counted.
+DietState HandDiet() {
+  return DietOf({DietLineOf("   2", Record("FOOD A (1 BOWL)", "250", "1.5", "30", "12.5", ".25")),
+                 DietLineOf("   3", Record("FOOD B, W/ \x9c", "120", "2.25", "15.5", "4", "8")),
+                 DietLineOf("    ", Record("FOOD WITHOUT QUANTITY", "999", "99", "99", "99", "99")),
+                 DietLineOf("   5", Record("FOOD C", "100", "1", "1", "1", "1"))});
+}
+
+TEST(DietReport, ADietWorkedByHandAgainstTheDailyValues) {
+  const DietReport report = ReportOfDiet("LUNCH", HandDiet(), DailyValueGoals());
+  ASSERT_EQ(report.lines.size(), 3u);
+  EXPECT_EQ(report.lines[0].quantity, 2'000);
+  EXPECT_EQ(report.lines[0].description, "FOOD A (1 BOWL)");
+  EXPECT_EQ(report.lines[0].perPortion, (NutrientTotals{250'000, 1'500, 30'000, 12'500, 250}));
+  EXPECT_EQ(report.lines[0].products, (NutrientTotals{500'000, 3'000, 60'000, 25'000, 500}));
+  EXPECT_EQ(report.lines[1].description, "FOOD B, W/ £");
+  EXPECT_EQ(report.lines[1].products, (NutrientTotals{360'000, 6'750, 46'500, 12'000, 24'000}));
+  EXPECT_EQ(report.lines[2].quantity, 0);
+  EXPECT_EQ(report.lines[2].products, (NutrientTotals{}));
+
+  const TotalsAnalysis& a = report.analysis;
+  EXPECT_EQ(a.totals, (NutrientTotals{860'000, 9'750, 106'500, 37'000, 24'500}));
+  // Energy of the three: 426 + 333 + 98 = 857 kcal.
+  EXPECT_EQ(a.energyShare, (std::array<Tenths, 3>{497, 389, 114}));
+  EXPECT_EQ(a.fibrePer1000Kcal, Tenths{113});  // 9.75 g / 860 kcal = 11.34 g per 1,000
+  EXPECT_EQ(a.percentOfTarget, (std::array<Tenths, 5>{430, 348, 387, 474, 490}));
+  EXPECT_EQ(a.remains, (NutrientTotals{1'140'000, 18'250, 168'500, 41'000, 25'500}));
+}
+
+TEST(DietReport, ADietWorkedByHandAgainstAGoalsFile) {
+  // kcal and protein given; fibre, carbohydrate and fat are the Daily Values scaled to 1,800.
+  const GoalsRead goals = ReadGoals("nutrient,target\r\nkcal,1800\r\nprotein, 20\r\n");
+  ASSERT_FALSE(goals.problem);
+  EXPECT_EQ(goals.goals, (NutrientGoals{1'800'000, 25'200, 247'500, 70'200, 20'000}));
+  const TotalsAnalysis a = ReportOfDiet("LUNCH", HandDiet(), goals.goals).analysis;
+  EXPECT_EQ(a.percentOfTarget, (std::array<Tenths, 5>{478, 387, 430, 527, 1225}));
+  EXPECT_EQ(a.remains, (NutrientTotals{940'000, 15'450, 141'000, 33'200, -4'500}));
+}
+
+TEST(DietReport, ATotalCutOnTheScreenIsGivenWhole) {
+  const DietState diet = DietOf({DietLineOf("9999", Record("BIG", "999", "12.5", "9999", "0", "1")),
+                                 DietLineOf("   1", Record("SMALL", "1", ".25", "1", ".5", "0"))});
+  const DietReport report = ReportOfDiet("BIG", diet, DailyValueGoals());
+  const NutrientTotals whole = {9'989'002'000, 124'987'750, 99'980'002'000, 500, 9'999'000};
+  EXPECT_EQ(report.analysis.totals, whole);
+  // The screen's texts: cut where longer than six characters, the same number where not.
+  NutrientTotals screen{};
+  for (const std::string& line : diet.DietList) AddLineToTotals(screen, line);
+  EXPECT_EQ(screen, whole);
+  EXPECT_EQ(TotalsTextOf(screen),
+            (NutrientTexts{"998900", "124987", "999800", "    .5", "  9999"}));
+}
+
+TEST(DietReport, SpiritsAloneHaveEnergyButNoSplit) {
+  const DietState diet =
+      DietOf({DietLineOf("   3", Record("ALCOHOLIC BEV, DISTILLED, GIN (1 FL OZ, 28G)", "73")),
+              DietLineOf("   2", Record("ALCOHOLIC BEV, DISTILLED, RUM (1 FL OZ, 28G)", "64"))});
+  const TotalsAnalysis a = ReportOfDiet("NIGHT", diet, DailyValueGoals()).analysis;
+  EXPECT_EQ(a.totals, (NutrientTotals{347'000, 0, 0, 0, 0}));
+  EXPECT_EQ(a.energyShare, (std::array<Tenths, 3>{}));
+  EXPECT_EQ(a.fibrePer1000Kcal, Tenths{0});
+  EXPECT_EQ(a.percentOfTarget, (std::array<Tenths, 5>{174, 0, 0, 0, 0}));
+  // Nothing at all: no energy to divide fibre by either.
+  const TotalsAnalysis none = ReportOfDiet("EMPTY", DietState(), DailyValueGoals()).analysis;
+  EXPECT_EQ(none.energyShare, (std::array<Tenths, 3>{}));
+  EXPECT_EQ(none.fibrePer1000Kcal, std::nullopt);
+  EXPECT_EQ(none.remains, DailyValueGoals());
+}
+
+TEST(DietReport, AWeekOfSevenDietsWithItsSumAndMean) {
+  std::vector<DietReport> week;
+  for (int day = 1; day <= 7; ++day) {
+    std::vector<std::string> lines = {
+        DietLineOf("   " + std::to_string(day), Record("DAY FOOD", "100", "1.5", "10", "2", "3"))};
+    // Four thousandths of fibre on Wednesday: 42.004 g / 7 rounds up to 6.001.
+    if (day == 3) lines.push_back(DietLineOf("   4", Record("SPICE", "0", ".001")));
+    week.push_back(ReportOfDiet("DAY " + std::to_string(day), DietOf(lines), DailyValueGoals()));
+  }
+  EXPECT_EQ(week[2].analysis.totals, (NutrientTotals{300'000, 4'504, 30'000, 6'000, 9'000}));
+  const Report report = BuildReport(week, DailyValueGoals());
+  ASSERT_EQ(report.diets.size(), 7u);
+  EXPECT_EQ(report.diets[6].name, "DAY 7");
+  EXPECT_EQ(report.sum.totals, (NutrientTotals{2'800'000, 42'004, 280'000, 56'000, 84'000}));
+  EXPECT_EQ(report.mean.totals, (NutrientTotals{400'000, 6'001, 40'000, 8'000, 12'000}));
+  EXPECT_EQ(report.mean.percentOfTarget, (std::array<Tenths, 5>{200, 214, 145, 103, 240}));
+  EXPECT_EQ(report.sum.remains[0], -800'000);
+  // 40 g, 8 g and 12 g: 160 + 72 + 48 = 280 kcal.
+  EXPECT_EQ(report.mean.energyShare, (std::array<Tenths, 3>{571, 257, 171}));
+  EXPECT_EQ(report.sum.energyShare, report.mean.energyShare);
+}
+
+TEST(DietReport, GoalsFiles) {
+  struct Case {
+    const char* csv;
+    NutrientGoals goals;
+  };
+  const Case good[] = {
+      {"", DailyValueGoals()},
+      {"kcal,2500\n", {2'500'000, 35'000, 343'750, 97'500, 62'500}},
+      {"KCAL , 1000.5\n", {1'000'500, 14'007, 137'569, 39'020, 25'013}},
+      {"fat,60\nfibre,30\n", {2'000'000, 30'000, 275'000, 60'000, 50'000}},
+      {"kcal,0.002\n", {2, 1, 1, 1, 1}},
+      {"protein,90\n\ncarbohydrate,.5\nkcal,3000\nfat,1\nfibre,2",
+       {3'000'000, 2'000, 500, 1'000, 90'000}},
+  };
+  for (const Case& c : good) {
+    const GoalsRead read = ReadGoals(c.csv);
+    EXPECT_FALSE(read.problem) << c.csv << ": " << read.problem->reason;
+    EXPECT_EQ(read.goals, c.goals) << c.csv;
+  }
+  struct Bad {
+    const char* csv;
+    int line;
+    const char* reason;
+  };
+  const Bad bad[] = {
+      {"kcal,2000\nsugar,30\n", 2,
+       "unknown nutrient \"sugar\" (kcal, fibre, carbohydrate, fat or protein)"},
+      {"nutrient,target\nfat,lots\n", 2, "fat target \"lots\" is not a number"},
+      {"fat,-5\n", 1, "fat target \"-5\" is not a number"},
+      {"fat,1e3\n", 1, "fat target \"1e3\" is not a number"},
+      {"kcal,0\n", 1, "kcal target must be more than 0"},
+      {"fat,50\nkcal,1800\nfat,60\n", 3, "fat is given twice"},
+      {"kcal\n", 1, "a line is nutrient,target (two fields)"},
+      {"kcal,1800,extra\n", 1, "a line is nutrient,target (two fields)"},
+      {"nutrient,target\nnutrient,target\n", 2,
+       "unknown nutrient \"nutrient\" (kcal, fibre, carbohydrate, fat or protein)"},
+  };
+  for (const Bad& c : bad) {
+    const GoalsRead read = ReadGoals(c.csv);
+    ASSERT_TRUE(read.problem) << c.csv;
+    EXPECT_EQ(read.problem->line, c.line) << c.csv;
+    EXPECT_EQ(read.problem->reason, c.reason) << c.csv;
+  }
+}
+
+TEST(DietReport, TenthsAreWrittenWithTheirOneDecimal) {
+  struct Case {
+    int64_t tenths;
+    const char* text;
+  };
+  const Case cases[] = {{0, "0.0"}, {5, "0.5"}, {1000, "100.0"}, {1225, "122.5"}, {-35, "-3.5"}};
+  for (const Case& c : cases) EXPECT_EQ(TenthsText(c.tenths), c.text) << c.tenths;
+}
+
+}  // namespace
+}  // namespace nutrimap
