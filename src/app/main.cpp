@@ -3,6 +3,8 @@
 // terminal back to the shell. Every ending after the lock leaves through Leave(): the
 // terminal restored, the final screen left on it when it holds a message the user must
 // still read, the reason on standard error and the status returned.
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -14,6 +16,7 @@
 
 #include "app/run.h"
 #include "food/food_file_settings.h"
+#include "platform/bundled_data.h"
 #include "platform/file_printer.h"
 #include "platform/instance_lock.h"
 #include "platform/real_clock.h"
@@ -51,6 +54,20 @@ std::optional<int> AnswerArguments(int argc, char** argv) {
   return 1;
 }
 
+// Ended on the food file's failure with no NUTRDB in the folder at all: the first start of a
+// new user, who is told where the bundled foods are.
+void HintBundledFoods(const nutrimap::RunResult& result) {
+  struct stat info {};
+  const std::string name(nutrimap::FoodFileName);
+  if (result.status != 1 || !result.keepScreen || ::lstat(name.c_str(), &info) == 0 ||
+      errno != ENOENT)
+    return;
+  std::string hint = "for the bundled foods, run 'nutrimap-kit init' in this folder";
+  if (const auto bundled = nutrimap::BundledFile(nutrimap::BundledFoodFileName))
+    hint += ", or copy " + bundled->string() + " here";
+  std::fprintf(stderr, "nutrimap: %s\n", hint.c_str());
+}
+
 // The one way out once the lock is held: gives the terminal back (when there is one), puts
 // the kept screen on the normal terminal and states the reason. The kept screen is written
 // even where the terminal has no alternate screen and the drawn one stays: the shell's
@@ -63,6 +80,7 @@ int Leave(nutrimap::Terminal* terminal, const nutrimap::RunResult& result) {
     std::fflush(stdout);
   }
   if (!result.reason.empty()) std::fprintf(stderr, "nutrimap: %s\n", result.reason.c_str());
+  HintBundledFoods(result);
   return result.status;
 }
 

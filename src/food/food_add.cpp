@@ -57,7 +57,7 @@ std::string AskDescription(Console& console) {
   console.WriteAt(24, 1, "ENTER FOOD DESCRIPTION");
   const EditResult entry = EditDescriptionField(console);
   if (!entry.changed) return {};
-  const std::string description = StoredDescription(entry.text);
+  std::string description = StoredDescription(entry.text);
   console.UseReverse();
   console.WriteAt(23, 1, description);
   ClearRow24(console);

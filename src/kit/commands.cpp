@@ -11,6 +11,7 @@
 #include "kit/export_diet.h"
 #include "kit/find.h"
 #include "kit/import.h"
+#include "kit/init.h"
 #include "kit/portion.h"
 #include "kit/recipe.h"
 #include "kit/report_command.h"
@@ -23,7 +24,8 @@ namespace {
 // in this order. The entries are constants, so they exist before this table is first used.
 const std::vector<const Command*>& Table() {
   static const std::vector<const Command*> table = {
-      &kImport, &kExport, &kExportDiet, &kRecipe, &kPortion, &kFind, &kCheck, &kUsda, &kReport,
+      &kInit,    &kImport, &kExport, &kExportDiet, &kRecipe,
+      &kPortion, &kFind,   &kCheck,  &kUsda,       &kReport,
   };
   return table;
 }

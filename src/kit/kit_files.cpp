@@ -136,7 +136,7 @@ std::optional<std::string> WriteWhole(const std::string& path, std::string_view 
 
 std::optional<std::string> WriteWhole(const std::string& path,
                                       const std::function<void(const Sink&)>& write, bool force) {
-  if (const auto problem = CannotReplace(path, force)) return problem;
+  if (auto problem = CannotReplace(path, force)) return problem;
   try {
     ReplaceFoodFile(path, force, [&write](FileReplacement& file) {
       write([&file](std::string_view piece) { file.Write(piece); });

@@ -16,6 +16,7 @@
 #include "food/food_import.h"
 #include "food/thousandths.h"
 #include "kit/kit_files.h"
+#include "platform/bundled_data.h"
 #include "tables/off_table.h"
 #include "tables/select.h"
 #include "tables/sr_table.h"
@@ -188,18 +189,8 @@ Sources ReadSources(TableSource source, const Request& request) {
 }  // namespace
 
 std::string ShippedUsdaTable() {
-  char self[4096];
-  const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
-  if (length <= 0) return {};
-  const std::string program(self, static_cast<size_t>(length));
-  const std::string folder = program.substr(0, program.rfind('/') + 1);
-  const std::string name(kShippedTableName);
-  // Installed: bin/ beside share/nutrimap/. In the build folder: data/ beside the program, or
-  // beside the folder of a test program.
-  for (const std::string& candidate :
-       {folder + "../share/nutrimap/" + name, folder + "data/" + name, folder + "../data/" + name})
-    if (Exists(candidate)) return candidate;
-  return {};
+  const auto table = BundledFile(kShippedTableName);
+  return table ? table->string() : std::string();
 }
 
 int RunTableImport(const Command& command, TableSource source, const std::vector<std::string>& args,

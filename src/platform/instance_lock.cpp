@@ -20,11 +20,9 @@ constexpr int kMostTries = 100;
 
 InstanceLock::InstanceLock(const std::string& folder) {
   fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd_ < 0) {
-    refusal_ = "cannot lock the folder " + folder + " (" + std::strerror(errno) + ")";
-  } else if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+  if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
     state_ = State::Held;
-  } else if (errno == EWOULDBLOCK) {
+  } else if (fd_ >= 0 && errno == EWOULDBLOCK) {
     state_ = State::Taken;
     refusal_ = "another NUTRIMAP is already running in this folder";
   } else {

@@ -210,14 +210,16 @@ int main(int argc, char** argv) {
     else if (!ReadSeeds(argv[1], firstSeed, lastSeed))
       break;
   }
-  if (argc != 4 && argc != 5) {
-    std::cerr << "usage: screen_fidelity [--ascii] [--seeds=FROM-TO] <food file> <colours> "
-                 "<key script> [folder] < capture\n";
+  const std::string_view colourText = argc > 2 ? argv[2] : "";
+  if ((argc != 4 && argc != 5) || (colourText != "16" && colourText != "8" && colourText != "0")) {
+    std::cerr
+        << "usage: screen_fidelity [--ascii] [--seeds=FROM-TO] <food file> <colours: 16, 8 or 0> "
+           "<key script> [folder] < capture\n";
     return 2;
   }
   std::ifstream food(argv[1], std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(food)), std::istreambuf_iterator<char>());
-  const int colours = std::atoi(argv[2]);
+  const int colours = colourText == "16" ? 16 : colourText == "8" ? 8 : 0;
   // In the folder given (the real program's, whose path the directory listing shows) the
   // food file is put back as it was; without one, in a folder of its own.
   std::optional<nutrimap::testing::TempFolder> own;

@@ -73,7 +73,7 @@ TEST(FoodPrintoutPages, FiftyOneFoodsAPageEachPageFilledOutToSixtySixLines) {
     ASSERT_EQ(p.outcome, FoodPrintout::Printed) << c.foods;
     ASSERT_EQ(p.lines().size(), size_t(kPageLines * c.pages)) << c.foods;
     for (int k = 1; k <= c.pages; ++k) {
-      const std::string title = p.Line(k, 1);
+      const std::string& title = p.Line(k, 1);
       EXPECT_EQ(title,
                 "NUTRIMAP FOODLIST PRINTOUT                    DATE: 22-12-26       PAGE NO: " +
                     std::to_string(k) + " ")

@@ -16,9 +16,6 @@
 namespace nutrimap {
 namespace {
 
-constexpr char kFullBlock = '\xDB';
-constexpr char kHalfBlock = '\xDD';
-
 // The logo table read back as 7 rows of '#' (full), '>' (half) and ' ' (empty).
 std::vector<std::string> LogoPicture() {
   const auto& table = LogoTable();

@@ -270,7 +270,7 @@ TEST(TerminalPainter, EveryPaintLeavesTheTerminalShowingTheModel) {
                                  (asciiOnly ? ", ASCII" : "") +
                                  (scrolls == Scrolls::OneRow ? ", one row a scroll" : "");
         const auto paint = [&](const Screen& screen) {
-          const std::string bytes = Bytes(painter, screen);
+          std::string bytes = Bytes(painter, screen);
           if (asciiOnly) {
             EXPECT_TRUE(std::none_of(bytes.begin(), bytes.end(), [](char c) {
               return static_cast<uint8_t>(c) >= 0x80;

@@ -12,7 +12,7 @@ namespace nutrimap::testing {
 
 std::string KeyText(const std::string& name) {
   if (const auto key = KeyNamed(name)) return KeyTextOf(*key);
-  const std::string cp437 = Utf8ToCp437(name);
+  std::string cp437 = Utf8ToCp437(name);
   if (cp437.size() == 1) return cp437;
   throw std::invalid_argument("unknown key name: " + name);
 }
