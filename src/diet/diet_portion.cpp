@@ -3,8 +3,8 @@
 #include <array>
 
 #include "diet/diet_export.h"
-#include "diet/diet_totals.h"
 #include "food/food_record.h"
+#include "food/thousandths.h"
 
 namespace nutrimap {
 

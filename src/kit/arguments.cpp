@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "diet/diet_totals.h"
+#include "food/thousandths.h"
 #include "kit/command.h"
 
 namespace nutrimap::kit {
