@@ -51,17 +51,11 @@ std::string SaveFailureText(const std::string& reason) {
   return text;
 }
 
-// Why the diet must not be saved under its name, before anything is written: a name
-// linked to the food file would put the diet in place of the only copy of the foods (or of
-// another folder's, in use); a file nobody may write is kept, as an editor keeps one; and a
-// folder that takes no new file takes no save.
-std::optional<std::string> SaveRefusal(const std::filesystem::path& folder,
-                                       const std::filesystem::path& path) {
-  const std::filesystem::path food = folder / FoodFileName;
-  if (const auto wrong = RefuseWriteTarget(path.string(), {food.string()}))
-    return wrong->kind == WriteRefusal::Kind::Guarded
-               ? "THE NAME LEADS TO THE FOODFILE " + std::string(FoodFileName)
-               : std::string("THE NAME LEADS TO A FOODFILE IN USE");
+// Why the diet must not be saved under its name, before anything is written: a file nobody
+// may write is kept, as an editor keeps one, and a folder that takes no new file takes no
+// save. Whether the name leads to a food file is the replacement's to check, on the very
+// file it replaces.
+std::optional<std::string> SaveRefusal(const std::filesystem::path& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 0222) == 0)
     return "THE FILE IS READ-ONLY";
@@ -74,10 +68,19 @@ std::optional<std::string> SaveRefusal(const std::filesystem::path& folder,
 std::optional<std::string> SaveFailure(const std::filesystem::path& folder, const DietState& diet,
                                        const FileCalls& calls) {
   const std::filesystem::path path = DietFilePath(folder, diet.DietName);
-  if (auto refusal = SaveRefusal(folder, path)) return refusal;
+  if (auto refusal = SaveRefusal(path)) return refusal;
+  // A name linked to the food file would put the diet in place of the only copy of the
+  // foods (or of another folder's, in use).
+  TargetChecks checks;
+  checks.guarded = {(folder / FoodFileName).string()};
+  checks.guardedBeside = {std::string(FoodFileName)};
   try {
-    WriteDietFile(path, diet, calls);
+    WriteDietFile(path, diet, calls, checks);
   } catch (const FileReplaceError& failure) {
+    if (failure.refusal)
+      return failure.refusal->kind == WriteRefusal::Kind::Guarded
+                 ? "THE NAME LEADS TO THE FOODFILE " + std::string(FoodFileName)
+                 : std::string("THE NAME LEADS TO A FOODFILE IN USE");
     return UpperCase437(failure.reason);
   }
   return std::nullopt;
@@ -104,22 +107,17 @@ std::string DietFileBytes(const DietState& diet) {
   return bytes;
 }
 
-void WriteDietFile(const std::filesystem::path& path, const DietState& diet,
-                   const FileCalls& calls) {
-  FileReplacement replacement(path.string(), FileReplacement::Existing::Replace, calls);
+void WriteDietFile(const std::filesystem::path& path, const DietState& diet, const FileCalls& calls,
+                   const TargetChecks& checks) {
+  FileReplacement replacement(path.string(), FileReplacement::Existing::Replace, calls, checks);
   replacement.Write(DietFileBytes(diet));
-  const Descriptor old(OpenForReading(replacement.ResolvedTarget()));
-  if (old.get() < 0 && errno != ENOENT)
-    throw FileReplaceError("cannot read " + path.string(), errno);
-  if (old.get() >= 0) {
+  // The old file's tail comes from the very file that was checked and is replaced.
+  const int old = replacement.TargetDescriptor();
+  if (old >= 0) {
     struct stat status {};
-    if (::fstat(old.get(), &status) != 0)
-      throw FileReplaceError("cannot read " + path.string(), errno);
-    if (!S_ISREG(status.st_mode))
-      throw FileReplaceError(path.string() + " is no file",
-                             S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
+    if (::fstat(old, &status) != 0) throw FileReplaceError("cannot read " + path.string(), errno);
     if (status.st_size > kWrittenBytes)
-      replacement.CopyFrom(old.get(), kWrittenBytes, status.st_size - kWrittenBytes);
+      replacement.CopyFrom(old, kWrittenBytes, status.st_size - kWrittenBytes);
   }
   replacement.Commit();
 }

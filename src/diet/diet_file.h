@@ -27,9 +27,10 @@ std::filesystem::path DietFilePath(const std::filesystem::path& folder, const st
 std::string DietFileBytes(const DietState& diet);
 
 // Replaces the file crash-safely with the diet's records followed by the bytes the old file
-// held beyond them. Throws FileReplaceError; the old file is then as it was.
+// held beyond them, checked as checks say. Throws FileReplaceError; the old file is then as
+// it was.
 void WriteDietFile(const std::filesystem::path& path, const DietState& diet,
-                   const FileCalls& calls = {});
+                   const FileCalls& calls = {}, const TargetChecks& checks = {});
 
 // The first 21 records of a regular file, each 84 bytes, zero bytes past its end; nothing
 // when it cannot be opened or read, or is no regular file.

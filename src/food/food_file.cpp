@@ -32,32 +32,6 @@ bool MayNotWrite(int error) {
 
 }  // namespace
 
-FoodFileWriteLock::FoodFileWriteLock(const std::string& path) {
-  struct stat target {};
-  if (::stat(path.c_str(), &target) != 0 || !S_ISREG(target.st_mode)) return;
-  // Read-only is enough to lock, and a food file nobody may write is still replaced.
-  fd_ = OpenLockedFile(path, O_RDONLY | O_NONBLOCK);
-  if (fd_ >= 0) return;
-  if (errno == EWOULDBLOCK)
-    refusal_ = path + " is in use by a running NUTRIMAP";
-  else if (errno != ENOENT)
-    refusal_ = path + ": cannot lock it (" + std::strerror(errno) + ")";
-}
-
-FoodFileWriteLock::~FoodFileWriteLock() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
-std::vector<std::string> GuardedFoodFiles(const std::string& target) {
-  std::vector<std::string> files{std::string(FoodFileName)};
-  try {
-    files.push_back(FolderOf(ResolveLinks(target)) + "/" + std::string(FoodFileName));
-  } catch (const FileReplaceError&) {
-    // a link chain that loops: the write itself is refused
-  }
-  return files;
-}
-
 void FoodFile::Open(const std::string& path, Sharing sharing, Access access) {
   path_ = path;
   // Only a regular file is locked: anything else is refused below as no food file.
@@ -198,16 +172,27 @@ void FoodFile::CheckChangeable() const {
   if (!NamesFile(path_, fd_)) throw FoodFileRefusal(kFoodFileReplaced);
 }
 
-// Puts the new file in place and goes on with it: its descriptor, locked before the file
-// took the name when the program holds the lock, replaces the old one, whose lock goes with
-// it.
-void FoodFile::Commit(FileReplacement& replacement) {
-  if (locked_)
-    replacement.CommitLocked();
-  else
-    replacement.Commit();
-  ::close(fd_);
-  fd_ = replacement.ReleaseDescriptor();
+// Builds the new file beside the one held open and puts it in place, then goes on with it:
+// its descriptor, locked before the file took the name when the program holds the lock,
+// replaces the old one, whose lock goes with it. The replacement checks that the name still
+// leads to the file held open up to the instant it is replaced; when another program put a
+// file there meanwhile, the change is refused and that file left as it is.
+void FoodFile::Replace(const std::function<void(FileReplacement&)>& build) {
+  try {
+    TargetChecks checks;
+    checks.expected = fd_;
+    FileReplacement next(path_, FileReplacement::Existing::Replace, replacementCalls, checks);
+    build(next);
+    if (locked_)
+      next.CommitLocked();
+    else
+      next.Commit();
+    ::close(fd_);
+    fd_ = next.ReleaseDescriptor();
+  } catch (const FileReplaceError& error) {
+    if (error.kind == FileReplaceError::Kind::Changed) throw FoodFileRefusal(kFoodFileReplaced);
+    throw;
+  }
   ++changes_;
 }
 
@@ -222,12 +207,12 @@ long FoodFile::InsertFoodRecord(std::string_view text) {
 
   // In place, records p to m (the marker) would each move up one and the food would fill
   // record p; records beyond m + 1 (further marker copies, stray bytes) stay as they are.
-  FileReplacement next(path_, FileReplacement::Existing::Replace, replacementCalls);
-  next.CopyFrom(fd_, 0, offset(p));
-  next.Write(record);
-  next.CopyFrom(fd_, offset(p), offset(m + 1) - offset(p));
-  if (length > offset(m + 2)) next.CopyFrom(fd_, offset(m + 2), length - offset(m + 2));
-  Commit(next);
+  Replace([&](FileReplacement& next) {
+    next.CopyFrom(fd_, 0, offset(p));
+    next.Write(record);
+    next.CopyFrom(fd_, offset(p), offset(m + 1) - offset(p));
+    if (length > offset(m + 2)) next.CopyFrom(fd_, offset(m + 2), length - offset(m + 2));
+  });
   EndMarkerRecord = m + 1;
   return p;
 }
@@ -241,11 +226,11 @@ void FoodFile::DeleteFoodRecord(long h) {
 
   // In place, records h + 1 to m would each move down one; record m keeps its marker, and
   // everything after it stays.
-  FileReplacement next(path_, FileReplacement::Existing::Replace, replacementCalls);
-  next.CopyFrom(fd_, 0, offset(h));
-  next.CopyFrom(fd_, offset(h + 1), offset(m + 1) - offset(h + 1));
-  next.CopyFrom(fd_, offset(m), length - offset(m));
-  Commit(next);
+  Replace([&](FileReplacement& next) {
+    next.CopyFrom(fd_, 0, offset(h));
+    next.CopyFrom(fd_, offset(h + 1), offset(m + 1) - offset(h + 1));
+    next.CopyFrom(fd_, offset(m), length - offset(m));
+  });
   EndMarkerRecord = m - 1;
 }
 

@@ -4,6 +4,7 @@
 // program ends when the file is unusable lives in food_file_endings.h.
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -31,28 +32,6 @@ inline constexpr const char* kFoodFileReadOnly = "THE FOODFILE IS READ-ONLY";
 inline constexpr const char* kFoodFileLinked = "THE FOODFILE HAS MORE THAN ONE NAME (A HARD LINK)";
 inline constexpr const char* kFoodFileReplaced =
     "THE FOODFILE WAS REPLACED BY ANOTHER PROGRAM: START AGAIN";
-
-// The lock a writer of a whole food file (nutrimap-kit) takes while it writes: the one a
-// running program holds, on the file the path leads to, when there is one. A missing file
-// needs none: the new file is locked under its temporary name until it is in place.
-class FoodFileWriteLock {
- public:
-  explicit FoodFileWriteLock(const std::string& path);
-  ~FoodFileWriteLock();
-  FoodFileWriteLock(const FoodFileWriteLock&) = delete;
-  FoodFileWriteLock& operator=(const FoodFileWriteLock&) = delete;
-  bool Held() const { return refusal_.empty(); }
-  // "NUTRDB is in use by a running NUTRIMAP", or why the file could not be locked.
-  const std::string& Refusal() const { return refusal_; }
-
- private:
-  int fd_ = -1;
-  std::string refusal_;
-};
-
-// The food files a write to target must never land on: the one of the folder the program
-// works in and the one of the folder target leads into.
-std::vector<std::string> GuardedFoodFiles(const std::string& target);
 
 class FoodFile {
  public:
@@ -125,7 +104,7 @@ class FoodFile {
   long InsertionPlace(std::string_view record);
   off_t ByteLength() const;
   void CheckChangeable() const;
-  void Commit(FileReplacement& replacement);
+  void Replace(const std::function<void(FileReplacement&)>& build);
 
   std::string path_;
   int fd_ = -1;

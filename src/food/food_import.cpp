@@ -358,7 +358,7 @@ void ReplaceFoodFile(const std::string& path, bool replace,
     write(file);
     file.Commit();
   } catch (const FileReplaceError& failure) {
-    throw FoodWriteError(failure.what(), failure.error);
+    throw FoodWriteError(failure);
   }
 }
 

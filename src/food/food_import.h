@@ -127,7 +127,7 @@ std::string FoodFileBytes(const std::vector<std::string>& records);
 // A food file that could not be written: its text names the file and says why, `error`
 // holds the errno (EEXIST for a file that exists and is not to be replaced).
 struct FoodWriteError : FileReplaceError {
-  using FileReplaceError::FileReplaceError;
+  explicit FoodWriteError(const FileReplaceError& failure) : FileReplaceError(failure) {}
 };
 
 // Puts a food file of these bytes at path through FileReplacement: replacing an existing

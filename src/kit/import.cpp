@@ -26,12 +26,11 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
   if (output == "-") return UsageError(self, "the food file must be a file", io);
   const bool force = a.Has("--force");
 
-  // Checked before reading, so nobody types a whole list into a refusal; the write checks
-  // again, in the same step as it puts the file in place.
-  if (const auto problem = CannotReplace(output, force)) return Failure(self, output, *problem, io);
-  // Held until the new file is in place: no NUTRIMAP starts on the old one meanwhile.
-  const FoodFileWriteLock lock(output);
-  if (!lock.Held()) return Refusal(self, lock.Refusal(), io);
+  // Started before reading, so nobody types a whole list into a refusal, and the file that
+  // will be replaced is checked and locked from here on: no NUTRIMAP starts on it meanwhile,
+  // and whatever the name is made to lead to later, only that file is replaced.
+  const std::unique_ptr<FileReplacement> file = StartOutput(self, output, force, {}, io);
+  if (!file) return kFailed;
   FoodImporter foods;
   if (const auto problem = FeedAll(input, foods, io)) return Failure(self, inputName, *problem, io);
   if (foods.Problem())
@@ -44,8 +43,7 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
     foods.VisitSorted(sink);
     sink(EndMarker);
   };
-  if (const auto problem = WriteWhole(output, write, force))
-    return Failure(self, output, *problem, io);
+  if (FinishOutput(self, output, *file, write, io) != kDone) return kFailed;
   io.out << FoodCount(count) << " written to " << output << "\n";
   if (count > kListReach)
     io.err << "nutrimap-kit import: warning: NUTRIMAP's list shows only the first "

@@ -9,6 +9,7 @@
 #include <istream>
 #include <iterator>
 
+#include "food/food_file_settings.h"
 #include "food/food_import.h"
 #include "food/food_record.h"
 #include "platform/file_replacement.h"
@@ -46,7 +47,7 @@ int AddFoodRecord(const Command& command, FoodFile& file, const std::string& pat
     const long n = file.InsertFoodRecord(record);
     io.out << path << ": record " << n << ": " << Cp437ToUtf8(record) << "\n";
   } catch (const FileReplaceError& error) {
-    return Failure(command, path, std::strerror(error.error), io);
+    return Failure(command, path, error.reason, io);
   } catch (const FoodFileError& error) {
     return Failure(command, path, ReasonOf(error, path), io);
   }
@@ -122,30 +123,48 @@ namespace {
 constexpr const char* kExists = "exists; give --force to replace it";
 }  // namespace
 
-std::optional<std::string> CannotReplace(const std::string& path, bool force) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return std::strerror(EISDIR);
-  if (!force && ::access(path.c_str(), F_OK) == 0) return kExists;
-  return std::nullopt;
-}
-
-std::optional<std::string> WriteWhole(const std::string& path, std::string_view bytes, bool force) {
-  return WriteWhole(
-      path, [bytes](const Sink& sink) { sink(bytes); }, force);
-}
-
-std::optional<std::string> WriteWhole(const std::string& path,
-                                      const std::function<void(const Sink&)>& write, bool force) {
-  if (auto problem = CannotReplace(path, force)) return problem;
-  try {
-    ReplaceFoodFile(path, force, [&write](FileReplacement& file) {
-      write([&file](std::string_view piece) { file.Write(piece); });
-    });
-  } catch (const FoodWriteError& error) {
-    if (error.error == EEXIST) return std::string(kExists);
-    return std::string(std::strerror(error.error));
+int ReplaceFailure(const Command& command, const std::string& path, const FileReplaceError& error,
+                   CommandIo& io) {
+  switch (error.kind) {
+    case FileReplaceError::Kind::Exists:
+      return Failure(command, path, kExists, io);
+    case FileReplaceError::Kind::Refused:
+      return Refusal(command, error.refusal->message, io);
+    default:
+      return Failure(command, path, error.reason, io);
   }
-  return std::nullopt;
+}
+
+std::unique_ptr<FileReplacement> StartOutput(const Command& command, const std::string& path,
+                                             bool force, const TargetChecks& checks,
+                                             CommandIo& io) {
+  try {
+    return std::make_unique<FileReplacement>(
+        path, force ? FileReplacement::Existing::Replace : FileReplacement::Existing::Refuse,
+        FileCalls{}, checks);
+  } catch (const FileReplaceError& error) {
+    ReplaceFailure(command, path, error, io);
+    return nullptr;
+  }
+}
+
+int FinishOutput(const Command& command, const std::string& path, FileReplacement& file,
+                 const std::function<void(const Sink&)>& write, CommandIo& io) {
+  try {
+    write([&file](std::string_view piece) { file.Write(piece); });
+    file.Commit();
+  } catch (const FileReplaceError& error) {
+    return ReplaceFailure(command, path, error, io);
+  }
+  return kDone;
+}
+
+int WriteWhole(const Command& command, const std::string& path,
+               const std::function<void(const Sink&)>& write, bool force,
+               const TargetChecks& checks, CommandIo& io) {
+  const std::unique_ptr<FileReplacement> file = StartOutput(command, path, force, checks, io);
+  if (!file) return kFailed;
+  return FinishOutput(command, path, *file, write, io);
 }
 
 std::string ReasonOf(const std::exception& error, const std::string& path) {
@@ -168,12 +187,18 @@ int WriteExport(const Command& command, const std::string& source, const std::st
     return kDone;
   }
   if (SameFile(*out, source)) return Failure(command, *out, "is the file being exported", io);
-  if (const auto wrong = RefuseWriteTarget(*out, GuardedFoodFiles(*out)))
-    return Refusal(command, wrong->message, io);
-  if (const auto problem = WriteWhole(*out, produce, force))
-    return Failure(command, *out, *problem, io);
+  TargetChecks checks = FoodFileChecks();
+  checks.sources = {source};
+  if (WriteWhole(command, *out, produce, force, checks, io) != kDone) return kFailed;
   io.out << count << " written to " << *out << "\n";
   return kDone;
+}
+
+TargetChecks FoodFileChecks() {
+  TargetChecks checks;
+  checks.guarded = {std::string(FoodFileName)};
+  checks.guardedBeside = {std::string(FoodFileName)};
+  return checks;
 }
 
 std::string FoodCount(long foods) {

@@ -1,8 +1,9 @@
 // How the kit's commands reach files: the one place that takes the lock of a running
-// NUTRIMAP on a food file before a command adds to it (a command replacing one whole holds
-// a FoodFileWriteLock while it writes), reading a whole input
-// (a file or standard input), and putting an output in place through the one safe
-// replacement. Failures come back as the text a command reports after the file's name.
+// NUTRIMAP on a food file before a command adds to it, reading a whole input (a file or
+// standard input), and putting an output in place through the one safe replacement, which
+// checks and locks the very file it replaces (a command replacing a whole food file so holds
+// its lock while it writes). Failures come back as the text a command reports after the
+// file's name.
 #pragma once
 
 #include <functional>
@@ -17,6 +18,7 @@
 #include "food/food_file.h"
 #include "food/food_import.h"
 #include "kit/command.h"
+#include "platform/file_replacement.h"
 
 namespace nutrimap::kit {
 
@@ -56,23 +58,36 @@ std::optional<std::string> ReadAll(const std::string& name, std::string& text, C
 // A CSV input fed to the import, which is finished; the reason the input cannot be read.
 std::optional<std::string> FeedAll(const std::string& name, FoodImporter& importer, CommandIo& io);
 
-// Why path cannot be replaced: it is a folder, or it exists and replacing is not forced.
-std::optional<std::string> CannotReplace(const std::string& path, bool force);
-
-// Puts bytes at path through the safe replacement: replacing an existing file only when
-// forced. Returns the reason it did not, or nothing. The bytes may also come from write, a
-// piece at a time.
-std::optional<std::string> WriteWhole(const std::string& path, std::string_view bytes, bool force);
 using Sink = std::function<void(std::string_view)>;
-std::optional<std::string> WriteWhole(const std::string& path,
-                                      const std::function<void(const Sink&)>& write, bool force);
+
+// The failure of a replacement said the kit's way ("exists; give --force to replace it", a
+// refusal naming the file, or the reason after the file's name); kFailed.
+int ReplaceFailure(const Command& command, const std::string& path, const FileReplaceError& error,
+                   CommandIo& io);
+// Starts putting an output at path through the one safe replacement, replacing an existing
+// file only when forced, the target checked as checks say and locked from here to the
+// commit: a command reading a long input starts its output first. Nothing when it cannot,
+// the failure said.
+std::unique_ptr<FileReplacement> StartOutput(const Command& command, const std::string& path,
+                                             bool force, const TargetChecks& checks, CommandIo& io);
+// Hands the output's bytes to file, a piece at a time, and puts it in place. The command's
+// status, a failure said.
+int FinishOutput(const Command& command, const std::string& path, FileReplacement& file,
+                 const std::function<void(const Sink&)>& write, CommandIo& io);
+// Both at once.
+int WriteWhole(const Command& command, const std::string& path,
+               const std::function<void(const Sink&)>& write, bool force,
+               const TargetChecks& checks, CommandIo& io);
+// What no output but a food file may replace: the food file of the folder the command works
+// in and the one of the folder the output goes to.
+TargetChecks FoodFileChecks();
 
 // What an error says about the file, without the file's name it may begin with.
 std::string ReasonOf(const std::exception& error, const std::string& path);
 
 // Puts an export where the arguments say: OUT (through WriteWhole, refused when it is the
-// file exported) or, without it or for "-", standard output; `count` says what was written,
-// for the report. The command's status.
+// file exported or a food file) or, without it or for "-", standard output; `count` says what was
+// written, for the report. The command's status.
 int WriteExport(const Command& command, const std::string& source, const std::string* out,
                 std::string_view bytes, bool force, const std::string& count, CommandIo& io);
 // The same with the text handed to a sink a piece at a time by produce.

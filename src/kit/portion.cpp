@@ -23,7 +23,9 @@ constexpr int64_t kMostGrams = 99999000;
 int AllAtWeight(const std::string& foods, int64_t grams, const std::string& out, bool force,
                 CommandIo& io) {
   const Command& self = kPortion;
-  if (const auto problem = CannotReplace(out, force)) return Failure(self, out, *problem, io);
+  // Started first, so a refused OUT costs no reading; checked and locked from here on.
+  const std::unique_ptr<FileReplacement> output = StartOutput(self, out, force, {}, io);
+  if (!output) return kFailed;
   std::vector<std::string> records;
   std::set<std::string> descriptions;
   long weightless = 0;
@@ -60,11 +62,10 @@ int AllAtWeight(const std::string& foods, int64_t grams, const std::string& out,
   if (const auto problem = TooManyFoods(static_cast<long>(records.size()), force))
     return Failure(self, out, *problem, io);
   SortFoodRecords(records);
-  // Held until the new file is in place: no NUTRIMAP starts on the old one meanwhile.
-  const FoodFileWriteLock lock(out);
-  if (!lock.Held()) return Refusal(self, lock.Refusal(), io);
-  if (const auto problem = WriteWhole(out, FoodFileBytes(records), force))
-    return Failure(self, out, *problem, io);
+  const std::string bytes = FoodFileBytes(records);
+  if (FinishOutput(
+          self, out, *output, [&bytes](const Sink& sink) { sink(bytes); }, io) != kDone)
+    return kFailed;
   io.out << FoodCount(static_cast<long>(records.size())) << " written to " << out << "\n";
   return kDone;
 }

@@ -150,10 +150,11 @@ std::optional<DietRead> ReadDiet(const std::string& path, std::string& reason) {
 
 // Puts the report at out in one step: the whole of it, or nothing and the old file as it
 // was. An existing file only with force.
-int WriteOut(const std::string& out, const std::string& text, bool force, size_t diets,
-             CommandIo& io) {
-  if (const std::optional<std::string> problem = WriteWhole(out, text, force))
-    return Failure(kReport, out, *problem, io);
+int WriteOut(const std::string& out, const std::string& text, bool force,
+             const TargetChecks& checks, size_t diets, CommandIo& io) {
+  if (WriteWhole(
+          kReport, out, [&text](const Sink& sink) { sink(text); }, force, checks, io) != kDone)
+    return kFailed;
   io.out << "report of " << diets << (diets == 1 ? " diet" : " diets") << " written to " << out
          << "\n";
   return kDone;
@@ -188,7 +189,8 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
     sources.push_back(read->source);
   }
   // --force must not put the report in place of a diet or goals file it was made from, nor
-  // of a food file.
+  // of a food file: the replacement checks the very file it replaces.
+  TargetChecks checks = FoodFileChecks();
   if (options->out && *options->out != "-") {
     const std::string& out = *options->out;
     std::vector<std::string> inputs = options->diets;
@@ -196,10 +198,8 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
     for (const std::string& input : inputs)
       if (SameFile(out, input))
         return Failure(kReport, out, "is a file the report is made from", io);
-    std::vector<std::string> guarded = GuardedFoodFiles(out);
-    for (const std::string& diet : options->diets) guarded.push_back(FoodFileBeside(diet));
-    if (const std::optional<WriteRefusal> wrong = RefuseWriteTarget(out, guarded))
-      return Refusal(kReport, wrong->message, io);
+    checks.sources = inputs;
+    for (const std::string& diet : options->diets) checks.guarded.push_back(FoodFileBeside(diet));
   }
   const Report report = BuildReport(std::move(diets), goals);
   const ReportPage page{report, std::move(sources), goalsFrom};
@@ -210,7 +210,7 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
     io.out << text;
     return kDone;
   }
-  return WriteOut(*options->out, text, options->force, report.diets.size(), io);
+  return WriteOut(*options->out, text, options->force, checks, report.diets.size(), io);
 }
 
 }  // namespace

@@ -217,16 +217,11 @@ int RunTableImport(const Command& command, TableSource source, const std::vector
                    std::to_string(chosen.records.size()) +
                        " foods, more than NUTRIMAP's list shows (2,499); --force writes them",
                    io);
-  // Held until the new file is in place: no NUTRIMAP starts on the old one meanwhile.
-  const FoodFileWriteLock lock(out);
-  if (!lock.Held()) return Refusal(command, lock.Refusal(), io);
-  try {
-    WriteFoodFile(out, FoodFileBytes(chosen.records), request.force);
-  } catch (const FileReplaceError& error) {
-    if (error.error == EEXIST) return Failure(command, out, "exists; --force replaces it", io);
-    io.err << "nutrimap-kit " << command.name << ": " << error.what() << "\n";
+  const std::string bytes = FoodFileBytes(chosen.records);
+  if (WriteWhole(
+          command, out, [&bytes](const Sink& sink) { sink(bytes); }, request.force, {}, io) !=
+      kDone)
     return kFailed;
-  }
   io.out << "nutrimap-kit " << command.name << ": wrote " << chosen.records.size() << " foods to "
          << out << " (of " << chosen.eligible << " to choose from in " << sources.file << ")\n";
   return kDone;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "platform/same_file.h"
 
@@ -22,12 +23,32 @@ int RealFsync(int fd) {
   return ::fsync(fd);
 }
 
-int RealRename(const char* from, const char* to, unsigned flags) {
-  return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, flags);
+int RealRename(int fromFolder, const char* from, int toFolder, const char* to, unsigned flags) {
+  return ::renameat2(fromFolder, from, toFolder, to, flags);
 }
 
-int RealLink(const char* from, const char* to) {
-  return ::link(from, to);
+int RealLink(int fromFolder, const char* from, int toFolder, const char* to) {
+  return ::linkat(fromFolder, from, toFolder, to, 0);
+}
+
+// A name that keeps turning into a link while it is looked at is given up on.
+constexpr int kMostLooks = 8;
+
+// A target the writer must not replace, as the refusal says.
+[[noreturn]] void Refuse(WriteRefusal refusal) {
+  FileReplaceError error(refusal.message, EPERM, refusal.message, FileReplaceError::Kind::Refused);
+  error.refusal = std::move(refusal);
+  throw error;
+}
+
+// What bears a name that should be a file, in a user's words.
+const char* KindOfFile(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISLNK(mode)) return "a symbolic link";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  return "another user's file";
 }
 
 std::string NameOf(const std::string& path) {
@@ -78,22 +99,109 @@ std::string ResolveLinks(const std::string& path) {
 }
 
 FileReplacement::FileReplacement(const std::string& target, Existing existing,
-                                 const FileCalls& calls)
-    : target_(target), existing_(existing), calls_(calls) {
+                                 const FileCalls& calls, TargetChecks checks)
+    : target_(target), existing_(existing), calls_(calls), checks_(std::move(checks)) {
   if (calls_.fsync == nullptr) calls_.fsync = RealFsync;
   if (calls_.rename == nullptr) calls_.rename = RealRename;
   if (calls_.link == nullptr) calls_.link = RealLink;
-  resolved_ = ResolveLinks(target);
-  const std::string name = NameOf(resolved_);
-  if (name.empty() || name == "." || name == "..") Fail(EISDIR);
+  // The destructor does not run for a constructor that throws: what is open so far is
+  // closed on the way out.
+  try {
+    for (int looks = 0;; ++looks) {
+      if (looks == kMostLooks) Changed();
+      resolved_ = ResolveLinks(target);
+      name_ = NameOf(resolved_);
+      if (name_.empty() || name_ == "." || name_ == "..") Fail(EISDIR);
+      folder_ = FolderOf(resolved_);
+      if (folderFd_ >= 0) ::close(folderFd_);
+      folderFd_ = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (folderFd_ < 0) Fail(errno);
+      if (LookAtTarget()) break;
+    }
+    temporary_ = "." + name_ + ".new";
+    // The temporary file first: a second writer of the same target meets the first one's
+    // there (EBUSY) before it meets the target's lock.
+    OpenTemporary();
+    LockTarget();
+    // A file in use or guarded is refused as such, before its names are counted.
+    struct stat opened {};
+    if (hadTarget_ && ::fstat(targetFd_, &opened) == 0) CheckReplaceable(opened);
+  } catch (...) {
+    Release();
+    throw;
+  }
+  buffer_.reserve(kBufferSize);
+}
+
+bool FileReplacement::LookAtTarget() {
+  if (targetFd_ >= 0) ::close(targetFd_);
+  targetFd_ = -1;
+  struct stat named {};
+  if (::fstatat(folderFd_, name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno != ENOENT) Fail(errno);
+    hadTarget_ = false;
+    if (checks_.expected >= 0) Changed();  // the file held open has lost its name
+    return true;
+  }
+  if (S_ISLNK(named.st_mode)) return false;  // made a link since it was followed
   // Refused before anything is made beside it: a folder, a device or a pipe in the
   // target's place would be renamed away rather than written to.
-  struct stat old {};
-  if (::stat(resolved_.c_str(), &old) == 0) CheckReplaceable(old);
-  folder_ = FolderOf(resolved_);
-  temporary_ = folder_ + "/." + name + ".new";
-  OpenTemporary();
-  buffer_.reserve(kBufferSize);
+  CheckKind(named);
+  if (existing_ == Existing::Refuse) Fail(EEXIST);
+  // Opened without following a link and without waiting, whatever bears the name by now;
+  // a file this process may not read is still known by its identity.
+  int fd =
+      ::openat(folderFd_, name_.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0 && errno == EACCES)
+    fd = ::openat(folderFd_, name_.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ELOOP || errno == ENOENT) return false;
+    Fail(errno);
+  }
+  targetFd_ = fd;
+  struct stat opened {};
+  if (::fstat(fd, &opened) != 0) Fail(errno);
+  if (IdentityOf(opened) != IdentityOf(named)) return false;  // replaced in between
+  CheckKind(opened);
+  hadTarget_ = true;
+  checked_ = IdentityOf(opened);
+  // A guarded file is refused as such, whatever names it has.
+  CheckTarget();
+  return true;
+}
+
+void FileReplacement::CheckTarget() {
+  if (checks_.expected >= 0) {
+    // The caller's own file, under the caller's lock.
+    if (IdentityOf(checks_.expected) != checked_) Changed();
+    return;
+  }
+  for (const std::string& path : checks_.guarded)
+    if (IdentityOf(path) == checked_) Refuse(GuardedRefusal(target_, path));
+  for (const std::string& path : checks_.sources)
+    if (IdentityOf(path) == checked_)
+      Refuse({WriteRefusal::Kind::Source, path, target_ + " is a file it is made from"});
+  for (const std::string& name : checks_.guardedBeside) {
+    struct stat beside {};
+    if (::fstatat(folderFd_, name.c_str(), &beside, 0) == 0 && IdentityOf(beside) == checked_)
+      Refuse(GuardedRefusal(target_, folder_ + "/" + name));
+  }
+}
+
+void FileReplacement::LockTarget() {
+  // Locked for as long as it is being replaced, so no program starts on it meanwhile; a lock
+  // someone holds is a food file a running program works on. A file that could only be
+  // looked at, not opened, cannot be locked, nor be any program's food file.
+  if (!hadTarget_ || checks_.expected >= 0) return;
+  if (::flock(targetFd_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    Refuse(InUseRefusal(target_));
+  }
+}
+
+void FileReplacement::Changed() {
+  const std::string reason = "the name was changed by another program while it was written";
+  failed_ = ESTALE;
+  throw FileReplaceError(target_ + ": " + reason, ESTALE, reason, FileReplaceError::Kind::Changed);
 }
 
 void FileReplacement::OpenTemporary() {
@@ -102,9 +210,11 @@ void FileReplacement::OpenTemporary() {
   // live writer holds it (refused, EBUSY) or a killed run left it (removed, and the new
   // file is made afresh, so it gets the umask's mode and not the stale file's). A lock
   // counts only on the file that still bears the name, not on one renamed or removed.
+  // Nothing is ever opened in a way that could wait (a named pipe) or follow a link, and
+  // only a regular file of this user's is taken over.
   for (;;) {
-    const int fd =
-        ::open(temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    const int fd = ::openat(folderFd_, temporary_.c_str(),
+                            O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
     if (fd >= 0) {
       const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
       if (locked && StillNamed(fd)) {
@@ -116,9 +226,23 @@ void FileReplacement::OpenTemporary() {
       Fail(EBUSY);
     }
     if (errno != EEXIST) Fail(errno);
-    const int stale = ::open(temporary_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (stale < 0) {
+    struct stat there {};
+    if (::fstatat(folderFd_, temporary_.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0) {
       if (errno == ENOENT) continue;  // gone meanwhile
+      Fail(errno);
+    }
+    if (!S_ISREG(there.st_mode) || there.st_uid != ::geteuid()) {
+      // Named as the user would find it: beside the target, or in the folder its links lead
+      // to.
+      const std::string where = resolved_ == target_ ? "" : folder_ + "/";
+      const std::string reason = where + temporary_ + " is " + KindOfFile(there.st_mode);
+      throw FileReplaceError(target_ + ": " + reason, EEXIST, reason,
+                             FileReplaceError::Kind::InTheWay);
+    }
+    const int stale = ::openat(folderFd_, temporary_.c_str(),
+                               O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (stale < 0) {
+      if (errno == ENOENT || errno == ELOOP) continue;  // gone or changed meanwhile
       Fail(errno);
     }
     if (::flock(stale, LOCK_EX | LOCK_NB) != 0) {
@@ -126,14 +250,11 @@ void FileReplacement::OpenTemporary() {
       ::close(stale);
       Fail(error);
     }
-    struct stat info {};
-    const bool named = StillNamed(stale);
-    if (named && (::fstat(stale, &info) != 0 || !S_ISREG(info.st_mode))) {
-      ::close(stale);
-      Fail(EEXIST);  // not a file of ours: left alone
-    }
-    // Unlinked while locked, so no writer can take it over in between.
-    if (named && ::unlink(temporary_.c_str()) != 0 && errno != ENOENT) {
+    // Unlinked while locked, so no writer can take it over in between; only the file that
+    // was looked at, and only while it still bears the name.
+    struct stat opened {};
+    if (::fstat(stale, &opened) == 0 && IdentityOf(opened) == IdentityOf(there) &&
+        StillNamed(stale) && ::unlinkat(folderFd_, temporary_.c_str(), 0) != 0 && errno != ENOENT) {
       const int error = errno;
       ::close(stale);
       Fail(error);
@@ -145,13 +266,19 @@ void FileReplacement::OpenTemporary() {
 bool FileReplacement::StillNamed(int fd) const {
   struct stat opened {
   }, named{};
-  return ::fstat(fd, &opened) == 0 && ::lstat(temporary_.c_str(), &named) == 0 &&
+  return ::fstat(fd, &opened) == 0 &&
+         ::fstatat(folderFd_, temporary_.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
          IdentityOf(opened) == IdentityOf(named);
 }
 
-void FileReplacement::CheckReplaceable(const struct stat& info) const {
+void FileReplacement::CheckKind(const struct stat& info) const {
   if (S_ISDIR(info.st_mode)) Fail(EISDIR);
-  if (!S_ISREG(info.st_mode)) throw FileReplaceError(target_ + ": not a regular file", EINVAL);
+  if (!S_ISREG(info.st_mode))
+    throw FileReplaceError(target_ + ": not a regular file", EINVAL, "not a regular file");
+}
+
+void FileReplacement::CheckReplaceable(const struct stat& info) const {
+  CheckKind(info);
   if (info.st_nlink > 1)
     throw FileReplaceError(target_ +
                                " has more than one name (a hard link); a new file would "
@@ -160,13 +287,22 @@ void FileReplacement::CheckReplaceable(const struct stat& info) const {
 }
 
 FileReplacement::~FileReplacement() {
+  Release();
+}
+
+void FileReplacement::Release() {
   // The name goes before the lock, so no other writer can take the file over in between.
-  if (fd_ >= 0 && !committed_) ::unlink(temporary_.c_str());
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0 && !committed_ && StillNamed(fd_)) ::unlinkat(folderFd_, temporary_.c_str(), 0);
+  for (int* fd : {&fd_, &targetFd_, &folderFd_}) {
+    if (*fd >= 0) ::close(*fd);
+    *fd = -1;
+  }
 }
 
 void FileReplacement::Fail(int errorNumber) const {
-  throw FileReplaceError(target_ + ": " + std::strerror(errorNumber), errorNumber);
+  throw FileReplaceError(
+      target_ + ": " + std::strerror(errorNumber), errorNumber, std::strerror(errorNumber),
+      errorNumber == EEXIST ? FileReplaceError::Kind::Exists : FileReplaceError::Kind::Failed);
 }
 
 void FileReplacement::FailFor(int errorNumber) {
@@ -280,10 +416,10 @@ void FileReplacement::Commit(bool keepLock) {
   // never put in place.
   CheckUsable();
   Flush();
-  struct stat old {};
-  const bool exists = ::stat(resolved_.c_str(), &old) == 0;
-  if (exists && existing_ == Existing::Refuse) FailFor(EEXIST);
-  if (exists) {
+  if (hadTarget_) {
+    // The checked file, as it is now: it may have got a second name meanwhile.
+    struct stat old {};
+    if (::fstat(targetFd_, &old) != 0) FailFor(errno);
     CheckReplaceable(old);
     // Owner and mode stay those of the file being replaced. The owner first, as a change of
     // owner may clear the set-id bits; only root may change it, so a failure there is no
@@ -294,16 +430,10 @@ void FileReplacement::Commit(bool keepLock) {
     if (::fchmod(fd_, old.st_mode & 07777) != 0) FailFor(errno);
   }
   if (calls_.fsync(fd_) != 0) FailFor(errno);
-
-  if (existing_ == Existing::Replace) {
-    if (calls_.rename(temporary_.c_str(), resolved_.c_str(), 0) != 0) FailFor(errno);
-  } else if (calls_.rename(temporary_.c_str(), resolved_.c_str(), RENAME_NOREPLACE) != 0) {
-    // Only where the file system or kernel lacks the flag does a hard link stand in: like
-    // the flag, it never replaces a name that exists.
-    if (errno != EINVAL && errno != ENOSYS) FailFor(errno);
-    if (calls_.link(temporary_.c_str(), resolved_.c_str()) != 0) FailFor(errno);
-    ::unlink(temporary_.c_str());
-  }
+  if (hadTarget_)
+    ExchangeWithTarget();
+  else
+    PutNewInPlace();
   committed_ = true;
   // The lock guarded the temporary name only; the file is now the target, and a lock left
   // on it would stand in the way of anyone who locks the target itself, unless the caller
@@ -312,11 +442,63 @@ void FileReplacement::Commit(bool keepLock) {
 
   // The rename lasts a crash only once the folder is on disk. Some file systems cannot flush
   // a folder; the new file is in place all the same, so that is not reported as a failure.
-  const int folder = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder >= 0) {
-    calls_.fsync(folder);
-    ::close(folder);
+  calls_.fsync(folderFd_);
+}
+
+void FileReplacement::PutNewInPlace() {
+  // The name was free when it was checked, so it is taken only if it still is: whatever
+  // appeared there meanwhile is left as it is.
+  const auto appeared = [this] {
+    if (existing_ == Existing::Refuse) FailFor(EEXIST);
+    Changed();
+  };
+  if (calls_.rename(folderFd_, temporary_.c_str(), folderFd_, name_.c_str(), RENAME_NOREPLACE) == 0)
+    return;
+  if (errno == EEXIST) appeared();
+  // Only where the file system or kernel lacks the flag does a hard link stand in: like
+  // the flag, it never replaces a name that exists.
+  if (errno != EINVAL && errno != ENOSYS) FailFor(errno);
+  if (calls_.link(folderFd_, temporary_.c_str(), folderFd_, name_.c_str()) != 0) {
+    if (errno == EEXIST) appeared();
+    FailFor(errno);
   }
+  ::unlinkat(folderFd_, temporary_.c_str(), 0);
+}
+
+void FileReplacement::ExchangeWithTarget() {
+  const auto isChecked = [this](const char* name) {
+    struct stat there {};
+    return ::fstatat(folderFd_, name, &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+           IdentityOf(there) == checked_;
+  };
+  // The new file and whatever bears the name change places in one step; the old file is
+  // then under the temporary name, still locked (by this replacement or by the caller), so
+  // no other writer takes it for a stale temporary file before it is removed.
+  if (calls_.rename(folderFd_, temporary_.c_str(), folderFd_, name_.c_str(), RENAME_EXCHANGE) ==
+      0) {
+    if (isChecked(temporary_.c_str())) {
+      ::unlinkat(folderFd_, temporary_.c_str(), 0);
+      return;
+    }
+    // Not the file that was checked: it goes back under its name, and the new file back
+    // under the temporary one, to be removed; unless a program moving names about has
+    // taken the new file away from the name meanwhile, when nothing more is moved.
+    struct stat atName {};
+    if (::fstatat(folderFd_, name_.c_str(), &atName, AT_SYMLINK_NOFOLLOW) == 0 &&
+        IdentityOf(atName) == IdentityOf(fd_) &&
+        calls_.rename(folderFd_, temporary_.c_str(), folderFd_, name_.c_str(), RENAME_EXCHANGE) !=
+            0)
+      FailFor(errno);
+    Changed();
+  }
+  if (errno == ENOENT) Changed();  // the name is gone
+  if (errno != EINVAL && errno != ENOSYS) FailFor(errno);
+  // A file system without the exchange: the name is looked at just before the rename.
+  // What a change in between could lose is only that name in this folder: a rename never
+  // follows a link, so no file a link leads to, the food file least of all, is replaced.
+  if (!isChecked(name_.c_str())) Changed();
+  if (calls_.rename(folderFd_, temporary_.c_str(), folderFd_, name_.c_str(), 0) != 0)
+    FailFor(errno);
 }
 
 int FileReplacement::ReleaseDescriptor() {

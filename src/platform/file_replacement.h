@@ -2,8 +2,17 @@
 // kill, either the whole old content or the whole new one. The new bytes are streamed into a
 // temporary file beside the target (".NAME.new", one fixed name, so a file left by a killed
 // run is simply taken over by the next one), flushed to disk, given the old file's
-// permissions, renamed over the target, and the folder is flushed. A target that is a
-// symbolic link is replaced where the link points, so the link stays a link.
+// permissions and put in place, and the folder is flushed. A target that is a symbolic link
+// is replaced where the link points, so the link stays a link.
+//
+// The target is looked at once: its links are followed to a folder, opened and held as a
+// descriptor, and a name in it; the file found there is opened, checked (a regular file with
+// one name, none of the files the writer guards, locked by nobody) and locked for the time
+// of the writing. Everything after works through the folder's descriptor, and the commit
+// makes sure the name still leads to that very file: the new file and the name are
+// exchanged in one step, what came out is looked at, and when it is not the file that was
+// checked it is put back and the replacement refused. So whatever another program does to
+// the name meanwhile, the only file ever replaced is the one that was checked.
 // Every writer of a whole file uses this: nutrimap-kit, adding and deleting foods, saving
 // diets.
 #pragma once
@@ -11,48 +20,81 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/write_all.h"
+#include "platform/write_target.h"
 
 namespace nutrimap {
 
 // Why a replacement failed, naming the target the user asked for (never the temporary file).
 struct FileReplaceError : std::runtime_error {
+  enum class Kind {
+    Failed,    // a system call failed (error says which way)
+    Exists,    // Existing::Refuse, and the target exists
+    InTheWay,  // something that is no temporary file of ours bears the temporary name
+    Changed,   // the name no longer leads to the file that was checked
+    Refused,   // the target is a guarded file or held locked (refusal says which)
+  };
   FileReplaceError(const std::string& message, int errorNumber);
-  FileReplaceError(const std::string& message, int errorNumber, std::string why)
-      : std::runtime_error(message), error(errorNumber), reason(std::move(why)) {}
+  FileReplaceError(const std::string& message, int errorNumber, std::string why,
+                   Kind what = Kind::Failed)
+      : std::runtime_error(message), error(errorNumber), reason(std::move(why)), kind(what) {}
   int error;           // the errno behind it
   std::string reason;  // the cause alone, without the file's name, for a screen's message
+  Kind kind = Kind::Failed;
+  std::optional<WriteRefusal> refusal;  // for Kind::Refused
 };
 
-// The system calls a replacement makes, as a seam: tests put a full disk, a failing flush
-// or a file system that refuses links or rename flags in their place.
+// What the file being replaced must not be, besides a file with more than one name.
+struct TargetChecks {
+  // Files a write must never land on, by path (through whatever links)...
+  std::vector<std::string> guarded;
+  // ...and by name in the folder the target's links lead to.
+  std::vector<std::string> guardedBeside;
+  // Files the new content is made from, by path: replacing one would lose it.
+  std::vector<std::string> sources;
+  // When not -1, the target must be this open file (a program replacing the file it holds
+  // open and locked): anything else at the name is refused as Kind::Changed. Its lock is the
+  // caller's, so no lock is taken on the target; without it the target is locked here, and
+  // a target someone else holds locked is refused.
+  int expected = -1;
+};
+
+// The system calls a replacement makes, as a seam: tests put a full disk, a failing flush,
+// a file system that refuses links or rename flags, or another program changing the name at
+// the last instant in their place.
 struct FileCalls {
   WriteCall write = nullptr;  // nullptr: the real write
   int (*fsync)(int fd) = nullptr;
-  // rename with renameat2's flags (0 or RENAME_NOREPLACE).
-  int (*rename)(const char* from, const char* to, unsigned flags) = nullptr;
-  int (*link)(const char* from, const char* to) = nullptr;
+  // renameat2, names in folders open as descriptors, with its flags (0, RENAME_NOREPLACE or
+  // RENAME_EXCHANGE).
+  int (*rename)(int fromFolder, const char* from, int toFolder, const char* to,
+                unsigned flags) = nullptr;
+  // linkat without flags.
+  int (*link)(int fromFolder, const char* from, int toFolder, const char* to) = nullptr;
 };
 
 class FileReplacement {
  public:
   enum class Existing { Replace, Refuse };
 
-  // Starts the replacement of target: follows symbolic links to the file they name and
-  // opens the temporary file in that file's folder. A target that is a folder (EISDIR) or
-  // no regular file (EINVAL) is refused, and so is a second replacement of a target while
-  // one is open (EBUSY); a temporary file a killed run left is taken over. A target with
+  // Starts the replacement of target: follows symbolic links to the file they name, checks
+  // and locks that file and opens the temporary file in its folder. A target that is a
+  // folder (EISDIR) or no regular file (EINVAL) is refused, and so is a second replacement
+  // of a target while one is open (EBUSY); a temporary file a killed run left is taken over,
+  // anything else bearing its name is left alone and refused (Kind::InTheWay). A target with
   // more than one name (a hard link) is refused too (EMLINK), here and at the commit: the
   // new file would take one name only, and the names would part without a word. With
-  // Existing::Refuse the commit fails when the target exists by then. Throws
-  // FileReplaceError.
+  // Existing::Refuse an existing target is refused (Kind::Exists), here and at the commit.
+  // Throws FileReplaceError.
   explicit FileReplacement(const std::string& target, Existing existing = Existing::Replace,
-                           const FileCalls& calls = {});
+                           const FileCalls& calls = {}, TargetChecks checks = {});
   // Removes the temporary file unless the replacement was committed.
   ~FileReplacement();
   FileReplacement(const FileReplacement&) = delete;
@@ -78,12 +120,24 @@ class FileReplacement {
 
   // The file that is being replaced, after links were followed.
   const std::string& ResolvedTarget() const { return resolved_; }
+  // The file that was checked and is being replaced, open for reading (-1 when the target
+  // did not exist, or could not be read): a writer keeping part of the old content takes it
+  // from here, never from the name.
+  int TargetDescriptor() const { return targetFd_; }
 
  private:
+  bool LookAtTarget();
+  void CheckTarget();
+  void LockTarget();
+  void Release();
+  void PutNewInPlace();
+  void ExchangeWithTarget();
+  [[noreturn]] void Changed();
   void OpenTemporary();
   void SkipHole(off_t length);
   void CopyData(int fd, off_t offset, off_t length);
   bool StillNamed(int fd) const;
+  void CheckKind(const struct stat& info) const;
   void CheckReplaceable(const struct stat& info) const;
   void CheckUsable();
   void Flush();
@@ -92,12 +146,18 @@ class FileReplacement {
   [[noreturn]] void FailFor(int errorNumber);
   void Commit(bool keepLock);
 
-  std::string target_;    // as the caller named it, for messages
-  std::string resolved_;  // the file that is replaced
-  std::string temporary_;
-  std::string folder_;
+  std::string target_;     // as the caller named it, for messages
+  std::string resolved_;   // the file that is replaced, as a path
+  std::string folder_;     // its folder's path
+  std::string name_;       // its name in folderFd_
+  std::string temporary_;  // the temporary file's name in folderFd_
   Existing existing_;
   FileCalls calls_;
+  TargetChecks checks_;
+  int folderFd_ = -1;
+  int targetFd_ = -1;       // the checked file, when the target existed
+  bool hadTarget_ = false;  // the target existed when it was checked
+  FileIdentity checked_{};  // the checked file
   int fd_ = -1;
   bool committed_ = false;
   int failed_ = 0;  // the errno of the first failure, once there was one

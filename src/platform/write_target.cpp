@@ -23,16 +23,19 @@ bool HeldLocked(int fd) {
 std::optional<WriteRefusal> Refusal(const FileIdentity& target, const std::string& name,
                                     const std::vector<std::string>& guarded) {
   for (const std::string& file : guarded)
-    if (IdentityOf(file) == target)
-      return WriteRefusal{WriteRefusal::Kind::Guarded, file, name + " is the food file " + file};
+    if (IdentityOf(file) == target) return GuardedRefusal(name, file);
   return std::nullopt;
 }
 
-WriteRefusal InUse(const std::string& name) {
-  return {WriteRefusal::Kind::FileInUse, "", name + " is a food file in use by a running NUTRIMAP"};
+}  // namespace
+
+WriteRefusal GuardedRefusal(const std::string& target, const std::string& guarded) {
+  return {WriteRefusal::Kind::Guarded, guarded, target + " is the food file " + guarded};
 }
 
-}  // namespace
+WriteRefusal InUseRefusal(const std::string& target) {
+  return {WriteRefusal::Kind::FileInUse, "", target + " is in use by a running NUTRIMAP"};
+}
 
 std::optional<WriteRefusal> RefuseWriteTarget(const std::string& target,
                                               const std::vector<std::string>& guarded) {
@@ -45,7 +48,7 @@ std::optional<WriteRefusal> RefuseWriteTarget(const std::string& target,
   if (fd < 0) return std::nullopt;
   const bool held = HeldLocked(fd);
   ::close(fd);
-  if (held) return InUse(target);
+  if (held) return InUseRefusal(target);
   return std::nullopt;
 }
 
@@ -54,7 +57,7 @@ std::optional<WriteRefusal> RefuseWriteTarget(int fd, const std::string& target,
   struct stat info {};
   if (::fstat(fd, &info) != 0) return std::nullopt;
   if (auto refusal = Refusal(IdentityOf(info), target, guarded)) return refusal;
-  if (S_ISREG(info.st_mode) && HeldLocked(fd)) return InUse(target);
+  if (S_ISREG(info.st_mode) && HeldLocked(fd)) return InUseRefusal(target);
   return std::nullopt;
 }
 

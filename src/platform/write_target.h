@@ -19,11 +19,16 @@ struct WriteRefusal {
   enum class Kind {
     Guarded,    // the target is one of the guarded files
     FileInUse,  // the target is held locked by a running program
+    Source,     // the target is a file the output is made from
   };
   Kind kind;
   std::string guarded;  // the guarded file's path, for Guarded
   std::string message;  // names the target and what it is
 };
+
+// The refusals, worded once: target is the guarded file; target is held locked.
+WriteRefusal GuardedRefusal(const std::string& target, const std::string& guarded);
+WriteRefusal InUseRefusal(const std::string& target);
 
 // Why bytes must not be written to target (which need not exist yet); nothing when they may.
 std::optional<WriteRefusal> RefuseWriteTarget(const std::string& target,

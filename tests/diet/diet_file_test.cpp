@@ -144,7 +144,7 @@ int FailingFsync(int) {
   errno = EIO;
   return -1;
 }
-int FailingRename(const char*, const char*, unsigned) {
+int FailingRename(int, const char*, int, const char*, unsigned) {
   errno = EACCES;
   return -1;
 }

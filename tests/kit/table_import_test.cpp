@@ -131,7 +131,7 @@ TEST(TableImportRefusals, LeaveTheFolderAsItWas) {
     const char* message;  // a piece of standard error
   };
   const Case cases[] = {
-      {{"usda", "OUT", "--table", kTable}, kFailed, "OUT: exists; --force replaces it"},
+      {{"usda", "OUT", "--table", kTable}, kFailed, "OUT: exists; give --force to replace it"},
       {{"usda", "NEW", "--table", kTable, "--limit", "2500"},
        kFailed,
        "2500 foods, more than NUTRIMAP's list shows (2,499); --force writes them"},

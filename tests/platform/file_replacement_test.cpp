@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,8 +53,8 @@ mode_t ModeOf(const fs::path& path) {
 
 void Replace(const std::string& target, const std::string& bytes,
              FileReplacement::Existing existing = FileReplacement::Existing::Replace,
-             const FileCalls& calls = {}) {
-  FileReplacement replacement(target, existing, calls);
+             const FileCalls& calls = {}, const TargetChecks& checks = {}) {
+  FileReplacement replacement(target, existing, calls, checks);
   replacement.Write(bytes);
   replacement.Commit();
 }
@@ -86,6 +87,8 @@ int gFailWrites = 0, gFailFsyncs = 0, gFailRenames = 0, gFailLinks = 0;
 int gError = EIO;
 int gLinks = 0;                // links made
 const char* gRacer = nullptr;  // a file the rename makes appear at the target just before it
+// What another program does to the folder just before the first rename, once.
+void (*gChange)(int folder, const char* target) = nullptr;
 
 // True, once, for each failure still due.
 bool Due(int& failures) {
@@ -110,32 +113,40 @@ int InjectedFsync(int fd) {
   }
   return ::fsync(fd);
 }
-int InjectedRename(const char* from, const char* to, unsigned flags) {
+int InjectedRename(int fromFolder, const char* from, int toFolder, const char* to, unsigned flags) {
+  if (gChange != nullptr) {
+    gChange(toFolder, to);
+    gChange = nullptr;
+  }
   if (gRacer != nullptr) {
-    const int fd = ::open(to, O_WRONLY | O_CREAT | O_EXCL, 0644);
+    const int fd = ::openat(toFolder, to, O_WRONLY | O_CREAT | O_EXCL, 0644);
     if (fd >= 0 && ::write(fd, gRacer, std::strlen(gRacer)) >= 0) ::close(fd);
   }
   if (Due(gFailRenames)) {
     errno = gError;
     return -1;
   }
-  return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, flags);
+  return ::renameat2(fromFolder, from, toFolder, to, flags);
 }
 // A file system without rename flags: every flagged rename fails with EINVAL.
-int FlaglessRename(const char* from, const char* to, unsigned flags) {
+int FlaglessRename(int fromFolder, const char* from, int toFolder, const char* to, unsigned flags) {
+  if (gChange != nullptr) {
+    gChange(toFolder, to);
+    gChange = nullptr;
+  }
   if (flags != 0) {
     errno = EINVAL;
     return -1;
   }
-  return ::rename(from, to);
+  return ::renameat(fromFolder, from, toFolder, to);
 }
-int InjectedLink(const char* from, const char* to) {
+int InjectedLink(int fromFolder, const char* from, int toFolder, const char* to) {
   if (Due(gFailLinks)) {
     errno = gError;
     return -1;
   }
   ++gLinks;
-  return ::link(from, to);
+  return ::linkat(fromFolder, from, toFolder, to, 0);
 }
 
 const FileCalls kInjected{InjectedWrite, InjectedFsync, InjectedRename, InjectedLink};
@@ -146,6 +157,7 @@ class FileReplacementTest : public ::testing::Test {
     gFailWrites = gFailFsyncs = gFailRenames = gFailLinks = gLinks = 0;
     gError = EIO;
     gRacer = nullptr;
+    gChange = nullptr;
   }
   std::string Path(const std::string& name) const { return (folder_.path() / name).string(); }
   TempFolder folder_;
@@ -305,6 +317,78 @@ TEST_F(FileReplacementTest, ASecondReplacementOfTheSameTargetIsRefusedWhileOneIs
   first.Commit();
   EXPECT_EQ(folder_.Read("NUTRDB"), "from the first only");
   EXPECT_EQ(NamesIn(folder_.path()), (std::vector<std::string>{"LINK", "NUTRDB"}));
+}
+
+// Between the check and the commit another program puts something else under the name: the
+// commit finds that the name no longer leads to the file it checked, puts back what it found
+// and refuses, with the exchange of names or without it; the food file a link leads to is
+// never touched.
+TEST_F(FileReplacementTest, ANameChangedAfterTheCheckIsLeftAsItWasFound) {
+  struct Case {
+    const char* what;
+    void (*change)(int folder, const char* target);
+    bool exchange;  // the file system exchanges names
+    std::function<void(const TempFolder&)> found;
+  };
+  const auto linked = [](int folder, const char* target) {
+    ::unlinkat(folder, target, 0);
+    ASSERT_EQ(::symlinkat("NUTRDB", folder, target), 0);
+  };
+  const auto other = [](int folder, const char* target) {
+    ::unlinkat(folder, target, 0);
+    const int fd = ::openat(folder, target, O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "someone's", 9), 9);
+    ::close(fd);
+  };
+  const auto removed = [](int folder, const char* target) { ::unlinkat(folder, target, 0); };
+  const auto isLink = [](const TempFolder& f) { EXPECT_TRUE(fs::is_symlink(f.path() / "OUT")); };
+  const auto isOther = [](const TempFolder& f) { EXPECT_EQ(f.Read("OUT"), "someone's"); };
+  const auto isGone = [](const TempFolder& f) { EXPECT_FALSE(fs::exists(f.path() / "OUT")); };
+  const Case cases[] = {
+      {"made a link to NUTRDB", linked, true, isLink},
+      {"made a link to NUTRDB, no exchange", linked, false, isLink},
+      {"replaced by another file", other, true, isOther},
+      {"replaced by another file, no exchange", other, false, isOther},
+      {"removed", removed, true, isGone},
+      {"removed, no exchange", removed, false, isGone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TempFolder folder;
+    folder.Write("NUTRDB", "the foods");
+    folder.Write("OUT", "checked");
+    FileCalls calls = kInjected;
+    if (!c.exchange) calls.rename = FlaglessRename;
+    gChange = c.change;
+    {
+      FileReplacement replacement((folder.path() / "OUT").string(),
+                                  FileReplacement::Existing::Replace, calls);
+      replacement.Write("new");
+      const std::string message = FailureOf([&] { replacement.Commit(); }, ESTALE);
+      EXPECT_NE(message.find("the name was changed by another program"), std::string::npos);
+    }
+    EXPECT_EQ(folder.Read("NUTRDB"), "the foods");
+    c.found(folder);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(folder.path() / ".OUT.new")));
+  }
+}
+
+// A program replacing the file it holds open: anything else at the name is refused.
+TEST_F(FileReplacementTest, AnExpectedFileMustStillBeTheOneTheNameLeadsTo) {
+  folder_.Write("NUTRDB", "held");
+  const int held = ::open(Path("NUTRDB").c_str(), O_RDONLY);
+  ASSERT_GE(held, 0);
+  TargetChecks checks;
+  checks.expected = held;
+  Replace(Path("NUTRDB"), "changed", FileReplacement::Existing::Replace, {}, checks);
+  EXPECT_EQ(folder_.Read("NUTRDB"), "changed");
+  // The name now leads to the new file, not the one still held.
+  FailureOf(
+      [&] { Replace(Path("NUTRDB"), "again", FileReplacement::Existing::Replace, {}, checks); },
+      ESTALE);
+  EXPECT_EQ(folder_.Read("NUTRDB"), "changed");
+  ::close(held);
 }
 
 TEST_F(FileReplacementTest, AStaleTemporaryFileIsTakenOverAndAnyContentOfItDropped) {

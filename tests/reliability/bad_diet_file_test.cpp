@@ -83,9 +83,13 @@ std::string ShownRow(const std::string& line) {
 // Every rename a save makes goes through here, so a row can tell where the new file was
 // built before it took the name.
 std::vector<std::pair<fs::path, fs::path>> renames;
-int RecordingRename(const char* from, const char* to, unsigned flags) {
-  renames.emplace_back(from, to);
-  return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, flags);
+fs::path InFolder(int folder, const char* name) {
+  return fs::read_symlink("/proc/self/fd/" + std::to_string(folder)) / name;
+}
+int RecordingRename(int fromFolder, const char* from, int toFolder, const char* to,
+                    unsigned flags) {
+  renames.emplace_back(InFolder(fromFolder, from), InFolder(toFolder, to));
+  return ::renameat2(fromFolder, from, toFolder, to, flags);
 }
 
 enum class Action { Load, Save };
@@ -280,7 +284,7 @@ std::vector<Row> MatrixRows() {
              f.Write("diets/LUNCH.DIE", kOldDiet);
              fs::create_directory(f.diets / ".LUNCH.DIE.new");
            },
-       .failure = SaveFailure("FILE EXISTS")},
+       .failure = SaveFailure(".LUNCH.DIE.NEW IS A FOLDER")},
       {.what = "save: a link planted where the temporary file goes",
        .action = Action::Save,
        .make =
@@ -289,7 +293,7 @@ std::vector<Row> MatrixRows() {
              f.Write("elsewhere/PRECIOUS", "not to be written");
              f.Link(f.elsewhere / "PRECIOUS", "diets/.LUNCH.DIE.new");
            },
-       .failure = SaveFailure("TOO MANY LEVELS OF SYMBOLIC LINKS")},
+       .failure = SaveFailure(".LUNCH.DIE.NEW IS A SYMBOLIC LINK")},
       // The food file is the only copy of the foods: a diet never takes its place.
       {.what = "save: a link to the food file",
        .action = Action::Save,
@@ -326,7 +330,7 @@ std::vector<Row> MatrixRows() {
        .action = Action::Save,
        .make =
            [](const Folders& f) { ASSERT_EQ(::mkfifo((f.diets / "LUNCH.DIE").c_str(), 0600), 0); },
-       .failure = SaveFailure("INVALID ARGUMENT")},
+       .failure = SaveFailure("NOT A REGULAR FILE")},
       {.what = "save: a write-protected folder (root bound by it too)",
        .action = Action::Save,
        .make =

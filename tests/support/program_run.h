@@ -72,7 +72,7 @@ FileCalls FailingFileCalls() {
       return -1;
     };
   if constexpr (call == FailingCall::Rename)
-    calls.rename = [](const char*, const char*, unsigned) {
+    calls.rename = [](int, const char*, int, const char*, unsigned) {
       errno = error;
       return -1;
     };
