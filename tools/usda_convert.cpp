@@ -23,11 +23,11 @@
 #include <string>
 #include <vector>
 
+#include "base/cp437.h"
 #include "food/food_import.h"
 #include "platform/file_replacement.h"
 #include "tables/select.h"
 #include "tables/sr_table.h"
-#include "ui/cp437.h"
 
 namespace nutrimap::tables {
 namespace {
@@ -77,7 +77,7 @@ int Run(const std::string& subsetPath, const std::string& outputPath, bool list,
     records.push_back(food->record);
     for (size_t k = 0; k < missing.size(); ++k)
       if (!food->source->per100[k]) ++missing[k];
-    ++portions[food->portion_from];
+    ++portions[food->portionFrom];
     ++shortenings[food->shortening];
     ++byGroup[food->group];
   }

@@ -7,12 +7,12 @@
 #include <ostream>
 #include <set>
 
-#include "diet/diet_portion.h"
+#include "base/cp437.h"
 #include "food/food_import.h"
+#include "food/food_portion.h"
 #include "food/food_record.h"
 #include "kit/arguments.h"
 #include "kit/kit_files.h"
-#include "ui/cp437.h"
 
 namespace nutrimap::kit {
 namespace {
