@@ -11,8 +11,8 @@
 // With --table it also writes TABLE, every food of the subset in the compact form that
 // nutrimap-kit usda reads (tables/sr_table.h), installed beside NUTRDB.
 //
-// Which foods are kept: usda/select.h; what their records hold: usda/food.h; how a long
-// description is shortened: usda/shorten.h.
+// Which foods are kept: tables/select.h; what their records hold: tables/food.h; how a long
+// description is shortened: tables/shorten.h.
 
 #include <algorithm>
 #include <array>
