@@ -199,7 +199,7 @@ void FileReplacement::LockTarget() {
 }
 
 void FileReplacement::Changed() {
-  const std::string reason = "the name was changed by another program while it was written";
+  const std::string reason = "another program changed the name";
   failed_ = ESTALE;
   throw FileReplaceError(target_ + ": " + reason, ESTALE, reason, FileReplaceError::Kind::Changed);
 }

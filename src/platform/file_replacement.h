@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ending_signals.h"
 #include "platform/write_all.h"
 #include "platform/write_target.h"
 
@@ -146,6 +147,9 @@ class FileReplacement {
   [[noreturn]] void FailFor(int errorNumber);
   void Commit(bool keepLock);
 
+  // First made and last gone: a terminating signal meanwhile waits until the new file is in
+  // place or the temporary file is gone.
+  EndingSignalsHeld held_;
   std::string target_;     // as the caller named it, for messages
   std::string resolved_;   // the file that is replaced, as a path
   std::string folder_;     // its folder's path

@@ -12,13 +12,27 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/ending_signals.h"
 #include "platform/write_all.h"
 
 namespace nutrimap {
 namespace {
 
-constexpr std::array<int, 9> kCaughtSignals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
-                                               SIGABRT, SIGBUS, SIGFPE, SIGILL};
+// Every signal whose default action ends the process, but the real-time ones (added at run
+// time, SIGRTMIN not being a constant) and SIGKILL, which no program can catch.
+constexpr std::array<int, 22> kEndingSignals = {
+    SIGHUP,  SIGINT,    SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,
+    SIGUSR1, SIGSEGV,   SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU,
+    SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS};
+
+// The signals caught: the ending ones and the real-time ones.
+sigset_t CaughtSignals() {
+  sigset_t caught;
+  sigemptyset(&caught);
+  for (const int signal : kEndingSignals) sigaddset(&caught, signal);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) sigaddset(&caught, signal);
+  return caught;
+}
 constexpr std::array<int, 5> kTtySignals = {SIGWINCH, SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT};
 
 // A signal handler can reach nothing but static storage, so this one record is the
@@ -32,7 +46,8 @@ struct RestoreRecord {
   volatile sig_atomic_t armed = 0;
   bool handlersInstalled = false;
   bool atExitRegistered = false;
-  std::array<struct sigaction, kCaughtSignals.size()> previous{};
+  std::array<struct sigaction, NSIG> previous{};
+  std::array<bool, NSIG> installed{};  // the handler is ours (the signal was not ignored)
   volatile sig_atomic_t resized = 0;
   volatile sig_atomic_t stop = 0;
   volatile sig_atomic_t continued = 0;
@@ -47,9 +62,7 @@ RestoreRecord record;
 class CaughtSignalsBlocked {
  public:
   CaughtSignalsBlocked() {
-    sigset_t caught;
-    sigemptyset(&caught);
-    for (const int signal : kCaughtSignals) sigaddset(&caught, signal);
+    const sigset_t caught = CaughtSignals();
     ::pthread_sigmask(SIG_BLOCK, &caught, &previous_);
   }
   ~CaughtSignalsBlocked() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
@@ -68,11 +81,28 @@ void SetArmed(bool armed) {
   std::atomic_signal_fence(std::memory_order_seq_cst);
 }
 
+struct sigaction Handler();
+
 void OnSignal(int signal) {
+  if (HoldEndingSignal(signal)) {
+    // Noted for when the file change is done; the handler goes back in place of the default
+    // action SA_RESETHAND put there, so the held signal and a second one find it.
+    const struct sigaction action = Handler();
+    ::sigaction(signal, &action, nullptr);
+    return;
+  }
   RestoreTerminalNow();
   // SA_RESETHAND has put the default action back; the signal stays blocked until this
   // handler returns, then ends the program as it would have without us.
   ::raise(signal);
+}
+
+struct sigaction Handler() {
+  struct sigaction action {};
+  action.sa_handler = OnSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESETHAND;
+  return action;
 }
 
 void OnExit() {
@@ -124,13 +154,18 @@ void ArmTerminalRestore(std::string_view restoreBytes, const termios& shellModes
     std::atexit(OnExit);
     record.atExitRegistered = true;
   }
-  struct sigaction action {};
-  action.sa_handler = OnSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESETHAND;
   if (record.handlersInstalled) return;
-  for (size_t k = 0; k < kCaughtSignals.size(); ++k)
-    ::sigaction(kCaughtSignals[k], &action, &record.previous[k]);
+  const struct sigaction action = Handler();
+  const sigset_t caught = CaughtSignals();
+  for (int signal = 1; signal < NSIG; ++signal) {
+    if (sigismember(&caught, signal) != 1) continue;
+    // A signal the program was started with ignored (`trap '' HUP` in the shell that started
+    // it, nohup) stays ignored: whoever started it asked for that.
+    if (::sigaction(signal, nullptr, &record.previous[signal]) != 0 ||
+        record.previous[signal].sa_handler == SIG_IGN)
+      continue;
+    record.installed[signal] = ::sigaction(signal, &action, nullptr) == 0;
+  }
   record.handlersInstalled = true;
 }
 
@@ -148,8 +183,11 @@ void DisarmTerminalRestore() {
   SetArmed(false);
   if (!record.handlersInstalled) return;
   record.handlersInstalled = false;
-  for (size_t k = 0; k < kCaughtSignals.size(); ++k)
-    ::sigaction(kCaughtSignals[k], &record.previous[k], nullptr);
+  for (int signal = 1; signal < NSIG; ++signal)
+    if (record.installed[signal]) {
+      ::sigaction(signal, &record.previous[signal], nullptr);
+      record.installed[signal] = false;
+    }
 }
 
 sigset_t CatchTtySignals() {

@@ -21,9 +21,13 @@ std::string StripPadding(std::string_view capability);
 
 // Keeps the bytes that put the terminal's screen back (leave the alternate screen, plain
 // attributes, visible cursor of the usual shape) and the shell's terminal modes, then catches
-// SIGTERM, SIGHUP, SIGINT, SIGQUIT and the crash signals (SIGSEGV, SIGABRT, SIGBUS, SIGFPE,
-// SIGILL). A caught signal restores the terminal and ends the program with the signal's
-// default action, so the exit status still tells what happened. Called again (after a
+// every signal whose default action ends the program (SIGTERM, SIGHUP, SIGINT, SIGQUIT, the
+// crash signals, SIGUSR1, SIGPIPE, SIGALRM, SIGXCPU, the real-time signals...), but those the
+// program was started with ignored, which stay ignored. A caught signal restores the
+// terminal and ends the program with the signal's default action, so the exit status still
+// tells what happened; a SIGTERM, SIGHUP or SIGINT while a file is being replaced is held
+// until it is in place (ending_signals.h). SIGKILL and SIGSTOP cannot be caught: after them
+// the terminal stays as the program had it (`reset` gives it back). Called again (after a
 // resize) it replaces the bytes with the signals held back, so a signal meanwhile restores
 // with the old bytes or the new ones, never with none or a mix. Throws std::length_error
 // for more than kMaxRestoreBytes bytes rather than keeping a cut sequence.

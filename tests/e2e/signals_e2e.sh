@@ -8,7 +8,9 @@
 # beside it (the locks are on the folder and the file) but the printout's whole lines (the
 # food list's first page, the diet page's first lines). A pane killed under the program ends it within a second. A
 # printout onto a PRINTOUT.TXT at the file-size limit (SIGXFSZ) is a failed printout, shown,
-# after which F10 leaves as ever. Prints one line per case.
+# after which F10 leaves as ever. Every other signal whose default action ends a program
+# (SIGUSR1 ... the real-time ones) ends it with its own status and the terminal given back;
+# a SIGHUP the shell ignored before starting it stays ignored. Prints one line per case.
 #
 # To catch the diet printout in the middle, its PRINTOUT.TXT is a pipe (a FIFO) of one page
 # held by a small Perl program that has nearly filled it: the program writes the lines that
@@ -33,7 +35,8 @@ export LANG=C.UTF-8 TERM=tmux-256color
 ulimit -c 0
 [ -z "${4:-}" ] || ulimit -f "$4"
 stty -g >../"$2.before"
-bash -c 'echo $$ >"$1"; exec "$2"' _ ../"$2.pid" "$3"
+# A fifth argument is a signal the program is started with ignored.
+bash -c '[ -z "$3" ] || trap "" "$3"; echo $$ >"$1"; exec "$2"' _ ../"$2.pid" "$3" "${5:-}"
 echo $? >../"$2.status"
 stty -g >../"$2.after"
 echo "ENDED"
@@ -72,7 +75,7 @@ $data =~ s/^\0+//;
 open(my $o, ">", $out) or die; print $o $data; close $o;
 EOF2
 
-start() {  # start <case> [file-size limit in KiB]
+start() {  # start <case> [file-size limit in KiB] [signal ignored]
   mkdir -p "$work/$1"
   cp "$foods" "$work/$1/NUTRDB"
   if [[ "$1" == *-dietprint ]]; then
@@ -81,7 +84,7 @@ start() {  # start <case> [file-size limit in KiB]
     for _ in $(seq 1 50); do [ -e "$work/$1.printed.ready" ] && break; sleep 0.1; done
   fi
   tm new-session -d -x 80 -y 25 -s "$1" \
-    "bash $(printf '%q' "$work/run.sh") $(printf '%q' "$work/$1") $1 $(printf '%q' "$bin") ${2:-}"
+    "bash $(printf '%q' "$work/run.sh") $(printf '%q' "$work/$1") $1 $(printf '%q' "$bin") '${2:-}' ${3:-}"
 }
 
 title="PLEASE WAIT  A MOMENT"
@@ -94,6 +97,12 @@ for sig in "${signals[@]}"; do
   for screen in "${screens[@]}"; do start "$sig-$screen"; done
 done
 start lostpane
+# Every other signal whose default action ends a program, on the FOODFILE screen.
+others=(USR1 USR2 ALRM PIPE XCPU VTALRM PROF SYS TRAP IO PWR STKFLT ABRT SEGV BUS FPE ILL RTMIN
+  RTMAX)
+for sig in "${others[@]}"; do start "other-$sig"; done
+# A hang-up the shell ignored before starting the program stays ignored.
+start ignoredhup "" HUP
 # A printout onto a PRINTOUT.TXT that has reached the file-size limit: the write past it
 # raises SIGXFSZ, which must not end the program.
 mkdir -p "$work/sizelimit"
@@ -199,6 +208,61 @@ for sig in "${signals[@]}"; do
     check "$c: the food file unchanged, nothing else left" test "$unchanged" = yes
   done
 done
+
+# The other ending signals, as a table: each ends the program with its own status (128 and
+# its number), the terminal given back.
+printf '%-7s %-7s %-11s %-10s %s\n' signal status "stty equal" "alt screen" cursor
+senders=()
+for sig in "${others[@]}"; do
+  c="other-$sig"
+  (
+    reach "$c" foodfile || { echo "unreached" >"$work/$c.note"; exit 0; }
+    kill -s "$sig" "$(cat "$work/$c.pid")"
+  ) &
+  senders+=($!)
+done
+wait "${senders[@]}"
+for sig in "${others[@]}"; do
+  c="other-$sig"
+  if [ -e "$work/$c.note" ]; then
+    detail="$(pane "$c")"
+    check "$c: the screen was reached" false
+    continue
+  fi
+  wait_for "$c" "ENDED" 5
+  status="$(cat "$work/$c.status" 2>/dev/null)"
+  expected=$((128 + $(kill -l "$sig")))
+  same=no
+  cmp -s "$work/$c.before" "$work/$c.after" && [ -s "$work/$c.before" ] && same=yes
+  alt="$(tm display-message -p -t "$c" '#{alternate_on}')"
+  cursor="$(tm display-message -p -t "$c" '#{cursor_flag}')"
+  printf '%-7s %-7s %-11s %-10s %s\n' "$sig" "${status:-none}" "$same" \
+    "$([ "$alt" = 0 ] && echo left || echo ON)" "$([ "$cursor" = 1 ] && echo shown || echo hidden)"
+  detail="status ${status:-none}"
+  check "$c: ends with status $expected" test "${status:-none}" = "$expected"
+  detail="$(cat "$work/$c.before" "$work/$c.after" 2>/dev/null)"
+  check "$c: stty -g equal before and after" test "$same" = yes
+  detail="$(pane "$c")"
+  check "$c: the alternate screen is left" test "$alt" = 0
+  check "$c: the cursor is shown" test "$cursor" = 1
+done
+
+# SIGHUP ignored by the shell that started the program: it goes on, and leaves on F10.
+c=ignoredhup
+if reach "$c" foodfile; then
+  kill -s HUP "$(cat "$work/$c.pid")"
+  sleep 0.5
+  tm send-keys -t "$c" F10 && wait_for "$c" "EXIT THIS PROGRAM" 5 && tm send-keys -t "$c" Enter
+  wait_for "$c" "ENDED" 5
+  status="$(cat "$work/$c.status" 2>/dev/null)"
+  echo "HUP ignored when started: status ${status:-none}"
+  detail="$(pane "$c")"
+  check "$c: the ignored HUP leaves the program running, F10 ends it with status 0" \
+    test "${status:-none}" = 0
+else
+  detail="$(pane "$c")"
+  check "$c: the FOODFILE screen was reached" false
+fi
 
 # A pane killed under the program: the terminal goes away, the program must notice.
 if reach lostpane foodfile; then

@@ -366,7 +366,7 @@ TEST_F(FileReplacementTest, ANameChangedAfterTheCheckIsLeftAsItWasFound) {
                                   FileReplacement::Existing::Replace, calls);
       replacement.Write("new");
       const std::string message = FailureOf([&] { replacement.Commit(); }, ESTALE);
-      EXPECT_NE(message.find("the name was changed by another program"), std::string::npos);
+      EXPECT_NE(message.find("another program changed the name"), std::string::npos);
     }
     EXPECT_EQ(folder.Read("NUTRDB"), "the foods");
     c.found(folder);

@@ -13,6 +13,11 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include "kit_run.h"
+#include "platform/file_replacement.h"
+#include "program_run.h"
 
 namespace nutrimap {
 namespace {
@@ -119,6 +124,88 @@ TEST(TerminalRestore, TheLongestSequenceIsKeptWholeAndALongerOneRefused) {
       [](pid_t) {});
   EXPECT_EQ(refused.signal, 0) << "armed with the sequence cut";
   EXPECT_EQ(refused.out, "");
+}
+
+// The signals the injected write raises, in the child, as the new file is written.
+std::vector<int> gRaised;
+ssize_t RaisingWrite(int fd, const void* data, size_t length) {
+  for (const int signal : gRaised) ::raise(signal);
+  gRaised.clear();
+  return ::write(fd, data, length);
+}
+
+TEST(TerminalRestore, ATermHupOrIntDuringAFileReplacementWaitsUntilTheNewFileIsInPlace) {
+  struct Case {
+    std::vector<int> raised;
+    int ending;
+    const char* left;  // the file's content afterwards
+  };
+  const Case cases[] = {
+      {{SIGTERM}, SIGTERM, "new"},
+      {{SIGHUP}, SIGHUP, "new"},
+      {{SIGINT}, SIGINT, "new"},
+      // A second one is not held: the save is given up and the old file kept.
+      {{SIGTERM, SIGTERM}, SIGTERM, "old"},
+      {{SIGINT, SIGTERM}, SIGTERM, "old"},
+      // Only those three wait.
+      {{SIGQUIT}, SIGQUIT, "old"},
+      {{SIGUSR1}, SIGUSR1, "old"},
+  };
+  const std::string restore = "\x1b[?1049l\x1b[?25h";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << "first signal " << c.raised.front() << ", " << c.raised.size() << " in all");
+    const testing::TempFolder folder;
+    folder.Write("LUNCH.DIE", "old");
+    const std::string target = (folder.path() / "LUNCH.DIE").string();
+    const ChildEnd end = RunChild(
+        [&](int ready) {
+          ArmTerminalRestore(restore, termios{});
+          SayReady(ready);
+          gRaised = c.raised;
+          FileCalls calls;
+          calls.write = RaisingWrite;
+          {
+            FileReplacement replacement(target, FileReplacement::Existing::Replace, calls);
+            replacement.Write("new");
+            replacement.Commit();
+          }
+          ::_exit(7);  // not reached: the held signal ends the child
+        },
+        [](pid_t) {});
+    EXPECT_EQ(end.signal, c.ending);
+    EXPECT_EQ(end.out, restore);
+    EXPECT_EQ(folder.Read("LUNCH.DIE"), c.left);
+    // Held, the signal found no temporary file left to end on.
+    if (c.left == std::string("new")) {
+      EXPECT_EQ(testing::NamesIn(folder), std::vector<std::string>{"LUNCH.DIE"});
+    }
+  }
+}
+
+TEST(TerminalRestore, ASignalIgnoredWhenTheProgramStartedStaysIgnored) {
+  const std::string restore = "\x1b[?1049l";
+  const ChildEnd ignored = RunChild(
+      [&](int ready) {
+        ::signal(SIGHUP, SIG_IGN);
+        ArmTerminalRestore(restore, termios{});
+        SayReady(ready);
+        ::raise(SIGHUP);
+        ::_exit(0);
+      },
+      [](pid_t) {});
+  EXPECT_EQ(ignored.signal, 0);
+  EXPECT_EQ(ignored.out, "");
+  const ChildEnd caught = RunChild(
+      [&](int ready) {
+        ArmTerminalRestore(restore, termios{});
+        SayReady(ready);
+        ::raise(SIGHUP);
+        ::_exit(0);
+      },
+      [](pid_t) {});
+  EXPECT_EQ(caught.signal, SIGHUP);
+  EXPECT_EQ(caught.out, restore);
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ bool KitWrites(const std::vector<std::string>& args) {
   const KitOutcome run = testing::Kit(args);
   if (run.status == kit::kDone) return true;
   // The name, made a link to NUTRDB, may also be met as the file an export is made from.
-  const bool explained = run.err.find("changed by another program") != std::string::npos ||
+  const bool explained = run.err.find("another program changed the name") != std::string::npos ||
                          run.err.find("is the food file") != std::string::npos ||
                          run.err.find("is the file being exported") != std::string::npos ||
                          run.err.find("is a file it is made from") != std::string::npos ||
@@ -118,7 +118,7 @@ const Writer kWriters[] = {
        testing::RunProgram(run, f, "Enter Home Enter \"2\" Enter F4 F8 \"OUT\" Enter F6 Enter");
        const bool refused = run.io.display.ShowedOnRow(23, " ** DIETFILE NOT SAVED: ");
        if (refused) {
-         EXPECT_TRUE(run.io.display.ShowedOnRow(23, "CHANGED BY ANOTHER PROGRAM") ||
+         EXPECT_TRUE(run.io.display.ShowedOnRow(23, "ANOTHER PROGRAM CHANGED THE NAME") ||
                      run.io.display.ShowedOnRow(23, "THE NAME LEADS TO THE FOODFILE") ||
                      run.io.display.ShowedOnRow(23, ".NEW IS A SYMBOLIC LINK"));
        }
@@ -205,8 +205,8 @@ TEST(WriteRace, AnImportFromStandardInputWritesOnlyTheFileItChecked) {
   const int status = kit::RunKit({"import", "--force", In(folder, "MY.DB")}, io);
 
   EXPECT_EQ(status, kit::kFailed);
-  EXPECT_EQ(err.str(), "nutrimap-kit import: " + In(folder, "MY.DB") +
-                           ": the name was changed by another program while it was written\n");
+  EXPECT_EQ(err.str(),
+            "nutrimap-kit import: " + In(folder, "MY.DB") + ": another program changed the name\n");
   EXPECT_EQ(folder.Read("NUTRDB"), foods);
   EXPECT_TRUE(fs::is_symlink(folder.path() / "MY.DB"));
   EXPECT_FALSE(fs::exists(folder.path() / ".MY.DB.new"));
