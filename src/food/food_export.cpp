@@ -23,8 +23,26 @@ std::string Quoted(std::string_view text) {
 
 }  // namespace
 
-std::string CsvField(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+namespace {
+
+// Whether a spreadsheet would take the text, once its leading 's are passed, for a formula.
+bool LooksLikeFormula(std::string_view text) {
+  const size_t first = text.find_first_not_of('\'');
+  if (first == std::string_view::npos) return false;
+  const char c = text[first];
+  return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r';
+}
+
+}  // namespace
+
+std::string_view CsvText(std::string_view field) {
+  if (field.starts_with('\'') && LooksLikeFormula(field)) field.remove_prefix(1);
+  return field;
+}
+
+std::string CsvField(std::string_view bare) {
+  const std::string text = LooksLikeFormula(bare) ? "'" + std::string(bare) : std::string(bare);
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
   std::string quoted = "\"";
   for (char c : text) {
     if (c == '"') quoted += '"';

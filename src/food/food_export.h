@@ -20,9 +20,15 @@ inline constexpr std::string_view kFoodCsvHeader =
     "description,kcal,fibre,carbohydrate,fat,protein";
 inline constexpr std::string_view kCsvLineEnd = "\r\n";
 
-// A field as CSV writes it: in double quotes, inner quotes doubled, when it holds a comma, a
-// quote or a line break; as it is otherwise.
+// A text field as every CSV of the program writes it (export, export-diet, report): in
+// double quotes, inner quotes doubled, when it holds a comma, a quote or a line break; as it
+// is otherwise. A text that a spreadsheet would take for a formula (one beginning with =, +,
+// -, @, a tab or a carriage return) gets a leading ', and so does one that already begins
+// with 's before such a character, so CsvText can give every text back as it was.
 std::string CsvField(std::string_view text);
+// The text of a field as CsvField wrote it, once its quotes are gone: one leading ' taken
+// off where CsvField put it.
+std::string_view CsvText(std::string_view field);
 
 // A record's description as its CSV field: trailing spaces dropped, UTF-8, quoted as needed.
 std::string DescriptionField(std::string_view record);

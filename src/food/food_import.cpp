@@ -12,6 +12,7 @@
 #include "base/thousandths.h"
 #include "base/trim.h"
 #include "base/utf8.h"
+#include "food/food_export.h"
 #include "food/food_file_settings.h"
 #include "food/food_record.h"
 
@@ -297,9 +298,11 @@ void FoodImporter::TakeRow(const CsvRow& row) {
   if (found > kCsvFields)
     return Fail(row.line, "extra field: " + std::to_string(found) + " fields where 6 are " +
                               "expected " + std::string(kFieldList));
-  if (auto written = UntypableIn(row.fields[0]))
+  // The ' an export put before a description a spreadsheet would take for a formula.
+  const std::string text(CsvText(row.fields[0]));
+  if (auto written = UntypableIn(text))
     return Fail(row.line, "the description holds " + *written + ", which no one could type");
-  const std::string description = DescriptionFromUtf8(row.fields[0]);
+  const std::string description = DescriptionFromUtf8(text);
   if (auto problem = DescriptionProblem(description)) return Fail(row.line, *problem);
   std::array<double, 5> values{};
   for (size_t k = 0; k < values.size(); ++k) {

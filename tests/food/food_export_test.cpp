@@ -30,6 +30,35 @@ TEST(FoodExport, QuotesOnlyTheFieldsThatNeedIt) {
   for (const Case& c : cases) EXPECT_EQ(CsvField(c.text), c.field) << c.text;
 }
 
+// What a spreadsheet would evaluate is written with a leading ', and CsvText gives every text
+// back as it was, a text that itself begins with ' before such a character included.
+TEST(FoodExport, ATextASpreadsheetWouldTakeForAFormulaIsNeutralisedAndComesBack) {
+  struct Case {
+    const char* text;
+    const char* field;
+  };
+  const Case cases[] = {
+      {"=cmd|' /C calc'!A0", "'=cmd|' /C calc'!A0"},
+      {"+1", "'+1"},
+      {"-2 EGGS", "'-2 EGGS"},
+      {"@SUM(A1)", "'@SUM(A1)"},
+      {"\tTAB", "'\tTAB"},
+      {"\rCR", "\"'\rCR\""},
+      {"=A1,B1", "\"'=A1,B1\""},
+      {"'=ALREADY", "''=ALREADY"},
+      {"'QUOTED", "'QUOTED"},
+      {"'", "'"},
+      {"A=B", "A=B"},
+      {"1-2", "1-2"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CsvField(c.text), c.field) << c.text;
+    std::string unquoted = c.field;
+    if (unquoted.starts_with('"')) unquoted = unquoted.substr(1, unquoted.size() - 2);
+    EXPECT_EQ(CsvText(unquoted), c.text) << c.field;
+  }
+}
+
 TEST(FoodExport, WritesTheHeaderAndOneRowAFoodInTheFilesOrder) {
   // The pound sign is code 156 in the file and two bytes of UTF-8 in the CSV.
   const std::vector<std::string> records = {
@@ -51,11 +80,15 @@ TEST(FoodExport, WritesTheHeaderAndOneRowAFoodInTheFilesOrder) {
 TEST(FoodExport, ImportingTheExportGivesTheSameRecords) {
   // In the file's order; a food called DESCRIPTION is not taken for a header.
   const std::vector<std::string> records = {
+      Record("'-1 CUP", "5"),
+      Record("+PLUS", "6"),
       Record("=SUM(A1) @ 100% & ^_^", "0", "99.9", "100", "1234", ".05"),
       Record("DESCRIPTION OF A FOOD", "1", ".01", ".25", "0", "9.99"),
       Record("PIE, APPLE; 1/8 OF 9' DIA", "237", "1.6", "34", "11", "1.9"),
   };
-  const FoodImport back = ImportFoods(FoodsCsv(records));
+  const std::string csv = FoodsCsv(records);
+  EXPECT_NE(csv.find("\r\n'=SUM(A1) @ 100% & ^_^,"), std::string::npos) << csv;
+  const FoodImport back = ImportFoods(csv);
   ASSERT_FALSE(back.problem) << back.problem->reason;
   EXPECT_EQ(back.records, records);
   EXPECT_TRUE(FoodsNotComingBack(records).empty());

@@ -311,5 +311,38 @@ TEST(DietExportTool, WritesTheFileItIsGivenOrRefusesWhatItCannotRead) {
   }
 }
 
+// A description a spreadsheet would take for a formula, in every CSV the kit writes: each
+// writes it with a leading ', and the food list's CSV imports back to the very file.
+TEST(CsvOutputs, ADescriptionLikeAFormulaIsWrittenNeutralisedAndImportsBack) {
+  TempFolder folder;
+  const std::string food = Record("=1+2 CAKE", "100", "1", "2", "3", "4");
+  const std::string foods = food + Record("@HOME BREAD", "80") + MarkerRecord();
+  folder.Write("NUTRDB", foods);
+  folder.Write("LUNCH.DIE", "   1" + food + std::string(84 * 21, ' '));
+  struct Case {
+    const char* command;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"export NUTRDB out.csv", "'=1+2 CAKE,100"},
+      {"export NUTRDB out.csv", "'@HOME BREAD,80"},
+      {"export-diet LUNCH.DIE out.csv", ",'=1+2 CAKE,"},
+      {"report --format csv -o out.csv LUNCH.DIE", ",'=1+2 CAKE"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(folder.path() / "out.csv");
+    const KitOutcome run = RunKitIn(folder, c.command);
+    ASSERT_EQ(run.status, 0) << c.command << ": " << run.err;
+    const std::string csv = folder.Read("out.csv");
+    EXPECT_NE(csv.find(c.written), std::string::npos) << c.command << ":\n" << csv;
+    EXPECT_EQ(csv.find(",=1+2"), std::string::npos) << c.command;
+    EXPECT_EQ(csv.find("\n=1+2"), std::string::npos) << c.command;
+  }
+  ASSERT_EQ(RunKitIn(folder, "export --force NUTRDB out.csv").status, 0);
+  const KitOutcome back = RunKitIn(folder, "import BACK out.csv");
+  ASSERT_EQ(back.status, 0) << back.err;
+  EXPECT_EQ(folder.Read("BACK"), foods);
+}
+
 }  // namespace
 }  // namespace nutrimap
