@@ -32,7 +32,8 @@ struct Request {
   tables::Choice choice;
   size_t limit = tables::kMaxFoods;
   bool force = false;
-  std::string table;  // the shipped table's path, for usda
+  bool skipBad = false;  // damaged lines of the table left out and counted, not refused
+  std::string table;     // the shipped table's path, for usda
 };
 
 // The words of an option's value, split at commas and spaces.
@@ -69,6 +70,8 @@ Parsed Parse(const std::vector<std::string>& args, TableSource source) {
     const bool hasValue = a + 1 < args.size();
     if (arg == "--force") {
       request.force = true;
+    } else if (arg == "--skip-bad" && source != TableSource::Shipped) {
+      request.skipBad = true;
     } else if (arg == "--portion" || arg == "--group" || arg == "--words" || arg == "--limit" ||
                (arg == "--table" && source == TableSource::Shipped)) {
       if (!hasValue) return {request, arg + " wants a value"};
@@ -140,6 +143,8 @@ struct Sources {
   std::vector<tables::SourceFood> foods;
   std::string file;
   std::string problem;
+  tables::BadLines bad;         // of the table
+  tables::BadLines badWeights;  // of WEIGHT.txt
 };
 
 Sources ReadSources(TableSource source, const Request& request) {
@@ -162,13 +167,14 @@ Sources ReadSources(TableSource source, const Request& request) {
     out.problem = table.problem;
     return out;
   }
+  tables::BadLines* skip = request.skipBad ? &out.bad : nullptr;
   try {
     if (source == TableSource::OpenFoodFacts) {
-      out.foods = tables::ReadOffTable(table.bytes).foods;
+      out.foods = tables::ReadOffTable(table.bytes, skip).foods;
     } else if (source == TableSource::Shipped) {
       out.foods = tables::ReadCompactTable(table.bytes);
     } else {
-      out.foods = tables::ReadSrAbbrev(table.bytes);
+      out.foods = tables::ReadSrAbbrev(table.bytes, skip);
       if (!weights.empty()) {
         out.file = weights;
         const Read measures = ReadWhole(weights);
@@ -176,7 +182,9 @@ Sources ReadSources(TableSource source, const Request& request) {
           out.problem = measures.problem;
           return out;
         }
-        tables::TakeWeights(out.foods, tables::ReadSrWeights(measures.bytes));
+        tables::TakeWeights(
+            out.foods,
+            tables::ReadSrWeights(measures.bytes, request.skipBad ? &out.badWeights : nullptr));
         out.file = path;
       }
     }
@@ -207,6 +215,14 @@ int RunTableImport(const Command& command, TableSource source, const std::vector
   const std::string& out = request.files[0];
   const Sources sources = ReadSources(source, request);
   if (!sources.problem.empty()) return Failure(command, sources.file, sources.problem, io);
+  const auto warnBad = [&](const tables::BadLines& bad, const std::string& file) {
+    if (bad.count == 0) return;
+    io.err << "nutrimap-kit " << command.name << ": warning: " << file << ": " << bad.count
+           << (bad.count == 1 ? " damaged line" : " damaged lines")
+           << " left out (the first: " << bad.first << ")\n";
+  };
+  warnBad(sources.bad, sources.file);
+  warnBad(sources.badWeights, "WEIGHT.txt");
 
   const tables::TableRecords chosen =
       tables::RecordsOf(sources.foods, request.choice, request.limit);

@@ -33,9 +33,15 @@ constexpr std::array<std::string_view, kColumns> kColumnNames = {
     "energy_100g",   "fiber_100g",   "carbohydrates_100g", "fat_100g",
     "proteins_100g", "serving_size", "serving_quantity"};
 
-// A value of the export; one it does not give, or gives as no decimal number, is missing.
-std::optional<double> Value(std::string_view text) {
-  return text.empty() ? std::nullopt : ParseDecimal(text);
+// A value of the export; one it does not give is missing. One in a form the export does not
+// write (a decimal comma, "12,5"; a unit, "12 g") is a damaged row, not a missing value.
+std::optional<double> Value(std::string_view text, int line, Column column) {
+  if (text.empty()) return std::nullopt;
+  const std::optional<double> value = ParseDecimal(text);
+  if (!value)
+    throw TableError{"line " + std::to_string(line) + ": " + std::string(kColumnNames[column]) +
+                     " \"" + std::string(text) + "\" is not a number as the export writes one"};
+  return value;
 }
 
 // The serving's name: serving_size up to its bracket, or 1 serving where that leaves only a
@@ -52,20 +58,27 @@ std::string ServingText(std::string_view size) {
 
 }  // namespace
 
-OffTable ReadOffTable(std::string_view text) {
+OffTable ReadOffTable(std::string_view text, BadLines* skip) {
   OffTable out;
   std::array<size_t, kColumns> at;
   at.fill(std::string_view::npos);
   bool header = true;
-  ForEachLine(text, [&](std::string_view row, int) {
-    if (row.empty()) return;
+  size_t columns = 0;
+  std::string noHeader;  // the header's problem: never a line to leave out, no row is read
+  ForEachTableLine(text, skip, [&](std::string_view row, int line) {
+    if (row.empty() || !noHeader.empty()) return;
     const std::vector<std::string_view> fields = SplitAt(row, '\t');
+    if (!header && fields.size() < columns)
+      throw TableError{"line " + std::to_string(line) + ": " + std::to_string(fields.size()) +
+                       " columns where the header has " + std::to_string(columns) +
+                       " (a row cut short)"};
     if (header) {
+      columns = fields.size();
       for (size_t f = 0; f < fields.size(); ++f)
         for (size_t c = 0; c < kColumns; ++c)
           if (fields[f] == kColumnNames[c]) at[c] = f;
       if (at[kName] == std::string_view::npos)
-        throw TableError{"line 1: no product_name column, not an Open Food Facts export"};
+        noHeader = "line 1: no product_name column, not an Open Food Facts export";
       header = false;
       return;
     }
@@ -75,26 +88,28 @@ OffTable ReadOffTable(std::string_view text) {
     SourceFood food;
     food.ndb = std::string(field(kCode));
     food.description = std::string(field(kName));
-    std::optional<double> kcal = Value(field(kKcal));
+    const auto value = [&](Column c) { return Value(field(c), line, c); };
+    std::optional<double> kcal = value(kKcal);
     if (!kcal) {
-      std::optional<double> kj = Value(field(kKj));
-      if (!kj) kj = Value(field(kEnergy));
+      std::optional<double> kj = value(kKj);
+      if (!kj) kj = value(kEnergy);
       if (kj) kcal = *kj / kKilojoulesPerKcal;
     }
-    const std::optional<double> fibre = Value(field(kFibre));
-    std::optional<double> carbohydrate = Value(field(kCarbohydrate));
+    const std::optional<double> fibre = value(kFibre);
+    std::optional<double> carbohydrate = value(kCarbohydrate);
     if (carbohydrate && fibre) *carbohydrate += *fibre;
-    food.per100 = {kcal, fibre, carbohydrate, Value(field(kFat)), Value(field(kProtein))};
+    food.per100 = {kcal, fibre, carbohydrate, value(kFat), value(kProtein)};
     const bool anyValue = std::any_of(food.per100.begin(), food.per100.end(),
                                       [](const std::optional<double>& v) { return v.has_value(); });
     if (food.description.find_first_not_of(' ') == std::string::npos || !anyValue) {
       ++out.leftOut;
       return;
     }
-    if (const std::optional<double> grams = Value(field(kServingGrams)))
+    if (const std::optional<double> grams = value(kServingGrams))
       food.measures.push_back({grams, ServingText(field(kServing))});
     out.foods.push_back(std::move(food));
   });
+  if (!noHeader.empty()) throw TableError{noHeader};
   if (header) throw TableError{"line 1: no header, not an Open Food Facts export"};
   return out;
 }

@@ -24,7 +24,9 @@ struct OffTable {
   size_t leftOut = 0;  // products without a name or without values
 };
 
-// The products of the export's text. Throws TableError when the header lacks product_name.
-OffTable ReadOffTable(std::string_view text);
+// The products of the export's text. Throws TableError when the header lacks product_name,
+// and for a damaged row (fewer columns than the header, a value in a form the export does
+// not write, the file ending inside a row), which with skip is left out and counted instead.
+OffTable ReadOffTable(std::string_view text, BadLines* skip = nullptr);
 
 }  // namespace nutrimap::tables

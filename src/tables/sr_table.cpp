@@ -28,12 +28,14 @@ std::string Latin1ToUtf8(std::string_view text) {
 }
 
 // The fields of a line split at `^`, a field in `~` taken without them (a `^` inside is part
-// of it).
-std::vector<std::string> Fields(std::string_view row, int line) {
+// of it). With texts, which fields were in `~`.
+std::vector<std::string> Fields(std::string_view row, int line,
+                                std::vector<bool>* texts = nullptr) {
   std::vector<std::string> fields;
   size_t at = 0;
   for (;;) {
     std::string field;
+    if (texts != nullptr) texts->push_back(at < row.size() && row[at] == '~');
     if (at < row.size() && row[at] == '~') {
       const size_t close = row.find('~', at + 1);
       if (close == std::string_view::npos) Fail(line, "a ~ that is not closed");
@@ -50,6 +52,7 @@ std::vector<std::string> Fields(std::string_view row, int line) {
     ++at;  // past the ^
     if (at == row.size()) {
       fields.emplace_back();
+      if (texts != nullptr) texts->push_back(false);
       break;
     }
   }
@@ -61,6 +64,35 @@ std::optional<double> Number(const std::string& text, int line) {
   const std::optional<double> value = ParseDecimal(text);
   if (!value) Fail(line, "\"" + text + "\" is not a number");
   return value;
+}
+
+// The fields of a line of a USDA file, which must have as many as the file's first line and
+// its text fields (those numbered in `text`) in `~`: a `^` typed into a description outside
+// its `~`, or a line run into the next, shifts every field after it.
+std::vector<std::string> UsdaFields(std::string_view row, int line, size_t& expected, size_t fewest,
+                                    const char* file, std::initializer_list<long> text) {
+  std::vector<bool> inTildes;
+  std::vector<std::string> fields = Fields(row, line, &inTildes);
+  if (fields.size() < fewest)
+    Fail(line, std::to_string(fields.size()) + " fields, not " + file + " line");
+  if (expected == 0) expected = fields.size();
+  if (fields.size() != expected)
+    Fail(line, std::to_string(fields.size()) + " fields where the file's lines have " +
+                   std::to_string(expected));
+  std::vector<bool> isText(fields.size(), false);
+  for (const long k : text) {
+    const size_t at = k < 0 ? fields.size() + static_cast<size_t>(k) : static_cast<size_t>(k);
+    if (at >= fields.size()) continue;
+    isText[at] = true;
+    if (!inTildes[at] && !fields[at].empty())
+      Fail(line,
+           "field " + std::to_string(at + 1) + " (\"" + fields[at] + "\") is a text outside its ~");
+  }
+  // Every other field is a number as USDA writes one, or empty: read or not, one that is
+  // not tells of a damaged line.
+  for (size_t at = 0; at < fields.size(); ++at)
+    if (!isText[at]) Number(fields[at], line);
+  return fields;
 }
 
 SourceFood FoodOf(const std::vector<std::string>& f, int line) {
@@ -84,13 +116,32 @@ std::string AmountText(double amount) {
 
 }  // namespace
 
-std::vector<SourceFood> ReadSrAbbrev(std::string_view text) {
-  std::vector<SourceFood> foods;
+void ForEachTableLine(std::string_view text, BadLines* skip,
+                      const std::function<void(std::string_view row, int line)>& take) {
+  const bool cut = !text.empty() && text.back() != '\n';
+  int last = 0;
+  if (cut) ForEachLine(text, [&last](std::string_view, int line) { last = line; });
   ForEachLine(text, [&](std::string_view row, int line) {
+    try {
+      if (cut && line == last) Fail(line, "the file ends inside this line (cut short)");
+      take(row, line);
+    } catch (const TableError& error) {
+      if (skip == nullptr) throw;
+      if (skip->count++ == 0) skip->first = error.message;
+    }
+  });
+}
+
+std::vector<SourceFood> ReadSrAbbrev(std::string_view text, BadLines* skip) {
+  std::vector<SourceFood> foods;
+  size_t expected = 0;
+  ForEachTableLine(text, skip, [&](std::string_view row, int line) {
     if (row.empty()) return;
-    const std::vector<std::string> f = Fields(row, line);
-    // The nine leading fields and the five trailing ones.
-    if (f.size() < 14) Fail(line, std::to_string(f.size()) + " fields, not an ABBREV.txt line");
+    // The number and the description lead; the two measures' texts are fourth and second
+    // from the end.
+    // The nine leading fields and the five trailing ones at least.
+    const std::vector<std::string> f =
+        UsdaFields(row, line, expected, 14, "an ABBREV.txt", {0, 1, -4, -2});
     SourceFood food = FoodOf(f, line);
     // ABBREV's order is kcal 3, protein 4, fat 5, carbohydrate 7, fibre 8; the record's is
     // kcal, fibre, carbohydrate, fat, protein.
@@ -103,12 +154,12 @@ std::vector<SourceFood> ReadSrAbbrev(std::string_view text) {
   return foods;
 }
 
-std::map<std::string, std::vector<Measure>> ReadSrWeights(std::string_view text) {
+std::map<std::string, std::vector<Measure>> ReadSrWeights(std::string_view text, BadLines* skip) {
   std::map<std::string, std::vector<std::pair<double, Measure>>> bySequence;
-  ForEachLine(text, [&](std::string_view row, int line) {
+  size_t expected = 0;
+  ForEachTableLine(text, skip, [&](std::string_view row, int line) {
     if (row.empty()) return;
-    const std::vector<std::string> f = Fields(row, line);
-    if (f.size() < 5) Fail(line, std::to_string(f.size()) + " fields, not a WEIGHT.txt line");
+    const std::vector<std::string> f = UsdaFields(row, line, expected, 5, "a WEIGHT.txt", {0, 3});
     const std::optional<double> sequence = Number(f[1], line);
     const std::optional<double> amount = Number(f[2], line);
     if (f[0].empty() || !sequence || !amount) Fail(line, "no NDB number, sequence or amount");

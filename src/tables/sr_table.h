@@ -13,6 +13,7 @@
 // weight and text pairs (those with a weight: no other makes a portion).
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -27,12 +28,29 @@ struct TableError {
   std::string message;
 };
 
-// The foods of an ABBREV.txt text, each with its two measures. Throws TableError.
-std::vector<SourceFood> ReadSrAbbrev(std::string_view text);
+// The damaged lines a reader left out, when asked to rather than refuse the table: how many,
+// and the first one's "line N: what is wrong".
+struct BadLines {
+  long count = 0;
+  std::string first;
+};
+
+// Hands each line of a table's text to take, with its number from 1. A line take refuses
+// (TableError), and a last line the text does not end (a file cut short), refuse the whole
+// table; with skip they are left out and counted there instead.
+void ForEachTableLine(std::string_view text, BadLines* skip,
+                      const std::function<void(std::string_view row, int line)>& take);
+
+// The foods of an ABBREV.txt text, each with its two measures. A line with another number of
+// fields than the file's first, a text field (number, description, measure) not in ~, or a
+// number in another form than USDA writes (12.5) is damaged. Throws TableError, or with skip
+// leaves damaged lines out (ForEachTableLine).
+std::vector<SourceFood> ReadSrAbbrev(std::string_view text, BadLines* skip = nullptr);
 
 // The measures of a WEIGHT.txt text by NDB number, each food's in its sequence order.
-// Throws TableError.
-std::map<std::string, std::vector<Measure>> ReadSrWeights(std::string_view text);
+// Damaged lines as for ReadSrAbbrev.
+std::map<std::string, std::vector<Measure>> ReadSrWeights(std::string_view text,
+                                                          BadLines* skip = nullptr);
 
 // The foods with the measures of WEIGHT.txt in place of ABBREV's two, where it lists any.
 void TakeWeights(std::vector<SourceFood>& foods,

@@ -67,7 +67,10 @@ TEST(SrTable, ReadsTheFieldsOfEveryRelease) {
                            "^125.00^~1 cup, quartered or chopped~^108.76^~1 cup, slices~^8\r\n";
   const std::string sr28 = "~01001~^~BUTTER^WITH SALT~^15.87^717^0.85^81.11^2.11^0.06^0.0" +
                            std::string(39, '^') + "^5.0^~1 pat~^^~~^0\n";
-  const std::vector<SourceFood> foods = ReadSrAbbrev(sr21 + sr28);
+  // Each release is a file of its own: every line of one file has the same fields.
+  std::vector<SourceFood> foods = ReadSrAbbrev(sr21);
+  const std::vector<SourceFood> butter = ReadSrAbbrev(sr28);
+  foods.insert(foods.end(), butter.begin(), butter.end());
   ASSERT_EQ(foods.size(), 2u);
   EXPECT_EQ(foods[0].ndb, "09003");
   EXPECT_EQ(foods[0].description, "APPLES,RAW,WITH SKIN");
@@ -99,6 +102,89 @@ TEST(SrTable, RefusesWhatIsNoTableNamingTheLine) {
     } catch (const TableError& error) {
       EXPECT_EQ(error.message, message);
     }
+  }
+}
+
+// Damaged tables, each as a table of inputs: refused with the line and the reason, or with a
+// skip left out and counted, the good lines read as ever.
+TEST(DamagedTables, AreRefusedNamingTheLineOrWithSkipLeftOutAndCounted) {
+  const std::string butter =
+      "~01001~^~BUTTER,WITH SALT~^15.87^717^0.85^81.11^2.11^0.06^0^"
+      "5^~1 pat~^14.2^~1 tbsp~^0\n";
+  const std::string cheese =
+      "~01004~^~CHEESE,BLUE~^42.41^353^21.4^28.74^5.11^2.34^0^"
+      "28^~1 oz~^17^~1 cup~^0\n";
+  struct Case {
+    const char* what;
+    std::string table;
+    const char* refusal;
+  };
+  const Case sr[] = {
+      {"a caret in the description, outside its ~",
+       "~01003~^~BUTTER OIL~^X^0.24^876^0.28^99.48^0^0^0^12.8^~1 tbsp~^205^~1 cup~^0\n",
+       "line 2: 15 fields where the file's lines have 14"},
+      {"a description without its ~",
+       "~01003~^BUTTER OIL^0.24^876^0.28^99.48^0^0^0^12.8^~1 tbsp~^205^~1 cup~^0\n",
+       "line 2: field 2 (\"BUTTER OIL\") is a text outside its ~"},
+      {"a field missing",
+       "~01003~^~BUTTER OIL~^0.24^876^0.28^99.48^0^0^12.8^~1 tbsp~^205^~1 cup~^0\n",
+       "line 2: 13 fields, not an ABBREV.txt line"},
+      {"a decimal comma",
+       "~01003~^~BUTTER OIL~^0,24^876^0.28^99.48^0^0^0^12.8^~1 tbsp~^205^~1 cup~^0\n",
+       "line 2: \"0,24\" is not a number"},
+      {"cut short", cheese.substr(0, cheese.size() - 12),
+       "line 2: the file ends inside this line (cut short)"},
+  };
+  for (const Case& c : sr) {
+    SCOPED_TRACE(c.what);
+    const std::string text = butter + c.table;
+    try {
+      ReadSrAbbrev(text);
+      ADD_FAILURE() << "read";
+    } catch (const TableError& error) {
+      EXPECT_EQ(error.message, c.refusal);
+    }
+    BadLines bad;
+    const std::vector<SourceFood> foods = ReadSrAbbrev(text + cheese, &bad);
+    // A line cut short runs into the next one, and the two are one damaged line.
+    EXPECT_EQ(bad.count, 1);
+    if (c.what != std::string("cut short")) {
+      EXPECT_EQ(bad.first, c.refusal);
+      ASSERT_EQ(foods.size(), 2u);
+      EXPECT_EQ(foods[1].description, "CHEESE,BLUE");
+    }
+    // Left out at the end of the file too.
+    BadLines last;
+    EXPECT_EQ(ReadSrAbbrev(text, &last).size(), 1u);
+    EXPECT_EQ(last.count, 1);
+  }
+
+  const std::string header =
+      "code\tproduct_name\tenergy-kcal_100g\tfat_100g\tproteins_100g\tserving_quantity\n";
+  const Case off[] = {
+      {"a row cut short of its columns", "2\tOATS\t370\n",
+       "line 3: 3 columns where the header has 6 (a row cut short)"},
+      {"a decimal comma", "2\tOATS\t370\t6,5\t13\t40\n",
+       "line 3: fat_100g \"6,5\" is not a number as the export writes one"},
+      {"a unit", "2\tOATS\t370 kcal\t6.5\t13\t40\n",
+       "line 3: energy-kcal_100g \"370 kcal\" is not a number as the export writes one"},
+      {"cut short", "2\tOATS\t370\t6.5\t1", "line 3: the file ends inside this line (cut short)"},
+  };
+  for (const Case& c : off) {
+    SCOPED_TRACE(c.what);
+    const std::string text = header + "1\tRICE\t360\t0.6\t7\t50\n" + c.table;
+    try {
+      ReadOffTable(text);
+      ADD_FAILURE() << "read";
+    } catch (const TableError& error) {
+      EXPECT_EQ(error.message, c.refusal);
+    }
+    BadLines bad;
+    const OffTable table = ReadOffTable(text, &bad);
+    EXPECT_EQ(bad.count, 1);
+    EXPECT_EQ(bad.first, c.refusal);
+    ASSERT_EQ(table.foods.size(), 1u);
+    EXPECT_EQ(table.foods[0].description, "RICE");
   }
 }
 
