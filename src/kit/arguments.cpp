@@ -25,13 +25,14 @@ ArgumentsParse ParseArguments(const std::vector<std::string>& args,
   bool optionsEnded = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    const auto declared = std::find_if(options.begin(), options.end(),
-                                       [&arg](const Option& option) { return option.name == arg; });
-    if (optionsEnded) {
-      out.arguments.rest.push_back(arg);
-    } else if (arg == "--") {
+    if (!optionsEnded && arg == "--") {
       optionsEnded = true;
-    } else if (declared != options.end() && !declared->TakesValue()) {
+      continue;
+    }
+    const auto named = [&arg](const Option& option) { return option.name == arg; };
+    const auto declared =
+        optionsEnded ? options.end() : std::find_if(options.begin(), options.end(), named);
+    if (declared != options.end() && !declared->TakesValue()) {
       out.arguments.flags.insert(arg);
     } else if (declared != options.end()) {
       if (i + 1 == args.size()) {
@@ -41,7 +42,7 @@ ArgumentsParse ParseArguments(const std::vector<std::string>& args,
       std::vector<std::string>& values = out.arguments.values[arg];
       if (!declared->repeats) values.clear();
       values.push_back(args[++i]);
-    } else if (arg.size() > 1 && arg[0] == '-') {
+    } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
       out.problem = "unknown option " + arg;
       return out;
     } else {
