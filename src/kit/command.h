@@ -80,10 +80,15 @@ const Command* FindCommand(std::string_view name);
 // arguments, `--help`, `help [COMMAND]` or `COMMAND --help`.
 int RunKit(const std::vector<std::string>& args, CommandIo& io);
 
-// "nutrimap-kit NAME: WHAT" and the command's usage on err; kUsage.
+// A text the kit prints (a file's name, a reason naming one) with its control characters
+// shown escaped, as \033 for ESC: a name made of escape sequences would otherwise set the
+// terminal's title or colours when it is printed.
+std::string Printable(std::string_view text);
+
+// "nutrimap-kit NAME: WHAT" and the command's usage on err; kUsage. WHAT printable.
 int UsageError(const Command& command, std::string_view what, CommandIo& io);
 
-// "nutrimap-kit NAME: FILE: REASON" on err; kFailed.
+// "nutrimap-kit NAME: FILE: REASON" on err, both printable; kFailed.
 int Failure(const Command& command, std::string_view file, std::string_view reason, CommandIo& io);
 
 }  // namespace nutrimap::kit

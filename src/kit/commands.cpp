@@ -156,13 +156,31 @@ int RunKit(const std::vector<std::string>& args, CommandIo& io) {
   return command->run(rest, io);
 }
 
+std::string Printable(std::string_view text) {
+  std::string shown;
+  shown.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7f) {
+      shown += c;
+      continue;
+    }
+    const char digits[] = {'\\', static_cast<char>('0' + (byte >> 6)),
+                           static_cast<char>('0' + ((byte >> 3) & 7)),
+                           static_cast<char>('0' + (byte & 7))};
+    shown.append(digits, sizeof digits);
+  }
+  return shown;
+}
+
 int UsageError(const Command& command, std::string_view what, CommandIo& io) {
-  io.err << "nutrimap-kit " << command.name << ": " << what << "\n" << command.usage;
+  io.err << "nutrimap-kit " << command.name << ": " << Printable(what) << "\n" << command.usage;
   return kUsage;
 }
 
 int Failure(const Command& command, std::string_view file, std::string_view reason, CommandIo& io) {
-  io.err << "nutrimap-kit " << command.name << ": " << file << ": " << reason << "\n";
+  io.err << "nutrimap-kit " << command.name << ": " << Printable(file) << ": " << Printable(reason)
+         << "\n";
   return kFailed;
 }
 

@@ -49,7 +49,7 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
     sink(EndMarker);
   };
   if (FinishOutput(self, output, *file, write, io) != kDone) return kFailed;
-  io.out << FoodCount(count) << " written to " << output << "\n";
+  io.out << FoodCount(count) << " written to " << Printable(output) << "\n";
   if (count > kListReach)
     io.err << "nutrimap-kit import: warning: NUTRIMAP's list shows only the first "
            << FoodCount(kListReach) << "; the last " << count - kListReach

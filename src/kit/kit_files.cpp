@@ -22,7 +22,7 @@ namespace nutrimap::kit {
 constexpr size_t kReadBlock = 1 << 20;
 
 int Refusal(const Command& command, std::string_view message, CommandIo& io) {
-  io.err << "nutrimap-kit " << command.name << ": " << message << "\n";
+  io.err << "nutrimap-kit " << command.name << ": " << Printable(message) << "\n";
   return kFailed;
 }
 
@@ -45,7 +45,7 @@ int AddFoodRecord(const Command& command, FoodFile& file, const std::string& pat
                   const std::string& record, CommandIo& io) {
   try {
     const long n = file.InsertFoodRecord(record);
-    io.out << path << ": record " << n << ": " << Cp437ToUtf8(record) << "\n";
+    io.out << Printable(path) << ": record " << n << ": " << Printable(Cp437ToUtf8(record)) << "\n";
   } catch (const FileReplaceError& error) {
     return Failure(command, path, error.reason, io);
   } catch (const FoodFileError& error) {
@@ -190,7 +190,7 @@ int WriteExport(const Command& command, const std::string& source, const std::st
   TargetChecks checks = FoodFileChecks();
   checks.sources = {source};
   if (WriteWhole(command, *out, produce, force, checks, io) != kDone) return kFailed;
-  io.out << count << " written to " << *out << "\n";
+  io.out << count << " written to " << Printable(*out) << "\n";
   return kDone;
 }
 

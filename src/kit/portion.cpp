@@ -66,7 +66,8 @@ int AllAtWeight(const std::string& foods, int64_t grams, const std::string& out,
   if (FinishOutput(
           self, out, *output, [&bytes](const Sink& sink) { sink(bytes); }, io) != kDone)
     return kFailed;
-  io.out << FoodCount(static_cast<long>(records.size())) << " written to " << out << "\n";
+  io.out << FoodCount(static_cast<long>(records.size())) << " written to " << Printable(out)
+         << "\n";
   return kDone;
 }
 

@@ -158,8 +158,8 @@ int WriteOut(const std::string& out, const std::string& text, bool force,
   if (WriteWhole(
           kReport, out, [&text](const Sink& sink) { sink(text); }, force, checks, io) != kDone)
     return kFailed;
-  io.out << "report of " << diets << (diets == 1 ? " diet" : " diets") << " written to " << out
-         << "\n";
+  io.out << "report of " << diets << (diets == 1 ? " diet" : " diets") << " written to "
+         << Printable(out) << "\n";
   return kDone;
 }
 

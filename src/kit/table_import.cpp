@@ -239,7 +239,8 @@ int RunTableImport(const Command& command, TableSource source, const std::vector
       kDone)
     return kFailed;
   io.out << "nutrimap-kit " << command.name << ": wrote " << chosen.records.size() << " foods to "
-         << out << " (of " << chosen.eligible << " to choose from in " << sources.file << ")\n";
+         << Printable(out) << " (of " << chosen.eligible << " to choose from in "
+         << Printable(sources.file) << ")\n";
   return kDone;
 }
 

@@ -57,5 +57,23 @@ TEST(KitCommandLine, EachCommandsHelpBothWays) {
   }
 }
 
+// A name made of escape sequences is printed with its control characters escaped: it
+// neither sets the terminal's title nor its colours.
+TEST(KitCommandLine, ControlCharactersInPrintedNamesAreShownEscaped) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"\x1b]0;PWNED\a.DIE", "\\033]0;PWNED\\007.DIE"},
+      {"TAB\tAND\nLINE", "TAB\\011AND\\012LINE"},
+      {"DEL\x7f", "DEL\\177"},
+      {"PLAIN \xc2\xa3 TEXT", "PLAIN \xc2\xa3 TEXT"},
+  };
+  for (const auto& [text, shown] : cases) EXPECT_EQ(Printable(text), shown) << shown;
+
+  const Outcome missing = Kit({"export-diet", "\x1b[31mRED\x1b]0;PWNED\a.DIE"});
+  EXPECT_EQ(missing.status, kFailed);
+  EXPECT_EQ(missing.err.find('\x1b'), std::string::npos) << missing.err;
+  EXPECT_NE(missing.err.find("\\033[31mRED\\033]0;PWNED\\007.DIE: "), std::string::npos)
+      << missing.err;
+}
+
 }  // namespace
 }  // namespace nutrimap::kit
