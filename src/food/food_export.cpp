@@ -41,7 +41,7 @@ std::string_view CsvText(std::string_view field) {
 }
 
 std::string CsvField(std::string_view bare) {
-  const std::string text = LooksLikeFormula(bare) ? "'" + std::string(bare) : std::string(bare);
+  std::string text = LooksLikeFormula(bare) ? "'" + std::string(bare) : std::string(bare);
   if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
   std::string quoted = "\"";
   for (char c : text) {

@@ -36,9 +36,7 @@ constexpr int kMostLooks = 8;
 
 // A target the writer must not replace, as the refusal says.
 [[noreturn]] void Refuse(WriteRefusal refusal) {
-  FileReplaceError error(refusal.message, EPERM, refusal.message, FileReplaceError::Kind::Refused);
-  error.refusal = std::move(refusal);
-  throw error;
+  throw FileReplaceError(std::move(refusal));
 }
 
 // What bears a name that should be a file, in a user's words.

@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <cerrno>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -46,6 +47,13 @@ struct FileReplaceError : std::runtime_error {
   FileReplaceError(const std::string& message, int errorNumber, std::string why,
                    Kind what = Kind::Failed)
       : std::runtime_error(message), error(errorNumber), reason(std::move(why)), kind(what) {}
+  // A refusal (Kind::Refused), its message as the error's.
+  explicit FileReplaceError(WriteRefusal refused)
+      : std::runtime_error(refused.message),
+        error(EPERM),
+        reason(refused.message),
+        kind(Kind::Refused),
+        refusal(std::move(refused)) {}
   int error;           // the errno behind it
   std::string reason;  // the cause alone, without the file's name, for a screen's message
   Kind kind = Kind::Failed;
