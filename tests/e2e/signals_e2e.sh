@@ -97,10 +97,10 @@ for sig in "${signals[@]}"; do
   for screen in "${screens[@]}"; do start "$sig-$screen"; done
 done
 start lostpane
-# Every other signal whose default action ends a program, on the FOODFILE screen.
+# Every other signal whose default action ends a program, on the FOODFILE screen (started
+# once the cases above are done, so as not to slow them past their title screen).
 others=(USR1 USR2 ALRM PIPE XCPU VTALRM PROF SYS TRAP IO PWR STKFLT ABRT SEGV BUS FPE ILL RTMIN
   RTMAX)
-for sig in "${others[@]}"; do start "other-$sig"; done
 # A hang-up the shell ignored before starting the program stays ignored.
 start ignoredhup "" HUP
 # A printout onto a PRINTOUT.TXT that has reached the file-size limit: the write past it
@@ -211,6 +211,7 @@ done
 
 # The other ending signals, as a table: each ends the program with its own status (128 and
 # its number), the terminal given back.
+for sig in "${others[@]}"; do start "other-$sig"; done
 printf '%-7s %-7s %-11s %-10s %s\n' signal status "stty equal" "alt screen" cursor
 senders=()
 for sig in "${others[@]}"; do
