@@ -40,14 +40,6 @@ std::string Normalised(std::string_view name) {
   return out;
 }
 
-// The key without its unit: "sodium mg" -> "sodium".
-std::string WithoutUnit(std::string key) {
-  for (std::string_view unit : {" mg", " ug", " g"})
-    if (key.size() > unit.size() && key.ends_with(unit))
-      return key.substr(0, key.size() - unit.size());
-  return key;
-}
-
 bool NamesHold(std::string_view names, std::string_view wanted) {
   while (!names.empty()) {
     const size_t bar = names.find('|');
@@ -62,61 +54,78 @@ std::string UnitText(const GoalNutrient& nutrient, int64_t amount) {
   return ThousandthsText(amount) + " " + std::string(nutrient.unit);
 }
 
+// Other names a goals file may use for the nutrients of the nutrient table, beside the
+// table's own key and name.
+struct OtherNames {
+  std::string_view key;
+  std::string_view names;
+};
+constexpr OtherNames kOtherNames[] = {
+    {"saturated_fat_g", "saturated|sat fat|saturates|saturated fatty acids"},
+    {"monounsaturated_fat_g", "monounsaturated|mufa"},
+    {"polyunsaturated_fat_g", "polyunsaturated|pufa"},
+    {"sugars_g", "sugar|total sugars"},
+    {"vitamin_a_mcg", "vit a|vitamin a ug|vitamin a rae"},
+    {"vitamin_c_mg", "vit c|ascorbic acid"},
+    {"vitamin_d_mcg", "vit d|vitamin d ug"},
+    {"vitamin_e_mg", "vit e|alpha tocopherol"},
+    {"vitamin_k_mcg", "vit k|vitamin k ug"},
+    {"thiamin_mg", "thiamine|vitamin b1|b1"},
+    {"riboflavin_mg", "vitamin b2|b2"},
+    {"niacin_mg", "vitamin b3|b3"},
+    {"vitamin_b6_mg", "b6|vit b6"},
+    {"folate_mcg", "folate dfe|vitamin b9|b9|folate ug"},
+    {"vitamin_b12_mcg", "b12|vit b12|cobalamin|vitamin b12 ug"},
+    {"pantothenic_acid_mg", "vitamin b5|b5"},
+    {"selenium_mcg", "selenium ug"},
+};
+
+constexpr std::string_view NamesOf(std::string_view key) {
+  for (const OtherNames& other : kOtherNames)
+    if (other.key == key) return other.names;
+  return "";
+}
+
+// The most a goals file takes: far above any day's eating yet far below what the arithmetic
+// holds: a hundred times the Daily Value (above every tolerable upper intake of a vitamin
+// or mineral), 2 kg of a macronutrient without one, 20 kg of water.
+constexpr int64_t MostOf(const Nutrient& nutrient) {
+  if (nutrient.dailyValue > 0) return static_cast<int64_t>(nutrient.dailyValue * 1000 + 0.5) * 100;
+  return nutrient.key == "water_g" ? Units(20'000) : Units(2'000);
+}
+
+// The energy and the food file's four values, then kNutrients as the nutrient table keeps
+// them. Daily Values: 21 CFR 101.9(c)(8)(iv) and (c)(9), adults and children of 4 years and
+// over; those of fat, saturated fat, carbohydrate, fibre and protein rest on 2,000 kcal.
+// Sugars are total sugars, which have no Daily Value (the label's 50 g is of added sugars).
+constexpr std::array<GoalNutrient, kGoalNutrientCount> AllGoalNutrients() {
+  std::array<GoalNutrient, kGoalNutrientCount> all = {{
+      {"kcal", "energy", "kcal", Units(2'000), false, false, Units(20'000),
+       "calories|calorie|energy|kilocalories|cal"},
+      {"fibre", "fibre", "g", Units(28), true, false, Units(2'000),
+       "fiber|dietary fibre|dietary fiber|total fibre|total fiber"},
+      {"carbohydrate", "carbohydrate", "g", Units(275), true, false, Units(2'000),
+       "carbohydrates|carbs|carb|total carbohydrate|total carbohydrates"},
+      {"fat", "fat", "g", Units(78), true, false, Units(2'000), "fats|total fat|lipid|lipids"},
+      {"protein", "protein", "g", Units(50), true, false, Units(2'000), "proteins"},
+  }};
+  for (size_t n = 0; n < kNutrientCount; ++n) {
+    const Nutrient& nutrient = kNutrients[n];
+    all[kFoodValueCount + n] = {nutrient.key,
+                                nutrient.name,
+                                nutrient.unit,
+                                static_cast<int64_t>(nutrient.dailyValue * 1000 + 0.5),
+                                nutrient.key == "saturated_fat_g",
+                                nutrient.limit,
+                                MostOf(nutrient),
+                                NamesOf(nutrient.key)};
+  }
+  return all;
+}
+
 }  // namespace
 
-// Daily Values: 21 CFR 101.9(c)(8)(iv) and (c)(9), adults and children of 4 years and over.
-// Those of fat, saturated fat, carbohydrate, fibre and protein rest on 2,000 kcal. Sugars
-// here are total sugars, which have no Daily Value (the label's 50 g is for added sugars).
-// The most a goals file takes is far above any day's eating yet far below what the
-// arithmetic holds: 20,000 kcal, 2 kg of a macronutrient, 20 kg of water, and a hundred
-// times the Daily Value of a vitamin or mineral (above every tolerable upper intake).
-const std::array<GoalNutrient, kGoalNutrientCount> kGoalNutrients = {{
-    {"kcal", "energy", "kcal", Units(2'000), false, false, Units(20'000),
-     "calories|calorie|energy|kilocalories|cal"},
-    {"fibre", "fibre", "g", Units(28), true, false, Units(2'000),
-     "fiber|dietary fibre|dietary fiber|total fibre|total fiber"},
-    {"carbohydrate", "carbohydrate", "g", Units(275), true, false, Units(2'000),
-     "carbohydrates|carbs|carb|total carbohydrate|total carbohydrates"},
-    {"fat", "fat", "g", Units(78), true, false, Units(2'000), "fats|total fat|lipid|lipids"},
-    {"protein", "protein", "g", Units(50), true, false, Units(2'000), "proteins"},
-    {"saturated_fat_g", "saturated fat", "g", Units(20), true, true, Units(2'000),
-     "saturated|sat fat|saturates|saturated fatty acids"},
-    {"cholesterol_mg", "cholesterol", "mg", Units(300), false, true, Units(30'000), ""},
-    {"sodium_mg", "sodium", "mg", Units(2'300), false, true, Units(230'000), ""},
-    {"potassium_mg", "potassium", "mg", Units(4'700), false, false, Units(470'000), ""},
-    {"calcium_mg", "calcium", "mg", Units(1'300), false, false, Units(130'000), ""},
-    {"iron_mg", "iron", "mg", Units(18), false, false, Units(1'800), ""},
-    {"vitamin_d_ug", "vitamin D", "µg", Units(20), false, false, Units(2'000), "vit d"},
-    {"vitamin_b12_ug", "vitamin B12", "µg", 2'400, false, false, Units(240),
-     "b12|vit b12|cobalamin"},
-    {"vitamin_c_mg", "vitamin C", "mg", Units(90), false, false, Units(9'000),
-     "vit c|ascorbic acid"},
-    {"vitamin_a_ug", "vitamin A", "µg", Units(900), false, false, Units(90'000), "vit a"},
-    {"vitamin_e_mg", "vitamin E", "mg", Units(15), false, false, Units(1'500),
-     "vit e|alpha tocopherol"},
-    {"vitamin_k_ug", "vitamin K", "µg", Units(120), false, false, Units(12'000), "vit k"},
-    {"thiamin_mg", "thiamin", "mg", 1'200, false, false, Units(120), "thiamine|vitamin b1|b1"},
-    {"riboflavin_mg", "riboflavin", "mg", 1'300, false, false, Units(130), "vitamin b2|b2"},
-    {"niacin_mg", "niacin", "mg", Units(16), false, false, Units(1'600), "vitamin b3|b3"},
-    {"vitamin_b6_mg", "vitamin B6", "mg", 1'700, false, false, Units(170), "b6|vit b6"},
-    {"folate_ug", "folate", "µg", Units(400), false, false, Units(40'000),
-     "folate dfe|vitamin b9|b9"},
-    {"pantothenic_acid_mg", "pantothenic acid", "mg", Units(5), false, false, Units(500),
-     "vitamin b5|b5"},
-    {"choline_mg", "choline", "mg", Units(550), false, false, Units(55'000), ""},
-    {"phosphorus_mg", "phosphorus", "mg", Units(1'250), false, false, Units(125'000), ""},
-    {"magnesium_mg", "magnesium", "mg", Units(420), false, false, Units(42'000), ""},
-    {"zinc_mg", "zinc", "mg", Units(11), false, false, Units(1'100), ""},
-    {"selenium_ug", "selenium", "µg", Units(55), false, false, Units(5'500), ""},
-    {"copper_mg", "copper", "mg", 900, false, false, Units(90), ""},
-    {"manganese_mg", "manganese", "mg", 2'300, false, false, Units(230), ""},
-    {"sugars_g", "sugars", "g", 0, false, true, Units(2'000), "sugar|total sugars"},
-    {"monounsaturated_fat_g", "monounsaturated fat", "g", 0, false, false, Units(2'000),
-     "monounsaturated|mufa"},
-    {"polyunsaturated_fat_g", "polyunsaturated fat", "g", 0, false, false, Units(2'000),
-     "polyunsaturated|pufa"},
-    {"water_g", "water", "g", 0, false, false, Units(20'000), ""},
-}};
+const std::array<GoalNutrient, kGoalNutrientCount> kGoalNutrients = AllGoalNutrients();
 
 std::optional<size_t> GoalNutrientNamed(std::string_view name) {
   const std::string wanted = Normalised(name);
@@ -124,8 +133,7 @@ std::optional<size_t> GoalNutrientNamed(std::string_view name) {
   for (size_t k = 0; k < kGoalNutrients.size(); ++k) {
     const GoalNutrient& nutrient = kGoalNutrients[k];
     const std::string key = Normalised(nutrient.key);
-    if (wanted == key || wanted == WithoutUnit(key) || wanted == Normalised(nutrient.label) ||
-        NamesHold(nutrient.names, wanted))
+    if (wanted == key || wanted == Normalised(nutrient.name) || NamesHold(nutrient.names, wanted))
       return k;
   }
   return std::nullopt;

@@ -18,30 +18,32 @@
 #include <string_view>
 
 #include "food/food_import.h"
+#include "food/nutrients.h"
 
 namespace nutrimap {
 
 // One nutrient a goal can be set on.
 struct GoalNutrient {
-  std::string_view key;    // the csv's column name: kcal, fibre, ..., sodium_mg, vitamin_d_ug
-  std::string_view label;  // as the report's tables name it: "SODIUM"
-  std::string_view unit;   // kcal, g, mg or µg
-  int64_t dailyValue;      // thousandths of the unit; 0 where there is none
-  bool scalesWithEnergy;   // a Daily Value that rests on 2,000 kcal
-  bool ceilingByDefault;   // a nutrient one limits: a one-number goal is its most
-  int64_t most;            // the largest amount a goals file may give, thousandths
+  std::string_view key;   // the csv's column name: kcal, fibre, ..., sodium_mg, vitamin_d_mcg
+  std::string_view name;  // the nutrient alone: energy, fibre, ..., sodium, vitamin_d
+  std::string_view unit;  // kcal, g, mg or mcg
+  int64_t dailyValue;     // thousandths of the unit; 0 where there is none
+  bool scalesWithEnergy;  // a Daily Value that rests on 2,000 kcal
+  bool ceilingByDefault;  // a nutrient one limits: a one-number goal is its most
+  int64_t most;           // the largest amount a goals file may give, thousandths
   // Other names a goals file may use, lower case, separated by '|'.
   std::string_view names;
 };
 
 // The energy and the four values of a food record first, in the order of NutrientTotals
-// (so index k < 5 is the food file's k-th value); then the nutrients of the nutrient table.
-inline constexpr size_t kGoalNutrientCount = 34;
-extern const std::array<GoalNutrient, kGoalNutrientCount> kGoalNutrients;
+// (so index k < 5 is the food file's k-th value); then the nutrients of the nutrient table
+// in the order of kNutrients (food/nutrients.h): index 5 + n is kNutrients[n].
 inline constexpr size_t kFoodValueCount = 5;
+inline constexpr size_t kGoalNutrientCount = kFoodValueCount + kNutrientCount;
+extern const std::array<GoalNutrient, kGoalNutrientCount> kGoalNutrients;
 
-// The nutrient a name means: its key, its key without the unit, its label or any of its
-// other names, in any case, with spaces, underscores and hyphens alike.
+// The nutrient a name means: its key, its name or any of its other names, in any case, with
+// spaces, underscores and hyphens alike.
 std::optional<size_t> GoalNutrientNamed(std::string_view name);
 
 // The goal on one nutrient. Nothing in both floor and ceiling: no goal.

@@ -40,7 +40,7 @@ TEST(DietGoals, GoalsFilesGiveFloorsCeilingsAndTheDailyValuesElsewhere) {
         {"saturated_fat_g", {}, 20'000, 20'000},
         {"sodium_mg", {}, 2'300'000, 2'300'000},
         {"cholesterol_mg", {}, 300'000, 300'000},
-        {"vitamin_b12_ug", 2'400, {}, 2'400},
+        {"vitamin_b12_mcg", 2'400, {}, 2'400},
         {"sugars_g", {}, {}, {}},
         {"water_g", {}, {}, {}}}},
       // 2,500 kcal: the Daily Values resting on energy scale, sodium and iron do not.
@@ -57,16 +57,16 @@ TEST(DietGoals, GoalsFilesGiveFloorsCeilingsAndTheDailyValuesElsewhere) {
       {"kcal,0.002\n", {{"fibre", 1, {}, 1}, {"protein", 1, {}, 1}}},
       // Common names in any case; a one-number line on a limited nutrient is its ceiling.
       {"Fiber,30\nCARBS,200\nCalories,1800\nProtein,60\nFAT,70\nSaturated Fat,15\n"
-       "vitamin_d_ug,15\nSODIUM,1500\nb12,3\nSugars,40\nVitamin-C,100\nthiamine,1.5\n",
+       "vitamin_d_mcg,15\nSODIUM,1500\nb12,3\nSugars,40\nVitamin-C,100\nthiamine,1.5\n",
        {{"fibre", 30'000, {}, 30'000},
         {"carbohydrate", 200'000, {}, 200'000},
         {"kcal", 1'800'000, {}, 1'800'000},
         {"protein", 60'000, {}, 60'000},
         {"fat", 70'000, {}, 70'000},
         {"saturated_fat_g", {}, 15'000, 15'000},
-        {"vitamin_d_ug", 15'000, {}, 15'000},
+        {"vitamin_d_mcg", 15'000, {}, 15'000},
         {"sodium_mg", {}, 1'500'000, 1'500'000},
-        {"vitamin_b12_ug", 3'000, {}, 3'000},
+        {"vitamin_b12_mcg", 3'000, {}, 3'000},
         {"sugars_g", {}, 40'000, 40'000},
         {"vitamin_c_mg", 100'000, {}, 100'000},
         {"thiamin_mg", 1'500, {}, 1'500}}},
@@ -128,7 +128,7 @@ TEST(DietGoals, LinesThatCannotBeTakenAreNamedWithTheirReason) {
       {"sodium,,230001\n", 1,
        "sodium ceiling 230001 is more than 230000 mg, the most a goals file takes"},
       {"vitamin d,2001\n", 1,
-       "vitamin d target 2001 is more than 2000 µg, the most a goals file takes"},
+       "vitamin d target 2001 is more than 2000 mcg, the most a goals file takes"},
   };
   for (const Bad& c : bad) {
     const GoalsRead read = ReadGoals(c.csv);
@@ -155,13 +155,13 @@ TEST(DietGoals, EveryNameOfANutrientLeadsToItAndNoOtherToAny) {
       {"  sodium  ", "sodium_mg"},
       {"saturated_fat", "saturated_fat_g"},
       {"sat-fat", "saturated_fat_g"},
-      {"VITAMIN_B12_UG", "vitamin_b12_ug"},
-      {"vitamin  b12", "vitamin_b12_ug"},
+      {"VITAMIN_B12_UG", "vitamin_b12_mcg"},
+      {"vitamin  b12", "vitamin_b12_mcg"},
       {"pantothenic acid", "pantothenic_acid_mg"},
       {"MUFA", "monounsaturated_fat_g"},
       {"polyunsaturated", "polyunsaturated_fat_g"},
       {"sugar", "sugars_g"},
-      {"folate", "folate_ug"},
+      {"folate", "folate_mcg"},
       {"", nullptr},
       {"vitamin", nullptr},
       {"fat g extra", nullptr},
@@ -179,7 +179,7 @@ TEST(DietGoals, EveryNameOfANutrientLeadsToItAndNoOtherToAny) {
   // Each nutrient's own key, label and names lead back to it alone.
   for (size_t k = 0; k < kGoalNutrients.size(); ++k) {
     EXPECT_EQ(GoalNutrientNamed(kGoalNutrients[k].key), k) << kGoalNutrients[k].key;
-    EXPECT_EQ(GoalNutrientNamed(kGoalNutrients[k].label), k) << kGoalNutrients[k].label;
+    EXPECT_EQ(GoalNutrientNamed(kGoalNutrients[k].name), k) << kGoalNutrients[k].name;
   }
 }
 
