@@ -62,13 +62,13 @@ std::vector<std::string> Fields(const std::string& row) {
   return fields;
 }
 
-// The csv's total row of a diet: its five numbers.
+// The csv's total row of a diet: the numbers of the food file's five values.
 std::vector<std::string> TotalsOf(const std::string& csv, const std::string& diet) {
   std::istringstream lines(csv);
   for (std::string line; std::getline(lines, line);) {
     const std::vector<std::string> fields = Fields(line);
     if (fields[0] == "diet" && fields[1] == diet && fields[2] == "total")
-      return {fields.begin() + 5, fields.end()};
+      return {fields.begin() + 5, fields.begin() + 10};
   }
   return {};
 }
@@ -212,11 +212,23 @@ TEST(ReportCommand, WhatRemainsIsNegativeWhenOverEvenBelowOneUnit) {
   // 78.5 g of fat against 78: half a gram over.
   folder.Write("OVER.DIE", "   1" + Record("BUTTER", "702", "0", "0", "78.5", "0"));
   const Outcome csv = Report(folder, {"--format", "csv", "OVER.DIE"});
-  EXPECT_NE(csv.out.find("diet,OVER,remains,,,1298,28,275,-0.5,50\r\n"), std::string::npos)
-      << csv.out;
-  EXPECT_NE(
-      Report(folder, {"OVER.DIE"}).out.find("FAT G          78   78.5        100.6     -0.5\n"),
-      std::string::npos);
+  EXPECT_NE(csv.out.find("diet,OVER,remains,,,1298,28,275,-0.5,50,"), std::string::npos) << csv.out;
+  // In words: a floor passed is good news, a ceiling passed by half a gram is over by it.
+  struct Case {
+    const char* goals;
+    const char* row;
+  };
+  const Case cases[] = {
+      {"", "FAT G        at least 78   78.5   100.6  100.6  met\n"},
+      {"fat,,78\n", "FAT G         at most 78   78.5   100.6  100.6  over by 0.5\n"},
+      {"fat,70,80\n", "FAT G           70 to 80   78.5   104.7  100.6  within\n"},
+      {"fat,79,\n", "FAT G        at least 79   78.5    99.4  100.6  under by 0.5\n"},
+  };
+  for (const Case& c : cases) {
+    folder.Write("goals.csv", c.goals);
+    const Outcome text = Report(folder, {"--goals", "goals.csv", "OVER.DIE"});
+    EXPECT_NE(text.out.find(c.row), std::string::npos) << c.goals << text.out;
+  }
 }
 
 // Characters, as a terminal shows them.
@@ -291,7 +303,8 @@ TEST(ReportCommand, TheHtmlPageNeedsNothingFromOutsideAndNamesItsSources) {
   EXPECT_EQ(static_cast<size_t>(std::distance(std::sregex_iterator(html.begin(), html.end(), svg),
                                               std::sregex_iterator())),
             count("<svg"));
-  EXPECT_EQ(count("<svg"), 2u + 2u * 2u);
+  // The week: its energy, its percentages and the mean's floors and limits; a diet: two.
+  EXPECT_EQ(count("<svg"), 3u + 2u * 2u);
   EXPECT_EQ(count("<table"), count("<thead>"));
   EXPECT_EQ(count("<table"), count("<caption>"));
 
