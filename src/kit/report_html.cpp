@@ -7,7 +7,7 @@
 #include <cctype>
 #include <cstdio>
 
-#include "food/thousandths.h"
+#include "base/thousandths.h"
 #include "kit/report_layout.h"
 
 namespace nutrimap::kit {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "food/thousandths.h"
+#include "base/thousandths.h"
 
 namespace nutrimap::kit {
 namespace {

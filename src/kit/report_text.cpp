@@ -5,7 +5,7 @@
 // whole column.
 #include <algorithm>
 
-#include "food/thousandths.h"
+#include "base/thousandths.h"
 #include "kit/report_layout.h"
 
 namespace nutrimap::kit {
