@@ -21,7 +21,7 @@ constexpr std::array<std::string_view, 4> kShareColours = {"#f2c14e", "#3b1f5c",
 constexpr std::string_view kGood = "#2e7d32", kBad = "#c62828", kUnsure = "#8a8a8a";
 
 constexpr std::string_view kStyle = R"(
-body { font-family: sans-serif; color: #111; background: #fff; margin: 2em auto; max-width: 60em;
+body { font-family: sans-serif; color: #111; background: #fff; margin: 2em auto; max-width: 58em;
   padding: 0 1em; line-height: 1.35; }
 h1 { font-size: 1.6em; margin-bottom: .2em; }
 h2 { font-size: 1.25em; border-bottom: 2px solid #444; margin-top: 2em; }
@@ -90,11 +90,16 @@ double TextWidth(std::string_view text, double perCharacter = 8.0) {
   return perCharacter * static_cast<double>(Characters(text));
 }
 
-struct Cell {
-  std::string_view scope;
-  std::string_view diet;
-  std::string_view row;
-};
+// What a table, a row, a column's head or a cell says its numbers are, as data-NAME="VALUE"
+// attributes: a cell is what it, its row and its table say, and what the head of its column
+// says (data-scope, data-diet, data-row, data-col, data-line), so each is said once where
+// it holds.
+std::string Data(std::initializer_list<std::pair<std::string_view, std::string_view>> marks) {
+  std::string out;
+  for (const auto& [name, value] : marks)
+    out += " data-" + std::string(name) + "=\"" + Escaped(value) + "\"";
+  return out;
+}
 
 std::string_view StandingClass(std::string_view word) {
   if (word == "met" || word == "within") return " class=\"good\"";
@@ -103,19 +108,22 @@ std::string_view StandingClass(std::string_view word) {
   return "";
 }
 
-std::string DataCell(const Cell& at, std::string_view column, const std::string& text,
-                     int line = 0) {
-  return "<td data-scope=\"" + std::string(at.scope) + "\" data-diet=\"" + Escaped(at.diet) +
-         "\" data-row=\"" + Escaped(at.row) + "\" data-col=\"" + std::string(column) + "\"" +
-         (line > 0 ? " data-line=\"" + std::to_string(line) + "\"" : "") +
-         std::string(at.row == "standing" ? StandingClass(text) : "") + ">" +
+// A cell of data; a standing's word is coloured by what it means.
+std::string Td(const std::string& marks, const std::string& text, bool standing = false) {
+  return "<td" + marks + std::string(standing ? StandingClass(text) : "") + ">" +
          (text.empty() ? "&ndash;" : Escaped(text)) + "</td>";
 }
 
+std::string Col(std::string_view key) {
+  return Data({{"col", key}});
+}
+
+// The heads of the five values' columns, each marked with its value (for the cells below).
 std::string ValueHeads() {
   std::string heads;
-  for (std::string_view label : kValueLabels)
-    heads += "<th scope=\"col\">" + std::string(label) + "</th>";
+  for (size_t k = 0; k < kValueLabels.size(); ++k)
+    heads += "<th scope=\"col\"" + Col(kGoalNutrients[k].key) + ">" + std::string(kValueLabels[k]) +
+             "</th>";
   return heads;
 }
 
@@ -126,25 +134,25 @@ std::string Upper(std::string_view text) {
 }
 
 std::string LinesTable(const DietReport& diet) {
-  std::string html = "<table class=\"lines\"><caption>The lines of " + Escaped(diet.name) +
-                     ", each times its quantity</caption><thead><tr><th scope=\"col\">QTY</th>"
+  std::string html = "<table class=\"lines\"" + Data({{"scope", "diet"}, {"diet", diet.name}}) +
+                     "><caption>The lines of " + Escaped(diet.name) +
+                     ", each times its quantity</caption><thead><tr><th scope=\"col\" "
+                     "data-col=\"quantity\">QTY</th>"
                      "<th scope=\"col\" class=\"text\">FOOD</th>" +
                      ValueHeads() + "</tr></thead><tbody>";
   int number = 0;
   for (const ReportLine& line : diet.lines) {
     ++number;
-    const Cell at{"diet", diet.name, "line"};
-    html += "<tr>" + DataCell(at, "quantity", QuantityText(line), number) + "<th scope=\"row\">" +
-            Escaped(line.description) + "</th>";
+    html += "<tr" + Data({{"row", "line"}, {"line", std::to_string(number)}}) + ">" +
+            Td("", QuantityText(line)) + "<th scope=\"row\">" + Escaped(line.description) + "</th>";
     const auto products = ProductTexts(line, false);
-    for (size_t k = 0; k < 5; ++k) html += DataCell(at, kGoalNutrients[k].key, products[k], number);
+    for (size_t k = 0; k < 5; ++k) html += Td("", products[k]);
     html += "</tr>";
   }
-  html += "</tbody><tfoot><tr><td></td><th scope=\"row\">TOTALS</th>";
+  html +=
+      "</tbody><tfoot><tr" + Data({{"row", "total"}}) + "><th></th><th scope=\"row\">TOTALS</th>";
   const std::vector<ValueRow> rows = AnalysisRows(diet.analysis, false);
-  const ValueRow& totals = rows.front();
-  for (size_t k = 0; k < 5; ++k)
-    html += DataCell({"diet", diet.name, "total"}, kGoalNutrients[k].key, totals.cells[k]);
+  for (size_t k = 0; k < 5; ++k) html += Td("", rows.front().cells[k]);
   return html + "</tr></tfoot></table>";
 }
 
@@ -152,41 +160,43 @@ std::string LinesTable(const DietReport& diet) {
 std::string LineNutrientsTable(const DietReport& diet) {
   std::string html =
       "<details><summary>The nutrients of each line</summary><div class=\"wide\">"
-      "<table class=\"line-nutrients\"><caption>The nutrients of each line of " +
+      "<table class=\"line-nutrients\"" +
+      Data({{"scope", "diet"}, {"diet", diet.name}}) + "><caption>The nutrients of each line of " +
       Escaped(diet.name) +
       " (&ndash;: not known)</caption><thead><tr><th scope=\"col\" "
       "class=\"text\">FOOD</th>";
   for (size_t k = kFoodValueCount; k < kGoalNutrientCount; ++k)
-    html += "<th scope=\"col\">" + Escaped(NutrientLabel(k)) + "</th>";
+    html += "<th scope=\"col\"" + Col(kGoalNutrients[k].key) + ">" + Escaped(NutrientLabel(k)) +
+            "</th>";
   html += "</tr></thead><tbody>";
   int number = 0;
   for (const ReportLine& line : diet.lines) {
     ++number;
-    html += "<tr><th scope=\"row\">" + Escaped(line.description) + "</th>";
+    html += "<tr" + Data({{"row", "line"}, {"line", std::to_string(number)}}) +
+            "><th scope=\"row\">" + Escaped(line.description) + "</th>";
     const auto products = ProductTexts(line, true);
-    for (size_t k = kFoodValueCount; k < kGoalNutrientCount; ++k)
-      html += DataCell({"diet", diet.name, "line"}, kGoalNutrients[k].key, products[k], number);
+    for (size_t k = kFoodValueCount; k < kGoalNutrientCount; ++k) html += Td("", products[k]);
     html += "</tr>";
   }
   return html + "</tbody></table></div></details>";
 }
 
 // Some of a set of totals' rows as a table: one row a nutrient, one column a kind of number.
-std::string NutrientTable(const Cell& at, const std::vector<ValueRow>& rows,
+std::string NutrientTable(const std::string& marks, const std::vector<ValueRow>& rows,
                           const std::vector<std::string_view>& shown, bool nutrients,
                           const std::string& caption) {
-  std::string html =
-      "<table class=\"nutrients\"><caption>" + Escaped(caption) + "</caption><thead><tr><td></td>";
+  std::string html = "<table class=\"nutrients\"" + marks + "><caption>" + Escaped(caption) +
+                     "</caption><thead><tr><td></td>";
   for (std::string_view name : shown)
-    html += "<th scope=\"col\">" + Escaped(name == "remains" ? "TARGET − TOTAL" : Upper(name)) +
-            "</th>";
+    html += "<th scope=\"col\"" + Data({{"row", name}}) + ">" +
+            Escaped(name == "remains" ? "TARGET − TOTAL" : Upper(name)) + "</th>";
   html += "</tr></thead><tbody>";
   for (size_t k = 0; k < kGoalNutrientCount; ++k) {
     if (!Shown(k, nutrients)) continue;
-    html += "<tr><th scope=\"row\">" + Escaped(NutrientLabel(k)) + "</th>";
+    html += "<tr" + Col(kGoalNutrients[k].key) + "><th scope=\"row\">" + Escaped(NutrientLabel(k)) +
+            "</th>";
     for (std::string_view name : shown)
-      html +=
-          DataCell({at.scope, at.diet, name}, kGoalNutrients[k].key, RowNamed(rows, name).cells[k]);
+      html += Td("", RowNamed(rows, name).cells[k], name == "standing");
     html += "</tr>";
   }
   return html + "</tbody></table>";
@@ -196,18 +206,25 @@ const std::vector<std::string_view> kGoalColumns = {"floor", "ceiling", "target"
 const std::vector<std::string_view> kStandingColumns = {
     "total", "lines unknown", "% of target", "% of daily value", "remains", "standing"};
 
+// The cells of the energy shares and fibre per 1,000 kcal.
+std::string SplitCells(const std::vector<ValueRow>& rows) {
+  std::string html;
+  for (size_t k = 2; k < 5; ++k)
+    html += Td(Data({{"row", "energy %"}, {"col", kGoalNutrients[k].key}}),
+               RowNamed(rows, "energy %").cells[k]);
+  return html + Td(Data({{"row", "fibre g per 1000 kcal"}, {"col", "fibre"}}),
+                   RowNamed(rows, "fibre g per 1000 kcal").cells[1]);
+}
+
 // The energy split and fibre of a set of totals, as data: a small table.
-std::string SplitTable(const Cell& at, const TotalsAnalysis& analysis) {
+std::string SplitTable(const std::string& marks, const TotalsAnalysis& analysis) {
   const std::vector<ValueRow> rows = AnalysisRows(analysis, false);
-  std::string html = "<table class=\"split\"><caption>Energy split and fibre</caption><thead><tr>";
+  std::string html =
+      "<table class=\"split\"" + marks + "><caption>Energy split and fibre</caption><thead><tr>";
   for (std::string_view label : kShareLabels)
     html += "<th scope=\"col\">% ENERGY " + Upper(label) + "</th>";
   html += "<th scope=\"col\">FIBRE G/1000 KCAL</th></tr></thead><tbody><tr>";
-  for (size_t k = 2; k < 5; ++k)
-    html += DataCell({at.scope, at.diet, "energy %"}, kGoalNutrients[k].key,
-                     RowNamed(rows, "energy %").cells[k]);
-  html += DataCell({at.scope, at.diet, "fibre g per 1000 kcal"}, "fibre",
-                   RowNamed(rows, "fibre g per 1000 kcal").cells[1]);
+  html += SplitCells(rows);
   return html + "</tr></tbody></table>";
 }
 
@@ -229,7 +246,8 @@ std::string Rect(double x, double y, double w, double h, std::string_view fill,
                  const std::string& title) {
   return "<rect x=\"" + Number(x) + "\" y=\"" + Number(y) + "\" width=\"" + Number(w) +
          "\" height=\"" + Number(h) + "\" fill=\"" + std::string(fill) +
-         "\" stroke=\"#111\" stroke-width=\"0.5\"><title>" + Escaped(title) + "</title></rect>";
+         "\" stroke=\"#111\" stroke-width=\"0.5\"" +
+         (title.empty() ? "/>" : "><title>" + Escaped(title) + "</title></rect>");
 }
 
 std::string Text(double x, double y, const std::string& text, std::string_view anchor = "start",
@@ -329,8 +347,9 @@ std::string BoundBars(const std::string& name, const TotalsAnalysis& a, bool nut
   };
   std::vector<Bound> bounds;
   for (size_t k = 0; k < kGoalNutrientCount; ++k) {
-    if (!Shown(k, nutrients)) continue;
     const NutrientStanding& n = a.nutrients[k];
+    // A nutrient no line knows has nothing to draw; its table says so.
+    if (!Shown(k, nutrients) || (a.lines > 0 && n.amount.unknownLines >= a.lines)) continue;
     const bool partial = n.amount.unknownLines > 0;
     const int64_t total = n.amount.total;
     if (n.goal.floor) {
@@ -364,7 +383,8 @@ std::string BoundBars(const std::string& name, const TotalsAnalysis& a, bool nut
     const std::string value = TenthsText(*bound.percent) + "%" + (bound.partial ? "+" : "") + " " +
                               std::string(StandingWord(bound.standing));
     svg += Text(kLabel - 8, y + 13, ShortenedText(bound.label, 36), "end");
-    svg += Rect(kLabel, y + 2, w, kRow - 6, colour, bound.label + ": " + value);
+    // The bar's label and value are beside it as text: no tooltip to repeat them.
+    svg += Rect(kLabel, y + 2, w, kRow - 6, colour, "");
     svg += Text(kLabel + kBar + 10, y + 13, value, "start", colour);
   }
   svg += Mark(kLabel + kFull, 20, kLabel + kFull, height - 4);
@@ -401,8 +421,8 @@ class HtmlReport : public ReportLayout {
               Escaped(summary.first) + " to " + Escaped(summary.last) + "</p>";
     html += "<p class=\"source\">Goals: " + Escaped(summary.heading.goals) + "; " +
             Escaped(kEnergyScaledNote) + ".</p>";
-    html += NutrientTable({"goals", "", ""}, GoalRows(summary.mean), kGoalColumns,
-                          summary.nutrients, "The goals of a day");
+    html += NutrientTable(Data({{"scope", "goals"}, {"diet", ""}}), GoalRows(summary.mean),
+                          kGoalColumns, summary.nutrients, "The goals of a day");
     html += "</header>";
     if (summary.diets > 1)
       html += "<section class=\"overview\"><h2>" + std::to_string(summary.diets) +
@@ -411,7 +431,8 @@ class HtmlReport : public ReportLayout {
   }
 
   void Overview(int pass, const DietReport& diet, const Sink& out) override {
-    if (pass == 0) out(DaysRow({"diet", diet.name, ""}, diet.name, diet.analysis));
+    if (pass == 0)
+      out(DaysRow(Data({{"scope", "diet"}, {"diet", diet.name}}), diet.name, diet.analysis));
     if (pass == 1) out(EnergyColumn(diet.name, diet.analysis, false));
     if (pass == 2) out(PercentRow(diet.name, diet.analysis, false));
     ++column_;
@@ -424,16 +445,19 @@ class HtmlReport : public ReportLayout {
 
   void EndPass(int pass, const Sink& out) {
     if (pass == 0) {
-      out("</tbody><tfoot>" + DaysRow({"sum", "", ""}, "SUM", summary_.sum) +
-          DaysRow({"mean", "", ""}, "MEAN", summary_.mean) + "</tfoot></table>" +
-          "<figure><figcaption>Energy of each diet</figcaption>" + EnergyChartHead());
+      out("</tbody><tfoot>" + DaysRow(Data({{"scope", "sum"}, {"diet", ""}}), "SUM", summary_.sum) +
+          DaysRow(Data({{"scope", "mean"}, {"diet", ""}}), "MEAN", summary_.mean) +
+          "</tfoot></table>" + "<figure><figcaption>Energy of each diet</figcaption>" +
+          EnergyChartHead());
     } else if (pass == 1) {
       out(EnergyColumn("MEAN", summary_.mean, true) + EnergyChartFoot() + "</figure>" + Legend() +
-          NutrientTable({"sum", "", ""}, Rows(summary_.sum, true), SumColumns(), summary_.nutrients,
+          NutrientTable(Data({{"scope", "sum"}, {"diet", ""}}), Rows(summary_.sum, true),
+                        SumColumns(), summary_.nutrients,
                         "The sum of the " + std::to_string(summary_.diets) + " diets against " +
                             std::to_string(summary_.diets) + " days' goals") +
-          NutrientTable({"mean", "", ""}, Rows(summary_.mean, false), kStandingColumns,
-                        summary_.nutrients, "The mean a diet against a day's goals") +
+          NutrientTable(Data({{"scope", "mean"}, {"diet", ""}}), Rows(summary_.mean, false),
+                        kStandingColumns, summary_.nutrients,
+                        "The mean a diet against a day's goals") +
           "<figure><figcaption>Percentage of each target, each diet and the "
           "mean</figcaption>" +
           PercentChartHead());
@@ -452,13 +476,13 @@ class HtmlReport : public ReportLayout {
     if (summary_.nutrients) html += LineNutrientsTable(diet);
     html += "<p>" + Escaped(SplitSentence(diet.analysis)) + " " +
             Escaped(FibreSentence(diet.analysis)) + "</p>";
-    html += SplitTable({"diet", diet.name, ""}, diet.analysis);
+    html += SplitTable(Data({{"scope", "diet"}, {"diet", diet.name}}), diet.analysis);
     html += Figure("Energy of " + diet.name,
                    EnergyBar(diet.name, diet.analysis, summary_.goals.of[0].Reference())) +
             Legend();
-    html += NutrientTable({"diet", diet.name, ""}, AnalysisRows(diet.analysis, summary_.nutrients),
-                          kStandingColumns, summary_.nutrients,
-                          "Totals of " + diet.name + " against the goals");
+    html += NutrientTable(Data({{"scope", "diet"}, {"diet", diet.name}}),
+                          AnalysisRows(diet.analysis, summary_.nutrients), kStandingColumns,
+                          summary_.nutrients, "Totals of " + diet.name + " against the goals");
     html += Figure("Each floor and each limit of " + diet.name,
                    BoundBars(diet.name, diet.analysis, summary_.nutrients));
     out(html + "</section>");
@@ -494,27 +518,22 @@ class HtmlReport : public ReportLayout {
     return html + "<th scope=\"col\">FIBRE G/1000 KCAL</th></tr></thead><tbody>";
   }
 
-  static std::string DaysRow(const Cell& at, const std::string& label, const TotalsAnalysis& a) {
+  static std::string DaysRow(const std::string& marks, const std::string& label,
+                             const TotalsAnalysis& a) {
     const std::vector<ValueRow> rows = AnalysisRows(a, false);
-    std::string tr = "<tr><th scope=\"row\">" + Escaped(label) + "</th>";
+    std::string tr = "<tr" + marks + "><th scope=\"row\">" + Escaped(label) + "</th>";
     for (size_t k = 0; k < 5; ++k)
-      tr += DataCell({at.scope, at.diet, "total"}, kGoalNutrients[k].key,
-                     RowNamed(rows, "total").cells[k]);
-    for (size_t k = 2; k < 5; ++k)
-      tr += DataCell({at.scope, at.diet, "energy %"}, kGoalNutrients[k].key,
-                     RowNamed(rows, "energy %").cells[k]);
-    return tr +
-           DataCell({at.scope, at.diet, "fibre g per 1000 kcal"}, "fibre",
-                    RowNamed(rows, "fibre g per 1000 kcal").cells[1]) +
-           "</tr>";
+      tr += Td(Data({{"row", "total"}, {"col", kGoalNutrients[k].key}}),
+               RowNamed(rows, "total").cells[k]);
+    return tr + SplitCells(rows) + "</tr>";
   }
 
   // The diets' energy side by side, the mean last: a column each, as wide as the longest
   // name needs, each source its own kcal; the names and kcal under the columns, the kcal
   // target a dashed line across with its name left of the columns.
   double ColumnWidth() const {
-    return std::max(48.0,
-                    TextWidth(std::string(std::min<size_t>(summary_.longestName, 24), 'M')) + 12);
+    return std::max(
+        48.0, TextWidth(std::string(std::clamp<size_t>(summary_.longestName, 4, 24), 'M')) + 12);
   }
   static constexpr double kChartTop = 10, kChartHeight = 150, kChartLeft = 90;
   double EnergyScale() const {
@@ -560,7 +579,7 @@ class HtmlReport : public ReportLayout {
   // 100% line and its percentage in a column of its own to the right of the bars.
   static constexpr double kCell = 180, kCellBar = 100, kPercentRow = 22, kPercentTop = 28;
   double NamesWidth() const {
-    return TextWidth(std::string(std::min<size_t>(summary_.longestName, 24), 'M')) + 16;
+    return TextWidth(std::string(std::clamp<size_t>(summary_.longestName, 4, 24), 'M')) + 16;
   }
   double PercentScale(size_t k) const {
     return kCellBar / std::max(150.0, summary_.mostPercent[k] / 10.0 * 1.05);

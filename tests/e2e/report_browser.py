@@ -60,6 +60,22 @@ GOALS = "nutrient,min,max\nEnergy,1800,2400\nfiber,30,\nsodium,1500\nIron,8,45\n
 TITLE = "A week of meals"
 CLIENT = "Ann Example"
 
+# Every table cell of data as the page marks it: what the cell, its row, its table and the
+# head of its column say it is (data-scope, data-diet, data-row, data-col, data-line), and
+# its text.
+CELLS = r"""JSON.stringify([...document.querySelectorAll('td')].map(td => {
+  const table = td.closest('table');
+  const heads = table && table.tHead ? table.tHead.rows[table.tHead.rows.length - 1] : null;
+  const head = heads ? heads.cells[td.cellIndex] : null;
+  const mark = name => {
+    for (let e = td; e && e.dataset; e = e.parentElement)
+      if (e.dataset[name] !== undefined) return e.dataset[name];
+    return head && head.dataset[name] !== undefined ? head.dataset[name] : undefined;
+  };
+  return [mark('scope'), mark('diet'), mark('row'), mark('col'), mark('line') || '',
+          td.textContent];
+}).filter(c => c[2] !== undefined && c[3] !== undefined))"""
+
 # Every piece of text the page shows as boxes, and the dashed target lines: which texts
 # overlap one another and which lie over a line (a tooltip's title is never shown).
 MEASURE = r"""JSON.stringify((() => {
@@ -234,11 +250,8 @@ def load(url, profile):
         browser.call("Page.navigate", {"url": url}, session=session)
         loaded = browser.wait_for("Page.loadEventFired")
         browser.settle(1.0)
-        cells = browser.call("Runtime.evaluate", {
-            "expression": "JSON.stringify([...document.querySelectorAll('td[data-row]')].map("
-                          "td => [td.dataset.scope, td.dataset.diet, td.dataset.row, "
-                          "td.dataset.col, td.dataset.line || '', td.textContent]))",
-            "returnByValue": True}, session=session)["result"]["value"]
+        cells = browser.call("Runtime.evaluate", {"expression": CELLS, "returnByValue": True},
+                             session=session)["result"]["value"]
         measured = browser.call("Runtime.evaluate", {"expression": MEASURE, "returnByValue": True},
                                 session=session)["result"]["value"]
     finally:

@@ -18,6 +18,7 @@
 #include "diet/diet_goals.h"
 #include "diet/diet_totals.h"
 #include "folder_snapshot.h"
+#include "kit/report_layout.h"
 #include "program_run.h"
 
 namespace nutrimap::kit {
@@ -325,6 +326,50 @@ TEST(ReportCommand, TheHtmlPageNeedsNothingFromOutsideAndNamesItsSources) {
   std::sort(lightness.begin(), lightness.end());
   EXPECT_GE(lightness[1] - lightness[0], 20) << lightness[0] << " " << lightness[1];
   EXPECT_GE(lightness[2] - lightness[1], 20) << lightness[1] << " " << lightness[2];
+}
+
+// Whether bytes are well-formed UTF-8: every sequence of its right length, no stray
+// continuation byte, no overlong form.
+bool IsUtf8(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const size_t length = c < 0x80         ? 1
+                          : (c >> 5) == 6  ? 2
+                          : (c >> 4) == 14 ? 3
+                          : (c >> 3) == 30 ? 4
+                                           : 0;
+    if (length == 0 || i + length > text.size() || (length == 2 && c < 0xC2)) return false;
+    for (size_t k = 1; k < length; ++k)
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    i += length;
+  }
+  return true;
+}
+
+TEST(ReportCommand, LongNamesAreShortenedAtCharacterBoundaries) {
+  struct Case {
+    const char* text;
+    size_t characters;
+    const char* shortened;
+  };
+  const Case cases[] = {
+      {"MONDAY", 24, "MONDAY"},         {"ABCDE", 3, "AB…"}, {"ÉÉÉ", 3, "ÉÉÉ"}, {"ÉÉÉÉ", 3, "ÉÉ…"},
+      {"日本語テキスト", 4, "日本語…"}, {"", 2, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ShortenedText(c.text, c.characters), c.shortened) << c.text;
+
+  // A week whose diet names are longer than the charts give room for, in two-byte characters
+  // that a cut by bytes would split: the page is UTF-8 throughout.
+  TempFolder folder;
+  std::string long_name;
+  for (int i = 0; i < 30; ++i) long_name += "É";
+  folder.Write(long_name + "1.DIE", "   2" + kApple);
+  folder.Write("ÅÄÖ.DIE", "   1" + kBread);
+  const Outcome page = Report(folder, {"--format", "html", long_name + "1.DIE", "ÅÄÖ.DIE"});
+  ASSERT_EQ(page.status, kDone) << page.err;
+  EXPECT_TRUE(IsUtf8(page.out));
+  EXPECT_NE(page.out.find(">" + ShortenedText(long_name, 24) + "<"), std::string::npos);
+  EXPECT_NE(page.out.find(">" + long_name + "1<"), std::string::npos);  // whole in its heading
 }
 
 }  // namespace
