@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "food/food_record.h"
-#include "base/thousandths.h"
-#include "platform/file_replacement.h"
 #include "base/cp437.h"
+#include "base/thousandths.h"
+#include "food/food_record.h"
+#include "platform/file_replacement.h"
 
 namespace nutrimap {
 
