@@ -180,6 +180,15 @@ std::string LinesTable(const DietReport& diet) {
   return LayOut(table);
 }
 
+// A goal as short as a terminal's table needs: "min 30", "max 120", "1800-2400".
+std::string ShortGoalText(const Goal& goal) {
+  if (goal.floor && goal.ceiling)
+    return ThousandthsText(*goal.floor) + "-" + ThousandthsText(*goal.ceiling);
+  if (goal.floor) return "min " + ThousandthsText(*goal.floor);
+  if (goal.ceiling) return "max " + ThousandthsText(*goal.ceiling);
+  return "";
+}
+
 // A nutrient's name in a sentence: "vitamin b12", "saturated fat".
 std::string NameOf(size_t k) {
   std::string name(kGoalNutrients[k].name);
@@ -198,7 +207,7 @@ std::string GoalsTable(const TotalsAnalysis& analysis, bool nutrients) {
     if (!Shown(k, nutrients)) continue;
     const NutrientStanding& n = analysis.nutrients[k];
     table.rows.push_back(
-        {NutrientLabel(k), DashIfEmpty(GoalText(n.goal)), TotalCell(n, analysis.lines),
+        {NutrientLabel(k), DashIfEmpty(ShortGoalText(n.goal)), TotalCell(n, analysis.lines),
          DashIfEmpty(n.percentOfTarget ? TenthsText(*n.percentOfTarget) : ""),
          DashIfEmpty(n.percentOfDailyValue ? TenthsText(*n.percentOfDailyValue) : ""),
          StandingText(n)});
@@ -234,8 +243,8 @@ class TextReport : public ReportLayout {
     if (!summary.heading.title.empty() && summary.diets > 1)
       text += Paragraph(std::to_string(summary.diets) + " diets, " + summary.first + " to " +
                         summary.last + ".");
-    text +=
-        Paragraph("Goals: " + summary.heading.goals + "; " + std::string(kEnergyScaledNote) + ".");
+    text += Paragraph("Goals: " + summary.heading.goals + "; " + std::string(kEnergyScaledNote) +
+                      ". GOAL: min a floor, max a ceiling, 1800-2200 both.");
     if (summary.diets > 1)
       text += "\n" + Underlined(std::to_string(summary.diets) + " diets side by side", '-');
     out(text);

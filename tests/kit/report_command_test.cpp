@@ -220,10 +220,10 @@ TEST(ReportCommand, WhatRemainsIsNegativeWhenOverEvenBelowOneUnit) {
     const char* row;
   };
   const Case cases[] = {
-      {"", "FAT G        at least 78   78.5   100.6  100.6  met\n"},
-      {"fat,,78\n", "FAT G         at most 78   78.5   100.6  100.6  over by 0.5\n"},
-      {"fat,70,80\n", "FAT G           70 to 80   78.5   104.7  100.6  within\n"},
-      {"fat,79,\n", "FAT G        at least 79   78.5    99.4  100.6  under by 0.5\n"},
+      {"", "FAT G        min 78   78.5   100.6  100.6  met\n"},
+      {"fat,,78\n", "FAT G        max 78   78.5   100.6  100.6  over by 0.5\n"},
+      {"fat,70,80\n", "FAT G         70-80   78.5   104.7  100.6  within\n"},
+      {"fat,79,\n", "FAT G        min 79   78.5    99.4  100.6  under by 0.5\n"},
   };
   for (const Case& c : cases) {
     folder.Write("goals.csv", c.goals);
@@ -303,9 +303,9 @@ TEST(ReportCommand, AWeekWithNutrientsAgainstFloorsAndCeilings) {
   EXPECT_NE(text.out.find("For: Ann Example\n"), std::string::npos);
   EXPECT_NE(text.out.find("7 diets, MON to SUN."), std::string::npos);
   // A day: 2 + 144 mg of sodium against at most 200; the week's sum against 7 x 200.
-  EXPECT_NE(text.out.find(" at most 200    146    73.0   6.3  within\n"), std::string::npos);
+  EXPECT_NE(text.out.find(" max 200    146    73.0   6.3  within\n"), std::string::npos);
   // Sunday's iron: 0.3 + 0.8 mg known, the lard not: under the 8 mg floor, unsurely.
-  EXPECT_NE(text.out.find(" at least 8    1.1+    13.8    6.1  unsure\n"), std::string::npos);
+  EXPECT_NE(text.out.find(" min 8    1.1+    13.8    6.1  unsure\n"), std::string::npos);
   EXPECT_NE(text.out.find("iron at least 1.1 mg: 1 of 3 lines unknown"), std::string::npos);
   EXPECT_NE(text.out.find("? not known, no line's food has a value: monounsaturated fat,"),
             std::string::npos)
@@ -325,19 +325,21 @@ TEST(ReportCommand, AWeekWithNutrientsAgainstFloorsAndCeilings) {
     const auto at = std::find(header.begin(), header.end(), key) - header.begin();
     return static_cast<size_t>(at) < fields.size() ? fields[at] : "?";
   };
-  EXPECT_EQ(column(row("goals,,ceiling,"), "sodium_mg"), "200");
-  EXPECT_EQ(column(row("goals,,floor,"), "kcal"), "1800");
-  EXPECT_EQ(column(row("goals,,ceiling,"), "kcal"), "2200");
-  EXPECT_EQ(column(row("sum,,ceiling,"), "sodium_mg"), "1400");
-  EXPECT_EQ(column(row("sum,,total,"), "sodium_mg"), "1022");
-  EXPECT_EQ(column(row("sum,,lines unknown,"), "sodium_mg"), "1");
-  EXPECT_EQ(column(row("sum,,standing,"), "sodium_mg"), "unsure");
-  EXPECT_EQ(column(row("diet,MON,standing,"), "sodium_mg"), "within");
-  EXPECT_EQ(column(row("diet,MON,standing,"), "iron_mg"), "under");
-  EXPECT_EQ(column(row("diet,SUN,total,"), "iron_mg"), "1.1");
-  EXPECT_EQ(column(row("diet,SUN,lines unknown,"), "iron_mg"), "1");
-  EXPECT_EQ(column(row("mean,,total,"), "sodium_mg"), "146");
-  EXPECT_EQ(column(row("diet,MON,total,"), "calcium_mg"), "");  // no line knows it
+  struct Cell {
+    const char* row;
+    const char* key;
+    const char* value;
+  };
+  const Cell cells[] = {
+      {"goals,,ceiling,", "sodium_mg", "200"},     {"goals,,floor,", "kcal", "1800"},
+      {"goals,,ceiling,", "kcal", "2200"},         {"sum,,ceiling,", "sodium_mg", "1400"},
+      {"sum,,total,", "sodium_mg", "1022"},        {"sum,,lines unknown,", "sodium_mg", "1"},
+      {"sum,,standing,", "sodium_mg", "unsure"},   {"diet,MON,standing,", "sodium_mg", "within"},
+      {"diet,MON,standing,", "iron_mg", "under"},  {"diet,SUN,total,", "iron_mg", "1.1"},
+      {"diet,SUN,lines unknown,", "iron_mg", "1"}, {"mean,,total,", "sodium_mg", "146"},
+      {"diet,MON,total,", "calcium_mg", ""},  // no line knows it
+  };
+  for (const Cell& c : cells) EXPECT_EQ(column(row(c.row), c.key), c.value) << c.row << c.key;
 
   args[1] = "html";
   const Outcome page = Report(folder, args);
