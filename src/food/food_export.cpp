@@ -25,10 +25,22 @@ std::string Quoted(std::string_view text) {
 
 namespace {
 
+// A signed decimal number (-0.5, +12): a spreadsheet takes it as the number it is.
+bool IsSignedNumber(std::string_view text) {
+  if (text.size() < 2 || (text[0] != '-' && text[0] != '+')) return false;
+  text.remove_prefix(1);
+  const size_t point = text.find('.');
+  const auto digits = [](std::string_view part) {
+    return part.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  if (point == std::string_view::npos) return digits(text);
+  return text.size() > 1 && digits(text.substr(0, point)) && digits(text.substr(point + 1));
+}
+
 // Whether a spreadsheet would take the text, once its leading 's are passed, for a formula.
 bool LooksLikeFormula(std::string_view text) {
   const size_t first = text.find_first_not_of('\'');
-  if (first == std::string_view::npos) return false;
+  if (first == std::string_view::npos || IsSignedNumber(text)) return false;
   const char c = text[first];
   return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r';
 }

@@ -23,8 +23,9 @@ inline constexpr std::string_view kCsvLineEnd = "\r\n";
 // A text field as every CSV of the program writes it (export, export-diet, report): in
 // double quotes, inner quotes doubled, when it holds a comma, a quote or a line break; as it
 // is otherwise. A text that a spreadsheet would take for a formula (one beginning with =, +,
-// -, @, a tab or a carriage return) gets a leading ', and so does one that already begins
-// with 's before such a character, so CsvText can give every text back as it was.
+// -, @, a tab or a carriage return, but a signed number such as -0.5) gets a leading ', and
+// so does one that already begins with 's before such a character, so CsvText can give
+// every text back as it was.
 std::string CsvField(std::string_view text);
 // The text of a field as CsvField wrote it, once its quotes are gone: one leading ' taken
 // off where CsvField put it.

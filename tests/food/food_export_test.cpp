@@ -39,7 +39,11 @@ TEST(FoodExport, ATextASpreadsheetWouldTakeForAFormulaIsNeutralisedAndComesBack)
   };
   const Case cases[] = {
       {"=cmd|' /C calc'!A0", "'=cmd|' /C calc'!A0"},
-      {"+1", "'+1"},
+      {"+A1", "'+A1"},
+      {"-0.5", "-0.5"},
+      {"+12", "+12"},
+      {"-", "'-"},
+      {"-.", "'-."},
       {"-2 EGGS", "'-2 EGGS"},
       {"@SUM(A1)", "'@SUM(A1)"},
       {"\tTAB", "'\tTAB"},
