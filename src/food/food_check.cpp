@@ -20,6 +20,7 @@
 #include "food/food_file.h"
 #include "food/food_file_settings.h"
 #include "food/food_record.h"
+#include "platform/plain_file.h"
 
 namespace nutrimap {
 
@@ -117,14 +118,9 @@ std::string EnergyFinding(const std::string& record) {
 }
 
 FoodCheck CheckFoodFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw FoodFileError(path + ": " + std::strerror(errno));
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    const std::string why = S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "not a plain file";
-    ::close(fd);
-    throw FoodFileError(path + ": " + why);
-  }
+  std::string refusal;
+  const int fd = OpenPlainFile(path, refusal);
+  if (fd < 0) throw FoodFileError(path + ": " + refusal);
   FoodCheck out;
   std::vector<CheckFinding> findings;
   std::unordered_map<std::string, std::pair<long, std::string>> foodTexts;

@@ -14,6 +14,7 @@
 
 #include "food/food_file_settings.h"
 #include "platform/instance_lock.h"
+#include "platform/plain_file.h"
 #include "platform/same_file.h"
 #include "platform/write_all.h"
 #include "platform/write_target.h"
@@ -62,8 +63,11 @@ void FoodFile::Open(const std::string& path, Sharing sharing, Access access) {
   path_ = path;
   // Only a regular file is locked: anything else is refused below as no food file.
   struct stat target {};
-  locked_ = sharing == Sharing::Exclusive && ::stat(path.c_str(), &target) == 0 &&
-            S_ISREG(target.st_mode);
+  const bool exists = ::stat(path.c_str(), &target) == 0;
+  // A named pipe or a device is refused before the open, which would wait on a pipe.
+  if (exists && !S_ISREG(target.st_mode) && !S_ISDIR(target.st_mode))
+    throw FoodFileError(path + ": " + NotPlainFile(path).value_or("not a plain file"));
+  locked_ = sharing == Sharing::Exclusive && exists && S_ISREG(target.st_mode);
   const auto open = [&](int flags) {
     return locked_ ? OpenLockedFile(path, flags) : ::open(path.c_str(), flags | O_CLOEXEC);
   };

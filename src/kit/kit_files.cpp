@@ -13,6 +13,7 @@
 #include "food/food_import.h"
 #include "food/food_record.h"
 #include "platform/file_replacement.h"
+#include "platform/plain_file.h"
 #include "platform/write_target.h"
 
 namespace nutrimap::kit {
@@ -81,16 +82,10 @@ std::optional<std::string> ReadInput(const std::string& name, CommandIo& io,
     if (io.in.bad()) return std::string(std::strerror(EIO));
     return std::nullopt;
   }
-  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::string(std::strerror(errno));
-  struct stat info {};
+  std::string refusal;
+  const int fd = OpenPlainFile(name, refusal);
+  if (fd < 0) return refusal;
   std::optional<std::string> problem;
-  if (::fstat(fd, &info) != 0)
-    problem = std::strerror(errno);
-  else if (S_ISDIR(info.st_mode))
-    problem = std::strerror(EISDIR);
-  else if (!S_ISREG(info.st_mode))
-    problem = "not a plain file";
   while (!problem) {
     const ssize_t got = ::read(fd, block.data(), block.size());
     if (got < 0 && errno == EINTR) continue;

@@ -18,6 +18,7 @@
 #include "kit/arguments.h"
 #include "kit/kit_files.h"
 #include "kit/report_layout.h"
+#include "platform/plain_file.h"
 #include "platform/write_target.h"
 
 namespace nutrimap::kit {
@@ -131,8 +132,8 @@ std::optional<DietRead> ReadDiet(const std::string& path, std::string& reason) {
     reason = std::strerror(errno);
     return std::nullopt;
   }
-  if (!S_ISREG(info.st_mode)) {
-    reason = S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "not a plain file";
+  if (const auto refusal = NotPlainFile(path)) {
+    reason = *refusal;
     return std::nullopt;
   }
   const auto records = ReadDietFile(path);
