@@ -16,7 +16,7 @@
 #include "base/cp437.h"
 #include "base/number_text.h"
 #include "base/thousandths.h"
-#include "food/food_add.h"
+#include "base/trim.h"
 #include "food/food_file.h"
 #include "food/food_file_settings.h"
 #include "food/food_record.h"
@@ -41,8 +41,7 @@ std::string CharacterShown(char c) {
 }
 
 std::string Named(std::string_view description) {
-  const size_t last = description.find_last_not_of(' ');
-  return std::string(description.substr(0, last == std::string_view::npos ? 0 : last + 1));
+  return std::string(TrimmedRight(description));
 }
 
 // What one record holds that the program would not write itself.
@@ -77,18 +76,7 @@ void CheckRecord(long n, std::string_view record, std::vector<CheckFinding>& fin
 
 // The text that names the food without its portion: "FLOUR" of "FLOUR (1 CUP, 125G)".
 std::string FoodText(std::string_view description) {
-  const size_t last = description.find_last_not_of(' ');
-  if (last == std::string_view::npos) return {};
-  description = description.substr(0, last + 1);
-  if (description.back() == ')') {
-    if (const size_t open = description.rfind('('); open != std::string_view::npos) {
-      description = description.substr(0, open);
-      const size_t end = description.find_last_not_of(' ');
-      description =
-          end == std::string_view::npos ? std::string_view() : description.substr(0, end + 1);
-    }
-  }
-  return std::string(description);
+  return std::string(WithoutPortion(description));
 }
 
 bool SortsBefore(std::string_view a, std::string_view b) {
@@ -183,10 +171,10 @@ FoodCheck CheckFoodFile(const std::string& path) {
                         "will not open it"});
   else if (out.foods == 0)
     findings.push_back({0, "", "the file holds no food: NUTRIMAP will not open it"});
-  if (out.foods > kMostFoods)
-    findings.push_back({kMostFoods + 1, "",
-                        "this food and the " + std::to_string(out.foods - kMostFoods - 1) +
-                            " after it lie past the list's reach (2,499 foods)"});
+  if (out.foods > kListReach)
+    findings.push_back({kListReach + 1, "",
+                        "this food and the " + std::to_string(out.foods - kListReach - 1) +
+                            " after it lie past the list's reach (" + ListReachText() + " foods)"});
   // The file's order: a finding about a record stands with it, the file's own at the end.
   std::stable_sort(
       findings.begin(), findings.end(), [](const CheckFinding& a, const CheckFinding& b) {

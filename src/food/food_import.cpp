@@ -1,7 +1,5 @@
 #include "food/food_import.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -95,7 +93,6 @@ bool IsHeader(const CsvRow& row) {
 }
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr size_t kReadBlock = 1 << 20;
 
 // The rows of a CSV text whose first line is line firstLine of the input.
 CsvParse ParseCsvFrom(std::string_view text, int firstLine) {
@@ -364,26 +361,6 @@ void ReplaceFoodFile(const std::string& path, bool replace,
 
 void WriteFoodFile(const std::string& path, std::string_view bytes, bool replace) {
   ReplaceFoodFile(path, replace, [bytes](FileReplacement& file) { file.Write(bytes); });
-}
-
-void WriteFoodFile(const std::string& path, const FoodImporter& foods, bool replace) {
-  ReplaceFoodFile(path, replace, [&foods](FileReplacement& file) {
-    foods.VisitSorted([&file](std::string_view record) { file.Write(record); });
-    file.Write(EndMarker);
-  });
-}
-
-std::optional<int> FeedFrom(int fd, FoodImporter& importer) {
-  std::string block(kReadBlock, '\0');
-  while (!importer.Problem()) {
-    const ssize_t got = ::read(fd, block.data(), block.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return errno;
-    if (got == 0) break;
-    importer.Feed(std::string_view(block.data(), static_cast<size_t>(got)));
-  }
-  importer.Finish();
-  return std::nullopt;
 }
 
 }  // namespace nutrimap

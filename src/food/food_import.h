@@ -106,10 +106,6 @@ class FoodImporter {
   bool finished_ = false;
 };
 
-// Feeds the importer everything fd gives, read in large blocks, and finishes it; stops
-// early at a problem. The errno of a failed read, or nothing.
-std::optional<int> FeedFrom(int fd, FoodImporter& importer);
-
 // The foods of a CSV text, as records in ascending byte order, or the first problem.
 struct FoodImport {
   std::vector<std::string> records;
@@ -137,7 +133,4 @@ void WriteFoodFile(const std::string& path, std::string_view bytes, bool replace
 // The same with the bytes handed to the replacement by write, a piece at a time.
 void ReplaceFoodFile(const std::string& path, bool replace,
                      const std::function<void(FileReplacement&)>& write);
-// The same for the foods of a finished import, then the end-of-data marker.
-void WriteFoodFile(const std::string& path, const FoodImporter& foods, bool replace);
-
 }  // namespace nutrimap

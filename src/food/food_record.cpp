@@ -7,6 +7,7 @@
 #include "base/char_sets.h"
 #include "base/number_text.h"
 #include "base/thousandths.h"
+#include "base/trim.h"
 
 namespace nutrimap {
 
@@ -100,6 +101,13 @@ std::string InCapitals(std::string text) {
   for (char& c : text)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return text;
+}
+
+std::string_view WithoutPortion(std::string_view description) {
+  description = TrimmedRight(description);
+  if (description.empty() || description.back() != ')') return description;
+  const size_t open = description.rfind('(');
+  return open == std::string_view::npos ? description : TrimmedRight(description.substr(0, open));
 }
 
 bool IsTypableText(std::string_view text) {

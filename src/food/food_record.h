@@ -31,6 +31,9 @@ struct ColumnSpan {
 ColumnSpan SpanOf(FoodColumn column);
 
 std::string_view DescriptionOf(std::string_view record);
+// The description without its portion and the spaces before it: "FLOUR" of "FLOUR (1 CUP,
+// 125G)"; a description that ends in no ")" is the whole of it, its trailing spaces dropped.
+std::string_view WithoutPortion(std::string_view description);
 std::string_view FieldOf(std::string_view record, FoodColumn column);
 
 // A record from a description (padded or cut to 56) and five value texts, each normalised

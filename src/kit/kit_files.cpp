@@ -68,8 +68,8 @@ std::map<std::string, std::string> RecordsNamed(FoodFile& file,
 
 std::optional<std::string> TooManyFoods(long foods, bool force) {
   if (force || foods <= kListReach) return std::nullopt;
-  return FoodCount(foods) + " are more than NUTRIMAP's list shows (2,499); give --force to " +
-         "write them all the same";
+  return FoodCount(foods) + " are more than NUTRIMAP's list shows (" + ListReachText() +
+         "); give --force to " + "write them all the same";
 }
 
 std::optional<std::string> ReadInput(const std::string& name, CommandIo& io,

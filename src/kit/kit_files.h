@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "food/food_add.h"
 #include "food/food_file.h"
+#include "food/food_file_settings.h"
 #include "food/food_import.h"
 #include "kit/command.h"
 
@@ -40,9 +40,8 @@ int AddFoodRecord(const Command& command, FoodFile& file, const std::string& pat
 std::map<std::string, std::string> RecordsNamed(FoodFile& file,
                                                 const std::set<std::string>& wanted);
 
-// A command may not make a food file hold more foods than the list shows unless forced.
-inline constexpr long kListReach = kMostFoods;
-// The refusal for a food file that would hold `foods` foods, or nothing when it may.
+// A command may not make a food file hold more foods than the list shows (kListReach)
+// unless forced. The refusal for a food file that would hold `foods` foods, or nothing when it may.
 std::optional<std::string> TooManyFoods(long foods, bool force);
 
 // The named file ("-": standard input) handed to take a large block at a time until it

@@ -12,6 +12,7 @@
 #include <optional>
 #include <ostream>
 
+#include "base/char_sets.h"
 #include "base/thousandths.h"
 #include "food/food_file.h"
 #include "food/food_import.h"
@@ -53,8 +54,7 @@ std::vector<std::string> ListOf(const std::string& text) {
 
 bool IsGroup(const std::string& group) {
   const size_t digits = group.starts_with("-") ? 1 : 0;
-  return group.size() == digits + 2 && std::isdigit(static_cast<unsigned char>(group[digits])) &&
-         std::isdigit(static_cast<unsigned char>(group[digits + 1]));
+  return group.size() == digits + 2 && IsDigit(group[digits]) && IsDigit(group[digits + 1]);
 }
 
 // The request, or the usage error to state.
@@ -192,7 +192,8 @@ int RunTableImport(const Command& command, TableSource source, const std::vector
   if (chosen.records.size() > static_cast<size_t>(kListReach) && !request.force)
     return Failure(command, out,
                    std::to_string(chosen.records.size()) +
-                       " foods, more than NUTRIMAP's list shows (2,499); --force writes them",
+                       " foods, more than NUTRIMAP's list shows (" + ListReachText() +
+                       "); --force writes them",
                    io);
   // Held until the new file is in place: no NUTRIMAP starts on the old one meanwhile.
   const FoodFileWriteLock lock(out);
