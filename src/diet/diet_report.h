@@ -17,14 +17,15 @@
 
 #include "diet/diet_totals.h"
 #include "food/food_import.h"
+#include "food/food_record.h"
 
 namespace nutrimap {
 
 struct DietState;
 
-// The five values in the order of NutrientTotals, as a goals file and the csv name them.
-inline constexpr std::array<std::string_view, 5> kNutrientNames = {"kcal", "fibre", "carbohydrate",
-                                                                   "fat", "protein"};
+// The five values in the order of NutrientTotals, as a goals file and the csv name them: the
+// food record's names of its columns.
+inline constexpr const std::array<std::string_view, 5>& kNutrientNames = kFoodColumnNames;
 
 // Daily targets, in thousandths like the totals.
 using NutrientGoals = NutrientTotals;

@@ -26,9 +26,6 @@ namespace nutrimap {
 
 namespace {
 
-constexpr std::array<const char*, 5> kColumnNames = {"kcal", "fibre", "carbohydrate", "fat",
-                                                     "protein"};
-
 // Whole kcal of a value worked out from the columns.
 std::string Kcal(double kcal) {
   return std::to_string(std::lround(kcal));
@@ -67,7 +64,7 @@ void CheckRecord(long n, std::string_view record, std::vector<CheckFinding>& fin
         field.find_first_not_of(decimal ? " .0123456789" : " 0123456789") == std::string::npos;
     if (!separated || !digitsOnly || NormalisedNumberText(field, span.width) != field)
       findings.push_back({n, named,
-                          std::string("its ") + kColumnNames[k] + " column holds \"" +
+                          "its " + std::string(kFoodColumnNames[k]) + " column holds \"" +
                               Cp437ToUtf8(field) + "\", not a value as NUTRIMAP writes it"});
   }
   if (std::string energy = EnergyFinding(std::string(record)); !energy.empty())

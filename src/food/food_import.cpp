@@ -35,12 +35,6 @@ bool IsBlank(std::string_view text) {
   return Trimmed(text, " \t").empty();
 }
 
-std::string ShortestText(double value) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
-
 // A character as the user would recognise it in a message: its UTF-8 text, or its code
 // when it is a control character that would not show.
 std::string Shown(char32_t cp, std::string_view utf8) {
@@ -182,23 +176,6 @@ std::optional<std::string> DescriptionProblem(std::string_view description) {
   return std::nullopt;
 }
 
-RecordBuild FoodRecordFor(std::string_view description, const std::array<double, 5>& values) {
-  RecordBuild out;
-  std::array<std::string, 5> texts;
-  for (size_t k = 0; k < kFoodColumns.size(); ++k) {
-    const auto text = ColumnTextFor(values[k], kFoodColumns[k]);
-    if (!text) {
-      const bool energy = kFoodColumns[k] == FoodColumn::Energy;
-      out.problem = std::string(kFoodColumnNames[k]) + " " + ShortestText(values[k]) +
-                    " does not fit its column (" + (energy ? "999" : "9999") + " at most)";
-      return out;
-    }
-    texts[k] = *text;
-  }
-  out.record = BuildFoodRecord(description, texts);
-  return out;
-}
-
 FoodImporter::FoodImporter() = default;
 FoodImporter::~FoodImporter() = default;
 
@@ -310,7 +287,7 @@ void FoodImporter::TakeRow(const CsvRow& row) {
     }
     values[k] = static_cast<double>(*value) / 1000;
   }
-  const RecordBuild built = FoodRecordFor(description, values);
+  const WorkedRecord built = FoodRecordFor(description, values);
   if (built.problem) return Fail(row.line, *built.problem);
   if (count_ == kMostFoods) return Fail(row.line, "more foods than one import takes");
   if (count_ % kBlockRecords == 0) {

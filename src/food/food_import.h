@@ -47,13 +47,7 @@ std::string DescriptionFromUtf8(std::string_view utf8);
 // no user could type), or nothing when it can.
 std::optional<std::string> DescriptionProblem(std::string_view description);
 
-// The record for a checked description and five values per portion (in the order of
-// kFoodColumns), each rounded to its column; or the reason a value does not fit.
-struct RecordBuild {
-  std::string record;
-  std::optional<std::string> problem;
-};
-RecordBuild FoodRecordFor(std::string_view description, const std::array<double, 5>& values);
+// The record for a checked description and its values: FoodRecordFor (food/food_record.h).
 
 // The foods of a CSV text read a piece at a time, in bounded memory: each line becomes its
 // 80-byte record as it arrives, kept in large blocks, and the sort orders an index of 16

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "food/food_file.h"
+#include "food/food_record.h"
 #include "ui/console.h"
 
 namespace nutrimap {
@@ -14,15 +15,16 @@ void WriteListRow(Console& console, const FoodListView& view, long record, std::
 }
 
 constexpr long kPageRows = 20;
-constexpr size_t kRecordBytes = 80;
 
 // A row of the page last drawn is written from its records while the file is unchanged;
 // any other row is read.
 void WriteListRow(Console& console, FoodFile& file, const FoodListView& view, long record) {
   if (view.pageChanges == file.Changes() && record >= view.pageFirst &&
-      record < view.pageFirst + kPageRows && view.page.size() == kPageRows * kRecordBytes) {
-    const auto at = static_cast<size_t>(record - view.pageFirst) * kRecordBytes;
-    WriteListRow(console, view, record, std::string_view(view.page).substr(at, kRecordBytes));
+      record < view.pageFirst + kPageRows &&
+      view.page.size() == kPageRows * size_t{kRecordLength}) {
+    const auto at = static_cast<size_t>(record - view.pageFirst) * size_t{kRecordLength};
+    WriteListRow(console, view, record,
+                 std::string_view(view.page).substr(at, size_t{kRecordLength}));
     return;
   }
   WriteListRow(console, view, record, file.ReadFoodRecord(record));
