@@ -13,7 +13,6 @@
 namespace nutrimap {
 namespace {
 
-constexpr size_t kQuantityWidth = 4;
 constexpr int64_t kDailyValueKcal = 2'000'000;
 // Around a goals file's fields, as a spreadsheet may leave them.
 constexpr std::string_view kBlanks = " \t";
@@ -41,10 +40,8 @@ std::optional<size_t> NutrientIndex(std::string_view name) {
   return static_cast<size_t>(found - kNutrientNames.begin());
 }
 
-std::string DescriptionText(std::string_view line) {
-  std::string_view description = DescriptionOf(line.substr(kQuantityWidth));
-  while (!description.empty() && description.back() == ' ') description.remove_suffix(1);
-  return Cp437ToUtf8(description);
+std::string DescriptionText(const DietLine& line) {
+  return Cp437ToUtf8(TrimmedRight(DescriptionOf(line.Record())));
 }
 
 }  // namespace
@@ -109,16 +106,14 @@ TotalsAnalysis AnalyseTotals(const NutrientTotals& totals, const NutrientGoals& 
 
 std::vector<ReportLine> ShownReportLines(const DietState& diet) {
   std::vector<ReportLine> lines;
-  for (int slot = 0; slot < ShownLineCount(diet); ++slot) {
-    const std::string& line = diet.DietList[slot];
-    if (line == BlankDietLine()) continue;
+  for (const DietLine& line : ShownDietLines(diet)) {
     ReportLine shown;
-    shown.quantity = ReadThousandths(std::string_view(line).substr(0, kQuantityWidth));
+    shown.quantity = ReadThousandths(line.Quantity());
     shown.description = DescriptionText(line);
-    const std::string_view record = std::string_view(line).substr(kQuantityWidth);
+    const std::string_view record = line.Record();
     for (size_t k = 0; k < kFoodColumns.size(); ++k)
       shown.perPortion[k] = ReadThousandths(FieldOf(record, kFoodColumns[k]));
-    shown.products = ProductsOfLine(line);
+    shown.products = ProductsOfLine(line.Text());
     lines.push_back(std::move(shown));
   }
   return lines;
