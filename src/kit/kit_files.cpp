@@ -158,16 +158,27 @@ int WriteExport(const Command& command, const std::string& source, const std::st
 int WriteExport(const Command& command, const std::string& source, const std::string* out,
                 const std::function<void(const Sink&)>& produce, bool force,
                 const std::string& count, CommandIo& io) {
-  if (out == nullptr || *out == "-") {
+  return WriteOutput(command, {out, {source}, {}, force}, produce, count, io);
+}
+
+int WriteOutput(const Command& command, const OutputTarget& target,
+                const std::function<void(const Sink&)>& produce, const std::string& count,
+                CommandIo& io) {
+  if (target.out == nullptr || *target.out == "-") {
     produce([&io](std::string_view piece) { io.out << piece; });
     return kDone;
   }
-  if (SameFile(*out, source)) return Failure(command, *out, "is the file being exported", io);
-  if (const auto wrong = RefuseWriteTarget(*out, GuardedFoodFiles(*out)))
+  const std::string& out = *target.out;
+  for (const std::string& source : target.sources)
+    if (SameFile(out, source))
+      return Failure(command, out, "is a file the output is made from", io);
+  std::vector<std::string> guarded = GuardedFoodFiles(out);
+  guarded.insert(guarded.end(), target.guarded.begin(), target.guarded.end());
+  if (const auto wrong = RefuseWriteTarget(out, guarded))
     return Refusal(command, wrong->message, io);
-  if (const auto problem = WriteWhole(*out, produce, force))
-    return Failure(command, *out, *problem, io);
-  io.out << count << " written to " << *out << "\n";
+  if (const auto problem = WriteWhole(out, produce, target.force))
+    return Failure(command, out, *problem, io);
+  io.out << count << " written to " << out << "\n";
   return kDone;
 }
 

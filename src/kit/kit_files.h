@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "food/food_file.h"
 #include "food/food_file_settings.h"
@@ -78,6 +79,21 @@ int WriteExport(const Command& command, const std::string& source, const std::st
 int WriteExport(const Command& command, const std::string& source, const std::string* out,
                 const std::function<void(const Sink&)>& produce, bool force,
                 const std::string& count, CommandIo& io);
+
+// Where an output goes: OUT, or standard output without it or for "-"; the files it is made
+// from, which it never replaces; food files to guard beside those of OUT's own folder.
+struct OutputTarget {
+  const std::string* out = nullptr;
+  std::vector<std::string> sources;
+  std::vector<std::string> guarded;
+  bool force = false;
+};
+// The one writer of the kit's outputs, the others above its forms: refuses a target that is
+// a source, a guarded food file or a file another program holds, then writes through
+// WriteWhole and reports "COUNT written to OUT". The command's status.
+int WriteOutput(const Command& command, const OutputTarget& target,
+                const std::function<void(const Sink&)>& produce, const std::string& count,
+                CommandIo& io);
 
 // A food count for a report: "1 food", "2,400 foods".
 std::string FoodCount(long foods);

@@ -152,17 +152,6 @@ std::optional<DietRead> ReadDiet(const std::string& path, std::string& reason) {
   return read;
 }
 
-// Puts the report at out in one step: the whole of it, or nothing and the old file as it
-// was. An existing file only with force.
-int WriteOut(const std::string& out, const std::string& text, bool force, size_t diets,
-             CommandIo& io) {
-  if (const std::optional<std::string> problem = WriteWhole(out, text, force))
-    return Failure(kReport, out, *problem, io);
-  io.out << "report of " << diets << (diets == 1 ? " diet" : " diets") << " written to " << out
-         << "\n";
-  return kDone;
-}
-
 int Run(const std::vector<std::string>& args, CommandIo& io) {
   const std::optional<Options> options = Parse(args, io);
   if (!options) return kUsage;
@@ -193,28 +182,18 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
   }
   // --force must not put the report in place of a diet or goals file it was made from, nor
   // of a food file.
-  if (options->out && *options->out != "-") {
-    const std::string& out = *options->out;
-    std::vector<std::string> inputs = options->diets;
-    if (options->goals) inputs.push_back(*options->goals);
-    for (const std::string& input : inputs)
-      if (SameFile(out, input))
-        return Failure(kReport, out, "is a file the report is made from", io);
-    std::vector<std::string> guarded = GuardedFoodFiles(out);
-    for (const std::string& diet : options->diets) guarded.push_back(FoodFileBeside(diet));
-    if (const std::optional<WriteRefusal> wrong = RefuseWriteTarget(out, guarded))
-      return Refusal(kReport, wrong->message, io);
-  }
+  OutputTarget target{options->out ? &*options->out : nullptr, options->diets, {}, options->force};
+  if (options->goals) target.sources.push_back(*options->goals);
+  for (const std::string& diet : options->diets) target.guarded.push_back(FoodFileBeside(diet));
   const Report report = BuildReport(std::move(diets), goals);
   const ReportPage page{report, std::move(sources), goalsFrom};
   const std::string text = options->format == Format::Csv    ? ReportCsv(page)
                            : options->format == Format::Html ? ReportHtml(page)
                                                              : ReportText(page);
-  if (!options->out || *options->out == "-") {
-    io.out << text;
-    return kDone;
-  }
-  return WriteOut(*options->out, text, options->force, report.diets.size(), io);
+  const size_t count = report.diets.size();
+  return WriteOutput(
+      kReport, target, [&text](const Sink& sink) { sink(text); },
+      "report of " + std::to_string(count) + (count == 1 ? " diet" : " diets"), io);
 }
 
 }  // namespace
