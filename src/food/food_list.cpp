@@ -130,6 +130,9 @@ void ListUp(Console& console, FoodFile& file, FoodListView& view) {
   if (view.HighlightedRecord() < file.EndMarkerRecord)
     WriteListRow(console, file, view, view.HighlightedRecord());
   console.UseNormal();
+  // Every Up empties the keyboard, a Down only when it scrolls (ListDown): a held Down runs
+  // the bar down the page on its typed-ahead keys, a held Up steps once a pass. This is how
+  // the list has always felt under a held key, so the two stay unlike on purpose.
   console.EmptyKeyboard();
 }
 
@@ -156,6 +159,7 @@ void ListDown(Console& console, FoodFile& file, FoodListView& view) {
   console.UseReverse();
   WriteListRow(console, file, view, view.HighlightedRecord());
   console.UseNormal();
+  // No emptying here, unlike ListUp: see there.
 }
 
 }  // namespace nutrimap
