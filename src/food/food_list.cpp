@@ -130,9 +130,10 @@ void ListUp(Console& console, FoodFile& file, FoodListView& view) {
   if (view.HighlightedRecord() < file.EndMarkerRecord)
     WriteListRow(console, file, view, view.HighlightedRecord());
   console.UseNormal();
-  // Every Up empties the keyboard, a Down only when it scrolls (ListDown): a held Down runs
-  // the bar down the page on its typed-ahead keys, a held Up steps once a pass. This is how
-  // the list has always felt under a held key, so the two stay unlike on purpose.
+  // Every Up empties the keyboard, a Down only when it scrolls (ListDown), as the list's steps
+  // have always been written. It does not show: the movement keys resume at the top of the
+  // food loop, which empties the keyboard after every move (Browse in app/food_screen.cpp),
+  // so a held Up and a held Down both step once a pass. Kept unlike on purpose, not a slip.
   console.EmptyKeyboard();
 }
 
