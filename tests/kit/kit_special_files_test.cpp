@@ -4,9 +4,7 @@
 // 124) rather than hanging it.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,18 +17,6 @@ namespace {
 
 using nutrimap::testing::KitOutcome;
 using nutrimap::testing::TempFolder;
-
-KitOutcome RunWithTimeout(const TempFolder& folder, const std::string& args) {
-  const std::string kit = std::string(NUTRIMAP_BINARY_DIR) + "/nutrimap-kit";
-  const std::string command = "cd '" + folder.path().string() + "' && timeout 10 '" + kit + "' " +
-                              args + " < /dev/null > .out 2> .err";
-  const int raw = std::system(command.c_str());
-  KitOutcome outcome;
-  outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  outcome.out = folder.Read(".out");
-  outcome.err = folder.Read(".err");
-  return outcome;
-}
 
 TEST(KitSpecialFiles, EveryReaderRefusesAPipeADeviceAndAFolderAtOnce) {
   const TempFolder folder;
@@ -67,7 +53,7 @@ TEST(KitSpecialFiles, EveryReaderRefusesAPipeADeviceAndAFolderAtOnce) {
       // sr's table may be the folder that holds its files.
       if (special.path == "SUB" && args.starts_with("import --from sr")) continue;
       args.replace(args.find("SPECIAL"), 7, special.path);
-      const KitOutcome outcome = RunWithTimeout(folder, args);
+      const KitOutcome outcome = nutrimap::testing::RunKitIn(folder, args, ".out", 10);
       EXPECT_EQ(outcome.status, kFailed) << args << "\n" << outcome.err;
       EXPECT_NE(outcome.err.find(special.reason), std::string::npos) << args << "\n" << outcome.err;
     }
