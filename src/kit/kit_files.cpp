@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <istream>
@@ -98,6 +99,10 @@ std::optional<std::string> ReadInput(const std::string& name, CommandIo& io,
 
 std::optional<std::string> ReadAll(const std::string& name, std::string& text, CommandIo& io,
                                    size_t most) {
+  // A plain file's size known, the text is made room for once rather than grown by doubling.
+  struct stat info {};
+  if (name != "-" && ::stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+    text.reserve(text.size() + std::min(static_cast<size_t>(info.st_size), most));
   return ReadInput(name, io, [&text, most](std::string_view piece) {
     text.append(piece.substr(0, most - text.size()));
     return text.size() < most;
