@@ -22,6 +22,23 @@ namespace nutrimap::kit {
 // An input is read this much at a time.
 constexpr size_t kReadBlock = 1 << 20;
 
+std::string KitWording(std::string_view reason) {
+  struct Wording {
+    std::string_view screen;
+    std::string_view kit;
+  };
+  static constexpr Wording kWordings[] = {
+      {kFoodFileReadOnly, "is read-only"},
+      {kFoodFileLinked,
+       "has more than one name (a hard link); a new file would take only this one, so it is "
+       "left as it is"},
+      {kFoodFileReplaced, "was replaced by another program meanwhile; nothing was added"},
+  };
+  for (const Wording& wording : kWordings)
+    if (reason == wording.screen) return std::string(wording.kit);
+  return std::string(reason);
+}
+
 int Refusal(const Command& command, std::string_view message, CommandIo& io) {
   io.err << "nutrimap-kit " << command.name << ": " << message << "\n";
   return kFailed;
@@ -50,7 +67,7 @@ int AddFoodRecord(const Command& command, FoodFile& file, const std::string& pat
   } catch (const FileReplaceError& error) {
     return Failure(command, path, std::strerror(error.error), io);
   } catch (const FoodFileError& error) {
-    return Failure(command, path, ReasonOf(error, path), io);
+    return Failure(command, path, KitWording(ReasonOf(error, path)), io);
   }
   return kDone;
 }

@@ -21,6 +21,11 @@
 
 namespace nutrimap::kit {
 
+// A reason as the kit says it: the food file's refusals, which the screens show in capitals
+// (FoodFile::ChangeRefusal), in the kit's words ("has more than one name (a hard link); ..."),
+// the same as the kit's writers give for the same cause; any other reason as it is.
+std::string KitWording(std::string_view reason);
+
 // "nutrimap-kit NAME: MESSAGE" on err, for a message that names its file itself (a lock's
 // refusal, a write target's); kFailed.
 int Refusal(const Command& command, std::string_view message, CommandIo& io);
