@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "base/char_sets.h"
 #include "base/thousandths.h"
 #include "base/trim.h"
 #include "tables/text.h"
@@ -44,8 +45,8 @@ std::optional<double> Value(std::string_view text) {
 std::string ServingText(std::string_view size) {
   const std::string text(TrimmedRight(size.substr(0, size.find('('))));
   const bool weightOnly = std::all_of(text.begin(), text.end(), [](char c) {
-    return (c >= '0' && c <= '9') || c == '.' || c == ',' || c == ' ' || c == 'g' || c == 'G' ||
-           c == 'm' || c == 'M' || c == 'l' || c == 'L';
+    return IsDigit(c) || c == '.' || c == ',' || c == ' ' || c == 'g' || c == 'G' || c == 'm' ||
+           c == 'M' || c == 'l' || c == 'L';
   });
   return weightOnly ? "1 serving" : text;
 }
