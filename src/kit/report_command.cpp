@@ -160,7 +160,7 @@ class DietReader {
   std::optional<std::string> Read(const std::string& path, DietReport& report, DietSource& source) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return std::strerror(errno);
-    if (const auto refusal = NotPlainFile(path)) return refusal;
+    if (auto refusal = NotPlainFile(path)) return refusal;
     errno = 0;
     const auto records = ReadDietFile(path);
     if (!records) return std::strerror(errno ? errno : EIO);
