@@ -4,7 +4,7 @@
 # Linux console, with and without modifiers), whatever the terminal's description lists,
 # and checks that each moves the list as its key does. Esc followed at once by a key must
 # give both keys. Mouse reports: the wheel moves the bar, a click on a key bar entry is its
-# function key.
+# function key, and an old X10 report's bytes are never keys.
 #
 #   bash keys_e2e.sh <nutrimap binary>
 set -uo pipefail
@@ -162,6 +162,14 @@ for term in xterm xterm-256color tmux-256color screen; do
   # shellcheck disable=SC2086
   tm send-keys -t "$session" -H $click_f10
   check "$term: a click on the F10 entry asks to leave" wait_for "$session" "EXIT THIS PROGRAM" 5
+  # An old X10 report, as GNU screen passes on whatever was asked: a press in column 57 of
+  # row 5 is ESC [ M, a space and the bytes Y and %. Its Y must not answer the question, nor
+  # its space and % reach the field; Enter then takes the answer still shown (N after Del).
+  tm send-keys -t "$session" -H 1b 5b 4d 20 59 25 1b 5b 4d 23 59 25
+  sleep 0.3
+  check "$term: an X10 click is no answer to the question" wait_for "$session" "EXIT THIS PROGRAM" 1
+  tm send-keys -t "$session" N
+  check "$term: the question then takes its key" eventually gone "$session" "EXIT THIS PROGRAM"
 done
 
 echo "$passed passed, $failed failed"
