@@ -137,7 +137,8 @@ class Terminal : public Display, public Keyboard, public Speaker {
   bool tooSmall_ = false;
   Screen last_;  // the model last given to Show, drawn again after a resize or a stop
   TerminalPainter painter_{PainterStrings{}};
-  std::deque<Input> pending_;
+  std::deque<Input> pending_;  // read during a sleep, at most kMostPendingBytes of them
+  size_t pendingBytes_ = 0;
   KeyDecoder decoder_;
   std::deque<DecodedKey> decoded_;  // keys decoded from one read and not yet taken
   // When the bytes of decoded_ arrived: a mouse report is timed by its arrival, not by when

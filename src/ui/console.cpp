@@ -64,14 +64,24 @@ std::optional<KeyOrClick> Console::PollKeyOrClick() {
   return std::nullopt;
 }
 
+std::optional<Input> Console::FieldInput(Input input) {
+  if (input.kind == Input::Kind::Paste) return input;
+  if (auto meaning = Meaning(input, Reader::Field); meaning && !meaning->key.empty())
+    return Input{Input::Kind::Key, std::move(meaning->key), {}};
+  return std::nullopt;
+}
+
 Input Console::WaitKeyOrPaste() {
   for (;;) {
     Show();
-    Input input = platform_.keyboard.WaitInput();
-    if (input.kind == Input::Kind::Paste) return input;
-    if (auto meaning = Meaning(input, Reader::Field); meaning && !meaning->key.empty())
-      return {Input::Kind::Key, std::move(meaning->key), {}};
+    if (auto input = FieldInput(platform_.keyboard.WaitInput())) return std::move(*input);
   }
+}
+
+std::optional<Input> Console::PollKeyOrPaste() {
+  while (auto input = platform_.keyboard.PollInput())
+    if (auto taken = FieldInput(std::move(*input))) return taken;
+  return std::nullopt;
 }
 
 void Console::EmptyKeyboard() {

@@ -45,8 +45,10 @@ class Console {
   KeyOrClick WaitKeyOrClick();
   // The key or click waiting, if any; inputs before it that are neither are taken too.
   std::optional<KeyOrClick> PollKeyOrClick();
-  // For a field: the next key (a key of the mouse's too) or paste.
+  // For a field: the next key or paste (the mouse gives a field nothing).
   Input WaitKeyOrPaste();
+  // The same without waiting: the key or paste already waiting, if any.
+  std::optional<Input> PollKeyOrPaste();
   // Reads inputs without waiting until none is left.
   void EmptyKeyboard();
   // Until this is set, mouse reports mean nothing.
@@ -81,6 +83,8 @@ class Console {
   // A key or click from an input, for that reader; nothing for an input that is neither.
   std::optional<KeyOrClick> Meaning(const Input& input, Reader reader);
   KeyOrClick WaitFor(Reader reader);
+  // A field's key or paste from an input; nothing for the rest.
+  std::optional<Input> FieldInput(Input input);
 
   Platform& platform_;
   MouseMeaning mouseMeaning_;
