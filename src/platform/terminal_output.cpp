@@ -64,6 +64,11 @@ CellLook LookOfAttribute(uint8_t attr, int colours) {
 ShownCell ShowCell(const Cell& cell, int colours, bool asciiOnly) {
   constexpr uint8_t kFullBlock = 219;
   ShownCell shown{Cp437ToUnicode(cell.ch), LookOfAttribute(cell.attr, colours)};
+  // A block is all ink. With two shades the page (black or blue) is dark, and a block on it
+  // reversed would be drawn in the page's shade (black on blue is reversed, for text): a
+  // block on the page is always lit. On a bar it stays dark, as the bar's text is.
+  const bool onPage = ((cell.attr >> 4) & 7) <= 1;
+  if (colours == 0 && onPage && cell.ch >= 219 && cell.ch <= 223) shown.look.reverse = false;
   if (!asciiOnly) return shown;
   shown.glyph = static_cast<unsigned char>(Cp437ToAscii(cell.ch));
   if (cell.ch == kFullBlock) {

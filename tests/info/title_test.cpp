@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/terminal_look.h"
 #include "screen_dump.h"
 #include "scripted_platform.h"
 #include "ui/console.h"
@@ -156,6 +157,43 @@ TEST_F(TitleTest, NoLogoCellIsEverInTheBackgroundColour) {
     }
     // The blocks take every colour but the background's, so the colour is really drawn.
     EXPECT_EQ(coloursSeen.size(), 15u) << "background " << scheme.NormalBg;
+  }
+}
+
+// Whether a cell as a terminal without colours shows it has its left half lit: the ink of a
+// block, or the reversed cell of a space. The page of such a terminal is dark.
+bool LeftHalfLit(const ShownCell& shown) {
+  const bool ink = shown.glyph == U'\u2588' || shown.glyph == U'\u258c' || shown.glyph == U'[';
+  if (!ink) {
+    EXPECT_EQ(shown.glyph, U' ');
+  }
+  return ink != shown.look.reverse;
+}
+
+// On a terminal of two shades (vt100) every block of the logo, in either colour set, is
+// lit against the dark page, with UTF-8 glyphs and with their ASCII stand-ins alike: black on
+// blue is reverse video for text, and a reversed block would be drawn in the page colour.
+TEST_F(TitleTest, EveryLogoBlockIsLitOnATerminalWithoutColours) {
+  for (const ColourScheme& scheme : {ColourScheme::ColourSet(), ColourScheme::MonochromeSet()}) {
+    int blackOnBlue = 0;
+    for (uint32_t seed = 0; seed < 20; ++seed) {
+      Start(seed, scheme);
+      Draw(false);
+      Redraw();
+      for (int row = 1; row <= kLogoRows; ++row)
+        for (int column = 1; column <= kLogoColumns; ++column) {
+          const Cell& cell = console.screen.At(row, column);
+          if (cell.ch == ' ') continue;
+          blackOnBlue += cell.attr == 0x10;
+          for (const bool asciiOnly : {false, true})
+            EXPECT_TRUE(LeftHalfLit(ShowCell(cell, 0, asciiOnly)))
+                << "seed " << seed << " row " << row << " column " << column << " attribute "
+                << int{cell.attr} << (asciiOnly ? " in ASCII" : "");
+        }
+    }
+    if (scheme.NormalBg == 1) {
+      EXPECT_GT(blackOnBlue, 0) << "the case that was lost is drawn";
+    }
   }
 }
 
