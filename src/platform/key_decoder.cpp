@@ -80,6 +80,8 @@ constexpr BuiltIn kBuiltIns[] = {
     {"\x1b[19~", Key::F8},
     {"\x1b[20~", Key::F9},
     {"\x1b[21~", Key::F10},
+    {"\x1b[23~", Key::F11},
+    {"\x1b[24~", Key::F12},
     {"\x1b[Z", Key::ShiftTab},
     {"\x1bOM", Key::Enter},  // the keypad's Enter in application mode
 };
@@ -344,7 +346,7 @@ void KeyDecoder::FinishControlSequence(std::vector<DecodedKey>& out) {
       out.push_back(Mouse(*report));
     return;
   }
-  // Sequences of keys the program has no use for (F11, focus) are dropped.
+  // Sequences of keys the program has no use for (F13, focus) are dropped.
   LookUp(Normalised(sequence), out);
 }
 

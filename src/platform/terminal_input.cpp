@@ -99,6 +99,7 @@ std::vector<KeySequence> Terminal::DescribedKeys() {
       {"kcud1", Key::Down},    {"knp", Key::PgDn},   {"kich1", Key::Ins},   {"kdch1", Key::Del},
       {"kcbt", Key::ShiftTab}, {"kent", Key::Enter}, {"ka1", Key::Home},    {"ka3", Key::PgUp},
       {"kc1", Key::End},       {"kc3", Key::PgDn},   {"kfnd", Key::Home},   {"kslt", Key::End},
+      {"kf11", Key::F11},      {"kf12", Key::F12},
   };
   std::vector<KeySequence> keys;
   for (const Described& described : kDescribed)

@@ -106,6 +106,9 @@ TEST(KeyDecoder, CommonSequencesGiveTheirKeys) {
       {"\x1b[1;5S", Key::F4},
       {"\x1b[15;5~", Key::F5},
       {"\x1b[21;2~", Key::F10},
+      {"\x1b[23~", Key::F11},
+      {"\x1b[24~", Key::F12},
+      {"\x1b[24;5~", Key::F12},
       {"\x1b[Z", Key::ShiftTab},
       {"\x1bOM", Key::Enter},
   };
@@ -265,7 +268,7 @@ TEST(KeyDecoder, APastesTextIsCharactersBetweenItsMarks) {
 
 TEST(KeyDecoder, BytesThatMeanNothingAreDroppedAndTheNextKeyKept) {
   const char* cases[] = {
-      "\x1b[24~",                                        // F12
+      "\x1b[25~",                                        // F13, no PC key
       "\x1b[<35;12;5M",                                  // a mouse moving without a button
       "\x1b[I",                                          // focus in
       "\x1b[27;5;9~",                                    // a modified Tab under modifyOtherKeys

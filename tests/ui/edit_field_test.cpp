@@ -250,8 +250,8 @@ TEST(EditField, KeysActAsTheKeyTableSays) {
        keys::kEnter, 0},
       {"overwrite", 10, free, "\r", "ABCDEFGH", true, "Ins Home \"X\" Enter", "XBCDEFGH", true,
        keys::kEnter, 0},
-      {"other keys sound", 10, free, "\r", "ABCDEFGH", true, "F1 Up Down PgUp PgDn Enter",
-       "ABCDEFGH", false, keys::kEnter, 5},
+      {"other keys sound", 10, free, "\r", "ABCDEFGH", true, "F1 Up Down PgUp PgDn F11 F12 Enter",
+       "ABCDEFGH", false, keys::kEnter, 7},
       {"Tab stops on the last position", 7, free, "\r", "ABCDEFG", true,
        "Home Tab Tab Ins \"X\" Enter", "ABCDEFX", true, keys::kEnter, 0},
       // Keys already waiting: one tone for a burst of refused ones, sounded once none waits.
