@@ -2,11 +2,12 @@
 // once into the key decoder, and what it decodes becomes the program's inputs: key texts,
 // mouse reports inside the window, and pastes gathered whole between their marks. Ctrl+Z is
 // the stop of job control, not a key. Waiting is one ppoll, in which the tty's signals are
-// let in; an unfinished escape sequence waits the escape delay and no longer.
+// let in; an unfinished escape sequence waits the escape delay (ESCDELAY) and no longer.
 #include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cwchar>
 #include <stdexcept>
 #include <thread>
@@ -21,8 +22,6 @@
 namespace nutrimap {
 namespace {
 
-// While a sequence is unfinished, a silence of this long ends it (a lone Esc).
-constexpr int kEscapeDelayMs = 25;
 // A paste whose end mark has not come after this long a silence ends all the same, so a
 // terminal that lost the mark leaves the keyboard working.
 constexpr int kPasteSilenceMs = 1000;
@@ -77,6 +76,16 @@ std::optional<std::string> KeyTextOfDecoded(const DecodedKey& decoded) {
   const auto cp437 = UnicodeToCp437(code);
   if (!cp437) return std::nullopt;
   return std::string(1, static_cast<char>(*cp437));
+}
+
+int EscapeDelayMs(const char* setting) {
+  if (setting == nullptr) return kDefaultEscapeDelayMs;
+  const std::string_view text(setting);
+  int ms = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), ms);
+  if (error != std::errc() || end != text.data() + text.size() || ms < 1 || ms > 10000)
+    return kDefaultEscapeDelayMs;
+  return ms;
 }
 
 std::optional<MouseEvent> MouseEventOf(const MouseReport& report, int rows, int columns,
@@ -154,7 +163,8 @@ Terminal::Got Terminal::Read(int timeoutMs, Input& input) {
     }
     const bool holding = decoder_.Pending();
     const bool pasting = decoder_.Pasting() && !holding;
-    int waitMs = holding ? kEscapeDelayMs : timeoutMs;
+    // While a sequence is unfinished, a silence of the escape delay ends it (a lone Esc).
+    int waitMs = holding ? escapeDelayMs_ : timeoutMs;
     if (pasting && (waitMs < 0 || waitMs > kPasteSilenceMs)) waitMs = kPasteSilenceMs;
     pollfd terminal{STDIN_FILENO, POLLIN, 0};
     const timespec wait{waitMs / 1000, (waitMs % 1000) * 1000000L};

@@ -3,7 +3,7 @@
 # that terminals send for Home, End, PgDn and PgUp (xterm's, rxvt's, the VT220 keys of the
 # Linux console, with and without modifiers), whatever the terminal's description lists,
 # and checks that each moves the list as its key does. Esc followed at once by a key must
-# give both keys. Mouse reports: the wheel moves the bar, a click on a key bar entry is its
+# give both keys; a key whose bytes come 60 ms apart is still the key. Mouse reports: the wheel moves the bar, a click on a key bar entry is its
 # function key, and an old X10 report's bytes are never keys.
 #
 #   bash keys_e2e.sh <nutrimap binary>
@@ -131,6 +131,16 @@ for term in xterm xterm-256color tmux-256color screen; do
     tm send-keys -t "$session" -H $bytes
     check "$term: $what" shows_first "$session" "$expected"
   done
+  # A key whose bytes come 60 ms apart, as over a slow link, is still the key: the escape
+  # delay waits longer than that.
+  tm send-keys -t "$session" -H 1b
+  sleep 0.06
+  tm send-keys -t "$session" -H 5b 36 7e
+  check "$term: PgDn with its bytes 60 ms apart" shows_first "$session" "FOOD 0021"
+  tm send-keys -t "$session" -H 1b 5b
+  sleep 0.06
+  tm send-keys -t "$session" -H 35 7e
+  check "$term: PgUp with its bytes 60 ms apart" shows_first "$session" "FOOD 0011"
   # Home left the bar on the page's first row (FOOD 0011 since the PgDn): 19 wheel turns
   # take it to the bottom row, the twentieth scrolls the list. Then a click on "0EXIT".
   for _ in $(seq 1 20); do
