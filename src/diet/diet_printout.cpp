@@ -12,7 +12,6 @@ namespace nutrimap {
 namespace {
 
 constexpr int kPrintedSlots = 20;
-constexpr std::string_view kPrinterFailed = "PRINTOUT COULD NOT BE WRITTEN";
 
 // Here a diet is un-named while its name starts with three spaces, as the 10 spaces of a
 // new diet do; a name shorter than three characters is read as padded with spaces.
@@ -90,12 +89,7 @@ PrintDietOutcome PrintDiet(Console& console, Printer& printer, const Date& date,
   const PrintoutJob job(printer);
   const bool printed = job.Refusal().empty() && Send(printer, DietPage(diet, totals, date));
   ClearRow23(console);
-  if (!printed) {
-    // The framed message stands in the middle of the row: 8 columns of arrows around it.
-    const std::string_view reason = job.Refusal().empty() ? kPrinterFailed : job.Refusal();
-    ShowFramedMessage(console, 23, 36 - static_cast<int>(reason.size()) / 2, reason);
-    Alert(console);
-  }
+  if (!printed) ReportPrintoutFailure(console, job.Refusal().empty() ? kPrintoutFailed : job.Refusal());
   DrawDietKeyBar(console);
   return printed ? PrintDietOutcome::Printed : PrintDietOutcome::PrinterFailed;
 }

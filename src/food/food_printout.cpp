@@ -76,15 +76,6 @@ bool PrintPage(Printer& printer, FoodFile& file, long first, long page, const Da
   return true;
 }
 
-// The message stays for the length of the alert; the prompt of the food screen replaces it.
-void ReportPrinterFailure(Console& console, const std::string& reason) {
-  ClearRow23(console);
-  console.UseWarning();
-  console.WriteAt(23, 15, " PRINTER ERROR - " + reason + " ");
-  Alert(console);
-  ClearRow23(console);
-}
-
 }  // namespace
 
 FoodPrintout PrintFoodList(Console& console, FoodFile& file, Printer& printer, Clock& clock) {
@@ -102,7 +93,7 @@ FoodPrintout PrintFoodList(Console& console, FoodFile& file, Printer& printer, C
   // Refused before the next question: no answer could make the printout go out.
   const PrintoutJob job(printer);
   if (!job.Refusal().empty()) {
-    ReportPrinterFailure(console, job.Refusal());
+    ReportPrintoutFailure(console, job.Refusal());
     DrawFoodKeyBar(console);
     return FoodPrintout::PrinterFailed;
   }
@@ -116,7 +107,7 @@ FoodPrintout PrintFoodList(Console& console, FoodFile& file, Printer& printer, C
       break;
     }
     if (!PrintPage(printer, file, first, page, clock.Today())) {
-      ReportPrinterFailure(console, "THE PRINTOUT COULD NOT BE WRITTEN");
+      ReportPrintoutFailure(console, kPrintoutFailed);
       outcome = FoodPrintout::PrinterFailed;
       break;
     }
