@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "base/cp437.h"
 #include "platform/terminal.h"
 #include "platform/terminal_terminfo.h"
 #include "platform/write_all.h"
-#include "ui/cp437.h"
 
 namespace nutrimap {
 namespace {

@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "base/cp437.h"
 #include "ui/console.h"
-#include "ui/cp437.h"
 
 namespace nutrimap {
 
