@@ -66,7 +66,8 @@ class TerminalPainter {
   // next paint draws every cell and sets the attributes afresh.
   void Invalidate();
   // Writes, in one call of `write`, the bytes that bring the terminal from the last paint to
-  // `next` (the cursor left at the model's hardware cursor when that is shown) followed by
+  // `next` (the cursor left at the model's hardware cursor when that is shown, else where
+  // the model rests it) followed by
   // `after`; nothing when there is nothing to send. The cells count as shown only once the
   // write succeeded: after a failed one the next paint draws everything. Returns the write's
   // result.
