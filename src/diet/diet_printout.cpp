@@ -36,12 +36,6 @@ std::string StatusText(const DietState& diet) {
   return "DIETFILE NAME :  " + diet.DietName;
 }
 
-bool Send(Printer& printer, const std::vector<std::string>& lines) {
-  for (const std::string& line : lines)
-    if (!printer.PrintLine(line)) return false;
-  return true;
-}
-
 }  // namespace
 
 std::vector<std::string> DietPage(const DietState& diet, const std::array<std::string, 5>& totals,
@@ -87,7 +81,7 @@ PrintDietOutcome PrintDiet(Console& console, Printer& printer, const Date& date,
   console.WriteAt(23, 11, " PLEASE WAIT " + StatusText(diet) + " BEING PRINTED OUT ");
   console.Show();
   const PrintoutJob job(printer);
-  const bool printed = job.Refusal().empty() && Send(printer, DietPage(diet, totals, date));
+  const bool printed = job.Refusal().empty() && printer.PrintPage(DietPage(diet, totals, date));
   ClearRow23(console);
   if (!printed) ReportPrintoutFailure(console, job.Refusal().empty() ? kPrintoutFailed : job.Refusal());
   DrawDietKeyBar(console);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/date_text.h"
 #include "food/food_file.h"
@@ -67,14 +68,14 @@ std::string PageLine(std::string_view foods, long page, const Date& date, int l)
   return at < foods.size() ? std::string(foods.substr(at, kRecord)) : "";
 }
 
-// The page's foods are read in one go, before its first line; stops at the first line the
-// printer refuses.
+// The page's foods are read in one go, and the page goes to the printer at once.
 bool PrintPage(Printer& printer, FoodFile& file, long first, long page, const Date& date) {
   const std::string foods =
       file.ReadFoodRecords(first, std::min<long>(kFoodsPerPage, file.EndMarkerRecord - first));
-  for (int l = 1; l <= kPageLines; ++l)
-    if (!printer.PrintLine(PageLine(foods, page, date, l))) return false;
-  return true;
+  std::vector<std::string> lines;
+  lines.reserve(kPageLines);
+  for (int l = 1; l <= kPageLines; ++l) lines.push_back(PageLine(foods, page, date, l));
+  return printer.PrintPage(lines);
 }
 
 }  // namespace

@@ -188,5 +188,32 @@ TEST(FilePrinter, ALineTheFileTookInPartIsTakenBack) {
   }
 }
 
+// A page of a printout goes out in one write, and whatever of it the file did not take is
+// taken back to the page's start: the file holds whole pages.
+TEST(FilePrinter, APageGoesOutInOneWriteOrNotAtAll) {
+  const std::vector<std::string> page = {"PAGE ONE", "LINE TWO", "", "LAST"};
+  const FillingDisk cases[] = {
+      {"the whole page", 100, 0, false, "", true, "OLD\nPAGE ONE\nLINE TWO\n\nLAST\n"},
+      {"the disk full after two lines", 18, ENOSPC, false, "", false, "OLD\n"},
+      {"the disk full inside a line", 12, ENOSPC, false, "", false, "OLD\n"},
+      {"the disk full at once", -1, ENOSPC, false, "", false, "OLD\n"},
+  };
+  for (const FillingDisk& c : cases) {
+    testing::TempFolder folder;
+    folder.Write("PRINTOUT.TXT", "OLD\n");
+    gDisk = &c;
+    gDiskPath = (folder.path() / "PRINTOUT.TXT").string();
+    gDiskCalls = 0;
+    FilePrinter printer(gDiskPath, FillingWrite);
+    EXPECT_EQ(printer.BeginPrintout(), "");
+    EXPECT_EQ(printer.PrintPage(page), c.printed) << c.what;
+    printer.EndPrintout();
+    EXPECT_EQ(folder.Read("PRINTOUT.TXT"), c.after) << c.what;
+    if (c.printed) {
+      EXPECT_EQ(gDiskCalls, 1) << c.what << ": one write for the page";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace nutrimap
