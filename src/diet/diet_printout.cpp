@@ -83,7 +83,8 @@ PrintDietOutcome PrintDiet(Console& console, Printer& printer, const Date& date,
   const PrintoutJob job(printer);
   const bool printed = job.Refusal().empty() && printer.PrintPage(DietPage(diet, totals, date));
   ClearRow23(console);
-  if (!printed) ReportPrintoutFailure(console, job.Refusal().empty() ? kPrintoutFailed : job.Refusal());
+  if (!printed)
+    ReportPrintoutFailure(console, job.Refusal().empty() ? kPrintoutFailed : job.Refusal());
   DrawDietKeyBar(console);
   return printed ? PrintDietOutcome::Printed : PrintDietOutcome::PrinterFailed;
 }

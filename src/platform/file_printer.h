@@ -4,10 +4,10 @@
 // it for that line alone. A line, or a page of lines, goes into the file whole or not at all:
 // it is written with one append, and what the file took only in part (a full disk, a
 // file-size limit) is cut off again, so that after a failure or a kill the file holds its old
-// content and whole printed pages. (The one opening left is the kernel's: a kill that lands while it copies a
-// line across a page boundary of the file can stop the copy there.) The file is never one
-// the printer guards (the food file) nor a food file a program holds locked, through
-// whatever link leads there.
+// content and whole printed pages. (The one opening left is the kernel's: a kill that lands while
+// it copies a line across a page boundary of the file can stop the copy there.) The file is never
+// one the printer guards (the food file) nor a food file a program holds locked, through whatever
+// link leads there.
 #pragma once
 
 #include <string>

@@ -341,8 +341,7 @@ void KeyDecoder::FinishControlSequence(std::vector<DecodedKey>& out) {
   // urxvt's form: ESC [ code ; column ; row M, the code as in the old form. A sequence of
   // three numbers ending in M is no key's.
   if (final == 'M' && std::count(sequence.begin(), sequence.end(), ';') == 2) {
-    if (const auto report =
-            MouseReportOf(sequence.substr(2, sequence.size() - 3), true, true))
+    if (const auto report = MouseReportOf(sequence.substr(2, sequence.size() - 3), true, true))
       out.push_back(Mouse(*report));
     return;
   }

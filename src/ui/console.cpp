@@ -7,8 +7,8 @@ void Console::Show() {
 }
 
 std::optional<KeyOrClick> Console::Meaning(const Input& input, Reader reader) {
-  const bool wheel = input.mouse.button == MouseEvent::kWheelUp ||
-                     input.mouse.button == MouseEvent::kWheelDown;
+  const bool wheel =
+      input.mouse.button == MouseEvent::kWheelUp || input.mouse.button == MouseEvent::kWheelDown;
   switch (input.kind) {
     case Input::Kind::Key:
       return KeyOrClick{input.text};
@@ -48,8 +48,7 @@ void Console::WaitKeyOrPress() {
     if (input.kind == Input::Kind::Mouse && input.mouse.press &&
         input.mouse.button == MouseEvent::kLeft)
       return;
-    if (const auto meaning = Meaning(input, Reader::Keys); meaning && !meaning->key.empty())
-      return;
+    if (const auto meaning = Meaning(input, Reader::Keys); meaning && !meaning->key.empty()) return;
   }
 }
 

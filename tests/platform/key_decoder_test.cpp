@@ -176,7 +176,8 @@ TEST(KeyDecoder, MouseReportsArriveAsTheyAreWithoutModifiers) {
     MouseReport report;
   };
   const Case cases[] = {
-      {"\x1b[<0;12;5M", {0, 12, 5, true}},     {"\x1b[<0;12;5m", {0, 12, 5, false}},
+      {"\x1b[<0;12;5M", {0, 12, 5, true}},
+      {"\x1b[<0;12;5m", {0, 12, 5, false}},
       {"\x1b[<64;1;1M", {64, 1, 1, true}},      // wheel up
       {"\x1b[<65;80;25M", {65, 80, 25, true}},  // wheel down
       {"\x1b[<16;3;25M", {0, 3, 25, true}},     // Ctrl+click
@@ -185,12 +186,13 @@ TEST(KeyDecoder, MouseReportsArriveAsTheyAreWithoutModifiers) {
       {"\x1b[M 9%", {0, 25, 5, true}},
       {"\x1b[M#9%", {0, 25, 5, false}},
       {"\x1b[M\"x9", {2, 88, 25, true}},
-      {"\x1b[M`!!", {64, 1, 1, true}},         // wheel up
-      {"\x1b[Ma!!", {65, 1, 1, true}},         // wheel down
-      {"\x1b[M0Y9", {0, 57, 25, true}},        // Ctrl+click, column 57 of the key bar
+      {"\x1b[M`!!", {64, 1, 1, true}},           // wheel up
+      {"\x1b[Ma!!", {65, 1, 1, true}},           // wheel down
+      {"\x1b[M0Y9", {0, 57, 25, true}},          // Ctrl+click, column 57 of the key bar
       {"\x1b[M \xff\xff", {0, 223, 223, true}},  // the form's farthest cell
       // urxvt's: the same code in decimal, then column and row.
-      {"\x1b[32;12;5M", {0, 12, 5, true}},      {"\x1b[35;12;5M", {0, 12, 5, false}},
+      {"\x1b[32;12;5M", {0, 12, 5, true}},
+      {"\x1b[35;12;5M", {0, 12, 5, false}},
       {"\x1b[97;80;25M", {65, 80, 25, true}},
   };
   for (const Case& c : cases)
@@ -201,8 +203,10 @@ TEST(KeyDecoder, MouseReportsArriveAsTheyAreWithoutModifiers) {
         "\x1b[<0;0;5M", "\x1b[<0;5;0M", "\x1b[<-1;5;5M", "\x1b[<0;5M", "\x1b[<0;5;5;5M",
         "\x1b[<0;;5M", "\x1b[<128;5;5M", "\x1b[<0;+5;5M",
         // The old forms out of range: a motion, a code below 32, a column or row of 0.
-        "\x1b[MC9%", "\x1b[M\x1f" "9%", "\x1b[M  %", "\x1b[M 9 ", "\x1b[67;12;5M",
-        "\x1b[31;12;5M", "\x1b[32;0;5M"})
+        "\x1b[MC9%",
+        "\x1b[M\x1f"
+        "9%",
+        "\x1b[M  %", "\x1b[M 9 ", "\x1b[67;12;5M", "\x1b[31;12;5M", "\x1b[32;0;5M"})
     EXPECT_EQ(DecodeKeys(std::string(bytes) + "\x1b[B"), Keys{NamedKey(Key::Down)})
         << "bytes " << bytes + 1;
 }
@@ -213,8 +217,8 @@ TEST(KeyDecoder, MouseReportsArriveAsTheyAreWithoutModifiers) {
 TEST(KeyDecoder, AnOldMouseReportsBytesAreNeverKeys) {
   const std::string click = "\x1b[M Y9";  // a left press at row 25, column 57
   const Keys press = {Mouse({0, 57, 25, true})};
-  EXPECT_EQ(DecodeKeys(click + "\x1b[M#Y9y"), (Keys{press[0], Mouse({0, 57, 25, false}),
-                                                   Character('y')}));
+  EXPECT_EQ(DecodeKeys(click + "\x1b[M#Y9y"),
+            (Keys{press[0], Mouse({0, 57, 25, false}), Character('y')}));
   KeyDecoder decoder;
   Keys out;
   for (const char byte : click) {

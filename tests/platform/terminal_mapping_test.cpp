@@ -261,10 +261,17 @@ TEST(EscapeDelayMs, TakesESCDELAYsWholeMillisecondsOrTheDefault) {
     int ms;
   };
   const Case cases[] = {
-      {nullptr, kDefaultEscapeDelayMs}, {"", kDefaultEscapeDelayMs},   {"25", 25},
-      {"1000", 1000},                   {"1", 1},                      {"10000", 10000},
-      {"0", kDefaultEscapeDelayMs},     {"10001", kDefaultEscapeDelayMs},
-      {"-5", kDefaultEscapeDelayMs},    {"50ms", kDefaultEscapeDelayMs}, {" 50", kDefaultEscapeDelayMs},
+      {nullptr, kDefaultEscapeDelayMs},
+      {"", kDefaultEscapeDelayMs},
+      {"25", 25},
+      {"1000", 1000},
+      {"1", 1},
+      {"10000", 10000},
+      {"0", kDefaultEscapeDelayMs},
+      {"10001", kDefaultEscapeDelayMs},
+      {"-5", kDefaultEscapeDelayMs},
+      {"50ms", kDefaultEscapeDelayMs},
+      {" 50", kDefaultEscapeDelayMs},
       {"99999999999", kDefaultEscapeDelayMs},
   };
   for (const Case& c : cases)

@@ -136,8 +136,9 @@ const Writer kWriters[] = {
      [](const Folders& f, bool foodFile) {
        ProgramRun run;
        RunWithPrintoutFile(run, f, "Enter F5 Enter N");
-       EXPECT_TRUE(run.io.display.ShowedOnRow(
-           23, foodFile ? " \x1A\x1A PRINTOUT.TXT LEADS TO" : " \x1A\x1A PRINTOUT COULD NOT BE WRITTEN"));
+       EXPECT_TRUE(run.io.display.ShowedOnRow(23, foodFile
+                                                      ? " \x1A\x1A PRINTOUT.TXT LEADS TO"
+                                                      : " \x1A\x1A PRINTOUT COULD NOT BE WRITTEN"));
      }},
     {"nutrimap-kit import", "OUT",
      [](const Folders& f, bool foodFile) {
