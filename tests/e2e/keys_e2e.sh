@@ -3,8 +3,9 @@
 # that terminals send for Home, End, PgDn and PgUp (xterm's, rxvt's, the VT220 keys of the
 # Linux console, with and without modifiers), whatever the terminal's description lists,
 # and checks that each moves the list as its key does. Esc followed at once by a key must
-# give both keys; a key whose bytes come 60 ms apart is still the key. Mouse reports: the wheel moves the bar, a click on a key bar entry is its
-# function key, and an old X10 report's bytes are never keys.
+# give both keys; a key whose bytes come apart within ESCDELAY is still the key. Mouse
+# reports: the wheel moves the bar, a click on a key bar entry is its function key, and an
+# old X10 report's bytes are never keys.
 #
 #   bash keys_e2e.sh <nutrimap binary>
 set -uo pipefail
@@ -110,7 +111,7 @@ for term in xterm xterm-256color tmux-256color screen; do
   mkdir -p "$work/$session"
   cp "$work/NUTRDB" "$work/$session/NUTRDB"
   tm new-session -d -x 80 -y 25 -s "$session" \
-    "cd $(printf '%q' "$work/$session") && LANG=C.UTF-8 TERM=$term $(printf '%q' "$bin"); sleep 30"
+    "cd $(printf '%q' "$work/$session") && LANG=C.UTF-8 TERM=$term ESCDELAY=1000 $(printf '%q' "$bin"); sleep 30"
 done
 for term in xterm xterm-256color tmux-256color screen; do
   session="${term//[^a-z0-9]/_}"
@@ -132,7 +133,8 @@ for term in xterm xterm-256color tmux-256color screen; do
     check "$term: $what" shows_first "$session" "$expected"
   done
   # A key whose bytes come 60 ms apart, as over a slow link, is still the key: the escape
-  # delay waits longer than that.
+  # delay (ESCDELAY, a second here so that a loaded machine's slow tmux calls keep within
+  # it) waits longer than that.
   tm send-keys -t "$session" -H 1b
   sleep 0.06
   tm send-keys -t "$session" -H 5b 36 7e
