@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,19 @@ ssize_t FillingWrite(int fd, const void* data, size_t length) {
   return put;
 }
 
+// The printout file's bytes after `print` ran on a printer over the case's filling disk, the
+// file holding "OLD\n" before; `print` must answer as the case says.
+std::string AfterPrinting(const FillingDisk& c, const std::function<bool(FilePrinter&)>& print) {
+  testing::TempFolder folder;
+  folder.Write("PRINTOUT.TXT", "OLD\n");
+  gDisk = &c;
+  gDiskPath = (folder.path() / "PRINTOUT.TXT").string();
+  gDiskCalls = 0;
+  FilePrinter printer(gDiskPath, FillingWrite);
+  EXPECT_EQ(print(printer), c.printed) << c.what;
+  return folder.Read("PRINTOUT.TXT");
+}
+
 TEST(FilePrinter, ALineTheFileTookInPartIsTakenBack) {
   const FillingDisk cases[] = {
       {"the whole line", 100, 0, false, "", true, "OLD\nPAGE ONE\n"},
@@ -177,14 +191,9 @@ TEST(FilePrinter, ALineTheFileTookInPartIsTakenBack) {
       {"another writer after the part", 4, ENOSPC, false, "OTHER\n", false, "OLD\nPAGEOTHER\n"},
   };
   for (const FillingDisk& c : cases) {
-    testing::TempFolder folder;
-    folder.Write("PRINTOUT.TXT", "OLD\n");
-    gDisk = &c;
-    gDiskPath = (folder.path() / "PRINTOUT.TXT").string();
-    gDiskCalls = 0;
-    FilePrinter printer(gDiskPath, FillingWrite);
-    EXPECT_EQ(printer.PrintLine("PAGE ONE"), c.printed) << c.what;
-    EXPECT_EQ(folder.Read("PRINTOUT.TXT"), c.after) << c.what;
+    EXPECT_EQ(AfterPrinting(c, [](FilePrinter& printer) { return printer.PrintLine("PAGE ONE"); }),
+              c.after)
+        << c.what;
   }
 }
 
@@ -199,16 +208,11 @@ TEST(FilePrinter, APageGoesOutInOneWriteOrNotAtAll) {
       {"the disk full at once", -1, ENOSPC, false, "", false, "OLD\n"},
   };
   for (const FillingDisk& c : cases) {
-    testing::TempFolder folder;
-    folder.Write("PRINTOUT.TXT", "OLD\n");
-    gDisk = &c;
-    gDiskPath = (folder.path() / "PRINTOUT.TXT").string();
-    gDiskCalls = 0;
-    FilePrinter printer(gDiskPath, FillingWrite);
-    EXPECT_EQ(printer.BeginPrintout(), "");
-    EXPECT_EQ(printer.PrintPage(page), c.printed) << c.what;
-    printer.EndPrintout();
-    EXPECT_EQ(folder.Read("PRINTOUT.TXT"), c.after) << c.what;
+    const std::string after = AfterPrinting(c, [&](FilePrinter& printer) {
+      const PrintoutJob job(printer);
+      return job.Refusal().empty() && printer.PrintPage(page);
+    });
+    EXPECT_EQ(after, c.after) << c.what;
     if (c.printed) {
       EXPECT_EQ(gDiskCalls, 1) << c.what << ": one write for the page";
     }
