@@ -29,7 +29,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: nutrimap [--help | --version]\n"
+    "Usage: nutrimap [--help | --version | -V]\n"
     "A full-screen diet planner for a terminal of at least 80 x 25 characters.\n"
     "Run it in a folder holding the food file NUTRDB; diets and PRINTOUT.TXT are kept\n"
     "in the same folder. The bottom row shows the keys; F10 (or Ctrl+C) leaves.\n";
@@ -40,7 +40,8 @@ std::optional<int> AnswerArguments(int argc, char** argv) {
   if (argc < 2) return std::nullopt;
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
     std::fputs(kUsage, stdout);
-  } else if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+  } else if (argc == 2 &&
+             (std::strcmp(argv[1], "--version") == 0 || std::strcmp(argv[1], "-V") == 0)) {
     std::fputs("nutrimap " NUTRIMAP_VERSION "\n", stdout);
   } else {
     if (argc == 2)

@@ -31,8 +31,8 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
     io.out << finding.what << "\n";
   }
   const size_t warnings = check.findings.size();
-  io.out << path << ": " << FoodCount(check.foods) << ", " << warnings
-         << (warnings == 1 ? " warning" : " warnings") << "\n";
+  io.out << path << ": " << FoodCount(check.foods) << ", "
+         << Counted(static_cast<long>(warnings), "warning", "warnings") << "\n";
   return kDone;
 }
 

@@ -154,8 +154,8 @@ int WriteOut(const std::string& out, const std::string& text, bool force, size_t
              CommandIo& io) {
   if (const std::optional<std::string> problem = WriteWhole(out, text, force))
     return Failure(kReport, out, *problem, io);
-  io.out << "report of " << diets << (diets == 1 ? " diet" : " diets") << " written to " << out
-         << "\n";
+  io.out << "report of " << Counted(static_cast<long>(diets), "diet", "diets") << " written to "
+         << out << "\n";
   return kDone;
 }
 

@@ -69,8 +69,8 @@ TEST(UsdaCommand, WithoutOptionsMakesTheBundledFoodFile) {
   const std::string out = (folder.path() / "NUTRDB").string();
   const Outcome outcome = Kit({"usda", out, "--table", kTable});
   ASSERT_EQ(outcome.status, kDone) << outcome.err;
-  EXPECT_EQ(outcome.out, "nutrimap-kit usda: wrote 2400 foods to " + out +
-                             " (of 5572 to choose from in " + kTable + ")\n");
+  EXPECT_EQ(outcome.out, "2,400 foods written to " + out + " (of 5,572 foods to choose from in " +
+                             kTable + ")\n");
   EXPECT_EQ(Bytes(out), Bytes(kBundled));
 }
 
@@ -101,7 +101,7 @@ TEST(ImportFrom, SrTakesTheFolderOrItsAbbrevFile) {
   const std::string byFile = (folder.path() / "B").string();
   const Outcome outcome = Kit({"import", "--from", "sr", byFolder, kSr21, "--limit", "300"});
   ASSERT_EQ(outcome.status, kDone) << outcome.err;
-  EXPECT_NE(outcome.out.find("wrote 300 foods to " + byFolder), std::string::npos);
+  EXPECT_NE(outcome.out.find("300 foods written to " + byFolder), std::string::npos);
   ASSERT_EQ(Kit({"import", byFile, kSr21 + "/ABBREV.txt", "--from", "sr", "--limit", "300"}).status,
             kDone);
   EXPECT_EQ(Bytes(byFolder), Bytes(byFile));
