@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <new>
@@ -106,8 +107,10 @@ int Run() {
   nutrimap::WallClock clock([&terminal](std::chrono::milliseconds d) { terminal->Sleep(d); });
   nutrimap::FilePrinter printer("PRINTOUT.TXT", nullptr, {std::string(nutrimap::FoodFileName)});
   nutrimap::Platform platform{*terminal, *terminal, *terminal, clock, printer};
+  const char* noColour = std::getenv("NO_COLOR");
+  const nutrimap::Preferences preferences{.noColour = noColour != nullptr && *noColour != '\0'};
   try {
-    return Leave(&*terminal, nutrimap::RunNutrimap(platform, "."));
+    return Leave(&*terminal, nutrimap::RunNutrimap(platform, ".", preferences));
   } catch (const std::bad_alloc&) {
     // What RunNutrimap could not even record as its result.
     return Leave(&*terminal, Failure("out of memory"));
