@@ -7,6 +7,9 @@
 - The README stays short enough to read in ten minutes.
 - The README's pictures of the two screens are the golden screens of the tests, row for row, so
   they change when the screens do.
+- The licence is said the same everywhere: LICENSE is the Expat licence of the NUTRIMAP
+  developers, and the Debian copyright file gives the program's files that licence, with the
+  very text of LICENSE.
 
   python3 docs_test.py <source folder>
 """
@@ -66,6 +69,38 @@ def golden_rows(path):
     return out
 
 
+def copyright_paragraphs(text):
+    """The paragraphs of a machine-readable Debian copyright file, as dicts of their fields (a
+    field's continuation lines joined with newlines, their leading space cut, " ." empty)."""
+    paragraphs = []
+    for block in re.split(r"\n\s*\n", text.strip()):
+        fields, name = {}, None
+        for line in block.split("\n"):
+            if line.startswith(" ") and name:
+                fields[name] += "\n" + ("" if line.strip() == "." else line[1:])
+            else:
+                name, _, value = line.partition(":")
+                fields[name] = value.strip()
+        paragraphs.append(fields)
+    return paragraphs
+
+
+def check_licence(source):
+    licence = (source / "LICENSE").read_text()
+    check(licence.startswith("MIT License\n\nCopyright (c) the NUTRIMAP developers\n"),
+          "LICENSE is the MIT licence of the NUTRIMAP developers")
+    permission = licence[licence.index("Permission is hereby granted"):].strip()
+    paragraphs = copyright_paragraphs((source / "packaging/copyright").read_text())
+    everything = [p for p in paragraphs if p.get("Files") == "*"]
+    check(len(everything) == 1 and everything[0].get("License") == "Expat",
+          "packaging/copyright: Files: * are under License: Expat")
+    standalone = [p for p in paragraphs if "Files" not in p and p.get("License", "").startswith("Expat")]
+    text = standalone[0]["License"].split("\n", 1)[1].strip() if standalone else ""
+    check(text == permission, "packaging/copyright: the Expat paragraph is the text of LICENSE")
+    for page in ("man/nutrimap.1", "man/nutrimap-kit.1"):
+        check("MIT (Expat)" in (source / page).read_text(), f"{page} names the licence")
+
+
 def main():
     source = Path(sys.argv[1])
     readme_path = source / "README.md"
@@ -104,6 +139,8 @@ def main():
                     print(f"      first difference, line {row + 1}:\n      README {have!r}\n      golden {want!r}")
                     break
         check(same, f"README's screen is {golden.name}")
+
+    check_licence(source)
 
     print(f"{len(failures)} failed")
     return 1 if failures else 0
