@@ -134,7 +134,7 @@ TEST(TableImportRefusals, LeaveTheFolderAsItWas) {
       {{"usda", "OUT", "--table", kTable}, kFailed, "OUT: exists; --force replaces it"},
       {{"usda", "NEW", "--table", kTable, "--limit", "2500"},
        kFailed,
-       "2500 foods, more than NUTRIMAP's list shows (2,499); --force writes them"},
+       "2,500 foods, more than NUTRIMAP's list shows (2,499); --force writes them"},
       {{"usda", "NEW", "--table", kTable, "--portion", "cup"},
        kUsage,
        "--portion is household or 100g, not cup"},
