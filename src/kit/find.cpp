@@ -18,7 +18,7 @@ namespace {
 
 int Run(const std::vector<std::string>& args, CommandIo& io) {
   const Command& self = kFind;
-  const auto a = CommandArguments(self, args, {}, {}, 2, SIZE_MAX, io);
+  const auto a = CommandArguments(self, args, 2, SIZE_MAX, io);
   if (!a) return kUsage;
   const std::vector<std::string>& rest = a->rest;
   std::vector<std::string> words;
@@ -45,14 +45,13 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
 constexpr Command kFind = {
     "find",
     "list the foods whose description holds all the given words",
-    "usage: nutrimap-kit find NUTRDB WORD...\n"
-    "\n"
+    "usage: nutrimap-kit find NUTRDB WORD...\n",
     "Lists every food of NUTRDB whose description holds all the words, anywhere and in any\n"
     "order, capitals or not: those holding each as a whole word first, then those where a\n"
     "word is part of a longer one, each in the file's order. A line gives the record number\n"
     "(the place in NUTRIMAP's list), the description and kcal, fibre, carbohydrate, fat and\n"
-    "protein. Status 1 when no food matches.\n"
-    "\n"
+    "protein. Status 1 when no food matches.\n",
+    {},
     "Example:\n"
     "  nutrimap-kit find NUTRDB chicken brst\n",
     Run,
