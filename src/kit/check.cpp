@@ -38,6 +38,9 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
 
 }  // namespace
 
+// Its arguments by place, for the completion.
+constexpr Files kOperands[] = {Files::Food};
+
 constexpr Command kCheck = {
     "check",
     "warn of what in a food file NUTRIMAP would trip on, and of unlikely energy values",
@@ -53,6 +56,7 @@ constexpr Command kCheck = {
     "Example:\n"
     "  nutrimap-kit check NUTRDB\n",
     Run,
+    kOperands,
 };
 
 }  // namespace nutrimap::kit

@@ -38,6 +38,9 @@ constexpr Option kOptions[] = {
 
 }  // namespace
 
+// Its arguments by place, for the completion.
+constexpr Files kOperands[] = {Files::Diet, Files::Csv};
+
 constexpr Command kExportDiet = {
     "export-diet",
     "take a diet file's lines and totals out as CSV",
@@ -50,6 +53,7 @@ constexpr Command kExportDiet = {
     "  nutrimap-kit export-diet LUNCH.DIE lunch.csv\n"
     "  nutrimap-kit export-diet LUNCH.DIE | tail -n 1\n",
     Run,
+    kOperands,
 };
 
 }  // namespace nutrimap::kit

@@ -36,6 +36,9 @@ struct Descriptor {
 
 }  // namespace
 
+// Its one argument, for the completion: a folder.
+constexpr Files kOperands[] = {Files::Folder};
+
 const Command kInit{
     "init",
     "make a diet folder with a copy of the bundled foods",
@@ -45,7 +48,7 @@ const Command kInit{
     "Example:\n"
     "  nutrimap-kit init ~/diets && cd ~/diets && nutrimap\n",
     Run,
-    Operands::Folders,
+    kOperands,
 };
 
 int InitFolder(const std::filesystem::path& folder,

@@ -29,16 +29,21 @@ constexpr Option kOptions[] = {
     {"--goals", "GOALS.csv",
      "targets as nutrient,target lines (kcal, fibre, carbohydrate, fat, protein; any left "
      "out). Without it: the Daily Values of US food labels for 2,000 kcal (fibre 28 g, "
-     "carbohydrate 275 g, fat 78 g, protein 50 g); the grams left out scale to a file's kcal"},
+     "carbohydrate 275 g, fat 78 g, protein 50 g); the grams left out scale to a file's kcal",
+     false, Files::Csv},
     {"--format", "text|csv|html",
      "text (the default, 80 columns), csv, or html (one page to open offline or print)"},
     {"-o", "OUT",
      "write to OUT rather than standard output; an OUT that exists is replaced only with "
-     "--force"},
+     "--force",
+     false, Files::Any},
     {"--force", "", "replace an existing OUT"},
 };
 
 }  // namespace
+
+// Its arguments by place, for the completion.
+constexpr Files kOperands[] = {Files::Diet};
 
 constexpr Command kReport = {
     "report",
@@ -57,6 +62,7 @@ constexpr Command kReport = {
     "  nutrimap-kit report --format html -o week.html MON.DIE TUE.DIE WED.DIE\n"
     "  nutrimap-kit report --goals goals.csv --format csv LUNCH.DIE DINNER.DIE\n",
     Run,
+    kOperands,
 };
 
 namespace {
