@@ -16,21 +16,7 @@ fi
 work="$(mktemp -d "${TMPDIR:-/tmp}/nutrimap-bare-install.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 
-passed=0
-failed=0
-check() {  # check <description> <command...>
-  local what="$1"
-  shift
-  if "$@"; then
-    passed=$((passed + 1))
-    echo "ok   $what"
-  else
-    failed=$((failed + 1))
-    echo "FAIL $what" >&2
-    [ -n "${detail:-}" ] && printf '%s\n' "$detail" | sed 's/^/     | /' >&2
-  fi
-  detail=""
-}
+source "$(dirname "$0")/../e2e/check_lib.sh"
 
 # The first fenced block under "## Installing", its comments cut.
 commands="$(awk '/^## Installing/ {on = 1; next} /^## / {on = 0}
