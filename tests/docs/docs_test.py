@@ -3,7 +3,8 @@
 
 - Every section heading the README had when it was split (tests/fixtures/readme-headings-2.0.txt)
   is still a heading, the same words, in the README or a doc/ page: nothing was lost.
-- Every link between them leads to a file that exists and, with a #part, to a heading there;
+- The README links every doc/ page; every link between them leads to a file that exists and,
+  with a #part, to a heading there;
   every source path they name in backticks exists.
 - The README stays short enough to read in ten minutes.
 - The README's pictures of the two screens are the golden screens of the tests, row for row, so
@@ -129,6 +130,12 @@ def main():
     for page in pages:
         for path in sorted(set(re.findall(r"`((?:src|tests|tools|scripts|data|man|packaging)/[^`\s]*)`", texts[page]))):
             check((source / path).exists(), f"{page.relative_to(source)}: {path} exists")
+
+    # Every page of doc/ is reached from the README.
+    linked = {(source / target.partition("#")[0]).resolve() for target in
+              re.findall(r"\]\(([^)\s#]+)(?:#[^)\s]*)?\)", texts[readme_path])}
+    for page in pages[1:]:
+        check(page.resolve() in linked, f"the README links {page.relative_to(source)}")
 
     lines = texts[readme_path].count("\n")
     check(lines <= README_LINE_LIMIT, f"README has {lines} lines, at most {README_LINE_LIMIT}")
