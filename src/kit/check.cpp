@@ -31,12 +31,15 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
     io.out << finding.what << "\n";
   }
   const size_t warnings = check.findings.size();
-  io.out << path << ": " << FoodCount(check.foods) << ", " << warnings
-         << (warnings == 1 ? " warning" : " warnings") << "\n";
+  io.out << path << ": " << FoodCount(check.foods) << ", "
+         << Counted(static_cast<long>(warnings), "warning", "warnings") << "\n";
   return kDone;
 }
 
 }  // namespace
+
+// Its arguments by place, for the completion.
+constexpr Files kOperands[] = {Files::Food};
 
 constexpr Command kCheck = {
     "check",
@@ -53,6 +56,7 @@ constexpr Command kCheck = {
     "Example:\n"
     "  nutrimap-kit check NUTRDB\n",
     Run,
+    kOperands,
 };
 
 }  // namespace nutrimap::kit

@@ -42,6 +42,9 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
 
 }  // namespace
 
+// Its arguments by place, for the completion.
+constexpr Files kOperands[] = {Files::Food, Files::None};
+
 constexpr Command kFind = {
     "find",
     "list the foods whose description holds all the given words",
@@ -55,6 +58,7 @@ constexpr Command kFind = {
     "Example:\n"
     "  nutrimap-kit find NUTRDB chicken brst\n",
     Run,
+    kOperands,
 };
 
 }  // namespace nutrimap::kit

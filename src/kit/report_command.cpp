@@ -21,6 +21,7 @@
 #include "kit/arguments.h"
 #include "kit/kit_files.h"
 #include "kit/report_layout.h"
+#include "platform/plain_file.h"
 #include "platform/write_target.h"
 
 namespace nutrimap::kit {
@@ -42,18 +43,23 @@ constexpr Option kOptions[] = {
      "riboflavin_mg, niacin_mg, vitamin_b6_mg, folate_mcg, pantothenic_acid_mg, choline_mg, "
      "phosphorus_mg, magnesium_mg, zinc_mg, selenium_mcg, copper_mg, manganese_mg, sugars_g, "
      "monounsaturated_fat_g, polyunsaturated_fat_g, water_g; each also without its unit and "
-     "with spaces (vitamin d, b12, sat fat)"},
+     "with spaces (vitamin d, b12, sat fat)",
+     false, Files::Csv},
     {"--title", "TEXT", "the report's title, in place of the diets' names"},
     {"--for", "NAME", "the client the report is for, named in its heading"},
     {"--format", "text|csv|html",
      "text (the default, 80 columns), csv, or html (one page to open offline or print)"},
     {"-o", "OUT",
      "write to OUT rather than standard output; an OUT that exists is replaced only with "
-     "--force"},
+     "--force",
+     false, Files::Any},
     {"--force", "", "replace an existing OUT"},
 };
 
 }  // namespace
+
+// Its arguments by place, for the completion.
+constexpr Files kOperands[] = {Files::Diet};
 
 constexpr Command kReport = {
     "report",
@@ -76,6 +82,7 @@ constexpr Command kReport = {
     "  nutrimap-kit report --format html -o week.html MON.DIE TUE.DIE WED.DIE\n"
     "  nutrimap-kit report --goals goals.csv --format csv LUNCH.DIE DINNER.DIE\n",
     Run,
+    kOperands,
 };
 
 namespace {
@@ -159,8 +166,7 @@ class DietReader {
   std::optional<std::string> Read(const std::string& path, DietReport& report, DietSource& source) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return std::strerror(errno);
-    if (!S_ISREG(info.st_mode))
-      return S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "not a plain file";
+    if (auto refusal = NotPlainFile(path)) return refusal;
     errno = 0;
     const auto records = ReadDietFile(path);
     if (!records) return std::strerror(errno ? errno : EIO);
@@ -236,17 +242,9 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
   const uint64_t read = reader.TakeSum();
   // --force must not put the report in place of a diet or goals file it was made from, nor
   // of a food file: the replacement checks the very file it replaces.
-  TargetChecks checks = FoodFileChecks();
-  if (options->out && *options->out != "-") {
-    const std::string& out = *options->out;
-    std::vector<std::string> inputs = options->diets;
-    if (options->goals) inputs.push_back(*options->goals);
-    for (const std::string& input : inputs)
-      if (SameFile(out, input))
-        return Failure(kReport, out, "is a file the report is made from", io);
-    checks.sources = inputs;
-    for (const std::string& diet : options->diets) checks.guarded.push_back(FoodFileBeside(diet));
-  }
+  OutputTarget target{options->out ? &*options->out : nullptr, options->diets, {}, options->force};
+  if (options->goals) target.sources.push_back(*options->goals);
+  for (const std::string& diet : options->diets) target.guarded.push_back(FoodFileBeside(diet));
   const ReportSummary all = summary.Finish(goals, {options->title, options->client, goalsFrom});
   const std::unique_ptr<ReportLayout> layout = LayoutOf(options->format);
 
@@ -273,20 +271,13 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
     });
     layout->End(out);
   };
+  const size_t diets = options->diets.size();
   try {
-    if (!options->out || *options->out == "-") {
-      produce([&io](std::string_view piece) { io.out << piece; });
-      return kDone;
-    }
-    if (WriteWhole(kReport, *options->out, produce, options->force, checks, io) != kDone)
-      return kFailed;
+    return WriteOutput(kReport, target, produce,
+                       "report of " + Counted(static_cast<long>(diets), "diet", "diets"), io);
   } catch (const DietChanged& changed) {
     return Failure(kReport, changed.path, "changed while the report was being made", io);
   }
-  const size_t diets = options->diets.size();
-  io.out << "report of " << diets << (diets == 1 ? " diet" : " diets") << " written to "
-         << Printable(*options->out) << "\n";
-  return kDone;
 }
 
 }  // namespace

@@ -178,7 +178,7 @@ void FileReplacement::CheckTarget() {
     if (IdentityOf(path) == checked_) Refuse(GuardedRefusal(target_, path));
   for (const std::string& path : checks_.sources)
     if (IdentityOf(path) == checked_)
-      Refuse({WriteRefusal::Kind::Source, path, target_ + " is a file it is made from"});
+      Refuse({WriteRefusal::Kind::Source, path, target_ + " is a file the output is made from"});
   for (const std::string& name : checks_.guardedBeside) {
     struct stat beside {};
     if (::fstatat(folderFd_, name.c_str(), &beside, 0) == 0 && IdentityOf(beside) == checked_)

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "food/food_file.h"
+#include "food/food_file_settings.h"
 #include "program_run.h"
 #include "screen_dump.h"
 
@@ -176,23 +177,26 @@ TEST(AddFood, InsIsF2) {
 
 TEST(AddFood, AFullFoodFileIsRefusedBeforeAnythingIsAsked) {
   TempFolder folder;
-  const std::string full = NumberedFoodFile(static_cast<int>(kMostFoods));
+  const std::string full = NumberedFoodFile(static_cast<int>(kListReach));
   folder.Write("NUTRDB", full);
   ProgramRun run;
+  run.io.display.keepAll = true;
   RunProgram(run, folder, "Enter F2");
   ASSERT_FALSE(run.ended);
   EXPECT_EQ(folder.Read("NUTRDB"), full);
-  EXPECT_EQ(run.screen.RowText(24).substr(0, 67),
-            "THE FOODFILE IS FULL (2499 FOODS): DELETE A FOOD BEFORE ADDING ONE ");
+  // Read while the alert sounds, then cleared as every ending of F2 clears row 24.
+  EXPECT_TRUE(run.io.display.Showed(
+      24, 1, "THE FOODFILE IS FULL (2499 FOODS): DELETE A FOOD BEFORE ADDING ONE "));
+  EXPECT_EQ(run.screen.RowText(24), std::string(80, ' '));
   EXPECT_EQ(BeepCount(run), 4u);
   // Back at the FOODFILE prompt with the whole key bar: no field was asked.
   EXPECT_EQ(run.screen.RowText(25).substr(0, 16), "1HELP   2ADDFOOD");
 
   // One food fewer still takes one.
-  folder.Write("NUTRDB", NumberedFoodFile(static_cast<int>(kMostFoods) - 1));
+  folder.Write("NUTRDB", NumberedFoodFile(static_cast<int>(kListReach) - 1));
   ProgramRun fits;
   RunProgram(fits, folder, Adding("\"A\" Enter Enter Enter Enter Enter Enter Enter"));
-  EXPECT_EQ(folder.Read("NUTRDB").size(), (kMostFoods + 1) * 80u);
+  EXPECT_EQ(folder.Read("NUTRDB").size(), (kListReach + 1) * 80u);
 }
 
 }  // namespace

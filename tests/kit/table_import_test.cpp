@@ -32,8 +32,13 @@ const std::string kSr21 = std::string(NUTRIMAP_BINARY_DIR) + "/../sr21";
 const std::string kOff = std::string(NUTRIMAP_FIXTURE_DIR) + "/off-export.tsv";
 
 // import's entry as the import command gives it to RunImportFrom.
-const Command kImport = {
-    "import", "", "usage: nutrimap-kit import [--from sr|off] NUTRDB FILE\n", "", {}, "", nullptr};
+const Command kImport = {"import",
+                         "",
+                         "usage: nutrimap-kit import [--from sr|off] NUTRDB FILE\n",
+                         "",
+                         kImportOptions,
+                         "",
+                         nullptr};
 
 using Outcome = nutrimap::testing::KitOutcome;
 
@@ -69,8 +74,8 @@ TEST(UsdaCommand, WithoutOptionsMakesTheBundledFoodFile) {
   const std::string out = (folder.path() / "NUTRDB").string();
   const Outcome outcome = Kit({"usda", out, "--table", kTable});
   ASSERT_EQ(outcome.status, kDone) << outcome.err;
-  EXPECT_EQ(outcome.out, "nutrimap-kit usda: wrote 2400 foods to " + out +
-                             " (of 5572 to choose from in " + kTable + ")\n");
+  EXPECT_EQ(outcome.out, "2,400 foods written to " + out + " (of 5,572 foods to choose from in " +
+                             kTable + ")\n");
   EXPECT_EQ(Bytes(out), Bytes(kBundled));
 }
 
@@ -91,6 +96,19 @@ TEST(UsdaCommand, OptionsChooseThePortionsAndTheFoods) {
   ASSERT_EQ(salmon.size(), 5u);
   for (const std::string& description : salmon)
     EXPECT_NE(description.find("SALMON"), std::string::npos) << description;
+
+  // --group and --words given again add to what they chose, as one list does.
+  const std::string listed = (folder.path() / "LISTED").string();
+  const std::string repeated = (folder.path() / "REPEATED").string();
+  ASSERT_EQ(
+      Kit({"usda", listed, "--table", kTable, "--group", "15,01", "--words", "raw,fresh"}).status,
+      kDone);
+  ASSERT_EQ(Kit({"usda", repeated, "--table", kTable, "--group", "15", "--words", "raw", "--group",
+                 "01", "--words", "fresh"})
+                .status,
+            kDone);
+  EXPECT_EQ(Bytes(listed), Bytes(repeated));
+  EXPECT_NE(Bytes(listed), Bytes(out));
 }
 
 // SR21 as Debian's gourmand package ships it: the folder of ABBREV.txt and WEIGHT.txt, or
@@ -101,10 +119,16 @@ TEST(ImportFrom, SrTakesTheFolderOrItsAbbrevFile) {
   const std::string byFile = (folder.path() / "B").string();
   const Outcome outcome = Kit({"import", "--from", "sr", byFolder, kSr21, "--limit", "300"});
   ASSERT_EQ(outcome.status, kDone) << outcome.err;
-  EXPECT_NE(outcome.out.find("wrote 300 foods to " + byFolder), std::string::npos);
+  EXPECT_NE(outcome.out.find("300 foods written to " + byFolder), std::string::npos);
   ASSERT_EQ(Kit({"import", byFile, kSr21 + "/ABBREV.txt", "--from", "sr", "--limit", "300"}).status,
             kDone);
   EXPECT_EQ(Bytes(byFolder), Bytes(byFile));
+  // "--" ends the options here as in every command.
+  const std::string afterDashes = (folder.path() / "C").string();
+  const Outcome dashes =
+      Kit({"import", "--from", "sr", "--limit", "300", "--", afterDashes, kSr21});
+  ASSERT_EQ(dashes.status, kDone) << dashes.err;
+  EXPECT_EQ(Bytes(afterDashes), Bytes(byFolder));
   // Without --from the import is the program's own CSV, which is not this module's.
   std::istringstream in;
   std::ostringstream none;
@@ -134,7 +158,7 @@ TEST(TableImportRefusals, LeaveTheFolderAsItWas) {
       {{"usda", "OUT", "--table", kTable}, kFailed, "OUT: exists; give --force to replace it"},
       {{"usda", "NEW", "--table", kTable, "--limit", "2500"},
        kFailed,
-       "2500 foods, more than NUTRIMAP's list shows (2,499); --force writes them"},
+       "2,500 foods, more than NUTRIMAP's list shows (2,499); --force writes them"},
       {{"usda", "NEW", "--table", kTable, "--portion", "cup"},
        kUsage,
        "--portion is household or 100g, not cup"},
@@ -144,9 +168,9 @@ TEST(TableImportRefusals, LeaveTheFolderAsItWas) {
       {{"usda", "NEW", "--table", kTable, "--limit", "0"},
        kUsage,
        "--limit takes a whole number of foods, not 0"},
-      {{"usda", "NEW", "--table", kTable, "--words"}, kUsage, "--words wants a value"},
+      {{"usda", "NEW", "--table", kTable, "--words"}, kUsage, "--words needs a value"},
       {{"usda", "NEW", "EXTRA", "--table", kTable}, kUsage, "one food file at most"},
-      {{"usda", "NEW", "--table", kTable, "--colour"}, kUsage, "no option --colour"},
+      {{"usda", "NEW", "--table", kTable, "--colour"}, kUsage, "unknown option --colour"},
       {{"usda", "NEW", "--table", kTable, "--words", "zzyzx"},
        kFailed,
        "no food of the table is what was asked for"},
@@ -157,7 +181,7 @@ TEST(TableImportRefusals, LeaveTheFolderAsItWas) {
        kFailed,
        "/no/such/table: No such file or directory"},
       {{"import", "--from", "xls", "NEW", kOff}, kUsage, "--from is sr or off, not xls"},
-      {{"import", "NEW", kOff, "--from"}, kUsage, "--from wants a format: sr or off"},
+      {{"import", "NEW", kOff, "--from"}, kUsage, "--from needs a value: sr or off"},
       {{"import", "--from", "off", "NEW", kOff, "--group", "15"},
        kUsage,
        "--group chooses USDA food groups, which Open Food Facts lacks"},

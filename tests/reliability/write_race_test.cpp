@@ -82,8 +82,7 @@ bool KitWrites(const std::vector<std::string>& args) {
   // The name, made a link to NUTRDB, may also be met as the file an export is made from.
   const bool explained = run.err.find("another program changed the name") != std::string::npos ||
                          run.err.find("is the food file") != std::string::npos ||
-                         run.err.find("is the file being exported") != std::string::npos ||
-                         run.err.find("is a file it is made from") != std::string::npos ||
+                         run.err.find("is a file the output is made from") != std::string::npos ||
                          run.err.find("is in use by a running NUTRIMAP") != std::string::npos ||
                          run.err.find(".new is a symbolic link") != std::string::npos;
   EXPECT_TRUE(explained) << run.err;
