@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
+#include "food/food_file.h"
 #include "food/food_record.h"
 #include "food/thousandths.h"
 #include "platform/file_replacement.h"
@@ -211,6 +213,7 @@ void NutrientTable::Read(std::string_view text) {
       continue;
     }
     NutrientRow row;
+    row.line = line;
     row.description = DescriptionKey(Utf8ToCp437(cells[descriptionAt]));
     row.source = std::string(cells[sourceAt]);
     std::string wrong;
@@ -258,6 +261,48 @@ void WriteNutrientTable(const std::string& tablePath, const std::vector<Nutrient
   file.Write(NutrientHeaderLine());
   for (const NutrientRow& row : rows) file.Write(NutrientRowLine(row));
   file.Commit();
+}
+
+RecordsByDescription FoodsNamed(FoodFile& file, const std::set<std::string>& keys) {
+  RecordsByDescription found;
+  constexpr long kBlock = 4096;
+  for (long first = 1; first < file.EndMarkerRecord; first += kBlock) {
+    const long count = std::min(kBlock, file.EndMarkerRecord - first);
+    const std::string block = file.ReadFoodRecords(first, count);
+    for (long r = 0; r < count; ++r) {
+      const std::string_view record =
+          std::string_view(block).substr(static_cast<size_t>(r) * kRecordLength, kRecordLength);
+      std::string key = DescriptionKey(record);
+      if (keys.count(key) != 0) found[std::move(key)].emplace_back(record);
+    }
+  }
+  return found;
+}
+
+RecordsByDescription FoodsNamed(const std::string& path, const std::set<std::string>& keys) {
+  try {
+    FoodFile file;
+    file.Open(path, FoodFile::Sharing::Shared, FoodFile::Access::ReadOnly);
+    return FoodsNamed(file, keys);
+  } catch (const FoodFileError&) {
+    return {};  // no food file: no food of the old file can take a row
+  }
+}
+
+RecordsByDescription FoodsNamed(const std::vector<std::string>& records,
+                                const std::set<std::string>& keys) {
+  RecordsByDescription found;
+  for (const std::string& record : records) {
+    std::string key = DescriptionKey(record);
+    if (keys.count(key) != 0) found[std::move(key)].push_back(record);
+  }
+  return found;
+}
+
+std::set<std::string> KeysOf(const std::vector<NutrientRow>& rows) {
+  std::set<std::string> keys;
+  for (const NutrientRow& row : rows) keys.insert(DescriptionKey(row.description));
+  return keys;
 }
 
 TableChange PlanTableChange(std::vector<NutrientRow> rows, const NutrientTable& old,
