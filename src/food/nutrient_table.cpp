@@ -67,6 +67,38 @@ std::string NutrientValueText(double value) {
   return out;
 }
 
+std::string ShownAmount(double value) {
+  if (value == 0) return "0";
+  const int decimals = value >= 100 ? 0 : value >= 10 ? 1 : value >= 1 ? 2 : 3;
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+std::optional<std::vector<size_t>> NutrientsListed(std::string_view list, std::string& unknown) {
+  std::vector<size_t> listed;
+  std::string name;
+  for (size_t i = 0; i <= list.size(); ++i) {
+    if (i < list.size() && list[i] != ',') {
+      name += list[i];
+      continue;
+    }
+    const size_t start = name.find_first_not_of(' ');
+    const size_t end = name.find_last_not_of(' ');
+    if (start != std::string::npos) {
+      const std::string trimmed = name.substr(start, end - start + 1);
+      const std::optional<size_t> n = NutrientNamed(trimmed);
+      if (!n) {
+        unknown = trimmed;
+        return std::nullopt;
+      }
+      listed.push_back(*n);
+    }
+    name.clear();
+  }
+  return listed;
+}
+
 std::string NutrientHeaderLine() {
   std::string line = std::string(kDescriptionColumn) + "\t" + std::string(kSourceColumn);
   for (const Nutrient& nutrient : kNutrients) line += "\t" + std::string(nutrient.key);

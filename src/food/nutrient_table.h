@@ -60,6 +60,13 @@ std::string DescriptionKey(std::string_view recordOrDescription);
 
 // A value as the table writes it: at most four decimals, no trailing zeros ("32.15", "0").
 std::string NutrientValueText(double value);
+// A value as a person reads it in a column: whole from 100, one decimal from 10, two from 1,
+// three below ("2300", "32.2", "1.25", "0.009").
+std::string ShownAmount(double value);
+// The nutrients a user lists ("sodium,iron", "vitamin_b12_mcg iron"), in the order given;
+// nothing, with the first name that is no nutrient in unknown, when one is not.
+std::optional<std::vector<size_t>> NutrientsListed(std::string_view list, std::string& unknown);
+
 // The header line and one row's line, each with its line feed.
 std::string NutrientHeaderLine();
 std::string NutrientRowLine(const NutrientRow& row);
