@@ -46,11 +46,12 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
     if (!finding.description.empty()) io.out << Cp437ToUtf8(finding.description) << ": ";
     io.out << finding.what << "\n";
   }
-  if (nutrients.exists)
-    io.out << table << ": " << nutrients.rows << (nutrients.rows == 1 ? " row" : " rows") << "\n";
   const size_t warnings = check.findings.size() + nutrients.findings.size();
   io.out << path << ": " << FoodCount(check.foods) << ", " << warnings
-         << (warnings == 1 ? " warning" : " warnings") << "\n";
+         << (warnings == 1 ? " warning" : " warnings");
+  if (nutrients.exists)
+    io.out << "; " << table << ": " << nutrients.rows << (nutrients.rows == 1 ? " row" : " rows");
+  io.out << "\n";
   return kDone;
 }
 
