@@ -10,11 +10,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/cp437.h"
+#include "base/thousandths.h"
 #include "food/food_file.h"
 #include "food/food_record.h"
-#include "food/thousandths.h"
 #include "platform/file_replacement.h"
-#include "ui/cp437.h"
 
 namespace nutrimap {
 

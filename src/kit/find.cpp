@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ostream>
 
+#include "base/cp437.h"
 #include "food/food_file.h"
 #include "food/food_find.h"
 #include "food/food_import.h"
@@ -14,7 +15,6 @@
 #include "food/nutrient_table.h"
 #include "kit/arguments.h"
 #include "kit/kit_files.h"
-#include "ui/cp437.h"
 
 namespace nutrimap::kit {
 namespace {

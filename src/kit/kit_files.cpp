@@ -9,12 +9,12 @@
 #include <istream>
 #include <iterator>
 
+#include "base/cp437.h"
 #include "food/food_file_settings.h"
 #include "food/food_import.h"
 #include "food/food_record.h"
 #include "platform/file_replacement.h"
 #include "platform/write_target.h"
-#include "ui/cp437.h"
 
 namespace nutrimap::kit {
 

@@ -5,14 +5,14 @@
 #include <cstdio>
 #include <ostream>
 
-#include "diet/nutrient_rank.h"
+#include "base/cp437.h"
 #include "food/food_file.h"
 #include "food/food_import.h"
 #include "food/food_record.h"
+#include "food/nutrient_rank.h"
 #include "food/nutrient_table.h"
 #include "kit/arguments.h"
 #include "kit/kit_files.h"
-#include "ui/cp437.h"
 
 namespace nutrimap::kit {
 namespace {

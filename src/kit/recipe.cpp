@@ -9,6 +9,8 @@
 #include <ostream>
 #include <set>
 
+#include "base/cp437.h"
+#include "base/thousandths.h"
 #include "diet/diet_export.h"
 #include "diet/diet_file.h"
 #include "diet/diet_list.h"
@@ -16,10 +18,8 @@
 #include "food/food_import.h"
 #include "food/food_record.h"
 #include "food/nutrient_table.h"
-#include "food/thousandths.h"
 #include "kit/arguments.h"
 #include "kit/kit_files.h"
-#include "ui/cp437.h"
 
 namespace nutrimap::kit {
 namespace {

@@ -45,7 +45,7 @@ struct Food {
   double grams = 100;              // the portion's exact weight
   std::string description;
   std::string record;
-  PortionFrom portion_from = PortionFrom::Hundred;
+  PortionFrom portionFrom = PortionFrom::Hundred;
   Shortening shortening = Shortening::None;
   bool partsPutBack = false;  // described again to tell it from a food of the same text
 };

@@ -1,14 +1,14 @@
-#include "diet/nutrient_rank.h"
+#include "food/nutrient_rank.h"
 
 #include <algorithm>
 #include <map>
 
-#include "diet/diet_portion.h"
+#include "base/thousandths.h"
 #include "food/food_file.h"
 #include "food/food_find.h"
+#include "food/food_portion.h"
 #include "food/food_record.h"
 #include "food/nutrient_table.h"
-#include "food/thousandths.h"
 
 namespace nutrimap {
 
