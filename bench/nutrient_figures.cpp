@@ -21,31 +21,13 @@
 #include <string>
 #include <vector>
 
+#include "child_figures.h"
 #include "kit/command.h"
 
 namespace nutrimap::kit {
 namespace {
 
-struct Figure {
-  double milliseconds;
-  long peakKiB;
-};
-
-// Runs the work in a child process: its wall time and peak resident memory.
-Figure InChild(const std::function<int()>& work) {
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(work());
-  int status = 0;
-  rusage usage{};
-  ::wait4(child, &status, 0, &usage);
-  const auto end = std::chrono::steady_clock::now();
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "nutrient_figures: a run failed (status %d)\n", status);
-    std::exit(1);
-  }
-  return {std::chrono::duration<double, std::milli>(end - start).count(), usage.ru_maxrss};
-}
+using bench::Report;
 
 int Quietly(const std::vector<std::string>& args) {
   std::istringstream in;
@@ -55,20 +37,6 @@ int Quietly(const std::vector<std::string>& args) {
   const int status = RunKit(args, io);
   if (status != kDone) std::fprintf(stderr, "%s", err.str().c_str());
   return status;
-}
-
-// The median time and the highest peak of the runs, printed; the median.
-double Report(const char* what, int runs, const std::function<int()>& work) {
-  std::vector<Figure> figures;
-  for (int r = 0; r < runs; ++r) figures.push_back(InChild(work));
-  std::sort(figures.begin(), figures.end(),
-            [](const Figure& a, const Figure& b) { return a.milliseconds < b.milliseconds; });
-  long peak = 0;
-  for (const Figure& figure : figures) peak = std::max(peak, figure.peakKiB);
-  const double median = figures[figures.size() / 2].milliseconds;
-  std::printf("%-52s %8.0f ms median (%.0f to %.0f, %d runs)  peak %6ld KiB\n", what, median,
-              figures.front().milliseconds, figures.back().milliseconds, runs, peak);
-  return median;
 }
 
 // The compact table without its nutrients, in the form of version 1: the first line names

@@ -86,12 +86,8 @@ int Run(const std::string& subsetPath, const std::string& outputPath, bool list,
   SortFoodRecords(records);
   // The nutrient table beside it, in the food file's order: first, as every writer does.
   std::vector<const Food*> inOrder = kept;
-  std::sort(inOrder.begin(), inOrder.end(), [](const Food* a, const Food* b) {
-    return std::lexicographical_compare(
-        a->record.begin(), a->record.end(), b->record.begin(), b->record.end(), [](char x, char y) {
-          return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
-        });
-  });
+  std::sort(inOrder.begin(), inOrder.end(),
+            [](const Food* a, const Food* b) { return RecordBefore(a->record, b->record); });
   std::vector<NutrientRow> rows;
   std::array<int, kNutrientCount> unknown{};
   for (const Food* food : inOrder) {

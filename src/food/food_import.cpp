@@ -376,12 +376,14 @@ FoodImport ImportFoods(std::string_view csv) {
   return out;
 }
 
-void SortFoodRecords(std::vector<std::string>& records) {
-  std::sort(records.begin(), records.end(), [](const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-      return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
-    });
+bool RecordBefore(std::string_view a, std::string_view b) {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
   });
+}
+
+void SortFoodRecords(std::vector<std::string>& records) {
+  std::sort(records.begin(), records.end(), RecordBefore);
 }
 
 std::string FoodFileBytes(const std::vector<std::string>& records) {

@@ -135,6 +135,8 @@ FoodImport ImportFoods(std::string_view csv);
 // Sorts records in ascending order of their bytes compared as unsigned codes, as the food
 // file keeps them.
 void SortFoodRecords(std::vector<std::string>& records);
+// Whether record a comes before b in that order.
+bool RecordBefore(std::string_view a, std::string_view b);
 
 // The bytes of a food file: the records as given, then the end-of-data marker.
 std::string FoodFileBytes(const std::vector<std::string>& records);

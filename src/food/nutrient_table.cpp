@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "base/cp437.h"
+#include "base/text_lines.h"
 #include "base/thousandths.h"
 #include "food/food_file.h"
 #include "food/food_record.h"
@@ -22,18 +23,6 @@ namespace {
 
 constexpr std::string_view kDescriptionColumn = "description";
 constexpr std::string_view kSourceColumn = "source";
-
-// The cells of one line split at tabs.
-std::vector<std::string_view> CellsOf(std::string_view line) {
-  std::vector<std::string_view> cells;
-  size_t start = 0;
-  for (;;) {
-    const size_t tab = line.find('\t', start);
-    cells.push_back(line.substr(start, tab == std::string_view::npos ? tab : tab - start));
-    if (tab == std::string_view::npos) return cells;
-    start = tab + 1;
-  }
-}
 
 // A cell as a description or source may hold it: no tab or line break (they would split the
 // line), which the writer turns into spaces.
@@ -191,58 +180,25 @@ NutrientTable NutrientTable::FromText(std::string_view text) {
 
 void NutrientTable::Read(std::string_view text) {
   text_ = std::string(text);
-  long line = 0;
-  size_t start = 0;
+  long lines = 0;
   // Each column's nutrient (an index of kNutrients), or -1 for description, source and
   // columns that are no nutrient.
   std::vector<int> columns;
   size_t descriptionAt = 0;
   size_t sourceAt = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view content = text.substr(start, end - start);
-    start = end + 1;
-    ++line;
-    if (!content.empty() && content.back() == '\r') content.remove_suffix(1);
-    const std::vector<std::string_view> cells = CellsOf(content);
+  ForEachLine(text, [&](std::string_view content, int number) {
+    const long line = lines = number;
+    if (!unreadable_.empty()) return;
+    const std::vector<std::string_view> cells = SplitAt(content, '\t');
     if (line == 1) {
-      std::vector<bool> seen(kNutrientCount, false);
-      bool hasDescription = false;
-      bool hasSource = false;
-      for (size_t c = 0; c < cells.size(); ++c) {
-        const std::string_view name = cells[c];
-        columns.push_back(-1);
-        if (name == kDescriptionColumn || name == kSourceColumn) {
-          bool& has = name == kDescriptionColumn ? hasDescription : hasSource;
-          if (has) unreadable_ = "line 1: two columns " + std::string(name);
-          has = true;
-          (name == kDescriptionColumn ? descriptionAt : sourceAt) = c;
-          continue;
-        }
-        size_t n = 0;
-        while (n < kNutrientCount && kNutrients[n].key != name) ++n;
-        if (n == kNutrientCount) {
-          problems_.push_back({1, "column \"" + std::string(name) + "\" is no nutrient"});
-          continue;
-        }
-        if (seen[n]) unreadable_ = "line 1: two columns " + std::string(name);
-        seen[n] = true;
-        columns.back() = static_cast<int>(n);
-      }
-      if (unreadable_.empty() && (!hasDescription || !hasSource))
-        unreadable_ = "line 1: the header names no description or no source column";
-      if (!unreadable_.empty()) {
-        problems_.clear();
-        return;
-      }
-      continue;
+      ReadHeader(cells, columns, descriptionAt, sourceAt);
+      return;
     }
-    if (content.empty()) continue;
+    if (content.empty()) return;
     if (cells.size() != columns.size()) {
       problems_.push_back({line, std::to_string(cells.size()) + " cells where the header names " +
                                      std::to_string(columns.size())});
-      continue;
+      return;
     }
     NutrientRow row;
     row.line = line;
@@ -263,12 +219,42 @@ void NutrientTable::Read(std::string_view text) {
       wrong = "a second row for \"" + Cp437ToUtf8(row.description) + "\"";
     if (!wrong.empty()) {
       problems_.push_back({line, wrong});
-      continue;
+      return;
     }
     index_.emplace(row.description, rows_.size());
     rows_.push_back(std::move(row));
+  });
+  if (lines == 0) unreadable_ = "is empty: no header line";
+}
+
+void NutrientTable::ReadHeader(const std::vector<std::string_view>& cells,
+                               std::vector<int>& columns, size_t& descriptionAt, size_t& sourceAt) {
+  std::vector<bool> seen(kNutrientCount, false);
+  bool hasDescription = false;
+  bool hasSource = false;
+  for (size_t c = 0; c < cells.size(); ++c) {
+    const std::string_view name = cells[c];
+    columns.push_back(-1);
+    if (name == kDescriptionColumn || name == kSourceColumn) {
+      bool& has = name == kDescriptionColumn ? hasDescription : hasSource;
+      if (has) unreadable_ = "line 1: two columns " + std::string(name);
+      has = true;
+      (name == kDescriptionColumn ? descriptionAt : sourceAt) = c;
+      continue;
+    }
+    size_t n = 0;
+    while (n < kNutrientCount && kNutrients[n].key != name) ++n;
+    if (n == kNutrientCount) {
+      problems_.push_back({1, "column \"" + std::string(name) + "\" is no nutrient"});
+      continue;
+    }
+    if (seen[n]) unreadable_ = "line 1: two columns " + std::string(name);
+    seen[n] = true;
+    columns.back() = static_cast<int>(n);
   }
-  if (line == 0) unreadable_ = "is empty: no header line";
+  if (unreadable_.empty() && (!hasDescription || !hasSource))
+    unreadable_ = "line 1: the header names no description or no source column";
+  if (!unreadable_.empty()) problems_.clear();
 }
 
 const NutrientRow* NutrientTable::Find(std::string_view description) const {

@@ -120,6 +120,8 @@ class NutrientTable {
 
  private:
   void Read(std::string_view text);
+  void ReadHeader(const std::vector<std::string_view>& cells, std::vector<int>& columns,
+                  size_t& descriptionAt, size_t& sourceAt);
 
   bool exists_ = false;
   std::string unreadable_;

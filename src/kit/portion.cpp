@@ -85,13 +85,8 @@ int AllAtWeight(const std::string& foods, int64_t grams, const std::string& out,
   // The records in the food file's order, each row beside its own.
   std::vector<size_t> order(records.size());
   for (size_t k = 0; k < order.size(); ++k) order[k] = k;
-  std::sort(order.begin(), order.end(), [&records](size_t a, size_t b) {
-    return std::lexicographical_compare(records[a].begin(), records[a].end(), records[b].begin(),
-                                        records[b].end(), [](char x, char y) {
-                                          return static_cast<unsigned char>(x) <
-                                                 static_cast<unsigned char>(y);
-                                        });
-  });
+  std::sort(order.begin(), order.end(),
+            [&records](size_t a, size_t b) { return RecordBefore(records[a], records[b]); });
   std::vector<std::string> sorted;
   std::vector<NutrientRow> rows;
   for (size_t k : order) {
