@@ -198,6 +198,12 @@ void NutrientsWritten(const Command& command, const std::string& out,
     complete += known == kNutrientCount;
     none += known == 0;
   }
+  // A table that gives none (an ABBREV.txt of another release than 28) makes no file.
+  if (!NutrientTable::ForFoodFile(out).Exists()) {
+    io.out << "nutrimap-kit " << command.name << ": the table gives no nutrients beyond the five: "
+           << "no nutrient table written\n";
+    return;
+  }
   io.out << "nutrimap-kit " << command.name << ": nutrients in " << NutrientTablePath(out) << ": "
          << complete << " foods with all " << kNutrientCount << ", "
          << rows.size() - complete - none << " with some, " << none << " with none\n";

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -105,6 +106,9 @@ TEST(ImportFrom, SrTakesTheFolderOrItsAbbrevFile) {
   const Outcome outcome = Kit({"import", "--from", "sr", byFolder, kSr21, "--limit", "300"});
   ASSERT_EQ(outcome.status, kDone) << outcome.err;
   EXPECT_NE(outcome.out.find("wrote 300 foods to " + byFolder), std::string::npos);
+  // SR21's ABBREV.txt holds the nutrients elsewhere than SR28's: none is taken.
+  EXPECT_NE(outcome.out.find("no nutrient table written"), std::string::npos) << outcome.out;
+  EXPECT_FALSE(std::filesystem::exists(byFolder + ".nutrients"));
   ASSERT_EQ(Kit({"import", byFile, kSr21 + "/ABBREV.txt", "--from", "sr", "--limit", "300"}).status,
             kDone);
   EXPECT_EQ(Bytes(byFolder), Bytes(byFile));
