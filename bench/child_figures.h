@@ -17,7 +17,8 @@
 namespace nutrimap::bench {
 
 struct Figure {
-  double milliseconds;
+  double milliseconds;     // wall time
+  double cpuMilliseconds;  // user and system time: steadier than the wall on a busy machine
   long peakKiB;
 };
 
@@ -35,21 +36,36 @@ inline Figure InChild(const std::function<int()>& work) {
     std::fprintf(stderr, "a run failed (status %d)\n", status);
     std::exit(1);
   }
-  return {std::chrono::duration<double, std::milli>(end - start).count(), usage.ru_maxrss};
+  const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+  return {std::chrono::duration<double, std::milli>(end - start).count(),
+          ms(usage.ru_utime) + ms(usage.ru_stime), usage.ru_maxrss};
 }
 
-// Prints the median time, its range and the highest peak of the runs; gives the median.
-inline double Report(const char* what, int runs, const std::function<int()>& work) {
+// The medians of the wall and the processor time of the runs.
+struct Medians {
+  double wall;
+  double cpu;
+};
+
+// Prints the median wall time, its range, the median processor time and the highest peak of
+// the runs; gives the medians.
+inline Medians Report(const char* what, int runs, const std::function<int()>& work) {
   std::vector<Figure> figures;
   for (int r = 0; r < runs; ++r) figures.push_back(InChild(work));
+  std::vector<double> cpu;
+  long peak = 0;
+  for (const Figure& figure : figures) {
+    peak = std::max(peak, figure.peakKiB);
+    cpu.push_back(figure.cpuMilliseconds);
+  }
   std::sort(figures.begin(), figures.end(),
             [](const Figure& a, const Figure& b) { return a.milliseconds < b.milliseconds; });
-  long peak = 0;
-  for (const Figure& figure : figures) peak = std::max(peak, figure.peakKiB);
-  const double median = figures[figures.size() / 2].milliseconds;
-  std::printf("%-52s %8.0f ms median (%.0f to %.0f, %d runs)  peak %6ld KiB\n", what, median,
-              figures.front().milliseconds, figures.back().milliseconds, runs, peak);
-  return median;
+  std::sort(cpu.begin(), cpu.end());
+  const Medians medians{figures[figures.size() / 2].milliseconds, cpu[cpu.size() / 2]};
+  std::printf("%-52s %6.0f ms median (%.0f to %.0f, %d runs), cpu %6.0f ms, peak %6ld KiB\n", what,
+              medians.wall, figures.front().milliseconds, figures.back().milliseconds, runs,
+              medians.cpu, peak);
+  return medians;
 }
 
 }  // namespace nutrimap::bench

@@ -27,8 +27,8 @@
 namespace nutrimap::kit {
 namespace {
 
-const Command kImport = {"import", "", "usage: nutrimap-kit import --from sr|off NUTRDB FILE",
-                         nullptr};
+const Command kImport = {
+    "import", "", "usage: nutrimap-kit import --from sr|off NUTRDB FILE\n", "", {}, "", nullptr};
 
 using bench::Report;
 

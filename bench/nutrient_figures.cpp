@@ -4,7 +4,7 @@
 // 1, so no table is written), and the ratio of the two medians, which is meant to stay at
 // most 1.5. Each run is a child process of its own, so its peak resident memory is its alone.
 // Run: cmake -DNUTRIMAP_BENCH=ON -DCMAKE_BUILD_TYPE=Release, then bench/nutrimap_nutrient_figures
-// (--quick for one run of each).
+// (--quick for one run of each, or a number of runs; 11 when not given).
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -65,7 +66,7 @@ std::string WithoutNutrients(const std::string& table) {
 
 int Main(int argc, char** argv) {
   const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
-  const int runs = quick ? 1 : 7;
+  const int runs = quick ? 1 : argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
   const std::string table = std::string(NUTRIMAP_BINARY_DIR) + "/data/usda-sr28.table";
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("nutrient_figures." + std::to_string(::getpid()));
@@ -78,10 +79,10 @@ int Main(int argc, char** argv) {
   const std::string with = (folder / "WITH").string();
 
   Report("a process that does nothing", runs, [] { return 0; });
-  const double plain = Report("usda, SR28 without nutrients: NUTRDB alone", runs, [&] {
+  const bench::Medians plain = Report("usda, SR28 without nutrients: NUTRDB alone", runs, [&] {
     return Quietly({"usda", without, "--table", bare, "--force"});
   });
-  const double full = Report("usda, SR28 with nutrients: NUTRDB and its table", runs, [&] {
+  const bench::Medians full = Report("usda, SR28 with nutrients: NUTRDB and its table", runs, [&] {
     return Quietly({"usda", with, "--table", table, "--force"});
   });
   Report("usda --limit 8790, without nutrients", runs, [&] {
@@ -90,7 +91,8 @@ int Main(int argc, char** argv) {
   Report("usda --limit 8790, with nutrients", runs, [&] {
     return Quietly({"usda", with, "--table", table, "--limit", "8790", "--force"});
   });
-  std::printf("with / without: %.2f (at most 1.5 wanted)\n", full / plain);
+  std::printf("with / without: %.2f wall, %.2f cpu (at most 1.5 wanted)\n", full.wall / plain.wall,
+              full.cpu / plain.cpu);
   std::printf(
       "inputs: table %ju bytes with nutrients, %ju without; outputs: NUTRDB %ju bytes, "
       "NUTRDB.nutrients %ju bytes (of --limit 8790)\n",

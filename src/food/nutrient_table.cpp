@@ -223,6 +223,7 @@ void NutrientTable::Read(std::string_view text) {
     }
     index_.emplace(row.description, rows_.size());
     rows_.push_back(std::move(row));
+    lines_.emplace_back(static_cast<size_t>(content.data() - text.data()), content.size());
   });
   if (lines == 0) unreadable_ = "is empty: no header line";
 }
@@ -257,6 +258,11 @@ void NutrientTable::ReadHeader(const std::vector<std::string_view>& cells,
   if (!unreadable_.empty()) problems_.clear();
 }
 
+std::string_view NutrientTable::LineOf(const NutrientRow& row) const {
+  const auto [start, length] = lines_.at(static_cast<size_t>(&row - rows_.data()));
+  return std::string_view(text_).substr(start, length);
+}
+
 const NutrientRow* NutrientTable::Find(std::string_view description) const {
   const auto found = index_.find(DescriptionKey(description));
   return found == index_.end() ? nullptr : &rows_[found->second];
@@ -275,9 +281,12 @@ std::string NutrientTableText(const std::vector<NutrientRow>& rows) {
 }
 
 void WriteNutrientTable(const std::string& tablePath, const std::vector<NutrientRow>& rows) {
+  WriteNutrientTable(tablePath, NutrientTableText(rows));
+}
+
+void WriteNutrientTable(const std::string& tablePath, std::string_view bytes) {
   FileReplacement file(tablePath);
-  file.Write(NutrientHeaderLine());
-  for (const NutrientRow& row : rows) file.Write(NutrientRowLine(row));
+  file.Write(bytes);
   file.Commit();
 }
 
@@ -332,8 +341,11 @@ TableChange PlanTableChange(std::vector<NutrientRow> rows, const NutrientTable& 
     const auto found = foods.find(key);
     return found == foods.end() ? kNone : found->second;
   };
-  std::vector<NutrientRow> after;
-  std::vector<NutrientRow> before;
+  // Each row is laid out once; a row of the old table is compared by the line it was read
+  // from (a line laid out otherwise, by hand, counts as another row: the safe side).
+  std::string after = NutrientHeaderLine();
+  std::string before = after;
+  bool held = false;
   bool known = false;
   for (NutrientRow& row : rows) {
     row.description = DescriptionKey(row.description);
@@ -341,18 +353,20 @@ TableChange PlanTableChange(std::vector<NutrientRow> rows, const NutrientTable& 
     // A row of a name two foods share could be either's: neither gets it.
     if (now.size() > 1) continue;
     known = known || KnowsAny(row.values);
+    const std::string line = NutrientRowLine(row);
     const std::vector<std::string>& was = foodsOf(oldFoods, row.description);
     const NutrientRow* oldRow = old.Find(row.description);
     if (was.empty() ||
-        (was == now && oldRow != nullptr && NutrientRowLine(*oldRow) == NutrientRowLine(row)))
-      before.push_back(row);
-    after.push_back(std::move(row));
+        (was == now && oldRow != nullptr && std::string(old.LineOf(*oldRow)) + "\n" == line))
+      before += line;
+    else
+      held = true;
+    after += line;
   }
   TableChange change;
   if (!old.Exists() && !known) return change;
-  const bool sameAsBefore = before.size() == after.size();
-  if (!old.Exists() || NutrientTableText(before) != old.Text()) change.before = std::move(before);
-  if (!sameAsBefore) change.after = std::move(after);
+  if (!old.Exists() || before != old.Text()) change.before = std::move(before);
+  if (held) change.after = std::move(after);
   return change;
 }
 

@@ -115,6 +115,8 @@ class NutrientTable {
   std::optional<double> Value(std::string_view description, size_t nutrient) const;
   // Every row that was read, in the file's order.
   const std::vector<NutrientRow>& Rows() const { return rows_; }
+  // The line a row of Rows() was read from, without its end.
+  std::string_view LineOf(const NutrientRow& row) const;
   // The table's bytes as they were read (empty when it did not exist).
   const std::string& Text() const { return text_; }
 
@@ -129,14 +131,16 @@ class NutrientTable {
   std::vector<NutrientRow> rows_;
   std::unordered_map<std::string, size_t> index_;
   std::string text_;
+  std::vector<std::pair<size_t, size_t>> lines_;  // each row's line: start and length in text_
 };
 
 // The bytes of a table of these rows: the header, then the rows in order.
 std::string NutrientTableText(const std::vector<NutrientRow>& rows);
 
-// Puts a table of these rows at tablePath through the one safe replacement. Throws
-// FileReplaceError.
+// Puts a table of these rows, or of these bytes, at tablePath through the one safe
+// replacement. Throws FileReplaceError.
 void WriteNutrientTable(const std::string& tablePath, const std::vector<NutrientRow>& rows);
+void WriteNutrientTable(const std::string& tablePath, std::string_view bytes);
 
 // The records of a food file by their descriptions' keys, each description's in file order.
 using RecordsByDescription = std::map<std::string, std::vector<std::string>>;
@@ -154,11 +158,11 @@ RecordsByDescription FoodsNamed(const std::vector<std::string>& records,
 // The keys of the rows' descriptions.
 std::set<std::string> KeysOf(const std::vector<NutrientRow>& rows);
 
-// What a change of a food file writes to its nutrient table: the table to put in place
-// before the food file changes and the one once it has; either may be nothing.
+// What a change of a food file writes to its nutrient table: the bytes of the table to put
+// in place before the food file changes and of the one once it has; either may be nothing.
 struct TableChange {
-  std::optional<std::vector<NutrientRow>> before;
-  std::optional<std::vector<NutrientRow>> after;
+  std::optional<std::string> before;
+  std::optional<std::string> after;
 };
 
 // The writes that take the table from `old` to `rows` while the food file goes from the

@@ -187,10 +187,11 @@ struct PlanCase {
   std::optional<std::vector<std::string>> after;
 };
 
-std::optional<std::vector<std::string>> Names(const std::optional<std::vector<NutrientRow>>& rows) {
-  if (!rows) return std::nullopt;
+std::optional<std::vector<std::string>> Names(const std::optional<std::string>& table) {
+  if (!table) return std::nullopt;
   std::vector<std::string> names;
-  for (const NutrientRow& row : *rows) names.push_back(row.description);
+  const NutrientTable read = NutrientTable::FromText(*table);
+  for (const NutrientRow& row : read.Rows()) names.push_back(row.description);
   return names;
 }
 
@@ -288,7 +289,7 @@ TEST(NutrientTableChange, AFailedFoodFileChangePutsTheOldTableBack) {
     if (c.hadTable) folder.Write("NUTRDB.nutrients", oldText);
     const NutrientTable old = NutrientTable::ForFoodFile(foods);
     TableChange change;
-    change.before = std::vector<NutrientRow>{RowOf("B", "recipe", {{"iron", 2}})};
+    change.before = NutrientTableText({RowOf("B", "recipe", {{"iron", 2}})});
     bool sawNewTable = false;
     EXPECT_THROW(ChangeWithNutrientTable(foods, old, change,
                                          [&] {
@@ -310,8 +311,8 @@ TEST(NutrientTableChange, TheTableIsWrittenBeforeAndAfterTheFoodFileAsPlanned) {
   TempFolder folder;
   const std::string foods = (folder.path() / "NUTRDB").string();
   TableChange change;
-  change.before = std::vector<NutrientRow>{};
-  change.after = std::vector<NutrientRow>{RowOf("A", "csv", {{"sodium", 2}})};
+  change.before = NutrientTableText({});
+  change.after = NutrientTableText({RowOf("A", "csv", {{"sodium", 2}})});
   std::string during;
   ChangeWithNutrientTable(foods, NutrientTable(), change,
                           [&] { during = folder.Read("NUTRDB.nutrients"); });
