@@ -215,6 +215,10 @@ void NutrientTable::Read(std::string_view text) {
         row.values[static_cast<size_t>(columns[c])] = *value;
     }
     if (row.description.empty()) wrong = "no description";
+    // A food's description holds only what a user can type: a row of another never matches.
+    if (wrong.empty() && !IsTypableText(row.description))
+      wrong = "\"" + Cp437ToUtf8(row.description) +
+              "\" is no food's description: capitals, digits and the typable signs";
     if (wrong.empty() && index_.count(row.description) != 0)
       wrong = "a second row for \"" + Cp437ToUtf8(row.description) + "\"";
     if (!wrong.empty()) {

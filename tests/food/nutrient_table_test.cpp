@@ -99,7 +99,8 @@ TEST(NutrientTable, RowsThatCannotBeReadAreSaidAndCountAsMissing) {
       "\n"
       "GOOD\tcsv\t5\t5\n"
       "\tcsv\t1\t2\n"
-      "EXPONENT\tcsv\t1e3\t2\n");
+      "EXPONENT\tcsv\t1e3\t2\n"
+      "lentils\tcsv\t1\t2\n");
   EXPECT_TRUE(table.Unreadable().empty());
   const std::vector<std::pair<long, std::string>> expected = {
       {3, "3 cells where the header names 4"},
@@ -107,7 +108,8 @@ TEST(NutrientTable, RowsThatCannotBeReadAreSaidAndCountAsMissing) {
       {5, "sodium_mg \"some\" is no amount"},
       {7, "a second row for \"GOOD\""},
       {8, "no description"},
-      {9, "sodium_mg \"1e3\" is no amount"}};
+      {9, "sodium_mg \"1e3\" is no amount"},
+      {10, "\"lentils\" is no food's description: capitals, digits and the typable signs"}};
   ASSERT_EQ(table.Problems().size(), expected.size());
   for (size_t p = 0; p < expected.size(); ++p) {
     EXPECT_EQ(table.Problems()[p].line, expected[p].first);
