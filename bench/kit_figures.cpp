@@ -28,7 +28,8 @@ namespace nutrimap::kit {
 namespace {
 
 const Command kImport = {
-    "import", "", "usage: nutrimap-kit import --from sr|off NUTRDB FILE\n", "", {}, "", nullptr};
+    "import", "",     "usage: nutrimap-kit import --from sr|off NUTRDB FILE\n", "", kImportOptions,
+    "",       nullptr};
 
 using bench::Report;
 

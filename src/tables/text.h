@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/char_sets.h"
 #include "base/text_lines.h"
 
 namespace nutrimap::tables {
@@ -17,7 +18,6 @@ namespace nutrimap::tables {
 using WordPairs = std::span<const std::pair<std::string_view, std::string_view>>;
 using WordList = std::span<const std::string_view>;
 
-bool IsDigit(char c);
 bool Contains(std::string_view text, std::string_view piece);
 bool IsIn(std::string_view word, WordList list);
 
