@@ -13,6 +13,7 @@
 #include "kit/import.h"
 #include "kit/init.h"
 #include "kit/portion.h"
+#include "kit/rank.h"
 #include "kit/recipe.h"
 #include "kit/report_command.h"
 #include "kit/usda.h"
@@ -28,8 +29,8 @@ namespace {
 // in this order. The entries are constants, so they exist before this table is first used.
 const std::vector<const Command*>& Table() {
   static const std::vector<const Command*> table = {
-      &kInit,    &kImport, &kExport, &kExportDiet, &kRecipe,
-      &kPortion, &kFind,   &kCheck,  &kUsda,       &kReport,
+      &kInit, &kImport, &kExport, &kExportDiet, &kRecipe, &kPortion,
+      &kFind, &kRank,   &kCheck,  &kUsda,       &kReport,
   };
   return table;
 }
