@@ -13,6 +13,20 @@ const std::string* Arguments::Value(const std::string& option) const {
   return found == values.end() ? nullptr : &found->second;
 }
 
+std::vector<std::string> Arguments::Values(const std::string& option) const {
+  std::vector<std::string> every;
+  const auto found = repeated.find(option);
+  if (found == repeated.end()) return every;
+  for (const std::string& value : found->second) {
+    size_t start = 0;
+    for (size_t comma = value.find(','); comma != std::string::npos;
+         start = comma + 1, comma = value.find(',', start))
+      every.push_back(value.substr(start, comma - start));
+    every.push_back(value.substr(start));
+  }
+  return every;
+}
+
 ArgumentsParse ParseArguments(const std::vector<std::string>& args,
                               const std::set<std::string>& flags,
                               const std::set<std::string>& valued) {
@@ -30,6 +44,7 @@ ArgumentsParse ParseArguments(const std::vector<std::string>& args,
         return out;
       }
       out.arguments.values[arg] = args[++i];
+      out.arguments.repeated[arg].push_back(args[i]);
     } else if (options && arg.size() > 1 && arg[0] == '-') {
       out.problem = "unknown option " + arg;
       return out;

@@ -15,10 +15,13 @@ namespace nutrimap::kit {
 struct Arguments {
   std::vector<std::string> rest;
   std::set<std::string> flags;
-  std::map<std::string, std::string> values;
+  std::map<std::string, std::string> values;                 // the last value of each
+  std::map<std::string, std::vector<std::string>> repeated;  // every value, in order
 
   bool Has(const std::string& flag) const { return flags.count(flag) != 0; }
   const std::string* Value(const std::string& option) const;
+  // Every value an option was given (--keep 1 --keep 3), each split at its commas (--keep 1,3).
+  std::vector<std::string> Values(const std::string& option) const;
 };
 
 struct ArgumentsParse {
