@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   nutrimap::NutrientTotals screen{};
   for (int slot = 0; slot < nutrimap::ShownLineCount(diet); ++slot)
     nutrimap::AddLineToTotals(screen, diet.DietList[slot]);
-  const nutrimap::NutrientGoals goals = nutrimap::DailyValueGoals();
+  const nutrimap::Goals goals = nutrimap::DailyValueGoals();
   std::vector<nutrimap::DietReport> diets = {nutrimap::ReportOfDiet("FUZZ", diet, goals),
                                              nutrimap::ReportOfDiet("AGAIN", diet, goals)};
   if (diets[0].analysis.totals != screen) std::abort();

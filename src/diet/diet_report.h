@@ -1,11 +1,11 @@
 // The numbers of a diet report, worked out here once for every layout of it (text, csv,
 // html): for each diet the lines the DIETFILE screen shows, each with its quantity times the
 // food's five values, and the totals behind the screen's totals line, whole; the share of
-// energy from carbohydrate, fat and protein; fibre per 1,000 kcal; against daily goals the
-// percentage of each target and what remains. For several diets (a week, the meals of a day)
-// also their sum and their mean a diet. Integer arithmetic throughout: totals in thousandths
-// as the totals line holds them, shares and percentages in tenths, rounded half up.
-// Pure: diets and goals in, numbers out. The goals' small CSV is read here too.
+// energy from carbohydrate, fat and protein; fibre per 1,000 kcal; against daily goals
+// (diet/diet_goals.h) the percentage of each target and what remains. For several diets (a week,
+// the meals of a day) also their sum and their mean a diet. Integer arithmetic throughout: totals
+// in thousandths as the totals line holds them, shares and percentages in tenths, rounded half up.
+// Pure: diets and goals in, numbers out.
 #pragma once
 
 #include <array>
@@ -15,33 +15,16 @@
 #include <string_view>
 #include <vector>
 
+#include "diet/diet_goals.h"
 #include "diet/diet_totals.h"
-#include "food/food_import.h"
 
 namespace nutrimap {
 
 struct DietState;
 
-// The five values in the order of NutrientTotals, as a goals file and the csv name them.
+// The five values in the order of NutrientTotals, as the csv names them.
 inline constexpr std::array<std::string_view, 5> kNutrientNames = {"kcal", "fibre", "carbohydrate",
                                                                    "fat", "protein"};
-
-// Daily targets, in thousandths like the totals.
-using NutrientGoals = NutrientTotals;
-
-// The Daily Values of US food labels for a 2,000 kcal diet (2016 revision): fibre 28 g,
-// carbohydrate 275 g, fat 78 g, protein 50 g.
-NutrientGoals DailyValueGoals();
-
-// A goals file: `nutrient,target` rows (an optional header row `nutrient,target`), any
-// nutrient left out. One left out takes its Daily Value, the grams scaled to the file's kcal
-// target when it gives one. A target is a decimal number above 0. The first line that cannot
-// be taken is named with its reason.
-struct GoalsRead {
-  NutrientGoals goals{};
-  std::optional<ImportProblem> problem;
-};
-GoalsRead ReadGoals(std::string_view csv);
 
 // A value in tenths (a percentage, grams per 1,000 kcal); nothing where it cannot be
 // worked out (no energy to share, no target to divide by).
@@ -54,10 +37,12 @@ struct TotalsAnalysis {
   NutrientTotals totals{};
   std::array<Tenths, 3> energyShare;  // carbohydrate, fat, protein, in tenths of a percent
   Tenths fibrePer1000Kcal;            // tenths of a gram
+  NutrientTotals targets{};           // each goal's Reference() times the days
   std::array<Tenths, 5> percentOfTarget;
   NutrientTotals remains{};  // target - total in thousandths, negative when over
 };
-TotalsAnalysis AnalyseTotals(const NutrientTotals& totals, const NutrientGoals& goals);
+// Set against the goals of `days` days (a week's sum against seven days' goals).
+TotalsAnalysis AnalyseTotals(const NutrientTotals& totals, const Goals& goals, int64_t days = 1);
 
 // One line as the screen shows it: the quantity, the description (UTF-8, without its
 // trailing spaces), the five values of one portion and the five times the quantity.
@@ -77,17 +62,17 @@ struct DietReport {
   std::vector<ReportLine> lines;
   TotalsAnalysis analysis;
 };
-DietReport ReportOfDiet(std::string name, const DietState& diet, const NutrientGoals& goals);
+DietReport ReportOfDiet(std::string name, const DietState& diet, const Goals& goals);
 
 struct Report {
-  NutrientGoals goals{};
+  Goals goals{};
   std::vector<DietReport> diets;
-  // Over all the diets: the totals summed, and that sum divided by their number (each a
-  // thousandth, half up). With one diet both equal its own.
+  // Over all the diets: the totals summed, against the goals times their number, and that
+  // sum divided by their number (each a thousandth, half up). With one diet both equal its own.
   TotalsAnalysis sum;
   TotalsAnalysis mean;
 };
-Report BuildReport(std::vector<DietReport> diets, const NutrientGoals& goals);
+Report BuildReport(std::vector<DietReport> diets, const Goals& goals);
 
 // A value in tenths with its one decimal always written: 61.7, 100.0, -3.5.
 std::string TenthsText(int64_t tenths);

@@ -39,11 +39,26 @@ constexpr Command kReport = {
     "and what remains. Several files (a week, the meals of a day) are put side by\n"
     "side, with their sum and their mean a diet.\n"
     "\n"
-    "  --goals GOALS.csv  targets as nutrient,target lines (kcal, fibre,\n"
-    "                     carbohydrate, fat, protein; any left out). Without it:\n"
-    "                     the Daily Values of US food labels for 2,000 kcal\n"
-    "                     (fibre 28 g, carbohydrate 275 g, fat 78 g, protein\n"
-    "                     50 g); the grams left out scale to a file's kcal.\n"
+    "  --goals GOALS.csv  daily goals, a line each: nutrient,target or\n"
+    "                     nutrient,min,max (min or max may be empty). A target\n"
+    "                     is a floor (at least), for sodium, saturated fat,\n"
+    "                     cholesterol and sugars a ceiling (at most). Any\n"
+    "                     nutrient left out takes its Daily Value of US food\n"
+    "                     labels (21 CFR 101.9, adults and children of 4 and\n"
+    "                     over), those of fibre, carbohydrate, fat, saturated\n"
+    "                     fat and protein scaled from 2,000 kcal to the file's\n"
+    "                     kcal. Names, in any case (amounts in the unit named):\n"
+    "                     kcal (calories, energy), fibre (fiber), carbohydrate\n"
+    "                     (carbs, carbohydrates), fat, protein, saturated_fat_g,\n"
+    "                     cholesterol_mg, sodium_mg, potassium_mg, calcium_mg,\n"
+    "                     iron_mg, vitamin_d_mcg, vitamin_b12_mcg, vitamin_c_mg,\n"
+    "                     vitamin_a_mcg, vitamin_e_mg, vitamin_k_mcg, thiamin_mg,\n"
+    "                     riboflavin_mg, niacin_mg, vitamin_b6_mg, folate_mcg,\n"
+    "                     pantothenic_acid_mg, choline_mg, phosphorus_mg,\n"
+    "                     magnesium_mg, zinc_mg, selenium_mcg, copper_mg,\n"
+    "                     manganese_mg, sugars_g, monounsaturated_fat_g,\n"
+    "                     polyunsaturated_fat_g, water_g; each also without\n"
+    "                     its unit and with spaces (vitamin d, b12, sat fat).\n"
     "  --format FORMAT    text (the default, 80 columns), csv, or html (one page\n"
     "                     to open offline or print)\n"
     "  -o OUT             write to OUT rather than standard output; an OUT that\n"
@@ -163,7 +178,7 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
   const std::optional<Options> options = Parse(args, io);
   if (!options) return kUsage;
 
-  NutrientGoals goals = DailyValueGoals();
+  Goals goals = DailyValueGoals();
   std::string goalsFrom(kDailyValuesGoals);
   if (options->goals) {
     std::string text;

@@ -20,8 +20,8 @@ void AddRow(std::string& csv, std::string_view scope, std::string_view diet, std
 }
 
 void AddAnalysis(std::string& csv, std::string_view scope, std::string_view diet,
-                 const TotalsAnalysis& analysis, const NutrientGoals& goals) {
-  for (const ValueRow& row : AnalysisRows(analysis, goals))
+                 const TotalsAnalysis& analysis) {
+  for (const ValueRow& row : AnalysisRows(analysis))
     if (row.row != kTargetRow) AddRow(csv, scope, diet, row.row, "", "", row.cells);
 }
 
@@ -31,17 +31,17 @@ std::string ReportCsv(const ReportPage& page) {
   const Report& report = page.report;
   std::string csv = std::string(kHeader) + std::string(kCsvLineEnd);
   // The targets are the same for every diet: one row.
-  for (const ValueRow& row : AnalysisRows(report.sum, report.goals))
+  for (const ValueRow& row : AnalysisRows(report.sum))
     if (row.row == kTargetRow) AddRow(csv, "goals", "", row.row, "", "", row.cells);
   for (const DietReport& diet : report.diets) {
     for (const ReportLine& line : diet.lines)
       AddRow(csv, "diet", diet.name, "line", QuantityText(line), line.description,
              ProductTexts(line));
-    AddAnalysis(csv, "diet", diet.name, diet.analysis, report.goals);
+    AddAnalysis(csv, "diet", diet.name, diet.analysis);
   }
   if (report.diets.size() > 1) {
-    AddAnalysis(csv, "sum", "", report.sum, report.goals);
-    AddAnalysis(csv, "mean", "", report.mean, report.goals);
+    AddAnalysis(csv, "sum", "", report.sum);
+    AddAnalysis(csv, "mean", "", report.mean);
   }
   return csv;
 }

@@ -97,7 +97,7 @@ std::string ValueHeads() {
   return heads;
 }
 
-std::string LinesTable(const DietReport& diet, const NutrientGoals& goals) {
+std::string LinesTable(const DietReport& diet) {
   std::string html = "<table class=\"lines\"><caption>The lines of " + Escaped(diet.name) +
                      ", each times its quantity</caption><thead><tr><th scope=\"col\">QTY</th>"
                      "<th scope=\"col\" class=\"text\">FOOD</th>" +
@@ -113,7 +113,7 @@ std::string LinesTable(const DietReport& diet, const NutrientGoals& goals) {
     html += "</tr>";
   }
   html += "</tbody><tfoot><tr><td></td><th scope=\"row\">TOTALS</th>";
-  const ValueRow totals = AnalysisRows(diet.analysis, goals).front();
+  const ValueRow totals = AnalysisRows(diet.analysis).front();
   for (size_t k = 0; k < 5; ++k)
     html += DataCell({"diet", diet.name, "total"}, kNutrientNames[k], totals.cells[k]);
   return html + "</tr></tfoot></table>";
@@ -121,10 +121,10 @@ std::string LinesTable(const DietReport& diet, const NutrientGoals& goals) {
 
 // The rows about a set of totals as a table: one row a kind of number, one column a value.
 std::string AnalysisTable(const Cell& at, const TotalsAnalysis& analysis,
-                          const NutrientGoals& goals, const std::string& caption) {
+                          const std::string& caption) {
   std::string html = "<table class=\"analysis\"><caption>" + Escaped(caption) +
                      "</caption><thead><tr><td></td>" + ValueHeads() + "</tr></thead><tbody>";
-  for (const ValueRow& row : AnalysisRows(analysis, goals)) {
+  for (const ValueRow& row : AnalysisRows(analysis)) {
     html += "<tr><th scope=\"row\">" + std::string(row.row) + "</th>";
     const Cell cell =
         row.row == kTargetRow ? Cell{"goals", "", row.row} : Cell{at.scope, at.diet, row.row};
@@ -170,15 +170,15 @@ std::string Line(double x1, double y1, double x2, double y2) {
 
 // A diet's kcal as one bar, split by the shares of carbohydrate, fat and protein, on a scale
 // reaching past the kcal target, which a dashed line marks.
-std::string EnergyBar(const DietReport& diet, const NutrientGoals& goals) {
+std::string EnergyBar(const DietReport& diet, const Goals& goals) {
   constexpr int kWidthPx = 640, kBar = 480, kLeft = 10;
   const double kcal = diet.analysis.totals[0] / 1000.0;
-  const double target = goals[0] / 1000.0;
+  const double target = goals.of[0].Reference() / 1000.0;
   const double scale = kBar / (std::max(kcal, target) * 1.1);
   const std::string title = "Energy of " + diet.name + ": " +
                             ThousandthsText(diet.analysis.totals[0]) +
                             " kcal split by carbohydrate, fat and protein, the kcal target " +
-                            ThousandthsText(goals[0]) + " marked";
+                            ThousandthsText(goals.of[0].Reference()) + " marked";
   std::string svg = SvgOpen(kWidthPx, 64, title);
   double x = kLeft;
   if (diet.analysis.energyShare[0]) {
@@ -200,7 +200,7 @@ std::string EnergyBar(const DietReport& diet, const NutrientGoals& goals) {
   }
   const double mark = kLeft + target * scale;
   svg += Line(mark, 2, mark, 42) +
-         Text(mark, 56, "target " + ThousandthsText(goals[0]) + " kcal", "middle");
+         Text(mark, 56, "target " + ThousandthsText(goals.of[0].Reference()) + " kcal", "middle");
   return svg + "</svg>";
 }
 
@@ -275,14 +275,14 @@ std::string DaysPercentBars(const Report& report) {
 std::string DaysEnergy(const Report& report) {
   constexpr int kHeight = 150, kTop = 16, kColumn = 64, kLeft = 50;
   const int width = std::max(400, kLeft + kColumn * static_cast<int>(report.diets.size()) + 20);
-  double most = report.goals[0] / 1000.0;
+  double most = report.goals.of[0].Reference() / 1000.0;
   for (const DietReport& diet : report.diets)
     most = std::max(most, diet.analysis.totals[0] / 1000.0);
   const double scale = kHeight / (most * 1.1);
   std::string svg = SvgOpen(width, kHeight + kTop + 40,
                             "Energy of each diet side by side, split by carbohydrate, fat and "
                             "protein, the kcal target " +
-                                ThousandthsText(report.goals[0]) + " marked");
+                                ThousandthsText(report.goals.of[0].Reference()) + " marked");
   for (size_t d = 0; d < report.diets.size(); ++d) {
     const DietReport& diet = report.diets[d];
     const double x = kLeft + kColumn * static_cast<double>(d) + 10;
@@ -305,7 +305,7 @@ std::string DaysEnergy(const Report& report) {
         Text(x + (kColumn - 20) / 2.0, y - 3, ThousandthsText(diet.analysis.totals[0]), "middle");
     svg += Text(x + (kColumn - 20) / 2.0, kTop + kHeight + 16, diet.name.substr(0, 9), "middle");
   }
-  const double mark = kTop + kHeight - report.goals[0] / 1000.0 * scale;
+  const double mark = kTop + kHeight - report.goals.of[0].Reference() / 1000.0 * scale;
   svg += Line(kLeft, mark, width - 10, mark) + Text(kLeft - 4, mark + 4, "target", "end");
   svg += Text(kLeft - 4, kTop + kHeight + 34, "kcal", "end");
   return svg + "</svg>";
@@ -322,7 +322,7 @@ std::string DaysTable(const Report& report) {
     html += "<th scope=\"col\">% ENERGY " + std::string(label) + "</th>";
   html += "<th scope=\"col\">FIBRE G/1000 KCAL</th></tr></thead><tbody>";
   const auto row = [&](const Cell& at, const std::string& label, const TotalsAnalysis& analysis) {
-    const std::vector<ValueRow> rows = AnalysisRows(analysis, report.goals);
+    const std::vector<ValueRow> rows = AnalysisRows(analysis);
     std::string tr = "<tr><th scope=\"row\">" + Escaped(label) + "</th>";
     for (size_t k = 0; k < 5; ++k)
       tr += DataCell({at.scope, at.diet, rows[0].row}, kNutrientNames[k], rows[0].cells[k]);
@@ -350,8 +350,8 @@ std::string TargetsTable(const Report& report) {
     for (size_t k = 0; k < 5; ++k) tr += DataCell(at, kNutrientNames[k], values.cells[k]);
     return tr + "</tr>";
   };
-  const std::vector<ValueRow> sum = AnalysisRows(report.sum, report.goals);
-  const std::vector<ValueRow> mean = AnalysisRows(report.mean, report.goals);
+  const std::vector<ValueRow> sum = AnalysisRows(report.sum);
+  const std::vector<ValueRow> mean = AnalysisRows(report.mean);
   html += row({"goals", "", kTargetRow}, "target", sum[3]);
   for (size_t r = 4; r < 6; ++r) {
     html += row({"sum", "", sum[r].row}, "sum: " + std::string(sum[r].row), sum[r]);
@@ -364,16 +364,15 @@ std::string Figure(const std::string& caption, const std::string& svg) {
   return "<figure><figcaption>" + Escaped(caption) + "</figcaption>" + svg + "</figure>";
 }
 
-std::string DietSection(const DietReport& diet, const DietSource& source,
-                        const NutrientGoals& goals) {
+std::string DietSection(const DietReport& diet, const DietSource& source, const Goals& goals) {
   std::string html = "<section class=\"diet\"><h2>" + Escaped(diet.name) + "</h2>";
   html += "<p class=\"source\">" + Escaped(source.file) + ", saved " + Escaped(source.saved) +
           ", foods from " + Escaped(source.foods) + "</p>";
-  html += LinesTable(diet, goals);
+  html += LinesTable(diet);
   html += "<p>" + Escaped(SplitSentence(diet.analysis)) + " " +
           Escaped(FibreSentence(diet.analysis)) + "</p>";
   html += Figure("Energy split of " + diet.name, EnergyBar(diet, goals)) + Legend();
-  html += AnalysisTable({"diet", diet.name, ""}, diet.analysis, goals,
+  html += AnalysisTable({"diet", diet.name, ""}, diet.analysis,
                         "Totals of " + diet.name + " against the targets");
   html += Figure("Percentage of each target", PercentBars(diet.name, diet.analysis));
   return html + "</section>";

@@ -17,13 +17,13 @@ std::string TenthsOrNothing(const Tenths& value) {
 
 }  // namespace
 
-std::vector<ValueRow> AnalysisRows(const TotalsAnalysis& analysis, const NutrientGoals& goals) {
+std::vector<ValueRow> AnalysisRows(const TotalsAnalysis& analysis) {
   std::vector<ValueRow> rows = {
       {"total", {}},    {"energy %", {}},    {"fibre g per 1000 kcal", {}},
       {kTargetRow, {}}, {"% of target", {}}, {"remains", {}}};
   for (size_t k = 0; k < 5; ++k) {
     rows[0].cells[k] = ThousandthsText(analysis.totals[k]);
-    rows[3].cells[k] = ThousandthsText(goals[k]);
+    rows[3].cells[k] = ThousandthsText(analysis.targets[k]);
     rows[4].cells[k] = TenthsOrNothing(analysis.percentOfTarget[k]);
     rows[5].cells[k] = SignedThousandthsText(analysis.remains[k]);
   }

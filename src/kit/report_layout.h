@@ -48,7 +48,7 @@ inline constexpr std::string_view kTargetRow = "target";
 
 // Total, energy %, fibre g per 1000 kcal, target, % of target and remains, in that order;
 // a share or ratio that cannot be computed is an empty cell.
-std::vector<ValueRow> AnalysisRows(const TotalsAnalysis& analysis, const NutrientGoals& goals);
+std::vector<ValueRow> AnalysisRows(const TotalsAnalysis& analysis);
 
 // The rows of one line: its quantity and its five products.
 std::string QuantityText(const ReportLine& line);

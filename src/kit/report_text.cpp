@@ -154,7 +154,7 @@ const ValueRow& RowNamed(const std::vector<ValueRow>& rows, std::string_view nam
   return *std::find_if(rows.begin(), rows.end(), [&](const ValueRow& r) { return r.row == name; });
 }
 
-std::string LinesTable(const DietReport& diet, const NutrientGoals& goals) {
+std::string LinesTable(const DietReport& diet) {
   Table table;
   table.columns = {{"QTY"}, {"FOOD", false, true}};
   for (std::string_view label : kValueLabels) table.columns.push_back({std::string(label)});
@@ -165,14 +165,14 @@ std::string LinesTable(const DietReport& diet, const NutrientGoals& goals) {
     table.rows.push_back(row);
   }
   std::vector<std::string> totals = {"", "TOTALS"};
-  const std::vector<ValueRow> rows = AnalysisRows(diet.analysis, goals);
+  const std::vector<ValueRow> rows = AnalysisRows(diet.analysis);
   for (const std::string& cell : RowNamed(rows, "total").cells) totals.push_back(cell);
   table.rows.push_back(totals);
   return LayOut(table);
 }
 
-std::string GoalsTable(const TotalsAnalysis& analysis, const NutrientGoals& goals) {
-  const std::vector<ValueRow> rows = AnalysisRows(analysis, goals);
+std::string GoalsTable(const TotalsAnalysis& analysis) {
+  const std::vector<ValueRow> rows = AnalysisRows(analysis);
   Table table;
   table.columns = {{"", false}, {"TARGET"}, {"TOTAL"}, {"% OF TARGET"}, {"REMAINS"}};
   for (size_t k = 0; k < kValueLabels.size(); ++k) {
@@ -194,12 +194,12 @@ std::string SideBySide(const Report& report) {
   std::vector<std::vector<ValueRow>> columns;
   for (const DietReport& diet : report.diets) {
     table.columns.push_back({diet.name});
-    columns.push_back(AnalysisRows(diet.analysis, report.goals));
+    columns.push_back(AnalysisRows(diet.analysis));
   }
   table.columns.push_back({"SUM"});
-  columns.push_back(AnalysisRows(report.sum, report.goals));
+  columns.push_back(AnalysisRows(report.sum));
   table.columns.push_back({"MEAN"});
-  columns.push_back(AnalysisRows(report.mean, report.goals));
+  columns.push_back(AnalysisRows(report.mean));
   const auto add = [&](const std::string& label, std::string_view name, size_t k) {
     std::vector<std::string> row = {label};
     for (const auto& column : columns) {
@@ -235,10 +235,10 @@ std::string ReportText(const ReportPage& page) {
   }
   for (const DietReport& diet : report.diets) {
     out += "\n" + Underlined(diet.name, '-');
-    out += LinesTable(diet, report.goals) + "\n";
+    out += LinesTable(diet) + "\n";
     out += Paragraph(SplitSentence(diet.analysis));
     out += Paragraph(FibreSentence(diet.analysis)) + "\n";
-    out += GoalsTable(diet.analysis, report.goals);
+    out += GoalsTable(diet.analysis);
   }
   return out;
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "diet/diet_goals.h"
 #include "diet/diet_totals.h"
 #include "folder_snapshot.h"
 #include "program_run.h"
@@ -135,7 +136,7 @@ TEST(ReportCommand, FailuresSayWhyAndWriteNothing) {
       {{"LUNCH.DIE", "SUB.DIE"}, kFailed, "nutrimap-kit report: SUB.DIE: Is a directory"},
       {{"--goals", "bad.csv", "LUNCH.DIE"},
        kFailed,
-       "nutrimap-kit report: bad.csv: line 3: unknown nutrient \"sugar\""},
+       "nutrimap-kit report: bad.csv: line 3: unknown nutrient \"gluten\""},
       {{"--goals", "nan.csv", "LUNCH.DIE"},
        kFailed,
        "nutrimap-kit report: nan.csv: line 1: kcal target \"2,000\""},
@@ -165,7 +166,7 @@ TEST(ReportCommand, FailuresSayWhyAndWriteNothing) {
   for (const Case& c : cases) {
     TempFolder folder;
     folder.Write("LUNCH.DIE", "   2" + kApple);
-    folder.Write("bad.csv", "nutrient,target\nkcal,1800\nsugar,30\n");
+    folder.Write("bad.csv", "nutrient,target\nkcal,1800\ngluten,30\n");
     folder.Write("nan.csv", "kcal,\"2,000\"\n");
     folder.Write("old.txt", "an old report");
     folder.Write("goals.csv", "kcal,1800\n");
@@ -179,6 +180,15 @@ TEST(ReportCommand, FailuresSayWhyAndWriteNothing) {
     EXPECT_EQ(outcome.out, "") << c.said;
     EXPECT_EQ(testing::Snapshot(folder.path()), before) << c.said;
   }
+}
+
+// A refused goals file sends its reader to the help, which names every nutrient there is.
+TEST(ReportCommand, TheHelpNamesEveryNutrientAGoalsFileTakes) {
+  TempFolder folder;
+  const Outcome help = Report(folder, {"--help"});
+  ASSERT_EQ(help.status, kDone);
+  for (const GoalNutrient& nutrient : kGoalNutrients)
+    EXPECT_NE(help.out.find(" " + std::string(nutrient.key)), std::string::npos) << nutrient.key;
 }
 
 TEST(ReportCommand, WritesToAFileOnlyReplacingOneWhenForced) {
