@@ -12,7 +12,9 @@
 
 #include "diet/diet_file.h"
 #include "diet/diet_list.h"
+#include "diet/diet_goals.h"
 #include "diet/diet_report.h"
+#include "food/nutrient_table.h"
 #include "food/food_file.h"
 #include "food/food_record.h"
 #include "food/thousandths.h"
@@ -98,8 +100,10 @@ std::string DescriptionText(const std::string& line) {
   return Cp437ToUtf8(description);
 }
 
-void ShowFit(const std::string& name, const DietState& after, const std::vector<int>& slots,
-             const FitProblem& problem, const FitAnswer& answer, std::ostream& out) {
+void ShowFit(const std::string& name, const DietState& after, const DietFit& fit,
+             const FitAnswer& answer, std::ostream& out) {
+  const FitProblem& problem = fit.problem;
+  const std::vector<int>& slots = fit.slots;
   out << name << " fitted to " << problem.goals.size() << " goals"
       << (answer.proven ? "" : " (the best found, not proven best)") << ":\n\n";
   out << "line  before  after  food\n";
@@ -112,14 +116,15 @@ void ShowFit(const std::string& name, const DietState& after, const std::vector<
   for (const FitLine& line : problem.lines) was.push_back(line.quantity);
   const std::vector<int64_t> totalsBefore = FitTotals(problem, was);
   size_t width = 4;
-  for (const FitGoal& goal : problem.goals) width = std::max(width, GoalLabel(goal).size());
+  for (const FitGoal& goal : problem.goals) width = std::max(width, GoalLabel(goal).size() + 2);
   out << "\n"
       << std::left << std::setw(static_cast<int>(width)) << "goal" << std::right
       << "      before       %       after       %  target      limits\n";
   for (size_t g = 0; g < problem.goals.size(); ++g) {
     const FitGoal& goal = problem.goals[g];
     std::ostringstream row;
-    row << std::left << std::setw(static_cast<int>(width)) << GoalLabel(goal) << std::right
+    const std::string label = GoalLabel(goal) + (fit.unknown[g] > 0 ? " *" : "");
+    row << std::left << std::setw(static_cast<int>(width)) << label << std::right
         << std::setw(12) << ThousandthsText(totalsBefore[g]) << std::setw(8)
         << Percent(totalsBefore[g], goal.target) << std::setw(12)
         << ThousandthsText(answer.totals[g]) << std::setw(8)
@@ -129,6 +134,11 @@ void ShowFit(const std::string& name, const DietState& after, const std::vector<
     text.erase(text.find_last_not_of(' ') + 1);
     out << text << "\n";
   }
+  bool partial = false;
+  for (size_t unknown : fit.unknown) partial = partial || unknown > 0;
+  if (partial)
+    out << "\n* some lines' foods have no value for it in the nutrient table: the totals count "
+           "the others\n";
   out << "\nBinding: ";
   if (answer.binding.empty()) out << "no floor or ceiling";
   for (size_t k = 0; k < answer.binding.size(); ++k)
@@ -152,28 +162,32 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
   const std::string* out = a.Value("-o");
   if (a.Has("--force") && out == nullptr) return UsageError(self, "--force goes with -o", io);
 
-  NutrientGoals targets = DailyValueGoals();
+  Goals goals = DailyValueGoals();
   if (const std::string* goalsPath = a.Value("--goals")) {
     std::string csv;
     if (const auto problem = ReadAll(*goalsPath, csv, io))
       return Failure(self, *goalsPath, *problem, io);
-    const GoalsRead read = ReadGoals(csv);
+    GoalsRead read = ReadGoals(csv);
     if (read.problem)
       return Failure(self, *goalsPath,
                      "line " + std::to_string(read.problem->line) + ": " + read.problem->reason,
                      io);
-    targets = read.goals;
+    goals = read.goals;
   }
 
   DietState diet;
   if (const auto problem = ReadDietInput(path, diet, io)) return Failure(self, path, *problem, io);
-  const std::vector<int> slots = FittedSlots(diet);
-  if (slots.empty()) return Failure(self, path, "the diet has no line", io);
-  if (grams)
-    for (const std::string& problem : ReportionLines(diet, slots, *grams))
-      io.err << "nutrimap-kit fit: warning: " << problem << "\n";
-
-  FitProblem problem = FitProblemOf(diet, slots, FitGoalsOf(targets));
+  // What the nutrient table beside the diet's food file knows of its foods.
+  const NutrientTable table = NutrientTable::ForFoodFile(FoodFileBeside(path));
+  const TableValueOf valueOf = [&table](std::string_view record, size_t n) {
+    return table.Value(record, n);
+  };
+  DietFit fit = DietFitOf(diet, goals, valueOf, grams);
+  if (fit.slots.empty()) return Failure(self, path, "the diet has no line", io);
+  for (const std::string& warning : fit.warnings)
+    io.err << "nutrimap-kit fit: warning: " << warning << "\n";
+  FitProblem& problem = fit.problem;
+  const std::vector<int>& slots = fit.slots;
   if (const auto wrong = BoundLines(problem, slots, a)) return UsageError(self, *wrong, io);
   FitAnswer answer;
   try {
@@ -185,7 +199,7 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
     return Failure(self, path, ConflictText(problem, answer), io);
 
   PutQuantities(diet, slots, answer.quantities);
-  ShowFit(path, diet, slots, problem, answer, io.out);
+  ShowFit(path, diet, fit, answer, io.out);
   if (out == nullptr) return kDone;
   if (const auto wrong = RefuseWriteTarget(*out, GuardedFoodFiles(*out)))
     return Refusal(self, wrong->message, io);

@@ -6,11 +6,13 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <istream>
 #include <iterator>
 
 #include "diet/diet_file.h"
 #include "diet/diet_list.h"
+#include "food/food_file_settings.h"
 #include "food/food_import.h"
 #include "food/food_record.h"
 #include "platform/file_replacement.h"
@@ -109,6 +111,10 @@ std::optional<std::string> ReadAll(const std::string& name, std::string& text, C
     text.append(piece.substr(0, most - text.size()));
     return text.size() < most;
   });
+}
+
+std::string FoodFileBeside(const std::string& diet) {
+  return (std::filesystem::path(diet).parent_path() / FoodFileName).string();
 }
 
 std::optional<std::string> ReadDietInput(const std::string& name, DietState& diet, CommandIo& io) {

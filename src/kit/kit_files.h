@@ -57,6 +57,9 @@ std::optional<std::string> ReadInput(const std::string& name, CommandIo& io,
 // The whole of the named file, or its first `most` bytes, the same way.
 std::optional<std::string> ReadAll(const std::string& name, std::string& text, CommandIo& io,
                                    size_t most = std::string::npos);
+// The food file NUTRIMAP works on in the diet's folder.
+std::string FoodFileBeside(const std::string& diet);
+
 // A diet file read as NUTRIMAP loads it (only the records the screen reads: a long or sparse
 // tail is never read); the reason it cannot be read, or nothing.
 std::optional<std::string> ReadDietInput(const std::string& name, DietState& diet, CommandIo& io);

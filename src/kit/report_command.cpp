@@ -125,11 +125,6 @@ std::string DietNameOf(const std::string& path) {
   return name;
 }
 
-// The food file NUTRIMAP works on in the diet's folder.
-std::string FoodFileBeside(const std::string& diet) {
-  return (std::filesystem::path(diet).parent_path() / FoodFileName).string();
-}
-
 struct DietRead {
   DietState diet;
   DietSource source;

@@ -102,8 +102,12 @@ Solved Solve(const FitProblem& problem, const std::vector<FitLimit>& limits, Aim
       if (!problem.goals[g].target) continue;
       const double target = static_cast<double>(*problem.goals[g].target);
       const double cost = kCostPerPercent * 100.0 / target;
-      Cbc_addCol(model, "", 0, kInfinity, cost, 0, 0, nullptr, nullptr);
-      Cbc_addCol(model, "", 0, kInfinity, cost, 0, 0, nullptr, nullptr);
+      // A floor's target pays for the short side only, a ceiling's for the long side.
+      const FitGoal::Aim side = problem.goals[g].aim;
+      Cbc_addCol(model, "", 0, kInfinity, side == FitGoal::Aim::Under ? 0 : cost, 0, 0, nullptr,
+                 nullptr);
+      Cbc_addCol(model, "", 0, kInfinity, side == FitGoal::Aim::Over ? 0 : cost, 0, 0, nullptr,
+                 nullptr);
       AddTotalRow(model, problem, g, {column, column + 1}, {-1, 1}, 'E', target);
       column += 2;
     }
@@ -224,7 +228,7 @@ std::string LimitText(const FitProblem& problem, const FitLimit& limit) {
   const FitGoal& goal = problem.goals[limit.goal];
   std::string text = goal.name + (limit.ceiling ? " at most " : " at least ") +
                      AmountText(LimitValue(goal, limit.ceiling));
-  if (!goal.unit.empty() && goal.unit != goal.name) text += " " + goal.unit;
+  if (!goal.unit.empty()) text += " " + goal.unit;
   return text;
 }
 
@@ -236,7 +240,7 @@ std::string ConflictText(const FitProblem& problem, const FitAnswer& answer) {
   }
   const FitGoal& goal = problem.goals[answer.conflict.front().goal];
   text += ": the nearest reaches " + AmountText(answer.nearest);
-  if (!goal.unit.empty() && goal.unit != goal.name) text += " " + goal.unit;
+  if (!goal.unit.empty()) text += " " + goal.unit;
   return text;
 }
 

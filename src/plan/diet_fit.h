@@ -25,11 +25,15 @@ struct FitLine {
 };
 
 struct FitGoal {
-  std::string name;               // "kcal", "protein", "sodium"
+  // Which side of its target a total pays for: both for the values a food record holds (a
+  // target to come near), the short side of a floor's, the long side of a ceiling's.
+  enum class Aim { Both, Under, Over };
+  std::string name;               // "energy", "protein", "sodium"
   std::string unit;               // "kcal", "g", "mg"
   std::optional<int64_t> target;  // thousandths, above 0; a goal may be limits alone
-  std::optional<int64_t> floor;
+  std::optional<int64_t> floor;   // the limits that must hold
   std::optional<int64_t> ceiling;
+  Aim aim = Aim::Both;
 };
 
 struct FitProblem {

@@ -1,6 +1,7 @@
 #include "plan/fit_diet_lines.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "diet/diet_list.h"
 #include "diet/diet_portion.h"
@@ -21,8 +22,6 @@ int64_t QuantityOfLine(const std::string& line) {
   return ReadThousandths(std::string_view(line).substr(0, kQuantityWidth)) / 1000;
 }
 
-}  // namespace
-
 std::vector<int> FittedSlots(const DietState& diet) {
   std::vector<int> slots;
   for (int slot = 0; slot < ShownLineCount(diet); ++slot)
@@ -30,39 +29,102 @@ std::vector<int> FittedSlots(const DietState& diet) {
   return slots;
 }
 
-std::vector<FitGoal> FitGoalsOf(const NutrientGoals& goals) {
-  std::vector<FitGoal> fit;
-  for (size_t k = 0; k < kNutrientNames.size(); ++k) {
-    FitGoal goal{std::string(kNutrientNames[k]), k == 0 ? "kcal" : "g", goals[k], {}, {}};
-    if (k == 0) {
-      goal.floor = goals[k] - goals[k] * kKcalWindow / 1000;
-      goal.ceiling = goals[k] + goals[k] * kKcalWindow / 1000;
-    }
-    fit.push_back(std::move(goal));
+// The line re-portioned to grams; the factor its values were scaled by, or nothing with the
+// reason it was kept as it is.
+std::optional<double> Reportion(std::string& line, int64_t grams, std::string& why) {
+  const std::optional<Portion> portion = PortionOf(DescriptionOf(RecordOfLine(line)));
+  if (!portion) {
+    why = "its portion gives no weight";
+    return std::nullopt;
   }
+  const WorkedRecord built = RecordAtWeight(RecordOfLine(line), grams, "");
+  if (built.problem) {
+    why = *built.problem;
+    return std::nullopt;
+  }
+  const int64_t quantity = QuantityOfLine(line);
+  // The same weight in the new portions: quantity * weight / grams, half up.
+  int64_t portions = (quantity * portion->grams * 2 + grams) / (grams * 2);
+  if (quantity > 0) portions = std::max<int64_t>(portions, 1);
+  if (portions > kMostPortions) {
+    why = "its weight is more than " + std::to_string(kMostPortions) + " portions";
+    return std::nullopt;
+  }
+  line = NormalisedNumberText(std::to_string(portions), kQuantityWidth) + built.record;
+  return static_cast<double>(grams) / static_cast<double>(portion->grams);
+}
+
+FitGoal FitGoalOf(size_t k, const Goal& goal) {
+  const GoalNutrient& nutrient = kGoalNutrients[k];
+  FitGoal fit{std::string(nutrient.name), std::string(nutrient.unit), goal.target, {}, {}, {}};
+  if (goal.fromFile) {
+    fit.floor = goal.floor;
+    fit.ceiling = goal.ceiling;
+  }
+  if (k == 0 && (!goal.fromFile || goal.target)) {
+    const int64_t reference = goal.Reference();
+    fit.floor = reference - reference * kKcalWindow / 1000;
+    fit.ceiling = reference + reference * kKcalWindow / 1000;
+  }
+  if (k >= kFoodValueCount)
+    fit.aim = goal.target && goal.target == goal.ceiling ? FitGoal::Aim::Over : FitGoal::Aim::Under;
   return fit;
 }
 
-std::optional<int64_t> RecordValueOf(std::string_view record, const FitGoal& goal) {
-  const auto at = std::find(kNutrientNames.begin(), kNutrientNames.end(), goal.name);
-  if (at == kNutrientNames.end()) return std::nullopt;
-  return ReadThousandths(
-      FieldOf(record, kFoodColumns[static_cast<size_t>(at - kNutrientNames.begin())]));
-}
+}  // namespace
 
-FitProblem FitProblemOf(const DietState& diet, const std::vector<int>& slots,
-                        std::vector<FitGoal> goals, const NutrientValueOf& valueOf) {
-  FitProblem problem;
-  problem.goals = std::move(goals);
-  for (int slot : slots) {
-    const std::string& line = diet.DietList[slot];
-    FitLine fit;
-    fit.quantity = QuantityOfLine(line);
-    for (const FitGoal& goal : problem.goals)
-      fit.values.push_back(valueOf(RecordOfLine(line), goal).value_or(0));
-    problem.lines.push_back(std::move(fit));
+DietFit DietFitOf(DietState& diet, const Goals& goals, const TableValueOf& table,
+                  std::optional<int64_t> grams) {
+  DietFit fit;
+  fit.slots = FittedSlots(diet);
+  // The table knows the foods by their own descriptions: read before re-portioning, then
+  // scaled with the line.
+  std::vector<std::vector<std::optional<double>>> known(fit.slots.size());
+  for (size_t i = 0; i < fit.slots.size(); ++i)
+    for (size_t n = 0; n < kNutrientCount; ++n)
+      known[i].push_back(table ? table(RecordOfLine(diet.DietList[fit.slots[i]]), n)
+                               : std::nullopt);
+  if (grams) {
+    for (size_t i = 0; i < fit.slots.size(); ++i) {
+      std::string why;
+      const std::optional<double> factor = Reportion(diet.DietList[fit.slots[i]], *grams, why);
+      if (!factor) {
+        fit.warnings.push_back("line " + std::to_string(fit.slots[i] + 1) + ": " + why +
+                               "; kept as it is");
+        continue;
+      }
+      for (std::optional<double>& value : known[i])
+        if (value) *value *= *factor;
+    }
   }
-  return problem;
+  for (size_t k = 0; k < kGoalNutrientCount; ++k) {
+    const Goal& goal = goals.of[k];
+    if (!goal.Set()) continue;
+    std::vector<int64_t> values;
+    size_t unknown = 0;
+    for (size_t i = 0; i < fit.slots.size(); ++i) {
+      const std::string& line = diet.DietList[fit.slots[i]];
+      if (k < kFoodValueCount) {
+        values.push_back(ReadThousandths(FieldOf(RecordOfLine(line), kFoodColumns[k])));
+        continue;
+      }
+      const std::optional<double> value = known[i][k - kFoodValueCount];
+      if (!value) ++unknown;
+      values.push_back(value ? std::llround(*value * 1000) : 0);
+    }
+    if (k >= kFoodValueCount && !goal.fromFile && unknown == fit.slots.size()) continue;
+    fit.problem.goals.push_back(FitGoalOf(k, goal));
+    fit.nutrients.push_back(k);
+    fit.unknown.push_back(unknown);
+    for (size_t i = 0; i < values.size(); ++i) {
+      if (fit.problem.lines.size() <= i) fit.problem.lines.emplace_back();
+      fit.problem.lines[i].values.push_back(values[i]);
+    }
+  }
+  fit.problem.lines.resize(fit.slots.size());
+  for (size_t i = 0; i < fit.slots.size(); ++i)
+    fit.problem.lines[i].quantity = QuantityOfLine(diet.DietList[fit.slots[i]]);
+  return fit;
 }
 
 void PutQuantities(DietState& diet, const std::vector<int>& slots,
@@ -72,36 +134,6 @@ void PutQuantities(DietState& diet, const std::vector<int>& slots,
     line.replace(0, kQuantityWidth,
                  NormalisedNumberText(std::to_string(quantities[i]), kQuantityWidth));
   }
-}
-
-std::vector<std::string> ReportionLines(DietState& diet, const std::vector<int>& slots,
-                                        int64_t grams) {
-  std::vector<std::string> problems;
-  for (int slot : slots) {
-    std::string& line = diet.DietList[slot];
-    const std::string where = "line " + std::to_string(slot + 1) + ": ";
-    const std::optional<Portion> portion = PortionOf(DescriptionOf(RecordOfLine(line)));
-    if (!portion) {
-      problems.push_back(where + "its portion gives no weight; kept as it is");
-      continue;
-    }
-    const WorkedRecord built = RecordAtWeight(RecordOfLine(line), grams, "");
-    if (built.problem) {
-      problems.push_back(where + *built.problem + "; kept as it is");
-      continue;
-    }
-    const int64_t quantity = QuantityOfLine(line);
-    // The same weight in the new portions: quantity * weight / grams, half up.
-    int64_t portions = (quantity * portion->grams * 2 + grams) / (grams * 2);
-    if (quantity > 0) portions = std::max<int64_t>(portions, 1);
-    if (portions > kMostPortions) {
-      problems.push_back(where + "its weight is more than " + std::to_string(kMostPortions) +
-                         " portions of " + GramsText(grams) + " g; kept as it is");
-      continue;
-    }
-    line = NormalisedNumberText(std::to_string(portions), kQuantityWidth) + built.record;
-  }
-  return problems;
 }
 
 }  // namespace nutrimap
