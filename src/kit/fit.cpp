@@ -11,12 +11,12 @@
 #include <stdexcept>
 
 #include "diet/diet_file.h"
-#include "diet/diet_list.h"
 #include "diet/diet_goals.h"
+#include "diet/diet_list.h"
 #include "diet/diet_report.h"
-#include "food/nutrient_table.h"
 #include "food/food_file.h"
 #include "food/food_record.h"
+#include "food/nutrient_table.h"
 #include "food/thousandths.h"
 #include "kit/arguments.h"
 #include "kit/kit_files.h"
@@ -124,10 +124,9 @@ void ShowFit(const std::string& name, const DietState& after, const DietFit& fit
     const FitGoal& goal = problem.goals[g];
     std::ostringstream row;
     const std::string label = GoalLabel(goal) + (fit.unknown[g] > 0 ? " *" : "");
-    row << std::left << std::setw(static_cast<int>(width)) << label << std::right
-        << std::setw(12) << ThousandthsText(totalsBefore[g]) << std::setw(8)
-        << Percent(totalsBefore[g], goal.target) << std::setw(12)
-        << ThousandthsText(answer.totals[g]) << std::setw(8)
+    row << std::left << std::setw(static_cast<int>(width)) << label << std::right << std::setw(12)
+        << ThousandthsText(totalsBefore[g]) << std::setw(8) << Percent(totalsBefore[g], goal.target)
+        << std::setw(12) << ThousandthsText(answer.totals[g]) << std::setw(8)
         << Percent(answer.totals[g], goal.target) << "  " << std::left << std::setw(10)
         << (goal.target ? AmountText(*goal.target) : "") << std::right << "  " << LimitsOf(goal);
     std::string text = row.str();

@@ -2,6 +2,7 @@
 
 #include <Cbc_C_Interface.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -196,6 +197,9 @@ FitAnswer FitDiet(const FitProblem& problem) {
     answer.status = FitAnswer::Status::NoQuantities;
     answer.conflict = SmallestConflict(problem, limits);
     if (answer.conflict.empty()) throw std::runtime_error("the lines' own bounds cannot hold");
+    // Told floors first: "protein at least 50 g with sodium at most 1,500 mg".
+    std::stable_partition(answer.conflict.begin(), answer.conflict.end(),
+                          [](const FitLimit& limit) { return !limit.ceiling; });
     const FitLimit first = answer.conflict.front();
     const Solved reach = Solve(problem, Without(answer.conflict, 0),
                                first.ceiling ? Aim::Lowest : Aim::Highest, first.goal);

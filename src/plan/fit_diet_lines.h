@@ -29,9 +29,9 @@ inline constexpr int64_t kKcalWindow = 50;
 using TableValueOf = std::function<std::optional<double>(std::string_view record, size_t n)>;
 
 struct DietFit {
-  std::vector<int> slots;          // the lines' slots, in order
-  std::vector<size_t> nutrients;   // each goal's index in kGoalNutrients
-  std::vector<size_t> unknown;     // for each goal, how many lines' foods lack its value (0)
+  std::vector<int> slots;         // the lines' slots, in order
+  std::vector<size_t> nutrients;  // each goal's index in kGoalNutrients
+  std::vector<size_t> unknown;    // for each goal, how many lines' foods lack its value (0)
   FitProblem problem;
   std::vector<std::string> warnings;  // "line 3: ..." for lines --grams could not re-portion
 };
