@@ -62,7 +62,8 @@ void AddTotalRow(Cbc_Model* model, const FitProblem& problem, size_t goal,
 }
 
 Solved Solve(const FitProblem& problem, const std::vector<FitLimit>& limits, Aim aim,
-             size_t reachGoal = 0) {
+             size_t reachGoal = 0, std::optional<double> cutoff = std::nullopt,
+             std::optional<FitLimit> beyond = std::nullopt) {
   const std::unique_ptr<Cbc_Model, ModelDeleter> owner(Cbc_newModel());
   Cbc_Model* model = owner.get();
   Cbc_setLogLevel(model, 0);
@@ -74,6 +75,12 @@ Solved Solve(const FitProblem& problem, const std::vector<FitLimit>& limits, Aim
   Cbc_setMaximumNodes(model, kNodeLimit);
   // An answer within the solver's own tolerance of the best is the best.
   Cbc_setAllowableGap(model, 1e-9);
+  // A diet's model is a few dozen rows: CBC's presolve, cut rounds and trust in pseudo-costs
+  // cost more than they save on it (measured by bench/fit_bench.cpp).
+  Cbc_setParameter(model, "preprocess", "off");
+  Cbc_setParameter(model, "cuts", "off");
+  Cbc_setParameter(model, "trust", "0");
+  Cbc_setParameter(model, "strategy", "0");
 
   const size_t n = problem.lines.size();
   for (size_t i = 0; i < n; ++i) {
@@ -117,10 +124,18 @@ Solved Solve(const FitProblem& problem, const std::vector<FitLimit>& limits, Aim
     AddTotalRow(model, problem, limit.goal, {}, {}, limit.ceiling ? 'L' : 'G',
                 static_cast<double>(LimitValue(problem.goals[limit.goal], limit.ceiling)));
 
+  if (beyond) {
+    const int64_t bound = LimitValue(problem.goals[beyond->goal], beyond->ceiling);
+    AddTotalRow(model, problem, beyond->goal, {}, {}, beyond->ceiling ? 'G' : 'L',
+                static_cast<double>(beyond->ceiling ? bound + 1 : bound - 1));
+  }
+  if (cutoff) Cbc_setCutoff(model, *cutoff);
   Cbc_solve(model);
   Solved solved;
   if (Cbc_isProvenInfeasible(model)) return solved;
   const double* solution = Cbc_bestSolution(model);
+  // Under a cutoff, no solution is the answer: nothing better than it.
+  if (solution == nullptr && cutoff) return solved;
   if (solution == nullptr)
     throw std::runtime_error("the solver found no quantities in " + std::to_string(kNodeLimit) +
                              " nodes");
@@ -189,7 +204,7 @@ std::vector<int64_t> FitTotals(const FitProblem& problem, const std::vector<int6
   return totals;
 }
 
-FitAnswer FitDiet(const FitProblem& problem) {
+FitAnswer FitDiet(const FitProblem& problem, FitBinding binding) {
   const std::vector<FitLimit> limits = AllLimits(problem);
   FitAnswer answer;
   const Solved best = Solve(problem, limits, Aim::Fit);
@@ -212,8 +227,12 @@ FitAnswer FitDiet(const FitProblem& problem) {
   answer.quantities = best.quantities;
   answer.totals = FitTotals(problem, best.quantities);
   const double margin = 1e-6 * (1 + std::fabs(best.objective));
-  for (size_t at = 0; at < limits.size(); ++at) {
-    const Solved freer = Solve(problem, Without(limits, at), Aim::Fit);
+  for (size_t at = 0; binding == FitBinding::Found && at < limits.size(); ++at) {
+    // Binding: some quantities meeting the other limits, but not this one, would come
+    // nearer. Only an answer beyond the limit can, so the search looks there alone, for one
+    // better than the best by more than the solver's tolerance.
+    const Solved freer =
+        Solve(problem, Without(limits, at), Aim::Fit, 0, best.objective - margin, limits[at]);
     if (freer.found && freer.objective < best.objective - margin)
       answer.binding.push_back(limits[at]);
   }

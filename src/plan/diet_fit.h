@@ -64,8 +64,11 @@ struct FitAnswer {
   int64_t nearest = 0;
 };
 
+// Whether the answer says which limits bind: a search for each limit beyond it.
+enum class FitBinding { Found, Skipped };
+
 // Throws std::runtime_error when the solver fails (no answer in its node limit).
-FitAnswer FitDiet(const FitProblem& problem);
+FitAnswer FitDiet(const FitProblem& problem, FitBinding binding = FitBinding::Found);
 
 // The exact totals of the quantities: sum of quantity times value, in thousandths.
 std::vector<int64_t> FitTotals(const FitProblem& problem, const std::vector<int64_t>& quantities);
