@@ -4,8 +4,8 @@
 #include <cctype>
 #include <utility>
 
-#include "food/thousandths.h"
-#include "ui/trim.h"
+#include "base/thousandths.h"
+#include "base/trim.h"
 
 namespace nutrimap {
 namespace {

@@ -3,9 +3,9 @@
 #include <map>
 
 #include "diet/diet_list.h"
-#include "diet/diet_portion.h"
+#include "food/food_portion.h"
 #include "food/food_record.h"
-#include "food/thousandths.h"
+#include "base/thousandths.h"
 
 namespace nutrimap {
 

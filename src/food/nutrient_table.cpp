@@ -10,9 +10,9 @@
 #include <cstring>
 
 #include "food/food_record.h"
-#include "food/thousandths.h"
+#include "base/thousandths.h"
 #include "platform/file_replacement.h"
-#include "ui/cp437.h"
+#include "base/cp437.h"
 
 namespace nutrimap {
 

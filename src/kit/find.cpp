@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <ostream>
 
+#include "base/cp437.h"
 #include "food/food_file.h"
 #include "food/food_find.h"
 #include "food/food_import.h"
 #include "kit/arguments.h"
 #include "kit/kit_files.h"
-#include "ui/cp437.h"
 
 namespace nutrimap::kit {
 namespace {

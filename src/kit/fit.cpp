@@ -17,13 +17,13 @@
 #include "food/food_file.h"
 #include "food/food_record.h"
 #include "food/nutrient_table.h"
-#include "food/thousandths.h"
+#include "base/thousandths.h"
 #include "kit/arguments.h"
 #include "kit/kit_files.h"
 #include "plan/diet_fit.h"
 #include "plan/fit_diet_lines.h"
 #include "platform/write_target.h"
-#include "ui/cp437.h"
+#include "base/cp437.h"
 
 namespace nutrimap::kit {
 namespace {

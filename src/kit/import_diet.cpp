@@ -11,7 +11,7 @@
 #include "kit/kit_files.h"
 #include "kit/quantity_lines.h"
 #include "platform/write_target.h"
-#include "ui/number_text.h"
+#include "base/number_text.h"
 
 namespace nutrimap::kit {
 namespace {

@@ -10,6 +10,7 @@
 #include <istream>
 #include <iterator>
 
+#include "base/cp437.h"
 #include "diet/diet_file.h"
 #include "diet/diet_list.h"
 #include "food/food_file_settings.h"
@@ -17,7 +18,6 @@
 #include "food/food_record.h"
 #include "platform/file_replacement.h"
 #include "platform/write_target.h"
-#include "ui/cp437.h"
 
 namespace nutrimap::kit {
 

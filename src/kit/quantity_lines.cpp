@@ -8,7 +8,7 @@
 #include "food/food_record.h"
 #include "kit/arguments.h"
 #include "kit/kit_files.h"
-#include "ui/cp437.h"
+#include "base/cp437.h"
 
 namespace nutrimap::kit {
 namespace {

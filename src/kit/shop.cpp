@@ -8,10 +8,10 @@
 #include "diet/diet_shop.h"
 #include "food/food_export.h"
 #include "food/food_record.h"
-#include "food/thousandths.h"
+#include "base/thousandths.h"
 #include "kit/arguments.h"
 #include "kit/kit_files.h"
-#include "ui/cp437.h"
+#include "base/cp437.h"
 
 namespace nutrimap::kit {
 namespace {

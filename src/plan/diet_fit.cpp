@@ -7,7 +7,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "food/thousandths.h"
+#include "base/thousandths.h"
 
 namespace nutrimap {
 namespace {

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "diet/diet_list.h"
-#include "diet/diet_portion.h"
+#include "food/food_portion.h"
 #include "food/food_record.h"
-#include "food/thousandths.h"
-#include "ui/number_text.h"
+#include "base/thousandths.h"
+#include "base/number_text.h"
 
 namespace nutrimap {
 namespace {

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <utility>
 
+#include "base/cp437.h"
 #include "food/food_import.h"
 #include "tables/text.h"
 #include "tables/words.h"
-#include "ui/cp437.h"
 
 namespace nutrimap::tables {
 namespace {

@@ -14,7 +14,7 @@
 #include "food/food_file.h"
 #include "food/nutrient_table.h"
 #include "food/nutrients.h"
-#include "food/thousandths.h"
+#include "base/thousandths.h"
 #include "kit_run.h"
 #include "program_run.h"
 

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "base/cp437.h"
+#include "base/number_text.h"
+#include "base/trim.h"
 #include "food/food_file.h"
 #include "food/food_file_settings.h"
 #include "food/food_record.h"
 #include "tables/words.h"
-#include "ui/cp437.h"
-#include "ui/number_text.h"
-#include "ui/trim.h"
 
 namespace nutrimap {
 namespace {

@@ -1,10 +1,9 @@
-#include "diet/diet_portion.h"
+#include "food/food_portion.h"
 
 #include <array>
 
-#include "diet/diet_export.h"
+#include "base/thousandths.h"
 #include "food/food_record.h"
-#include "food/thousandths.h"
 
 namespace nutrimap {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "diet/diet_recipe.h"
+#include "food/food_record.h"
 
 namespace nutrimap {
 
