@@ -2,10 +2,10 @@
 
 #include <map>
 
+#include "base/thousandths.h"
 #include "diet/diet_list.h"
 #include "food/food_portion.h"
 #include "food/food_record.h"
-#include "base/thousandths.h"
 
 namespace nutrimap {
 

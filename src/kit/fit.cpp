@@ -10,6 +10,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "base/cp437.h"
+#include "base/thousandths.h"
 #include "diet/diet_file.h"
 #include "diet/diet_goals.h"
 #include "diet/diet_list.h"
@@ -17,13 +19,11 @@
 #include "food/food_file.h"
 #include "food/food_record.h"
 #include "food/nutrient_table.h"
-#include "base/thousandths.h"
 #include "kit/arguments.h"
 #include "kit/kit_files.h"
 #include "plan/diet_fit.h"
 #include "plan/fit_diet_lines.h"
 #include "platform/write_target.h"
-#include "base/cp437.h"
 
 namespace nutrimap::kit {
 namespace {

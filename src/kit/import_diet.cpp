@@ -5,13 +5,13 @@
 
 #include <ostream>
 
+#include "base/number_text.h"
 #include "diet/diet_file.h"
 #include "diet/diet_list.h"
 #include "kit/arguments.h"
 #include "kit/kit_files.h"
 #include "kit/quantity_lines.h"
 #include "platform/write_target.h"
-#include "base/number_text.h"
 
 namespace nutrimap::kit {
 namespace {

@@ -3,12 +3,12 @@
 #include <map>
 #include <set>
 
+#include "base/cp437.h"
 #include "diet/diet_export.h"
 #include "food/food_import.h"
 #include "food/food_record.h"
 #include "kit/arguments.h"
 #include "kit/kit_files.h"
-#include "base/cp437.h"
 
 namespace nutrimap::kit {
 namespace {

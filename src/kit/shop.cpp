@@ -4,14 +4,14 @@
 #include <iomanip>
 #include <ostream>
 
+#include "base/cp437.h"
+#include "base/thousandths.h"
 #include "diet/diet_list.h"
 #include "diet/diet_shop.h"
 #include "food/food_export.h"
 #include "food/food_record.h"
-#include "base/thousandths.h"
 #include "kit/arguments.h"
 #include "kit/kit_files.h"
-#include "base/cp437.h"
 
 namespace nutrimap::kit {
 namespace {

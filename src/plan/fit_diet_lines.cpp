@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/number_text.h"
+#include "base/thousandths.h"
 #include "diet/diet_list.h"
 #include "food/food_portion.h"
 #include "food/food_record.h"
-#include "base/thousandths.h"
-#include "base/number_text.h"
 
 namespace nutrimap {
 namespace {

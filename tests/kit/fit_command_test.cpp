@@ -4,17 +4,18 @@
 // a spreadsheet's day made into a diet file and back, and a week's shopping worked by hand.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "base/thousandths.h"
 #include "diet/diet_export.h"
 #include "diet/diet_file.h"
 #include "diet/diet_list.h"
 #include "food/food_file.h"
 #include "food/nutrient_table.h"
 #include "food/nutrients.h"
-#include "base/thousandths.h"
 #include "kit_run.h"
 #include "program_run.h"
 
@@ -70,7 +71,7 @@ int64_t TableTotal(const std::string& bytes, const NutrientTable& table, size_t 
     total += static_cast<double>(ReadThousandths(line.substr(0, 4))) / 1000 *
              table.Value(line.substr(4), nutrient).value_or(0);
   }
-  return static_cast<int64_t>(total * 1000 + 0.5);
+  return std::llround(total * 1000);
 }
 
 // The fitted file keeps every line's food, in its slot, and only the quantities change.
@@ -287,7 +288,7 @@ TEST(ShopTool, AWeekOfThreeFoodsWorkedByHand) {
   const auto line = [](const std::string& quantity, const std::string& description) {
     return std::string(4 - quantity.size(), ' ') + quantity + testing::Record(description, "80");
   };
-  const auto diet = [](std::vector<std::string> lines) {
+  const auto diet = [](const std::vector<std::string>& lines) {
     std::string bytes;
     for (const std::string& l : lines) bytes += l;
     bytes.resize(22 * 84, ' ');
