@@ -25,7 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const nutrimap::Report report = nutrimap::BuildReport(std::move(diets), goals);
   if (report.mean.totals != screen) std::abort();
   const nutrimap::kit::ReportPage page{
-      report, {{"F.DIE", "2026-01-01", "NUTRDB"}, {"A.DIE", "2026-01-01", "NUTRDB"}}, "goals"};
+      report,
+      {{"F.DIE", "2026-01-01", "NUTRDB", ""}, {"A.DIE", "2026-01-01", "NUTRDB", ""}},
+      "goals",
+      "",
+      ""};
   const std::string text = nutrimap::kit::ReportText(page);
   size_t cells = 0;
   for (char c : text) {

@@ -152,19 +152,20 @@ Goal Goal::Times(int64_t days) const {
   return times;
 }
 
+int64_t DailyValueOf(size_t k, int64_t energy) {
+  const GoalNutrient& nutrient = kGoalNutrients[k];
+  if (nutrient.dailyValue == 0 || !nutrient.scalesWithEnergy) return nutrient.dailyValue;
+  return std::max<int64_t>(1, RoundedRatio(Wide{nutrient.dailyValue} * energy, kReferenceKcal));
+}
+
 namespace {
 
-// The Daily Value of a nutrient for a diet of `energy` thousandths of a kcal, as its goal.
-// A scaled value never rounds down to nothing, whatever tiny energy goal a file gives.
-Goal DailyValueGoal(const GoalNutrient& nutrient, int64_t energy) {
+Goal DailyValueGoal(size_t k, int64_t energy) {
   Goal goal;
-  if (nutrient.dailyValue == 0) return goal;
-  const int64_t amount =
-      nutrient.scalesWithEnergy
-          ? std::max<int64_t>(1, RoundedRatio(Wide{nutrient.dailyValue} * energy, kReferenceKcal))
-          : nutrient.dailyValue;
+  const int64_t amount = DailyValueOf(k, energy);
+  if (amount == 0) return goal;
   goal.target = amount;
-  (nutrient.ceilingByDefault ? goal.ceiling : goal.floor) = amount;
+  (kGoalNutrients[k].ceilingByDefault ? goal.ceiling : goal.floor) = amount;
   return goal;
 }
 
@@ -172,7 +173,7 @@ Goals FilledWithDailyValues(std::array<Goal, kGoalNutrientCount> given) {
   Goals goals;
   goals.energy = given[0].Set() ? given[0].Reference() : kReferenceKcal;
   for (size_t k = 0; k < kGoalNutrients.size(); ++k)
-    goals.of[k] = given[k].Set() ? given[k] : DailyValueGoal(kGoalNutrients[k], goals.energy);
+    goals.of[k] = given[k].Set() ? given[k] : DailyValueGoal(k, goals.energy);
   return goals;
 }
 

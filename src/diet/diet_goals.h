@@ -69,6 +69,10 @@ struct Goals {
   int64_t energy = 0;
 };
 
+// The Daily Value of kGoalNutrients[k] for a diet of `energy` thousandths of a kcal: scaled
+// from 2,000 kcal where it rests on energy (never below one thousandth); 0 where it has none.
+int64_t DailyValueOf(size_t k, int64_t energy);
+
 // The Daily Values alone, for 2,000 kcal.
 Goals DailyValueGoals();
 

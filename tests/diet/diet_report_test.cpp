@@ -119,6 +119,87 @@ TEST(DietReport, AWeekOfSevenDietsWithItsSumAndMean) {
   EXPECT_EQ(report.sum.energyShare, report.mean.energyShare);
 }
 
+TEST(DietReport, EachSourceOfEnergyIsItsOwnKcalAndTheRestIsOther) {
+  // 3 x (300 kcal, 10 g carbohydrate, 5 g fat, 5 g protein): 40 + 45 + 20 = 105 kcal of the
+  // three a portion, the other 195 alcohol.
+  const DietState diet =
+      DietOf({DietLineOf("   3", Record("PUNCH (1 CUP)", "300", "0", "10", "5", "5"))});
+  const TotalsAnalysis a = ReportOfDiet("PARTY", diet, DailyValueGoals()).analysis;
+  EXPECT_EQ(a.energyOf, (std::array<int64_t, 3>{120'000, 135'000, 60'000}));
+  EXPECT_EQ(a.otherEnergy, 585'000);
+  const DietState lean =
+      DietOf({DietLineOf("   1", Record("EGG WHITE", "17", "0", ".24", ".06", "3.6"))});
+  const TotalsAnalysis b = ReportOfDiet("LEAN", lean, DailyValueGoals()).analysis;
+  EXPECT_EQ(b.energyOf, (std::array<int64_t, 3>{960, 540, 14'400}));  // 15.9 kcal of 17
+  EXPECT_EQ(b.otherEnergy, 1'100);
+  // Three that give more than the kcal column holds leave nothing other, never below 0.
+  const DietState over = DietOf({DietLineOf("   1", Record("NUTS", "100", "0", "10", "5", "5"))});
+  EXPECT_EQ(ReportOfDiet("OVER", over, DailyValueGoals()).analysis.otherEnergy, 0);
+}
+
+TEST(DietReport, NutrientsFromTheTableWithPartialTotals) {
+  // Per portion: the apple and the bread are in the table, the lard is not; the bread has no
+  // calcium. 2 apples, 1.5 breads, 1 lard.
+  const NutrientTable table = NutrientTable::FromText(
+      "description\tsource\tsodium_mg\tiron_mg\tcalcium_mg\tsaturated_fat_g\n"
+      "APPLE\t09003\t1\t0.15\t7.5\t0.035\n"
+      "BREAD, WHITE\tcsv\t144\t0.8\t\t0.5\n");
+  ASSERT_TRUE(table.Problems().empty());
+  const DietState diet =
+      DietOf({DietLineOf("   2", Record("APPLE", "52", "2.4", "13.8", ".2", ".3")),
+              DietLineOf(" 1.5", Record("BREAD, WHITE", "81", "1.92", "13.7", "1.12", "3.98")),
+              DietLineOf("   1", Record("LARD", "999", "0", "0", "99.9", "0"))});
+  const DietReport report = ReportOfDiet("LUNCH", diet, DailyValueGoals(), &table);
+  const auto at = [](std::string_view key) {
+    for (size_t k = 0; k < kGoalNutrients.size(); ++k)
+      if (kGoalNutrients[k].key == key) return k;
+    return size_t{0};
+  };
+  ASSERT_EQ(report.lines.size(), 3u);
+  EXPECT_EQ(report.lines[1].nutrients[at("sodium_mg") - kFoodValueCount], 216'000);
+  EXPECT_EQ(report.lines[2].nutrients[at("sodium_mg") - kFoodValueCount], std::nullopt);
+  struct Expected {
+    std::string_view key;
+    int64_t total;
+    int unknown;
+    Standing standing;
+    Tenths percentOfDailyValue;
+  };
+  const Expected expected[] = {
+      // 2 + 216 mg, the lard not known: under the 2,300 mg ceiling so far, but not surely.
+      {"sodium_mg", 218'000, 1, Standing::Unsure, 95},
+      // 0.3 + 1.2 mg of an 18 mg floor, partial.
+      {"iron_mg", 1'500, 1, Standing::Unsure, 83},
+      {"calcium_mg", 15'000, 2, Standing::Unsure, 12},
+      // 0.07 + 0.75 g of saturated fat: within 20 g so far.
+      {"saturated_fat_g", 820, 1, Standing::Unsure, 41},
+      {"vitamin_c_mg", 0, 3, Standing::Unsure, 0},
+      {"kcal", 1'224'500, 0, Standing::Under, 612},
+  };
+  for (const Expected& e : expected) {
+    const NutrientStanding& n = report.analysis.nutrients[at(e.key)];
+    EXPECT_EQ(n.amount.total, e.total) << e.key;
+    EXPECT_EQ(n.amount.unknownLines, e.unknown) << e.key;
+    EXPECT_EQ(n.standing, e.standing) << e.key;
+    EXPECT_EQ(n.percentOfDailyValue, e.percentOfDailyValue) << e.key;
+  }
+  // A partial total already past its ceiling is surely over: 20 breads of sodium.
+  const DietState salty =
+      DietOf({DietLineOf("  20", Record("BREAD, WHITE", "81", "1.92", "13.7", "1.12", "3.98")),
+              DietLineOf("   1", Record("LARD", "999", "0", "0", "99.9", "0"))});
+  EXPECT_EQ(ReportOfDiet("SALTY", salty, DailyValueGoals(), &table)
+                .analysis.nutrients[at("sodium_mg")]
+                .standing,
+            Standing::Over);
+  // The week: sums and unknown lines add up; the mean stands where the sum does.
+  const Report week = BuildReport({report, report}, DailyValueGoals());
+  EXPECT_EQ(week.sum.nutrients[at("sodium_mg")].amount.total, 436'000);
+  EXPECT_EQ(week.sum.nutrients[at("sodium_mg")].amount.unknownLines, 2);
+  EXPECT_EQ(week.sum.nutrients[at("sodium_mg")].goal.ceiling, 4'600'000);
+  EXPECT_EQ(week.mean.nutrients[at("sodium_mg")].amount.total, 218'000);
+  EXPECT_EQ(week.mean.nutrients[at("iron_mg")].percentOfDailyValue, Tenths{83});
+}
+
 TEST(DietReport, TenthsAreWrittenWithTheirOneDecimal) {
   struct Case {
     int64_t tenths;

@@ -18,6 +18,7 @@
 #include "diet/diet_goals.h"
 #include "diet/diet_totals.h"
 #include "folder_snapshot.h"
+#include "kit/report_layout.h"
 #include "program_run.h"
 
 namespace nutrimap::kit {
@@ -62,13 +63,13 @@ std::vector<std::string> Fields(const std::string& row) {
   return fields;
 }
 
-// The csv's total row of a diet: its five numbers.
+// The csv's total row of a diet: the numbers of the food file's five values.
 std::vector<std::string> TotalsOf(const std::string& csv, const std::string& diet) {
   std::istringstream lines(csv);
   for (std::string line; std::getline(lines, line);) {
     const std::vector<std::string> fields = Fields(line);
     if (fields[0] == "diet" && fields[1] == diet && fields[2] == "total")
-      return {fields.begin() + 5, fields.end()};
+      return {fields.begin() + 5, fields.begin() + 10};
   }
   return {};
 }
@@ -212,11 +213,23 @@ TEST(ReportCommand, WhatRemainsIsNegativeWhenOverEvenBelowOneUnit) {
   // 78.5 g of fat against 78: half a gram over.
   folder.Write("OVER.DIE", "   1" + Record("BUTTER", "702", "0", "0", "78.5", "0"));
   const Outcome csv = Report(folder, {"--format", "csv", "OVER.DIE"});
-  EXPECT_NE(csv.out.find("diet,OVER,remains,,,1298,28,275,-0.5,50\r\n"), std::string::npos)
-      << csv.out;
-  EXPECT_NE(
-      Report(folder, {"OVER.DIE"}).out.find("FAT G          78   78.5        100.6     -0.5\n"),
-      std::string::npos);
+  EXPECT_NE(csv.out.find("diet,OVER,remains,,,1298,28,275,-0.5,50,"), std::string::npos) << csv.out;
+  // In words: a floor passed is good news, a ceiling passed by half a gram is over by it.
+  struct Case {
+    const char* goals;
+    const char* row;
+  };
+  const Case cases[] = {
+      {"", "FAT G        at least 78   78.5   100.6  100.6  met\n"},
+      {"fat,,78\n", "FAT G         at most 78   78.5   100.6  100.6  over by 0.5\n"},
+      {"fat,70,80\n", "FAT G           70 to 80   78.5   104.7  100.6  within\n"},
+      {"fat,79,\n", "FAT G        at least 79   78.5    99.4  100.6  under by 0.5\n"},
+  };
+  for (const Case& c : cases) {
+    folder.Write("goals.csv", c.goals);
+    const Outcome text = Report(folder, {"--goals", "goals.csv", "OVER.DIE"});
+    EXPECT_NE(text.out.find(c.row), std::string::npos) << c.goals << text.out;
+  }
 }
 
 // Characters, as a terminal shows them.
@@ -291,7 +304,8 @@ TEST(ReportCommand, TheHtmlPageNeedsNothingFromOutsideAndNamesItsSources) {
   EXPECT_EQ(static_cast<size_t>(std::distance(std::sregex_iterator(html.begin(), html.end(), svg),
                                               std::sregex_iterator())),
             count("<svg"));
-  EXPECT_EQ(count("<svg"), 2u + 2u * 2u);
+  // The week: its energy, its percentages and the mean's floors and limits; a diet: two.
+  EXPECT_EQ(count("<svg"), 3u + 2u * 2u);
   EXPECT_EQ(count("<table"), count("<thead>"));
   EXPECT_EQ(count("<table"), count("<caption>"));
 
@@ -312,6 +326,50 @@ TEST(ReportCommand, TheHtmlPageNeedsNothingFromOutsideAndNamesItsSources) {
   std::sort(lightness.begin(), lightness.end());
   EXPECT_GE(lightness[1] - lightness[0], 20) << lightness[0] << " " << lightness[1];
   EXPECT_GE(lightness[2] - lightness[1], 20) << lightness[1] << " " << lightness[2];
+}
+
+// Whether bytes are well-formed UTF-8: every sequence of its right length, no stray
+// continuation byte, no overlong form.
+bool IsUtf8(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const size_t length = c < 0x80         ? 1
+                          : (c >> 5) == 6  ? 2
+                          : (c >> 4) == 14 ? 3
+                          : (c >> 3) == 30 ? 4
+                                           : 0;
+    if (length == 0 || i + length > text.size() || (length == 2 && c < 0xC2)) return false;
+    for (size_t k = 1; k < length; ++k)
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    i += length;
+  }
+  return true;
+}
+
+TEST(ReportCommand, LongNamesAreShortenedAtCharacterBoundaries) {
+  struct Case {
+    const char* text;
+    size_t characters;
+    const char* shortened;
+  };
+  const Case cases[] = {
+      {"MONDAY", 24, "MONDAY"},         {"ABCDE", 3, "AB…"}, {"ÉÉÉ", 3, "ÉÉÉ"}, {"ÉÉÉÉ", 3, "ÉÉ…"},
+      {"日本語テキスト", 4, "日本語…"}, {"", 2, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ShortenedText(c.text, c.characters), c.shortened) << c.text;
+
+  // A week whose diet names are longer than the charts give room for, in two-byte characters
+  // that a cut by bytes would split: the page is UTF-8 throughout.
+  TempFolder folder;
+  std::string long_name;
+  for (int i = 0; i < 30; ++i) long_name += "É";
+  folder.Write(long_name + "1.DIE", "   2" + kApple);
+  folder.Write("ÅÄÖ.DIE", "   1" + kBread);
+  const Outcome page = Report(folder, {"--format", "html", long_name + "1.DIE", "ÅÄÖ.DIE"});
+  ASSERT_EQ(page.status, kDone) << page.err;
+  EXPECT_TRUE(IsUtf8(page.out));
+  EXPECT_NE(page.out.find(">" + ShortenedText(long_name, 24) + "<"), std::string::npos);
+  EXPECT_NE(page.out.find(">" + long_name + "1<"), std::string::npos);  // whole in its heading
 }
 
 }  // namespace
