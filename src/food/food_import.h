@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "food/nutrient_table.h"
 #include "platform/file_replacement.h"
 
 namespace nutrimap {
@@ -59,6 +60,11 @@ RecordBuild FoodRecordFor(std::string_view description, const std::array<double,
 // 80-byte record as it arrives, kept in large blocks, and the sort orders an index of 16
 // bytes a food (96 bytes a food in all, whatever the lines' length), never a string per
 // food. The first problem, in the order of the lines, stops the import.
+// A header line may name, after the six columns, a column source and columns of nutrients by
+// their keys (sodium_mg: food/nutrients.h), in any order, as export writes them: each food's
+// cells there become its row of the nutrient table (an empty cell unknown, the source "csv"
+// where the column is missing or empty), kept for the foods whose cells say anything. A
+// header column after the sixth that is neither stops the import.
 class FoodImporter {
  public:
   FoodImporter();
@@ -74,6 +80,10 @@ class FoodImporter {
 
   const std::optional<ImportProblem>& Problem() const { return problem_; }
   size_t Count() const { return count_; }
+  // Whether the header named nutrient or source columns.
+  bool HasNutrientColumns() const { return !extras_.empty(); }
+  // The rows of the foods whose nutrient cells said anything, in the order of the lines.
+  const std::vector<NutrientRow>& NutrientRows() const { return nutrientRows_; }
   // After Finish without a problem: every record, in ascending byte order.
   void VisitSorted(const std::function<void(std::string_view record)>& visit) const;
 
@@ -88,6 +98,7 @@ class FoodImporter {
   void TakeRows(bool atEnd);
   void TakeRowText(std::string_view text);
   void TakeRow(const CsvRow& row);
+  void TakeHeader(const CsvRow& row);
   void Fail(int line, std::string reason);
   const char* RecordAt(uint32_t n) const;
 
@@ -104,6 +115,10 @@ class FoodImporter {
   std::vector<SortKey> order_;
   std::optional<ImportProblem> problem_;
   bool finished_ = false;
+  // The columns after the sixth: a nutrient's index in kNutrients, or kSourceColumn.
+  static constexpr size_t kSourceColumn = SIZE_MAX;
+  std::vector<size_t> extras_;
+  std::vector<NutrientRow> nutrientRows_;
 };
 
 // Feeds the importer everything fd gives, read in large blocks, and finishes it; stops

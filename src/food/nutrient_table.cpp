@@ -4,15 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
-#include "food/food_record.h"
-#include "base/thousandths.h"
-#include "platform/file_replacement.h"
 #include "base/cp437.h"
+#include "base/thousandths.h"
+#include "food/food_file.h"
+#include "food/food_record.h"
+#include "platform/file_replacement.h"
 
 namespace nutrimap {
 
@@ -63,6 +65,38 @@ std::string NutrientValueText(double value) {
   if (out.back() == '.') out.pop_back();
   if (out == "-0") out = "0";
   return out;
+}
+
+std::string ShownAmount(double value) {
+  if (value == 0) return "0";
+  const int decimals = value >= 100 ? 0 : value >= 10 ? 1 : value >= 1 ? 2 : 3;
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+std::optional<std::vector<size_t>> NutrientsListed(std::string_view list, std::string& unknown) {
+  std::vector<size_t> listed;
+  std::string name;
+  for (size_t i = 0; i <= list.size(); ++i) {
+    if (i < list.size() && list[i] != ',') {
+      name += list[i];
+      continue;
+    }
+    const size_t start = name.find_first_not_of(' ');
+    const size_t end = name.find_last_not_of(' ');
+    if (start != std::string::npos) {
+      const std::string trimmed = name.substr(start, end - start + 1);
+      const std::optional<size_t> n = NutrientNamed(trimmed);
+      if (!n) {
+        unknown = trimmed;
+        return std::nullopt;
+      }
+      listed.push_back(*n);
+    }
+    name.clear();
+  }
+  return listed;
 }
 
 std::string NutrientHeaderLine() {
@@ -211,6 +245,7 @@ void NutrientTable::Read(std::string_view text) {
       continue;
     }
     NutrientRow row;
+    row.line = line;
     row.description = DescriptionKey(Utf8ToCp437(cells[descriptionAt]));
     row.source = std::string(cells[sourceAt]);
     std::string wrong;
@@ -258,6 +293,48 @@ void WriteNutrientTable(const std::string& tablePath, const std::vector<Nutrient
   file.Write(NutrientHeaderLine());
   for (const NutrientRow& row : rows) file.Write(NutrientRowLine(row));
   file.Commit();
+}
+
+RecordsByDescription FoodsNamed(FoodFile& file, const std::set<std::string>& keys) {
+  RecordsByDescription found;
+  constexpr long kBlock = 4096;
+  for (long first = 1; first < file.EndMarkerRecord; first += kBlock) {
+    const long count = std::min(kBlock, file.EndMarkerRecord - first);
+    const std::string block = file.ReadFoodRecords(first, count);
+    for (long r = 0; r < count; ++r) {
+      const std::string_view record =
+          std::string_view(block).substr(static_cast<size_t>(r) * kRecordLength, kRecordLength);
+      std::string key = DescriptionKey(record);
+      if (keys.count(key) != 0) found[std::move(key)].emplace_back(record);
+    }
+  }
+  return found;
+}
+
+RecordsByDescription FoodsNamed(const std::string& path, const std::set<std::string>& keys) {
+  try {
+    FoodFile file;
+    file.Open(path, FoodFile::Sharing::Shared, FoodFile::Access::ReadOnly);
+    return FoodsNamed(file, keys);
+  } catch (const FoodFileError&) {
+    return {};  // no food file: no food of the old file can take a row
+  }
+}
+
+RecordsByDescription FoodsNamed(const std::vector<std::string>& records,
+                                const std::set<std::string>& keys) {
+  RecordsByDescription found;
+  for (const std::string& record : records) {
+    std::string key = DescriptionKey(record);
+    if (keys.count(key) != 0) found[std::move(key)].push_back(record);
+  }
+  return found;
+}
+
+std::set<std::string> KeysOf(const std::vector<NutrientRow>& rows) {
+  std::set<std::string> keys;
+  for (const NutrientRow& row : rows) keys.insert(DescriptionKey(row.description));
+  return keys;
 }
 
 TableChange PlanTableChange(std::vector<NutrientRow> rows, const NutrientTable& old,

@@ -25,6 +25,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -47,6 +48,7 @@ struct NutrientRow {
   std::string description;  // code page 437, as the record's 56 columns without trailing spaces
   std::string source;
   NutrientValues values;
+  long line = 0;  // where a table read holds it (from 1); 0 for a row not read from a file
 };
 
 // The table beside the food file at path: the file the links lead to, ".nutrients" added.
@@ -58,6 +60,13 @@ std::string DescriptionKey(std::string_view recordOrDescription);
 
 // A value as the table writes it: at most four decimals, no trailing zeros ("32.15", "0").
 std::string NutrientValueText(double value);
+// A value as a person reads it in a column: whole from 100, one decimal from 10, two from 1,
+// three below ("2300", "32.2", "1.25", "0.009").
+std::string ShownAmount(double value);
+// The nutrients a user lists ("sodium,iron", "vitamin_b12_mcg iron"), in the order given;
+// nothing, with the first name that is no nutrient in unknown, when one is not.
+std::optional<std::vector<size_t>> NutrientsListed(std::string_view list, std::string& unknown);
+
 // The header line and one row's line, each with its line feed.
 std::string NutrientHeaderLine();
 std::string NutrientRowLine(const NutrientRow& row);
@@ -129,6 +138,19 @@ void WriteNutrientTable(const std::string& tablePath, const std::vector<Nutrient
 
 // The records of a food file by their descriptions' keys, each description's in file order.
 using RecordsByDescription = std::map<std::string, std::vector<std::string>>;
+
+class FoodFile;
+
+// The records of an open food file whose descriptions' keys are among keys, read in blocks.
+// Throws what reading the file throws.
+RecordsByDescription FoodsNamed(FoodFile& file, const std::set<std::string>& keys);
+// The same of the food file at path; nothing where there is no food file there.
+RecordsByDescription FoodsNamed(const std::string& path, const std::set<std::string>& keys);
+// The same of records given.
+RecordsByDescription FoodsNamed(const std::vector<std::string>& records,
+                                const std::set<std::string>& keys);
+// The keys of the rows' descriptions.
+std::set<std::string> KeysOf(const std::vector<NutrientRow>& rows);
 
 // What a change of a food file writes to its nutrient table: the table to put in place
 // before the food file changes and the one once it has; either may be nothing.

@@ -15,6 +15,7 @@
 #include "kit/import_diet.h"
 #include "kit/init.h"
 #include "kit/portion.h"
+#include "kit/rank.h"
 #include "kit/recipe.h"
 #include "kit/report_command.h"
 #include "kit/shop.h"
@@ -27,8 +28,8 @@ namespace {
 // in this order. The entries are constants, so they exist before this table is first used.
 const std::vector<const Command*>& Table() {
   static const std::vector<const Command*> table = {
-      &kInit,  &kImport, &kExport, &kExportDiet, &kRecipe, &kPortion,    &kFind,
-      &kCheck, &kUsda,   &kReport, &kFit,        &kShop,   &kImportDiet,
+      &kInit, &kImport, &kExport, &kExportDiet, &kRecipe, &kPortion, &kFind,
+      &kRank, &kCheck,  &kUsda,   &kReport,     &kFit,    &kShop,    &kImportDiet,
   };
   return table;
 }

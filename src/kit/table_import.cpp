@@ -15,6 +15,7 @@
 #include "base/thousandths.h"
 #include "food/food_file.h"
 #include "food/food_import.h"
+#include "food/nutrient_table.h"
 #include "kit/kit_files.h"
 #include "platform/bundled_data.h"
 #include "tables/off_table.h"
@@ -186,6 +187,22 @@ Sources ReadSources(TableSource source, const Request& request) {
   return out;
 }
 
+// What the nutrient table beside out now knows: how many foods have each nutrient.
+void NutrientsWritten(const Command& command, const std::string& out,
+                      const std::vector<NutrientRow>& rows, CommandIo& io) {
+  size_t complete = 0;
+  size_t none = 0;
+  for (const NutrientRow& row : rows) {
+    size_t known = 0;
+    for (const auto& value : row.values) known += value.has_value();
+    complete += known == kNutrientCount;
+    none += known == 0;
+  }
+  io.out << "nutrimap-kit " << command.name << ": nutrients in " << NutrientTablePath(out) << ": "
+         << complete << " foods with all " << kNutrientCount << ", "
+         << rows.size() - complete - none << " with some, " << none << " with none\n";
+}
+
 }  // namespace
 
 std::string ShippedUsdaTable() {
@@ -220,15 +237,13 @@ int RunTableImport(const Command& command, TableSource source, const std::vector
   // Held until the new file is in place: no NUTRIMAP starts on the old one meanwhile.
   const FoodFileWriteLock lock(out);
   if (!lock.Held()) return Refusal(command, lock.Refusal(), io);
-  try {
-    WriteFoodFile(out, FoodFileBytes(chosen.records), request.force);
-  } catch (const FileReplaceError& error) {
-    if (error.error == EEXIST) return Failure(command, out, "exists; --force replaces it", io);
-    io.err << "nutrimap-kit " << command.name << ": " << error.what() << "\n";
-    return kFailed;
-  }
+  if (!request.force && Exists(out))
+    return Failure(command, out, "exists; --force replaces it", io);
+  if (const auto failure = WriteFoodsWithNutrients(out, request.force, chosen.records, chosen.rows))
+    return Failure(command, failure->file, failure->reason, io);
   io.out << "nutrimap-kit " << command.name << ": wrote " << chosen.records.size() << " foods to "
          << out << " (of " << chosen.eligible << " to choose from in " << sources.file << ")\n";
+  NutrientsWritten(command, out, chosen.rows, io);
   return kDone;
 }
 

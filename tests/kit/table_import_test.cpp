@@ -63,15 +63,18 @@ std::string Bytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Without options, usda makes the bundled food file, byte for byte.
+// Without options, usda makes the bundled food file and its nutrient table, byte for byte.
 TEST(UsdaCommand, WithoutOptionsMakesTheBundledFoodFile) {
   const TempFolder folder;
   const std::string out = (folder.path() / "NUTRDB").string();
   const Outcome outcome = Kit({"usda", out, "--table", kTable});
   ASSERT_EQ(outcome.status, kDone) << outcome.err;
   EXPECT_EQ(outcome.out, "nutrimap-kit usda: wrote 2400 foods to " + out +
-                             " (of 5572 to choose from in " + kTable + ")\n");
+                             " (of 5572 to choose from in " + kTable + ")\n" +
+                             "nutrimap-kit usda: nutrients in " + out +
+                             ".nutrients: 1151 foods with all 29, 1249 with some, 0 with none\n");
   EXPECT_EQ(Bytes(out), Bytes(kBundled));
+  EXPECT_EQ(Bytes(out + ".nutrients"), Bytes(kBundled + ".nutrients"));
 }
 
 // Every food per 100 g; a small list of fish; an existing file replaced with --force.
