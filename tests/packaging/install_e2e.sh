@@ -33,6 +33,7 @@ share/doc/nutrimap/copyright
 share/man/man1/nutrimap-kit.1.gz
 share/man/man1/nutrimap.1.gz
 share/nutrimap/NUTRDB
+share/nutrimap/NUTRDB.nutrients
 share/nutrimap/usda-sr28.table"
 listed="$(cd "$prefix" && find . -mindepth 1 ! -type d | sed 's|^\./||' | LC_ALL=C sort)"
 detail="$(diff <(echo "$expected") <(echo "$listed"))"
@@ -64,6 +65,8 @@ done
 detail="$(cat "$work/init.out")"
 check "nutrimap-kit init from the prefix copies its NUTRDB" \
   cmp -s "$work/diets/NUTRDB" "$prefix/share/nutrimap/NUTRDB"
+check "and its nutrient table" \
+  cmp -s "$work/diets/NUTRDB.nutrients" "$prefix/share/nutrimap/NUTRDB.nutrients"
 mv "$prefix" "$work/moved"
 "$work/moved/bin/nutrimap-kit" init "$work/diets2" >"$work/init.out" 2>&1
 detail="$(cat "$work/init.out")"
