@@ -1,6 +1,7 @@
 // nutrimap-kit fit, import-diet and shop, run as a user would on the bundled food file: a
-// real day of eight foods fitted to the default goals and to limits on sodium and iron (the
-// totals checked again by the readers the screen and the nutrient table use), the refusals,
+// real day of eight foods fitted to the default goals and to limits on sodium and iron from
+// the bundled nutrient table (the totals checked again by the readers the screen and the
+// nutrient table use), the refusals,
 // a spreadsheet's day made into a diet file and back, and a week's shopping worked by hand.
 #include <gtest/gtest.h>
 
@@ -110,15 +111,15 @@ TEST(FitTool, ARealDayMeetsTheDefaultGoalsAndLimitsOnSodiumAndIron) {
   EXPECT_NE(fitted.out.find(" " + ThousandthsText(totals[0]) + " "), std::string::npos);
   EXPECT_NE(fitted.out.find("written to FIT.DIE"), std::string::npos);
 
-  // The nutrient table of these eight foods (sodium and iron from USDA SR21, per portion).
-  folder.Write("NUTRDB.nutrients", testing::ReadFixture("fit/eight_foods.nutrients"));
+  // Sodium and iron from the bundled nutrient table (USDA SR28, per portion).
+  const std::string tableText = testing::ReadWholeFile(kBundled + ".nutrients");
+  folder.Write("NUTRDB.nutrients", tableText);
   folder.Write("limits.csv", "nutrient,min,max\nsodium,,1500\niron,18,\n");
   const KitOutcome limited = RunKitIn(folder, "fit DAY.DIE --goals limits.csv -o LIMITS.DIE");
   ASSERT_EQ(limited.status, 0) << limited.err;
   const std::string within = folder.Read("LIMITS.DIE");
   ExpectSameLines(day, within);
-  const NutrientTable table =
-      NutrientTable::FromText(testing::ReadFixture("fit/eight_foods.nutrients"));
+  const NutrientTable table = NutrientTable::FromText(tableText);
   const size_t sodium = *NutrientNamed("sodium");
   const size_t iron = *NutrientNamed("iron");
   EXPECT_GT(TableTotal(day, table, sodium), 1400000);  // the limits are no formality
@@ -141,7 +142,7 @@ TEST(FitTool, ARealDayMeetsTheDefaultGoalsAndLimitsOnSodiumAndIron) {
 TEST(FitTool, GoalsNoQuantitiesMeetAreNamedAndNothingIsWritten) {
   TempFolder folder;
   MakeDay(folder);
-  folder.Write("NUTRDB.nutrients", testing::ReadFixture("fit/eight_foods.nutrients"));
+  folder.Write("NUTRDB.nutrients", testing::ReadWholeFile(kBundled + ".nutrients"));
   folder.Write("iron.csv", "nutrient,min,max\nsodium,,1500\niron,30,\n");
   const std::vector<std::string> names = NamesIn(folder);
   const KitOutcome refused = RunKitIn(folder, "fit DAY.DIE --goals iron.csv -o OUT.DIE");
