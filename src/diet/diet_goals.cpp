@@ -86,11 +86,18 @@ constexpr std::string_view NamesOf(std::string_view key) {
   return "";
 }
 
+// An amount of the list (which holds no negative one) in thousandths, the nearest.
+constexpr int64_t ThousandthsOf(double amount) {
+  const double scaled = amount * 1000;
+  const auto whole = static_cast<int64_t>(scaled);
+  return scaled - static_cast<double>(whole) >= 0.5 ? whole + 1 : whole;
+}
+
 // The most a goals file takes: far above any day's eating yet far below what the arithmetic
 // holds: a hundred times the Daily Value (above every tolerable upper intake of a vitamin
 // or mineral), 2 kg of a macronutrient without one, 20 kg of water.
 constexpr int64_t MostOf(const Nutrient& nutrient) {
-  if (nutrient.dailyValue > 0) return static_cast<int64_t>(nutrient.dailyValue * 1000 + 0.5) * 100;
+  if (nutrient.dailyValue > 0) return ThousandthsOf(nutrient.dailyValue) * 100;
   return nutrient.key == "water_g" ? Units(20'000) : Units(2'000);
 }
 
@@ -114,7 +121,7 @@ constexpr std::array<GoalNutrient, kGoalNutrientCount> AllGoalNutrients() {
     all[kFoodValueCount + n] = {nutrient.key,
                                 nutrient.name,
                                 nutrient.unit,
-                                static_cast<int64_t>(nutrient.dailyValue * 1000 + 0.5),
+                                ThousandthsOf(nutrient.dailyValue),
                                 nutrient.key == "saturated_fat_g",
                                 nutrient.limit,
                                 MostOf(nutrient),

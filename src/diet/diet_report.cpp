@@ -81,8 +81,11 @@ TotalsAnalysis AnalyseTotals(const NutrientAmounts& amounts, int lines, const Go
     standing.amount = amounts[k];
     standing.goal = goals.of[k].Times(days);
     standing.dailyValue = DailyValueOf(k, goals.energy) * days;
-    standing.percentOfDailyValue = PercentOf(amounts[k].total, standing.dailyValue);
-    standing.percentOfTarget = PercentOf(amounts[k].total, standing.goal.Reference());
+    // A total no line knows is no number to take a percentage of.
+    if (lines == 0 || amounts[k].unknownLines < lines) {
+      standing.percentOfDailyValue = PercentOf(amounts[k].total, standing.dailyValue);
+      standing.percentOfTarget = PercentOf(amounts[k].total, standing.goal.Reference());
+    }
     standing.standing = StandingOf(standing.goal, amounts[k].total, amounts[k].unknownLines > 0);
   }
   return analysis;

@@ -44,10 +44,10 @@ using NutrientAmounts = std::array<NutrientAmount, kGoalNutrientCount>;
 // totals are of.
 struct NutrientStanding {
   NutrientAmount amount;
-  Goal goal;               // the day's goal times the days
-  int64_t dailyValue = 0;  // scaled to the goals' energy where it rests on it; 0: none
-  Tenths percentOfDailyValue;
-  Tenths percentOfTarget;  // of goal.Reference()
+  Goal goal;                   // the day's goal times the days
+  int64_t dailyValue = 0;      // scaled to the goals' energy where it rests on it; 0: none
+  Tenths percentOfDailyValue;  // nothing where no line knows the nutrient
+  Tenths percentOfTarget;      // of goal.Reference(); likewise
   Standing standing = Standing::NoGoal;
 };
 

@@ -17,7 +17,7 @@ namespace {
 
 int Run(const std::vector<std::string>& args, CommandIo& io) {
   const Command& self = kCheck;
-  const auto a = CommandArguments(self, args, {}, {}, 1, 1, io);
+  const auto a = CommandArguments(self, args, 1, 1, io);
   if (!a) return kUsage;
   const std::string& path = a->rest[0];
   FoodCheck check;
@@ -60,8 +60,7 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
 constexpr Command kCheck = {
     "check",
     "warn of what in a food file NUTRIMAP would trip on, and of unlikely energy values",
-    "usage: nutrimap-kit check NUTRDB\n"
-    "\n"
+    "usage: nutrimap-kit check NUTRDB\n",
     "Reads the food file NUTRDB without changing it and warns, one line each, of what\n"
     "NUTRIMAP would trip on: no end-of-data marker, bytes that make no whole record, foods\n"
     "out of order, two foods differing only in their portion, characters no one can type,\n"
@@ -71,8 +70,8 @@ constexpr Command kCheck = {
     "warnings are for a reader to judge. With a nutrient table beside NUTRDB\n"
     "(NUTRDB.nutrients) it warns too of its lines that cannot be read, rows whose food\n"
     "NUTRDB does not hold, descriptions two foods share, and foods without a row (each kind\n"
-    "listed up to 20, then counted). Status 0 whatever it finds.\n"
-    "\n"
+    "listed up to 20, then counted). Status 0 whatever it finds.\n",
+    {},
     "Example:\n"
     "  nutrimap-kit check NUTRDB\n",
     Run,

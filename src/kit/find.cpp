@@ -34,7 +34,7 @@ std::string ShownColumns(const std::vector<size_t>& shown, const NutrientRow* ro
 
 int Run(const std::vector<std::string>& args, CommandIo& io) {
   const Command& self = kFind;
-  const auto a = CommandArguments(self, args, {}, {"--show"}, 2, SIZE_MAX, io);
+  const auto a = CommandArguments(self, args, 2, SIZE_MAX, io);
   if (!a) return kUsage;
   const std::vector<std::string>& rest = a->rest;
   std::vector<size_t> shown;
@@ -74,23 +74,25 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
   return kDone;
 }
 
+constexpr Option kOptions[] = {
+    {"--show", "LIST",
+     "more columns, from the nutrient table NUTRDB.nutrients: the nutrients named, by commas "
+     "(sodium,iron,vitamin_b12), per portion, in the unit their column names (sodium_mg); ? "
+     "where unknown"},
+};
+
 }  // namespace
 
 constexpr Command kFind = {
     "find",
     "list the foods whose description holds all the given words",
-    "usage: nutrimap-kit find NUTRDB WORD... [--show NUTRIENTS]\n"
-    "\n"
+    "usage: nutrimap-kit find NUTRDB WORD... [--show NUTRIENTS]\n",
     "Lists every food of NUTRDB whose description holds all the words, anywhere and in any\n"
     "order, capitals or not: those holding each as a whole word first, then those where a\n"
     "word is part of a longer one, each in the file's order. A line gives the record number\n"
     "(the place in NUTRIMAP's list), the description and kcal, fibre, carbohydrate, fat and\n"
-    "protein. Status 1 when no food matches.\n"
-    "\n"
-    "  --show LIST   more columns, from the nutrient table NUTRDB.nutrients: the nutrients\n"
-    "                named, by commas (sodium,iron,vitamin_b12), per portion, in the unit\n"
-    "                their column names (sodium_mg); ? where unknown\n"
-    "\n"
+    "protein. Status 1 when no food matches.\n",
+    kOptions,
     "Examples:\n"
     "  nutrimap-kit find NUTRDB chicken brst\n"
     "  nutrimap-kit find NUTRDB lentils --show iron,folate,sodium\n",

@@ -45,6 +45,19 @@ std::optional<int64_t> WholeNumber(std::string_view text) {
   return *number / 1000;
 }
 
+// Every value of a repeated option, each split at its commas (--keep 1 --keep 3, --keep 1,3).
+std::vector<std::string> ValuesOf(const Arguments& a, const std::string& option) {
+  std::vector<std::string> every;
+  for (const std::string& value : a.All(option)) {
+    size_t start = 0;
+    for (size_t comma = value.find(','); comma != std::string::npos;
+         start = comma + 1, comma = value.find(',', start))
+      every.push_back(value.substr(start, comma - start));
+    every.push_back(value.substr(start));
+  }
+  return every;
+}
+
 // --keep and --most onto the lines' bounds; the usage problem, or nothing.
 std::optional<std::string> BoundLines(FitProblem& problem, const std::vector<int>& slots,
                                       const Arguments& a) {
@@ -52,12 +65,12 @@ std::optional<std::string> BoundLines(FitProblem& problem, const std::vector<int
     line.least = a.Has("--allow-zero") ? 0 : 1;
     if (line.quantity > kMostPortions) line.quantity = kMostPortions;
   }
-  for (const std::string& keep : a.Values("--keep")) {
+  for (const std::string& keep : ValuesOf(a, "--keep")) {
     const std::optional<size_t> i = LineIndex(keep, slots);
     if (!i) return "--keep " + keep + ": no such line of the diet";
     problem.lines[*i].least = problem.lines[*i].most = problem.lines[*i].quantity;
   }
-  for (const std::string& most : a.Values("--most")) {
+  for (const std::string& most : ValuesOf(a, "--most")) {
     const size_t equals = most.find('=');
     const std::optional<size_t> i =
         equals == std::string::npos ? std::nullopt : LineIndex(most.substr(0, equals), slots);
@@ -147,8 +160,7 @@ void ShowFit(const std::string& name, const DietState& after, const DietFit& fit
 
 int Run(const std::vector<std::string>& args, CommandIo& io) {
   const Command& self = kFit;
-  const auto parsed = CommandArguments(self, args, {"--force", "--allow-zero"},
-                                       {"--goals", "-o", "--keep", "--most", "--grams"}, 1, 1, io);
+  const auto parsed = CommandArguments(self, args, 1, 1, io);
   if (!parsed) return kUsage;
   const Arguments& a = *parsed;
   const std::string& path = a.rest[0];
@@ -208,31 +220,33 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
   return kDone;
 }
 
+constexpr Option kOptions[] = {
+    {"--goals", "FILE",
+     "nutrient,target or nutrient,min,max lines, as report takes them: their floors and "
+     "ceilings hold (default: the Daily Values, as targets)"},
+    {"-o", "OUT.DIE", "write the fitted diet there (without it nothing is written)"},
+    {"--force", "", "replace an existing OUT.DIE"},
+    {"--keep", "LINE", "keep this line's quantity (repeat it, or 1,3)", true},
+    {"--most", "LINE=N", "at most N portions on this line (repeat it, or 2=3,4=1)", true},
+    {"--grams", "STEP", "first re-portion each line whose food gives its weight to STEP grams"},
+    {"--allow-zero", "", "a line may get 0 portions (else at least 1)"},
+};
+
 }  // namespace
 
 constexpr Command kFit = {
     "fit",
     "choose whole quantities for a diet's lines that meet its goals",
     "usage: nutrimap-kit fit DIET.DIE [--goals GOALS.csv] [-o OUT.DIE [--force]]\n"
-    "                        [--keep LINE...] [--most LINE=N...] [--grams STEP] [--allow-zero]\n"
-    "\n"
+    "                        [--keep LINE...] [--most LINE=N...] [--grams STEP] [--allow-zero]\n",
     "Chooses a whole number of portions (1 to 9999) for each line the DIETFILE screen shows,\n"
     "so that every floor and ceiling of the goals holds (kcal within 5% of its target) and\n"
     "otherwise the totals come nearest their targets, with a cost for moving a quantity away\n"
     "from the diet's own (a mixed-integer program, solved by COIN-OR CBC; doc/fit.md writes\n"
     "it down). Lines are never added, moved or dropped. Shows each line's quantity and each\n"
     "goal's total before and after, and the floors and ceilings that bind. When no whole\n"
-    "quantities meet the goals it says which goals conflict, writes nothing and fails.\n"
-    "\n"
-    "  --goals FILE     nutrient,target or nutrient,min,max lines, as report takes them: their\n"
-    "                   floors and ceilings hold (default: the Daily Values, as targets)\n"
-    "  -o OUT.DIE       write the fitted diet there (without it nothing is written)\n"
-    "  --force          replace an existing OUT.DIE\n"
-    "  --keep LINE      keep this line's quantity (repeat it, or 1,3)\n"
-    "  --most LINE=N    at most N portions on this line (repeat it, or 2=3,4=1)\n"
-    "  --grams STEP     first re-portion each line whose food gives its weight to STEP grams\n"
-    "  --allow-zero     a line may get 0 portions (else at least 1)\n"
-    "\n"
+    "quantities meet the goals it says which goals conflict, writes nothing and fails.\n",
+    kOptions,
     "Example:\n"
     "  nutrimap-kit fit MONDAY.DIE --keep 1 --most 3=2 -o MONDAY2.DIE\n",
     Run,

@@ -18,7 +18,7 @@ namespace {
 
 int Run(const std::vector<std::string>& args, CommandIo& io) {
   const Command& self = kImportDiet;
-  const auto a = CommandArguments(self, args, {"--force"}, {}, 3, 3, io);
+  const auto a = CommandArguments(self, args, 3, 3, io);
   if (!a) return kUsage;
   const std::string& foods = a->rest[0];
   const std::string& day = a->rest[1];
@@ -59,21 +59,22 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
   return kDone;
 }
 
+constexpr Option kOptions[] = {
+    {"--force", "", "replace an existing OUT.DIE"},
+};
+
 }  // namespace
 
 constexpr Command kImportDiet = {
     "import-diet",
     "make a diet file from a spreadsheet's quantity,description lines",
-    "usage: nutrimap-kit import-diet [--force] NUTRDB DAY.csv OUT.DIE\n"
-    "\n"
+    "usage: nutrimap-kit import-diet [--force] NUTRDB DAY.csv OUT.DIE\n",
     "Makes the diet file OUT.DIE from DAY.csv: one diet line for each quantity,description\n"
     "line (at most 20; a header line \"quantity,...\" is skipped, and so is the rest of what\n"
     "export-diet writes, so its files come back as they were), each quantity a whole number\n"
     "of portions and each description a food of NUTRDB, whose record the line copies. The\n"
-    "first line that cannot be taken is told with its reason, and nothing is written.\n"
-    "\n"
-    "  --force   replace an existing OUT.DIE\n"
-    "\n"
+    "first line that cannot be taken is told with its reason, and nothing is written.\n",
+    kOptions,
     "Example (a week planned in a spreadsheet, a CSV file a day):\n"
     "  for day in MON TUE WED; do nutrimap-kit import-diet NUTRDB $day.csv $day.DIE; done\n",
     Run,

@@ -36,7 +36,7 @@ std::vector<std::string> WordsOf(const std::string& text) {
 
 int Run(const std::vector<std::string>& args, CommandIo& io) {
   const Command& self = kRank;
-  const auto a = CommandArguments(self, args, {"--least"}, {"--per", "--top", "--words"}, 2, 2, io);
+  const auto a = CommandArguments(self, args, 2, 2, io);
   if (!a) return kUsage;
   const std::string& path = a->rest[0];
   RankRequest request;
@@ -102,25 +102,27 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
   return kDone;
 }
 
+constexpr Option kOptions[] = {
+    {"--per", "portion|100g|100kcal",
+     "the value per portion (the default), per 100 g (foods whose portion gives its weight) or "
+     "per 100 kcal"},
+    {"--top", "N", "the first N foods (20 when not given)"},
+    {"--words", "WORDS", "only foods whose description holds every word"},
+    {"--least", "", "the poorest first"},
+};
+
 }  // namespace
 
 constexpr Command kRank = {
     "rank",
     "list the foods richest (or poorest) in a nutrient of the nutrient table",
     "usage: nutrimap-kit rank NUTRDB NUTRIENT [--per portion|100g|100kcal] [--top N]\n"
-    "                         [--words WORDS] [--least]\n"
-    "\n"
+    "                         [--words WORDS] [--least]\n",
     "Lists the foods of NUTRDB richest in NUTRIENT (sodium, iron, vitamin_b12...: a column\n"
     "of the nutrient table NUTRDB.nutrients, with or without its unit), a line each with\n"
     "the value, its unit, the record number (the place in NUTRIMAP's list) and the\n"
-    "description. Foods whose value is unknown are left out and counted.\n"
-    "\n"
-    "  --per portion|100g|100kcal  the value per portion (the default), per 100 g (foods\n"
-    "                              whose portion gives its weight) or per 100 kcal\n"
-    "  --top N                     the first N foods (20 when not given)\n"
-    "  --words WORDS               only foods whose description holds every word\n"
-    "  --least                     the poorest first\n"
-    "\n"
+    "description. Foods whose value is unknown are left out and counted.\n",
+    kOptions,
     "Examples:\n"
     "  nutrimap-kit rank NUTRDB iron --per 100kcal\n"
     "  nutrimap-kit rank NUTRDB sodium --least --words bread --top 5\n",

@@ -128,7 +128,7 @@ void SayUnknown(const Dish& dish, const std::array<int, kNutrientCount>& unknown
 
 int Run(const std::vector<std::string>& args, CommandIo& io) {
   const Command& self = kRecipe;
-  const auto parsed = CommandArguments(self, args, {"--force"}, {"--servings", "--name"}, 2, 2, io);
+  const auto parsed = CommandArguments(self, args, 2, 2, io);
   if (!parsed) return kUsage;
   const Arguments& a = *parsed;
   const std::string* servingsText = a.Value("--servings");
@@ -171,13 +171,18 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
   return status;
 }
 
+constexpr Option kOptions[] = {
+    {"--servings", "N", "how many servings the dish makes (2, 1.5)"},
+    {"--name", "TEXT", "the new food's description, best with its portion: (1 BOWL, 350G)"},
+    {"--force", "", "add it even when NUTRDB holds 2,499 foods, all the list shows"},
+};
+
 }  // namespace
 
 constexpr Command kRecipe = {
     "recipe",
     "add a dish as one food: a diet's totals shared among its servings",
-    "usage: nutrimap-kit recipe [--force] NUTRDB DISH --servings N --name \"DESCRIPTION\"\n"
-    "\n"
+    "usage: nutrimap-kit recipe [--force] NUTRDB DISH --servings N --name \"DESCRIPTION\"\n",
     "Adds to the food file NUTRDB one food whose five values are the totals of the dish\n"
     "divided by N, worked out exactly and rounded as the import rounds each column. DISH is\n"
     "a diet file (NAME.DIE, its lines as the DIETFILE screen shows them) or, for a dish of\n"
@@ -185,12 +190,8 @@ constexpr Command kRecipe = {
     "foods of NUTRDB. The new food goes where F2 would put it. Where NUTRDB has a nutrient\n"
     "table (NUTRDB.nutrients), the new food's row in it is the sum of the ingredients' rows\n"
     "times their quantities, divided by N; a nutrient is unknown when any ingredient's is,\n"
-    "and the command says which.\n"
-    "\n"
-    "  --servings N   how many servings the dish makes (2, 1.5)\n"
-    "  --name TEXT    the new food's description, best with its portion: (1 BOWL, 350G)\n"
-    "  --force        add it even when NUTRDB holds 2,499 foods, all the list shows\n"
-    "\n"
+    "and the command says which.\n",
+    kOptions,
     "Example:\n"
     "  nutrimap-kit recipe NUTRDB STEW.DIE --servings 4 --name \"BEEF STEW (1 BOWL, 350G)\"\n",
     Run,

@@ -28,58 +28,55 @@ namespace {
 
 int Run(const std::vector<std::string>& args, CommandIo& io);
 
+constexpr Option kOptions[] = {
+    {"--goals", "GOALS.csv",
+     "daily goals, a line each: nutrient,target or nutrient,min,max (min or max may be "
+     "empty). A target is a floor (at least), for sodium, saturated fat, cholesterol and "
+     "sugars a ceiling (at most). Any nutrient left out takes its Daily Value of US food "
+     "labels (21 CFR 101.9, adults and children of 4 and over), those of fibre, "
+     "carbohydrate, fat, saturated fat and protein scaled from 2,000 kcal to the file's "
+     "kcal. Names, in any case (amounts in the unit named): kcal (calories, energy), fibre "
+     "(fiber), carbohydrate (carbs, carbohydrates), fat, protein, saturated_fat_g, "
+     "cholesterol_mg, sodium_mg, potassium_mg, calcium_mg, iron_mg, vitamin_d_mcg, "
+     "vitamin_b12_mcg, vitamin_c_mg, vitamin_a_mcg, vitamin_e_mg, vitamin_k_mcg, thiamin_mg, "
+     "riboflavin_mg, niacin_mg, vitamin_b6_mg, folate_mcg, pantothenic_acid_mg, choline_mg, "
+     "phosphorus_mg, magnesium_mg, zinc_mg, selenium_mcg, copper_mg, manganese_mg, sugars_g, "
+     "monounsaturated_fat_g, polyunsaturated_fat_g, water_g; each also without its unit and "
+     "with spaces (vitamin d, b12, sat fat)"},
+    {"--title", "TEXT", "the report's title, in place of the diets' names"},
+    {"--for", "NAME", "the client the report is for, named in its heading"},
+    {"--format", "text|csv|html",
+     "text (the default, 80 columns), csv, or html (one page to open offline or print)"},
+    {"-o", "OUT",
+     "write to OUT rather than standard output; an OUT that exists is replaced only with "
+     "--force"},
+    {"--force", "", "replace an existing OUT"},
+};
+
 }  // namespace
 
 constexpr Command kReport = {
-    "report", "a diet's lines, totals, energy split and goals; several diets side by side",
+    "report",
+    "a diet's lines, totals, energy split and goals; several diets side by side",
     "usage: nutrimap-kit report [--goals GOALS.csv] [--format text|csv|html]\n"
     "                           [--title TEXT] [--for NAME] [-o OUT [--force]]\n"
-    "                           DIET.DIE...\n"
-    "\n"
+    "                           DIET.DIE...\n",
     "For each diet file: the lines the DIETFILE screen shows, each times its\n"
     "quantity; the totals, whole (the totals line cuts them to six characters); the\n"
-    "share of energy from carbohydrate, fat and protein (4, 9 and 4 kcal a gram);\n"
-    "fibre per 1,000 kcal; and each total against its daily target: the percentage\n"
-    "and what remains. With the nutrient table beside the food file (NUTRDB.nutrients)\n"
-    "also every nutrient it holds against its goal and its Daily Value; a total\n"
-    "some lines' foods do not know is marked as partial (at least so much). Several\n"
-    "files (a week, the meals of a day) are put side by side, with their sum\n"
-    "against the goals of all their days and their mean a diet.\n"
-    "\n"
-    "  --goals GOALS.csv  daily goals, a line each: nutrient,target or\n"
-    "                     nutrient,min,max (min or max may be empty). A target\n"
-    "                     is a floor (at least), for sodium, saturated fat,\n"
-    "                     cholesterol and sugars a ceiling (at most). Any\n"
-    "                     nutrient left out takes its Daily Value of US food\n"
-    "                     labels (21 CFR 101.9, adults and children of 4 and\n"
-    "                     over), those of fibre, carbohydrate, fat, saturated\n"
-    "                     fat and protein scaled from 2,000 kcal to the file's\n"
-    "                     kcal. Names, in any case (amounts in the unit named):\n"
-    "                     kcal (calories, energy), fibre (fiber), carbohydrate\n"
-    "                     (carbs, carbohydrates), fat, protein, saturated_fat_g,\n"
-    "                     cholesterol_mg, sodium_mg, potassium_mg, calcium_mg,\n"
-    "                     iron_mg, vitamin_d_mcg, vitamin_b12_mcg, vitamin_c_mg,\n"
-    "                     vitamin_a_mcg, vitamin_e_mg, vitamin_k_mcg, thiamin_mg,\n"
-    "                     riboflavin_mg, niacin_mg, vitamin_b6_mg, folate_mcg,\n"
-    "                     pantothenic_acid_mg, choline_mg, phosphorus_mg,\n"
-    "                     magnesium_mg, zinc_mg, selenium_mcg, copper_mg,\n"
-    "                     manganese_mg, sugars_g, monounsaturated_fat_g,\n"
-    "                     polyunsaturated_fat_g, water_g; each also without\n"
-    "                     its unit and with spaces (vitamin d, b12, sat fat).\n"
-    "  --title TEXT       the report's title, in place of the diets' names\n"
-    "  --for NAME         the client the report is for, named in its heading\n"
-    "  --title TEXT       the report's title, in place of the diets' names\n"
-    "  --for NAME         the client the report is for, named in its heading\n"
-    "  --format FORMAT    text (the default, 80 columns), csv, or html (one page\n"
-    "                     to open offline or print)\n"
-    "  -o OUT             write to OUT rather than standard output; an OUT that\n"
-    "                     exists is replaced only with --force\n"
-    "\n"
+    "kcal of carbohydrate, fat and protein (4, 9 and 4 a gram), their shares, and\n"
+    "what the kcal column holds beyond them (alcohol) as other; fibre per 1,000\n"
+    "kcal; and each total against its goal and its Daily Value. With the nutrient\n"
+    "table beside the food file (NUTRDB.nutrients) also every nutrient it holds; a\n"
+    "total some lines' foods do not know is marked partial (at least so much).\n"
+    "Several files (a week, the meals of a day) are put side by side, with their\n"
+    "sum against the goals of all their days and their mean a diet.\n",
+    kOptions,
     "Examples:\n"
     "  nutrimap-kit report LUNCH.DIE\n"
     "  nutrimap-kit report --format html -o week.html MON.DIE TUE.DIE WED.DIE\n"
     "  nutrimap-kit report --goals goals.csv --format csv LUNCH.DIE DINNER.DIE\n",
-    Run};
+    Run,
+};
 
 namespace {
 
@@ -97,9 +94,7 @@ struct Options {
 
 // The options, or nothing once the usage error is said.
 std::optional<Options> Parse(const std::vector<std::string>& args, CommandIo& io) {
-  std::optional<Arguments> given =
-      CommandArguments(kReport, args, {"--force"},
-                       {"--goals", "--format", "-o", "--title", "--for"}, 0, SIZE_MAX, io);
+  std::optional<Arguments> given = CommandArguments(kReport, args, 0, SIZE_MAX, io);
   if (!given) return std::nullopt;
   Options options;
   options.force = given->Has("--force");

@@ -180,27 +180,47 @@ std::string LinesTable(const DietReport& diet) {
   return LayOut(table);
 }
 
-// Each nutrient against its goal and Daily Value; then the totals some lines do not know.
+// A goal as short as a terminal's table needs: "min 30", "max 120", "1800-2400".
+std::string ShortGoalText(const Goal& goal) {
+  if (goal.floor && goal.ceiling)
+    return ThousandthsText(*goal.floor) + "-" + ThousandthsText(*goal.ceiling);
+  if (goal.floor) return "min " + ThousandthsText(*goal.floor);
+  if (goal.ceiling) return "max " + ThousandthsText(*goal.ceiling);
+  return "";
+}
+
+// A nutrient's name in a sentence: "vitamin b12", "saturated fat".
+std::string NameOf(size_t k) {
+  std::string name(kGoalNutrients[k].name);
+  std::replace(name.begin(), name.end(), '_', ' ');
+  return name;
+}
+
+// Each nutrient against its goal and Daily Value; then the totals some lines do not know
+// and the nutrients none does.
 std::string GoalsTable(const TotalsAnalysis& analysis, bool nutrients) {
   Table table;
   table.columns = {{"", false}, {"GOAL"}, {"TOTAL"}, {"% GOAL"}, {"% DV"}, {"STANDING", false}};
   std::string partial;
+  std::string unknown;
   for (size_t k = 0; k < kGoalNutrientCount; ++k) {
     if (!Shown(k, nutrients)) continue;
     const NutrientStanding& n = analysis.nutrients[k];
     table.rows.push_back(
-        {NutrientLabel(k), DashIfEmpty(GoalText(n.goal)), TotalCell(n, analysis.lines),
+        {NutrientLabel(k), DashIfEmpty(ShortGoalText(n.goal)), TotalCell(n, analysis.lines),
          DashIfEmpty(n.percentOfTarget ? TenthsText(*n.percentOfTarget) : ""),
          DashIfEmpty(n.percentOfDailyValue ? TenthsText(*n.percentOfDailyValue) : ""),
          StandingText(n)});
-    if (n.amount.unknownLines > 0)
-      partial += std::string(partial.empty() ? "" : "; ") + std::string(kGoalNutrients[k].name) +
-                 " " + AmountText(n) + " " + std::string(kGoalNutrients[k].unit) + ": " +
-                 UnknownText(n, analysis.lines);
+    if (analysis.lines > 0 && n.amount.unknownLines >= analysis.lines)
+      unknown += (unknown.empty() ? "" : ", ") + NameOf(k);
+    else if (n.amount.unknownLines > 0)
+      partial += (partial.empty() ? "" : "; ") + NameOf(k) + " " + AmountText(n) + " " +
+                 std::string(kGoalNutrients[k].unit) + ": " + UnknownText(n, analysis.lines);
   }
   std::string out = LayOut(table);
-  if (!partial.empty())
-    out += Paragraph("+ partial, ? not known (lines whose foods have no value): " + partial + ".");
+  if (!partial.empty()) out += Paragraph("+ partial: " + partial + ".");
+  if (!unknown.empty())
+    out += Paragraph("? not known, no line's food has a value: " + unknown + ".");
   return out;
 }
 
@@ -223,8 +243,8 @@ class TextReport : public ReportLayout {
     if (!summary.heading.title.empty() && summary.diets > 1)
       text += Paragraph(std::to_string(summary.diets) + " diets, " + summary.first + " to " +
                         summary.last + ".");
-    text +=
-        Paragraph("Goals: " + summary.heading.goals + "; " + std::string(kEnergyScaledNote) + ".");
+    text += Paragraph("Goals: " + summary.heading.goals + "; " + std::string(kEnergyScaledNote) +
+                      ". GOAL: min a floor, max a ceiling, 1800-2200 both.");
     if (summary.diets > 1)
       text += "\n" + Underlined(std::to_string(summary.diets) + " diets side by side", '-');
     out(text);

@@ -1,6 +1,7 @@
 // shop [--csv] DIET.DIE...: the diets' shopping list (diet_shop), as text or CSV.
 #include "kit/shop.h"
 
+#include <cstdint>
 #include <iomanip>
 #include <ostream>
 
@@ -48,7 +49,7 @@ void ShowText(const ShoppingList& list, size_t diets, std::ostream& out) {
 
 int Run(const std::vector<std::string>& args, CommandIo& io) {
   const Command& self = kShop;
-  const auto a = CommandArguments(self, args, {"--csv"}, {}, 1, 10000, io);
+  const auto a = CommandArguments(self, args, 1, SIZE_MAX, io);
   if (!a) return kUsage;
   std::vector<DietState> diets(a->rest.size());
   for (size_t k = 0; k < a->rest.size(); ++k) {
@@ -65,21 +66,22 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
   return kDone;
 }
 
+constexpr Option kOptions[] = {
+    {"--csv", "", "CSV rather than text"},
+};
+
 }  // namespace
 
 constexpr Command kShop = {
     "shop",
     "the shopping list of a set of diets: each food's portions and grams",
-    "usage: nutrimap-kit shop [--csv] DIET.DIE...\n"
-    "\n"
+    "usage: nutrimap-kit shop [--csv] DIET.DIE...\n",
     "Sums, over the diet files, the portions of each food on the lines the DIETFILE screen\n"
     "shows, and where the food's description carries its portion's weight (\"(1 CUP, 125G)\")\n"
     "the same in grams; one row a food, sorted by its description, the foods without a\n"
     "weight listed apart with their portions. As text, or with --csv as CSV\n"
-    "(food,portions,grams; grams empty for a food without a weight).\n"
-    "\n"
-    "  --csv   CSV rather than text\n"
-    "\n"
+    "(food,portions,grams; grams empty for a food without a weight).\n",
+    kOptions,
     "Example (a week's shopping):\n"
     "  nutrimap-kit shop MON.DIE TUE.DIE WED.DIE THU.DIE FRI.DIE SAT.DIE SUN.DIE\n",
     Run,

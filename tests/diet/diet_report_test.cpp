@@ -173,7 +173,8 @@ TEST(DietReport, NutrientsFromTheTableWithPartialTotals) {
       {"calcium_mg", 15'000, 2, Standing::Unsure, 12},
       // 0.07 + 0.75 g of saturated fat: within 20 g so far.
       {"saturated_fat_g", 820, 1, Standing::Unsure, 41},
-      {"vitamin_c_mg", 0, 3, Standing::Unsure, 0},
+      // No line knows it: no percentage either.
+      {"vitamin_c_mg", 0, 3, Standing::Unsure, std::nullopt},
       {"kcal", 1'224'500, 0, Standing::Under, 612},
   };
   for (const Expected& e : expected) {

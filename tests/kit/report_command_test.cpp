@@ -220,10 +220,10 @@ TEST(ReportCommand, WhatRemainsIsNegativeWhenOverEvenBelowOneUnit) {
     const char* row;
   };
   const Case cases[] = {
-      {"", "FAT G        at least 78   78.5   100.6  100.6  met\n"},
-      {"fat,,78\n", "FAT G         at most 78   78.5   100.6  100.6  over by 0.5\n"},
-      {"fat,70,80\n", "FAT G           70 to 80   78.5   104.7  100.6  within\n"},
-      {"fat,79,\n", "FAT G        at least 79   78.5    99.4  100.6  under by 0.5\n"},
+      {"", "FAT G        min 78   78.5   100.6  100.6  met\n"},
+      {"fat,,78\n", "FAT G        max 78   78.5   100.6  100.6  over by 0.5\n"},
+      {"fat,70,80\n", "FAT G         70-80   78.5   104.7  100.6  within\n"},
+      {"fat,79,\n", "FAT G        min 79   78.5    99.4  100.6  under by 0.5\n"},
   };
   for (const Case& c : cases) {
     folder.Write("goals.csv", c.goals);
@@ -274,6 +274,82 @@ TEST(ReportCommand, AWeekInTextFitsEightyColumnsAndFoldsWithoutCuttingACell) {
   EXPECT_NE(text.out.find("9375"), std::string::npos);   // 125 x 75 kcal
   EXPECT_NE(text.out.find("10374"), std::string::npos);  // and the lard
   EXPECT_NE(text.out.find("72618"), std::string::npos);  // seven days of it
+}
+
+// A week with a nutrient table that knows the apple and the bread but not the lard, against
+// floors and ceilings, under a title and for a client: the nutrients in every layout, the
+// partial totals marked, the text within 80 columns.
+TEST(ReportCommand, AWeekWithNutrientsAgainstFloorsAndCeilings) {
+  TempFolder folder;
+  folder.Write("NUTRDB", testing::NumberedFoodFile(3));
+  folder.Write("NUTRDB.nutrients",
+               "description\tsource\tsodium_mg\tiron_mg\tsaturated_fat_g\n"
+               "APPLE\t09003\t1\t0.15\t0.035\nBREAD, WHITE\tcsv\t144\t0.8\t0.5\n");
+  folder.Write("goals.csv", "nutrient,min,max\nCalories,1800,2200\nsodium,,200\niron,8,\n");
+  std::vector<std::string> args = {"--goals", "goals.csv", "--title",
+                                   "Week 12", "--for",     "Ann Example"};
+  const char* days[] = {"MON", "TUE", "WED", "THU", "FRI", "SAT", "SUN"};
+  for (int d = 0; d < 7; ++d) {
+    // Sunday adds the lard, which the table does not know.
+    folder.Write(std::string(days[d]) + ".DIE",
+                 "   2" + kApple + "   1" + kBread + (d == 6 ? "   1" + kLard : ""));
+    args.push_back(std::string(days[d]) + ".DIE");
+  }
+  const Outcome text = Report(folder, args);
+  ASSERT_EQ(text.status, kDone) << text.err;
+  std::istringstream lines(text.out);
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(Cells(line), 80u) << line;
+  EXPECT_EQ(text.out.substr(0, 16), "Week 12\n=======\n");
+  EXPECT_NE(text.out.find("For: Ann Example\n"), std::string::npos);
+  EXPECT_NE(text.out.find("7 diets, MON to SUN."), std::string::npos);
+  // A day: 2 + 144 mg of sodium against at most 200; the week's sum against 7 x 200.
+  EXPECT_NE(text.out.find(" max 200    146    73.0   6.3  within\n"), std::string::npos);
+  // Sunday's iron: 0.3 + 0.8 mg known, the lard not: under the 8 mg floor, unsurely.
+  EXPECT_NE(text.out.find(" min 8    1.1+    13.8    6.1  unsure\n"), std::string::npos);
+  EXPECT_NE(text.out.find("iron at least 1.1 mg: 1 of 3 lines unknown"), std::string::npos);
+  EXPECT_NE(text.out.find("? not known, no line's food has a value: monounsaturated fat,"),
+            std::string::npos)
+      << text.out;
+
+  args.insert(args.begin(), {"--format", "csv"});
+  const Outcome csv = Report(folder, args);
+  ASSERT_EQ(csv.status, kDone) << csv.err;
+  const auto row = [&](const std::string& start) {
+    const size_t at = csv.out.find(start);
+    return at == std::string::npos ? std::string()
+                                   : csv.out.substr(at, csv.out.find('\r', at) - at);
+  };
+  const std::vector<std::string> header = Fields(csv.out.substr(0, csv.out.find('\r')));
+  const auto column = [&](const std::string& line, const std::string& key) {
+    const std::vector<std::string> fields = Fields(line);
+    const auto at = std::find(header.begin(), header.end(), key) - header.begin();
+    return static_cast<size_t>(at) < fields.size() ? fields[at] : "?";
+  };
+  struct Cell {
+    const char* row;
+    const char* key;
+    const char* value;
+  };
+  const Cell cells[] = {
+      {"goals,,ceiling,", "sodium_mg", "200"},     {"goals,,floor,", "kcal", "1800"},
+      {"goals,,ceiling,", "kcal", "2200"},         {"sum,,ceiling,", "sodium_mg", "1400"},
+      {"sum,,total,", "sodium_mg", "1022"},        {"sum,,lines unknown,", "sodium_mg", "1"},
+      {"sum,,standing,", "sodium_mg", "unsure"},   {"diet,MON,standing,", "sodium_mg", "within"},
+      {"diet,MON,standing,", "iron_mg", "under"},  {"diet,SUN,total,", "iron_mg", "1.1"},
+      {"diet,SUN,lines unknown,", "iron_mg", "1"}, {"mean,,total,", "sodium_mg", "146"},
+      {"diet,MON,total,", "calcium_mg", ""},  // no line knows it
+  };
+  for (const Cell& c : cells) EXPECT_EQ(column(row(c.row), c.key), c.value) << c.row << c.key;
+
+  args[1] = "html";
+  const Outcome page = Report(folder, args);
+  ASSERT_EQ(page.status, kDone) << page.err;
+  EXPECT_NE(page.out.find("<h1>Week 12</h1>"), std::string::npos);
+  EXPECT_NE(page.out.find("For: <strong>Ann Example</strong>"), std::string::npos);
+  // Each floor and each limit its own bar, with its word.
+  EXPECT_NE(page.out.find(">SODIUM MG, limit 200<"), std::string::npos);
+  EXPECT_NE(page.out.find(">IRON MG, floor 8<"), std::string::npos);
+  EXPECT_NE(page.out.find(">73.0% within<"), std::string::npos);  // 146 of 200 mg
 }
 
 TEST(ReportCommand, TheHtmlPageNeedsNothingFromOutsideAndNamesItsSources) {
