@@ -268,3 +268,12 @@ std::string ConflictText(const FitProblem& problem, const FitAnswer& answer) {
 }
 
 }  // namespace nutrimap
+
+// CBC 2.10 loses a few small blocks of its own in branching (CbcModel::chooseBranch, the warm
+// start it copies): the leak checker of a sanitizer build is told so, and only of frames in
+// the solver's own libraries.
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libCbc.so\nleak:libOsiClp.so\nleak:libClp.so\nleak:libCoinUtils.so\n";
+}
+#endif
