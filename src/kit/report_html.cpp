@@ -333,6 +333,11 @@ std::string EnergyBar(const std::string& name, const TotalsAnalysis& a, int64_t 
   return svg + "</svg>";
 }
 
+// A total as tenths of a percent of a bound above 0, half up, as every percentage.
+int64_t PercentOfBound(int64_t total, int64_t bound) {
+  return (total * 1000 + bound / 2) / bound;
+}
+
 // Each floor and each ceiling of a set of totals as its own bar: the total as a percentage
 // of that bound, coloured by where it stands and named with the word (met, under, within,
 // over, unsure), the value and word in a column of their own right of the bars, so no text
@@ -357,14 +362,14 @@ std::string BoundBars(const std::string& name, const TotalsAnalysis& a, bool nut
                          : partial              ? Standing::Unsure
                                                 : Standing::Under;
       bounds.push_back({NutrientLabel(k) + ", floor " + ThousandthsText(*n.goal.floor),
-                        total * 1000 / std::max<int64_t>(1, *n.goal.floor), s, partial});
+                        PercentOfBound(total, *n.goal.floor), s, partial});
     }
     if (n.goal.ceiling) {
       const Standing s = total > *n.goal.ceiling ? Standing::Over
                          : partial               ? Standing::Unsure
                                                  : Standing::Within;
       bounds.push_back({NutrientLabel(k) + ", limit " + ThousandthsText(*n.goal.ceiling),
-                        total * 1000 / std::max<int64_t>(1, *n.goal.ceiling), s, partial});
+                        PercentOfBound(total, *n.goal.ceiling), s, partial});
     }
   }
   const double height = kTop + kRow * static_cast<double>(bounds.size()) + 8;
