@@ -3,6 +3,8 @@
 #include <map>
 
 #include "base/thousandths.h"
+#include "base/trim.h"
+#include "diet/diet_line.h"
 #include "diet/diet_list.h"
 #include "food/food_portion.h"
 #include "food/food_record.h"
@@ -13,12 +15,10 @@ ShoppingList ShoppingListOf(const std::vector<DietState>& diets) {
   // Byte order of the descriptions, as the food file keeps its foods.
   std::map<std::string, int64_t> portions;
   for (const DietState& diet : diets) {
-    for (int slot = 0; slot < ShownLineCount(diet); ++slot) {
-      const std::string_view line = diet.DietList[slot];
-      if (line.substr(0, 4) == "    ") continue;
-      std::string description(DescriptionOf(line.substr(4)));
-      description.erase(description.find_last_not_of(' ') + 1);
-      portions[description] += ReadThousandths(line.substr(0, 4));
+    for (const DietLine& line : ShownDietLines(diet)) {
+      if (line.QuantityIsBlank()) continue;
+      portions[std::string(TrimmedRight(DescriptionOf(line.Record())))] +=
+          ReadThousandths(line.Quantity());
     }
   }
   ShoppingList list;

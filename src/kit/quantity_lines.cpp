@@ -4,6 +4,7 @@
 #include <set>
 
 #include "base/cp437.h"
+#include "base/trim.h"
 #include "diet/diet_export.h"
 #include "food/food_import.h"
 #include "food/food_record.h"
@@ -65,9 +66,9 @@ QuantityLines ReadQuantityLines(std::string_view text, FoodFile& file) {
   for (const Wanted& line : wanted) {
     const std::string& record = records.at(line.description);
     if (record.empty()) {
-      const size_t end = line.description.find_last_not_of(' ');
       out.problem = "line " + std::to_string(line.line) + ": no food \"" +
-                    Cp437ToUtf8(line.description.substr(0, end + 1)) + "\" in the food file";
+                    Cp437ToUtf8(std::string(TrimmedRight(line.description))) +
+                    "\" in the food file";
       return out;
     }
     out.lines.push_back({line.line, line.quantity, record});

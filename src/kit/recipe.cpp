@@ -11,6 +11,7 @@
 
 #include "base/cp437.h"
 #include "base/thousandths.h"
+#include "base/trim.h"
 #include "diet/diet_export.h"
 #include "diet/diet_file.h"
 #include "diet/diet_list.h"

@@ -20,9 +20,9 @@ inline constexpr Option kPortionOption = {
     "each food's portion: its first household measure whose values fit the columns, else "
     "100 g (household); or 100 g"};
 inline constexpr Option kGroupOption = {
-    "--group", "LIST", "USDA food groups to take (15) or leave out (-05), by commas"};
-inline constexpr Option kWordsOption = {"--words", "WORDS",
-                                        "only foods whose description holds every word, anywhere"};
+    "--group", "LIST", "USDA food groups to take (15) or leave out (-05), by commas", true};
+inline constexpr Option kWordsOption = {
+    "--words", "WORDS", "only foods whose description holds every word, anywhere", true};
 inline constexpr Option kLimitOption = {"--limit", "N",
                                         "the first N foods of the ranking (2400 when not given)"};
 

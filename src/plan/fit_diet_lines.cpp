@@ -5,6 +5,7 @@
 
 #include "base/number_text.h"
 #include "base/thousandths.h"
+#include "diet/diet_line.h"
 #include "diet/diet_list.h"
 #include "food/food_portion.h"
 #include "food/food_record.h"
@@ -12,20 +13,18 @@
 namespace nutrimap {
 namespace {
 
-constexpr size_t kQuantityWidth = 4;
-
 std::string_view RecordOfLine(const std::string& line) {
-  return std::string_view(line).substr(kQuantityWidth);
+  return DietLine(line).Record();
 }
 
 int64_t QuantityOfLine(const std::string& line) {
-  return ReadThousandths(std::string_view(line).substr(0, kQuantityWidth)) / 1000;
+  return ReadThousandths(DietLine(line).Quantity()) / 1000;
 }
 
 std::vector<int> FittedSlots(const DietState& diet) {
   std::vector<int> slots;
   for (int slot = 0; slot < ShownLineCount(diet); ++slot)
-    if (diet.DietList[slot].compare(0, kQuantityWidth, "    ") != 0) slots.push_back(slot);
+    if (!DietLine(diet.DietList[slot]).QuantityIsBlank()) slots.push_back(slot);
   return slots;
 }
 
