@@ -47,8 +47,8 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
     io.out << finding.what << "\n";
   }
   const size_t warnings = check.findings.size() + nutrients.findings.size();
-  io.out << path << ": " << FoodCount(check.foods) << ", " << warnings
-         << (warnings == 1 ? " warning" : " warnings");
+  io.out << path << ": " << FoodCount(check.foods) << ", "
+         << Counted(static_cast<long>(warnings), "warning", "warnings");
   if (nutrients.exists)
     io.out << "; " << table << ": " << nutrients.rows << (nutrients.rows == 1 ? " row" : " rows");
   io.out << "\n";
@@ -56,6 +56,9 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
 }
 
 }  // namespace
+
+// Its arguments by place, for the completion.
+constexpr Files kOperands[] = {Files::Food};
 
 constexpr Command kCheck = {
     "check",
@@ -75,6 +78,7 @@ constexpr Command kCheck = {
     "Example:\n"
     "  nutrimap-kit check NUTRDB\n",
     Run,
+    kOperands,
 };
 
 }  // namespace nutrimap::kit

@@ -53,6 +53,9 @@ constexpr Option kOptions[] = {
 
 }  // namespace
 
+// Its arguments by place, for the completion.
+constexpr Files kOperands[] = {Files::Food, Files::Csv};
+
 constexpr Command kExport = {
     "export",
     "take a food file's foods out as CSV, for a spreadsheet",
@@ -67,6 +70,7 @@ constexpr Command kExport = {
     "Example:\n"
     "  nutrimap-kit export NUTRDB foods.csv\n",
     Run,
+    kOperands,
 };
 
 }  // namespace nutrimap::kit

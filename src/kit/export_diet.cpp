@@ -22,8 +22,7 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
   if (const auto problem = ReadDietInput(rest[0], diet, io))
     return Failure(self, rest[0], *problem, io);
   const DietExport exported = DietCsv(diet);
-  const std::string count =
-      std::to_string(exported.lines) + (exported.lines == 1 ? " diet line" : " diet lines");
+  const std::string count = Counted(static_cast<long>(exported.lines), "diet line", "diet lines");
   return WriteExport(self, rest[0], rest.size() == 2 ? &rest[1] : nullptr, exported.csv,
                      a->Has("--force"), count, io);
 }
@@ -33,6 +32,9 @@ constexpr Option kOptions[] = {
 };
 
 }  // namespace
+
+// Its arguments by place, for the completion.
+constexpr Files kOperands[] = {Files::Diet, Files::Csv};
 
 constexpr Command kExportDiet = {
     "export-diet",
@@ -46,6 +48,7 @@ constexpr Command kExportDiet = {
     "  nutrimap-kit export-diet LUNCH.DIE lunch.csv\n"
     "  nutrimap-kit export-diet LUNCH.DIE | tail -n 1\n",
     Run,
+    kOperands,
 };
 
 }  // namespace nutrimap::kit

@@ -83,6 +83,9 @@ constexpr Option kOptions[] = {
 
 }  // namespace
 
+// Its arguments by place, for the completion.
+constexpr Files kOperands[] = {Files::Food, Files::None};
+
 constexpr Command kFind = {
     "find",
     "list the foods whose description holds all the given words",
@@ -97,6 +100,7 @@ constexpr Command kFind = {
     "  nutrimap-kit find NUTRDB chicken brst\n"
     "  nutrimap-kit find NUTRDB lentils --show iron,folate,sodium\n",
     Run,
+    kOperands,
 };
 
 }  // namespace nutrimap::kit

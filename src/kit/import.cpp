@@ -82,6 +82,9 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
 
 }  // namespace
 
+// Its arguments by place, for the completion.
+constexpr Files kOperands[] = {Files::Food, Files::Csv | Files::Table};
+
 constexpr Command kImport = {
     "import",
     "build a food file from a spreadsheet's foods (CSV)",
@@ -108,6 +111,7 @@ constexpr Command kImport = {
     "  nutrimap-kit import --force NUTRDB foods.csv\n"
     "  nutrimap-kit import --from sr NUTRDB sr21/ --group 09,11\n",
     Run,
+    kOperands,
 };
 
 }  // namespace nutrimap::kit

@@ -22,9 +22,9 @@ namespace {
 constexpr std::string_view kAbout =
     "Makes FOLDER (the current folder when none is named, its parents too when missing) a\n"
     "diet folder: a copy of the bundled food file, 2,400 USDA foods, as FOLDER/NUTRDB, and\n"
-    "of their nutrient table, as FOLDER/NUTRDB.nutrients. A\n"
-    "folder that already has a NUTRDB keeps it; nothing is copied over it. Then start\n"
-    "nutrimap in the folder.\n";
+    "of their nutrient table, as FOLDER/NUTRDB.nutrients. A folder that already has a\n"
+    "NUTRDB keeps it (said so, status 0); nothing is copied over it. Then start nutrimap in\n"
+    "the folder.\n";
 
 int Run(const std::vector<std::string>& args, CommandIo& io);
 std::optional<int> CopyWhole(const std::string& from, const std::string& to,
@@ -60,6 +60,9 @@ std::optional<int> CopyWhole(const std::string& from, const std::string& to,
 
 }  // namespace
 
+// Its one argument, for the completion: a folder.
+constexpr Files kOperands[] = {Files::Folder};
+
 const Command kInit{
     "init",
     "make a diet folder with a copy of the bundled foods",
@@ -69,7 +72,7 @@ const Command kInit{
     "Example:\n"
     "  nutrimap-kit init ~/diets && cd ~/diets && nutrimap\n",
     Run,
-    Operands::Folders,
+    kOperands,
 };
 
 int InitFolder(const std::filesystem::path& folder,
@@ -86,6 +89,14 @@ int InitFolder(const std::filesystem::path& folder,
   std::error_code error;
   if (std::filesystem::symlink_status(target, error).type() !=
       std::filesystem::file_type::not_found) {
+    // A folder that has its food file is what was asked for: said so and kept as it is, so
+    // `nutrimap-kit init ~/diets && nutrimap` works every time. A folder, or a link that
+    // leads nowhere, in the food file's place is no food file, and nothing can go there.
+    std::error_code unfollowed;  // a link leading nowhere is no food file, not a failure to look
+    if (!error && std::filesystem::is_regular_file(target, unfollowed)) {
+      io.out << "kept " << target.string() << ", which was already there; nothing was copied\n";
+      return kDone;
+    }
     return Failure(kInit, target.string(),
                    error ? error.message() : "already exists; nothing was copied", io);
   }

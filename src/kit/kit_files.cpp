@@ -315,11 +315,16 @@ int WriteOutput(const Command& command, const OutputTarget& target,
   return kDone;
 }
 
-std::string FoodCount(long foods) {
-  std::string digits = std::to_string(foods);
-  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+std::string Counted(long count, std::string_view one, std::string_view many) {
+  std::string digits = std::to_string(count);
+  const int first = count < 0 ? 1 : 0;  // the commas go among the digits, not after a minus
+  for (int at = static_cast<int>(digits.size()) - 3; at > first; at -= 3)
     digits.insert(static_cast<size_t>(at), ",");
-  return digits + (foods == 1 ? " food" : " foods");
+  return digits + " " + std::string(count == 1 ? one : many);
+}
+
+std::string FoodCount(long foods) {
+  return Counted(foods, "food", "foods");
 }
 
 }  // namespace nutrimap::kit

@@ -140,7 +140,11 @@ int WriteOutput(const Command& command, const OutputTarget& target,
                 const std::function<void(const Sink&)>& produce, const std::string& count,
                 CommandIo& io);
 
-// A food count for a report: "1 food", "2,400 foods".
+// A count as every message of the kit writes it: the number with a comma every three digits,
+// then the word, singular for one: "1 food", "2,400 foods", "0 warnings".
+std::string Counted(long count, std::string_view one, std::string_view many);
+
+// Counted(foods, "food", "foods").
 std::string FoodCount(long foods);
 
 }  // namespace nutrimap::kit

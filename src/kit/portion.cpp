@@ -161,6 +161,9 @@ constexpr Option kOptions[] = {
 
 }  // namespace
 
+// Its arguments by place, for the completion.
+constexpr Files kOperands[] = {Files::Food, Files::None};
+
 constexpr Command kPortion = {
     "portion",
     "add a food again for another weight, or make a food file at one weight",
@@ -179,6 +182,7 @@ constexpr Command kPortion = {
     "  nutrimap-kit portion NUTRDB \"CHEESE, CHEDDAR (1 CUP, 132G)\" 30 --label \"1 SLICE\"\n"
     "  nutrimap-kit portion NUTRDB --all 100 PER100G\n",
     Run,
+    kOperands,
 };
 
 }  // namespace nutrimap::kit

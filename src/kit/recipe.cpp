@@ -180,6 +180,9 @@ constexpr Option kOptions[] = {
 
 }  // namespace
 
+// Its arguments by place, for the completion.
+constexpr Files kOperands[] = {Files::Food, Files::Diet | Files::Csv};
+
 constexpr Command kRecipe = {
     "recipe",
     "add a dish as one food: a diet's totals shared among its servings",
@@ -196,6 +199,7 @@ constexpr Command kRecipe = {
     "Example:\n"
     "  nutrimap-kit recipe NUTRDB STEW.DIE --servings 4 --name \"BEEF STEW (1 BOWL, 350G)\"\n",
     Run,
+    kOperands,
 };
 
 }  // namespace nutrimap::kit

@@ -208,8 +208,8 @@ int RunTableImport(const Command& command, TableSource source, const std::vector
     return Failure(command, sources.file, "no food of the table is what was asked for", io);
   if (chosen.records.size() > static_cast<size_t>(kListReach) && !request.force)
     return Failure(command, out,
-                   std::to_string(chosen.records.size()) +
-                       " foods, more than NUTRIMAP's list shows (" + ListReachText() +
+                   FoodCount(static_cast<long>(chosen.records.size())) +
+                       ", more than NUTRIMAP's list shows (" + ListReachText() +
                        "); --force writes them",
                    io);
   // Held until the new file is in place: no NUTRIMAP starts on the old one meanwhile.
@@ -219,8 +219,9 @@ int RunTableImport(const Command& command, TableSource source, const std::vector
     return Failure(command, out, "exists; --force replaces it", io);
   if (const auto failure = WriteFoodsWithNutrients(out, request.force, chosen.records, chosen.rows))
     return Failure(command, failure->file, failure->reason, io);
-  io.out << "nutrimap-kit " << command.name << ": wrote " << chosen.records.size() << " foods to "
-         << out << " (of " << chosen.eligible << " to choose from in " << sources.file << ")\n";
+  io.out << FoodCount(static_cast<long>(chosen.records.size())) << " written to " << out << " (of "
+         << FoodCount(static_cast<long>(chosen.eligible)) << " to choose from in " << sources.file
+         << ")\n";
   NutrientsWritten(command, out, chosen.rows, io);
   return kDone;
 }

@@ -74,9 +74,8 @@ TEST(UsdaCommand, WithoutOptionsMakesTheBundledFoodFile) {
   const std::string out = (folder.path() / "NUTRDB").string();
   const Outcome outcome = Kit({"usda", out, "--table", kTable});
   ASSERT_EQ(outcome.status, kDone) << outcome.err;
-  EXPECT_EQ(outcome.out, "nutrimap-kit usda: wrote 2400 foods to " + out +
-                             " (of 5572 to choose from in " + kTable + ")\n" +
-                             "nutrimap-kit usda: nutrients in " + out +
+  EXPECT_EQ(outcome.out, "2,400 foods written to " + out + " (of 5,572 foods to choose from in " +
+                             kTable + ")\n" + "nutrimap-kit usda: nutrients in " + out +
                              ".nutrients: 1151 foods with all 29, 1249 with some, 0 with none\n");
   EXPECT_EQ(Bytes(out), Bytes(kBundled));
   EXPECT_EQ(Bytes(out + ".nutrients"), Bytes(kBundled + ".nutrients"));
@@ -122,7 +121,7 @@ TEST(ImportFrom, SrTakesTheFolderOrItsAbbrevFile) {
   const std::string byFile = (folder.path() / "B").string();
   const Outcome outcome = Kit({"import", "--from", "sr", byFolder, kSr21, "--limit", "300"});
   ASSERT_EQ(outcome.status, kDone) << outcome.err;
-  EXPECT_NE(outcome.out.find("wrote 300 foods to " + byFolder), std::string::npos);
+  EXPECT_NE(outcome.out.find("300 foods written to " + byFolder), std::string::npos);
   ASSERT_EQ(Kit({"import", byFile, kSr21 + "/ABBREV.txt", "--from", "sr", "--limit", "300"}).status,
             kDone);
   EXPECT_EQ(Bytes(byFolder), Bytes(byFile));
@@ -161,7 +160,7 @@ TEST(TableImportRefusals, LeaveTheFolderAsItWas) {
       {{"usda", "OUT", "--table", kTable}, kFailed, "OUT: exists; --force replaces it"},
       {{"usda", "NEW", "--table", kTable, "--limit", "2500"},
        kFailed,
-       "2500 foods, more than NUTRIMAP's list shows (2,499); --force writes them"},
+       "2,500 foods, more than NUTRIMAP's list shows (2,499); --force writes them"},
       {{"usda", "NEW", "--table", kTable, "--portion", "cup"},
        kUsage,
        "--portion is household or 100g, not cup"},
