@@ -3,10 +3,12 @@
 // a food table of another source instead (table_import).
 #include "kit/import.h"
 
+#include <map>
 #include <ostream>
 
 #include "food/food_file_settings.h"
 #include "food/food_import.h"
+#include "food/nutrient_table.h"
 #include "kit/arguments.h"
 #include "kit/kit_files.h"
 #include "kit/table_import.h"
@@ -34,7 +36,7 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
   // Started before reading, so nobody types a whole list into a refusal, and the file that
   // will be replaced is checked and locked from here on: no NUTRIMAP starts on it meanwhile,
   // and whatever the name is made to lead to later, only that file is replaced.
-  const std::unique_ptr<FileReplacement> file = StartOutput(self, output, force, {}, io);
+  std::unique_ptr<FileReplacement> file = StartOutput(self, output, force, {}, io);
   if (!file) return kFailed;
   FoodImporter foods;
   if (const auto problem = FeedAll(input, foods, io)) return Failure(self, inputName, *problem, io);
@@ -48,7 +50,30 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
     foods.VisitSorted(sink);
     sink(EndMarker);
   };
-  if (FinishOutput(self, output, *file, write, io) != kDone) return kFailed;
+  if (!foods.HasNutrientColumns() && !NutrientTable::ForFoodFile(output).Exists()) {
+    if (FinishOutput(self, output, *file, write, io) != kDone) return kFailed;
+  } else {
+    // The food file goes with its table, written by their own replacements: this one's lock
+    // goes first, or theirs would meet it.
+    file.reset();
+    // The rows in the food file's order, beside the records of their descriptions.
+    std::map<std::string, const NutrientRow*> byKey;
+    for (const NutrientRow& row : foods.NutrientRows()) byKey.emplace(row.description, &row);
+    std::vector<NutrientRow> rows;
+    RecordsByDescription newFoods;
+    foods.VisitSorted([&](std::string_view record) {
+      const std::string key = DescriptionKey(record);
+      const auto found = byKey.find(key);
+      if (found == byKey.end()) return;
+      if (newFoods[key].empty()) rows.push_back(*found->second);
+      newFoods[key].emplace_back(record);
+    });
+    const auto failure = WriteFoodsWithNutrients(
+        output, force, std::move(rows), newFoods, [&write](FileReplacement& replacement) {
+          write([&replacement](std::string_view piece) { replacement.Write(piece); });
+        });
+    if (failure) return Failed(self, *failure, io);
+  }
   io.out << FoodCount(count) << " written to " << Printable(output) << "\n";
   if (count > kListReach)
     io.err << "nutrimap-kit import: warning: NUTRIMAP's list shows only the first "
@@ -73,7 +98,9 @@ constexpr Command kImport = {
     "file NUTRDB with the foods in NUTRIMAP's order. Descriptions are put in capitals; each\n"
     "value is rounded to its column (kcal whole; grams to two decimals under 10, one under\n"
     "100, whole above), a half rounded up. A line that cannot be taken stops the import,\n"
-    "naming the line, and nothing is written.\n"
+    "naming the line, and nothing is written. A header may name more columns, as export\n"
+    "writes them: source and nutrients by their columns in NUTRDB.nutrients (sodium_mg,\n"
+    "iron_mg; an empty cell is unknown), which go to the nutrient table NUTRDB.nutrients.\n"
     "\n"
     "With --from the foods come from a published food table instead, chosen, portioned and\n"
     "described by the rules of the bundled food file: sr, USDA's Standard Reference in its\n"

@@ -7,10 +7,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <istream>
 #include <iterator>
 
 #include "base/cp437.h"
+#include "diet/diet_file.h"
+#include "diet/diet_list.h"
 #include "food/food_file_settings.h"
 #include "food/food_import.h"
 #include "food/food_record.h"
@@ -62,15 +65,132 @@ std::optional<int> OpenToAdd(const Command& command, FoodFile& file, const std::
 
 int AddFoodRecord(const Command& command, FoodFile& file, const std::string& path,
                   const std::string& record, CommandIo& io) {
+  return AddFoodRecord(command, file, path, record, nullptr, io);
+}
+
+namespace {
+
+constexpr const char* kExists = "exists; give --force to replace it";
+
+// A replacement's failure of path as the reason a message gives after the file's name.
+std::string ReplaceReason(const FileReplaceError& error) {
+  if (error.kind == FileReplaceError::Kind::Exists) return kExists;
+  if (error.refusal) return error.refusal->message;  // it names the file itself
+  return error.reason;
+}
+
+WriteFailure FailureOf(const std::string& path, const FileReplaceError& error) {
+  return {path, ReplaceReason(error), error.refusal.has_value()};
+}
+
+// The food files a write to target must not land on, by name: the working folder's and the
+// one of the folder target leads into (the replacement checks them again, on the file).
+std::vector<std::string> FoodFilesBeside(const std::string& target) {
+  std::vector<std::string> files{std::string(FoodFileName)};
   try {
-    const long n = file.InsertFoodRecord(record);
+    files.push_back(FolderOf(ResolveLinks(target)) + "/" + std::string(FoodFileName));
+  } catch (const FileReplaceError&) {
+    // a link chain that loops: the write itself is refused
+  }
+  return files;
+}
+
+// The first line of a table that cannot be read, as a reason; nothing when it reads whole.
+std::optional<std::string> Unreadable(const NutrientTable& table) {
+  if (!table.Unreadable().empty()) return table.Unreadable();
+  if (table.Problems().empty()) return std::nullopt;
+  const NutrientProblem& first = table.Problems().front();
+  return "line " + std::to_string(first.line) + ": " + first.reason;
+}
+
+// Why a write must not land on the nutrient table's file, or nothing.
+std::optional<std::string> TableRefusal(const std::string& tablePath) {
+  if (const auto wrong = RefuseWriteTarget(tablePath, FoodFilesBeside(tablePath)))
+    return wrong->message;
+  return std::nullopt;
+}
+
+}  // namespace
+
+int AddFoodRecord(const Command& command, FoodFile& file, const std::string& path,
+                  const std::string& record, const NutrientRow* row, CommandIo& io) {
+  const std::string key = DescriptionKey(record);
+  const std::string tablePath = NutrientTablePath(path);
+  try {
+    const NutrientTable old = NutrientTable::ForFoodFile(path);
+    // The rows once the food is in: the old ones, that of its description given to it.
+    std::vector<NutrientRow> rows;
+    bool placed = false;
+    for (const NutrientRow& kept : old.Rows()) {
+      if (kept.description == key) continue;
+      if (!placed && row != nullptr && KnowsAny(row->values) && key < kept.description) {
+        rows.push_back({key, row->source, row->values});
+        placed = true;
+      }
+      rows.push_back(kept);
+    }
+    if (!placed && row != nullptr && KnowsAny(row->values))
+      rows.push_back({key, row->source, row->values});
+    std::set<std::string> keys = KeysOf(rows);
+    keys.insert(key);
+    const RecordsByDescription oldFoods = FoodsNamed(file, keys);
+    RecordsByDescription newFoods = oldFoods;
+    newFoods[key].push_back(record);
+    const TableChange change = PlanTableChange(rows, old, oldFoods, newFoods);
+    if (change.before || change.after) {
+      if (const auto problem = Unreadable(old))
+        return Failure(command, tablePath,
+                       *problem + "; it is not rewritten (nutrimap-kit check lists what to mend)",
+                       io);
+      if (const auto refused = TableRefusal(tablePath)) return Refusal(command, *refused, io);
+    }
+    long n = 0;
+    ChangeWithNutrientTable(path, old, change, [&] { n = file.InsertFoodRecord(record); });
     io.out << Printable(path) << ": record " << n << ": " << Printable(Cp437ToUtf8(record)) << "\n";
-  } catch (const FileReplaceError& error) {
-    return Failure(command, path, error.reason, io);
+    if (newFoods[key].size() > 1 &&
+        ((row != nullptr && KnowsAny(row->values)) || old.Find(key) != nullptr))
+      io.err << "nutrimap-kit " << command.name << ": warning: " << newFoods[key].size()
+             << " foods are named \"" << Printable(Cp437ToUtf8(key))
+             << "\": the nutrient table keeps a row for neither\n";
   } catch (const FoodFileError& error) {
     return Failure(command, path, KitWording(ReasonOf(error, path)), io);
+  } catch (const FileReplaceError& error) {
+    // The food file's own replacement, or the table's (whose message names it).
+    const std::string_view what = error.what();
+    return Failed(command, FailureOf(what.starts_with(tablePath) ? tablePath : path, error), io);
   }
   return kDone;
+}
+
+std::optional<WriteFailure> WriteFoodsWithNutrients(
+    const std::string& path, bool force, std::vector<NutrientRow> rows,
+    const RecordsByDescription& newFoods, const std::function<void(FileReplacement&)>& writeFood) {
+  if (auto problem = CannotReplace(path, force)) return WriteFailure{path, *problem};
+  const std::string tablePath = NutrientTablePath(path);
+  const NutrientTable old = NutrientTable::ForFoodFile(path);
+  const RecordsByDescription oldFoods = FoodsNamed(path, KeysOf(rows));
+  const TableChange change = PlanTableChange(std::move(rows), old, oldFoods, newFoods);
+  if (change.before || change.after)
+    if (const auto refused = TableRefusal(tablePath)) return WriteFailure{tablePath, *refused};
+  try {
+    ChangeWithNutrientTable(path, old, change, [&] { ReplaceFoodFile(path, force, writeFood); });
+  } catch (const FoodWriteError& error) {
+    return FailureOf(path, error);
+  } catch (const FileReplaceError& error) {
+    return FailureOf(tablePath, error);
+  }
+  return std::nullopt;
+}
+
+std::optional<WriteFailure> WriteFoodsWithNutrients(const std::string& path, bool force,
+                                                    const std::vector<std::string>& records,
+                                                    std::vector<NutrientRow> rows) {
+  const RecordsByDescription newFoods = FoodsNamed(records, KeysOf(rows));
+  return WriteFoodsWithNutrients(path, force, std::move(rows), newFoods,
+                                 [&records](FileReplacement& file) {
+                                   for (const std::string& record : records) file.Write(record);
+                                   file.Write(EndMarker);
+                                 });
 }
 
 std::map<std::string, std::string> RecordsNamed(FoodFile& file,
@@ -127,6 +247,18 @@ std::optional<std::string> ReadAll(const std::string& name, std::string& text, C
   });
 }
 
+std::string FoodFileBeside(const std::string& diet) {
+  return (std::filesystem::path(diet).parent_path() / FoodFileName).string();
+}
+
+std::optional<std::string> ReadDietInput(const std::string& name, DietState& diet, CommandIo& io) {
+  std::string bytes;
+  const size_t most = size_t{kDietRecordsRead} * kDietLineLength;
+  if (auto problem = ReadAll(name, bytes, io, most)) return problem;
+  PutDietFileBytes(diet, bytes);
+  return std::nullopt;
+}
+
 std::optional<std::string> FeedAll(const std::string& name, FoodImporter& importer, CommandIo& io) {
   auto problem = ReadInput(name, io, [&importer](std::string_view piece) {
     importer.Feed(piece);
@@ -136,9 +268,10 @@ std::optional<std::string> FeedAll(const std::string& name, FoodImporter& import
   return problem;
 }
 
-namespace {
-constexpr const char* kExists = "exists; give --force to replace it";
-}  // namespace
+int Failed(const Command& command, const WriteFailure& failure, CommandIo& io) {
+  if (failure.named) return Refusal(command, failure.reason, io);
+  return Failure(command, failure.file, failure.reason, io);
+}
 
 int ReplaceFailure(const Command& command, const std::string& path, const FileReplaceError& error,
                    CommandIo& io) {
@@ -153,6 +286,13 @@ int ReplaceFailure(const Command& command, const std::string& path, const FileRe
     default:
       return Failure(command, path, error.reason, io);
   }
+}
+
+std::optional<std::string> CannotReplace(const std::string& path, bool force) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return std::strerror(EISDIR);
+  if (!force && ::access(path.c_str(), F_OK) == 0) return kExists;
+  return std::nullopt;
 }
 
 std::unique_ptr<FileReplacement> StartOutput(const Command& command, const std::string& path,

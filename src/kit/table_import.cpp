@@ -16,6 +16,7 @@
 #include "base/thousandths.h"
 #include "food/food_file.h"
 #include "food/food_import.h"
+#include "food/nutrient_table.h"
 #include "kit/arguments.h"
 #include "kit/kit_files.h"
 #include "platform/bundled_data.h"
@@ -169,6 +170,27 @@ Sources ReadSources(TableSource source, const Request& request, CommandIo& io) {
   return out;
 }
 
+// What the nutrient table beside out now knows: how many foods have each nutrient.
+void NutrientsWritten(const std::string& out, const std::vector<NutrientRow>& rows, CommandIo& io) {
+  size_t complete = 0;
+  size_t none = 0;
+  for (const NutrientRow& row : rows) {
+    size_t known = 0;
+    for (const auto& value : row.values) known += value.has_value();
+    complete += known == kNutrientCount;
+    none += known == 0;
+  }
+  // A table that gives none (an ABBREV.txt of another release than 28) makes no file.
+  if (!NutrientTable::ForFoodFile(out).Exists()) {
+    io.out << "no nutrient table written: the table gives no nutrients beyond the five\n";
+    return;
+  }
+  io.out << "nutrients in " << NutrientTablePath(out) << ": "
+         << Counted(static_cast<long>(complete), "food", "foods") << " with all " << kNutrientCount
+         << ", " << Counted(static_cast<long>(rows.size() - complete - none), "", "")
+         << "with some, " << Counted(static_cast<long>(none), "", "") << "with none\n";
+}
+
 }  // namespace
 
 std::string ShippedUsdaTable() {
@@ -209,14 +231,13 @@ int RunTableImport(const Command& command, TableSource source, const std::vector
                        ", more than NUTRIMAP's list shows (" + ListReachText() +
                        "); --force writes them",
                    io);
-  const std::string bytes = FoodFileBytes(chosen.records);
-  if (WriteWhole(
-          command, out, [&bytes](const Sink& sink) { sink(bytes); }, request.force, {}, io) !=
-      kDone)
-    return kFailed;
+  // The replacements check and lock the files they replace.
+  if (const auto failure = WriteFoodsWithNutrients(out, request.force, chosen.records, chosen.rows))
+    return Failed(command, *failure, io);
   io.out << FoodCount(static_cast<long>(chosen.records.size())) << " written to " << Printable(out)
          << " (of " << FoodCount(static_cast<long>(chosen.eligible)) << " to choose from in "
          << Printable(sources.file) << ")\n";
+  NutrientsWritten(out, chosen.rows, io);
   return kDone;
 }
 

@@ -35,14 +35,54 @@ constexpr std::array<std::string_view, kColumns> kColumnNames = {
     "energy_100g",   "fiber_100g",   "carbohydrates_100g", "fat_100g",
     "proteins_100g", "serving_size", "serving_quantity"};
 
+// The export's per-100 g column of each nutrient of kNutrients, in its order; every value is
+// in grams. Water is none of its columns.
+constexpr std::array<std::string_view, kNutrientCount> kOffNutrientColumns = {
+    "saturated-fat_100g",
+    "monounsaturated-fat_100g",
+    "polyunsaturated-fat_100g",
+    "cholesterol_100g",
+    "sodium_100g",
+    "sugars_100g",
+    "vitamin-a_100g",
+    "vitamin-c_100g",
+    "vitamin-d_100g",
+    "vitamin-e_100g",
+    "vitamin-k_100g",
+    "vitamin-b1_100g",
+    "vitamin-b2_100g",
+    "vitamin-pp_100g",
+    "vitamin-b6_100g",
+    "vitamin-b9_100g",
+    "vitamin-b12_100g",
+    "pantothenic-acid_100g",
+    "choline_100g",
+    "calcium_100g",
+    "iron_100g",
+    "phosphorus_100g",
+    "magnesium_100g",
+    "zinc_100g",
+    "selenium_100g",
+    "copper_100g",
+    "manganese_100g",
+    "potassium_100g",
+    ""};
+constexpr std::string_view kSaltColumn = "salt_100g";
+constexpr double kSodiumMgPerSaltGram = 400;
+
+// Grams as the unit of a nutrient's column.
+double FromGrams(double grams, std::string_view unit) {
+  return unit == "mg" ? grams * 1e3 : unit == "mcg" ? grams * 1e6 : grams;
+}
+
 // A value of the export; one it does not give is missing. One in a form the export does not
 // write (a decimal comma, "12,5"; a unit, "12 g") is a damaged row, not a missing value.
-std::optional<double> Value(std::string_view text, int line, Column column) {
+std::optional<double> Value(std::string_view text, int line, std::string_view column) {
   if (text.empty()) return std::nullopt;
   const std::optional<double> value = ParseDecimal(text);
   if (!value)
-    throw TableError{"line " + std::to_string(line) + ": " + std::string(kColumnNames[column]) +
-                     " \"" + std::string(text) + "\" is not a number as the export writes one"};
+    throw TableError{"line " + std::to_string(line) + ": " + std::string(column) + " \"" +
+                     std::string(text) + "\" is not a number as the export writes one"};
   return value;
 }
 
@@ -63,6 +103,9 @@ OffTable ReadOffTable(std::string_view text, BadLines* skip) {
   OffTable out;
   std::array<size_t, kColumns> at;
   at.fill(std::string_view::npos);
+  std::array<size_t, kNutrientCount> nutrientAt;
+  nutrientAt.fill(std::string_view::npos);
+  size_t saltAt = std::string_view::npos;
   bool header = true;
   size_t columns = 0;
   std::string noHeader;  // the header's problem: never a line to leave out, no row is read
@@ -78,6 +121,12 @@ OffTable ReadOffTable(std::string_view text, BadLines* skip) {
       for (size_t f = 0; f < fields.size(); ++f)
         for (size_t c = 0; c < kColumns; ++c)
           if (fields[f] == kColumnNames[c]) at[c] = f;
+      for (size_t f = 0; f < fields.size(); ++f) {
+        for (size_t n = 0; n < kNutrientCount; ++n)
+          if (!kOffNutrientColumns[n].empty() && fields[f] == kOffNutrientColumns[n])
+            nutrientAt[n] = f;
+        if (fields[f] == kSaltColumn) saltAt = f;
+      }
       if (at[kName] == std::string_view::npos)
         noHeader = "line 1: no product_name column, not an Open Food Facts export";
       header = false;
@@ -89,7 +138,7 @@ OffTable ReadOffTable(std::string_view text, BadLines* skip) {
     SourceFood food;
     food.ndb = std::string(field(kCode));
     food.description = std::string(field(kName));
-    const auto value = [&](Column c) { return Value(field(c), line, c); };
+    const auto value = [&](Column c) { return Value(field(c), line, kColumnNames[c]); };
     std::optional<double> kcal = value(kKcal);
     if (!kcal) {
       std::optional<double> kj = value(kKj);
@@ -106,6 +155,17 @@ OffTable ReadOffTable(std::string_view text, BadLines* skip) {
       ++out.leftOut;
       return;
     }
+    const auto cell = [&fields](size_t f) {
+      return f < fields.size() ? fields[f] : std::string_view();
+    };
+    for (size_t n = 0; n < kNutrientCount; ++n)
+      if (const std::optional<double> grams =
+              Value(cell(nutrientAt[n]), line, kOffNutrientColumns[n]))
+        food.nutrients[n] = FromGrams(*grams, kNutrients[n].unit);
+    const size_t sodium = *NutrientNamed("sodium");
+    if (!food.nutrients[sodium])
+      if (const std::optional<double> salt = Value(cell(saltAt), line, kSaltColumn))
+        food.nutrients[sodium] = *salt * kSodiumMgPerSaltGram;
     if (const std::optional<double> grams = value(kServingGrams))
       food.measures.push_back({grams, ServingText(field(kServing))});
     out.foods.push_back(std::move(food));
