@@ -17,7 +17,12 @@
 #include "food/food_file.h"
 #include "food/food_file_settings.h"
 #include "food/food_import.h"
+#include "food/nutrient_table.h"
 #include "kit/command.h"
+
+namespace nutrimap {
+struct DietState;
+}
 
 namespace nutrimap::kit {
 
@@ -41,6 +46,34 @@ std::optional<int> OpenToAdd(const Command& command, FoodFile& file, const std::
 int AddFoodRecord(const Command& command, FoodFile& file, const std::string& path,
                   const std::string& record, CommandIo& io);
 
+// A failure of a write that names its file: the food file or its nutrient table.
+struct WriteFailure {
+  std::string file;
+  std::string reason;
+};
+
+// Puts a whole new food file at path with its nutrient table: rows (each a food of the new
+// file, by its description) beside the foods, newFoods listing the new file's records of
+// the rows' descriptions, writeFood giving the food file's bytes. The table goes in first and
+// the food file after it (food/nutrient_table.h), each refused like any output that would
+// land on a food file in use; an existing food file is replaced only when forced.
+std::optional<WriteFailure> WriteFoodsWithNutrients(
+    const std::string& path, bool force, std::vector<NutrientRow> rows,
+    const RecordsByDescription& newFoods, const std::function<void(FileReplacement&)>& writeFood);
+
+// The same for records in memory, in the food file's order, and their rows.
+std::optional<WriteFailure> WriteFoodsWithNutrients(const std::string& path, bool force,
+                                                    const std::vector<std::string>& records,
+                                                    std::vector<NutrientRow> rows);
+
+// AddFoodRecord for a food with its row of the nutrient table (nullptr or a row that knows
+// nothing: no row): the table goes in first, any row it held of that description replaced.
+// A table that must be rewritten and holds a line that cannot be read is not rewritten: the
+// command fails, naming the line. When two foods share the description, neither keeps a row,
+// and the command says so.
+int AddFoodRecord(const Command& command, FoodFile& file, const std::string& path,
+                  const std::string& record, const NutrientRow* row, CommandIo& io);
+
 // The first record of each wanted description (56 columns as stored), or an empty one for a
 // description the file does not hold. Throws FoodFileError.
 std::map<std::string, std::string> RecordsNamed(FoodFile& file,
@@ -58,6 +91,13 @@ std::optional<std::string> ReadInput(const std::string& name, CommandIo& io,
 // The whole of the named file, or its first `most` bytes, the same way.
 std::optional<std::string> ReadAll(const std::string& name, std::string& text, CommandIo& io,
                                    size_t most = std::string::npos);
+// The food file NUTRIMAP works on in the diet's folder.
+std::string FoodFileBeside(const std::string& diet);
+
+// A diet file read as NUTRIMAP loads it (only the records the screen reads: a long or sparse
+// tail is never read); the reason it cannot be read, or nothing.
+std::optional<std::string> ReadDietInput(const std::string& name, DietState& diet, CommandIo& io);
+
 // A CSV input fed to the import, which is finished; the reason the input cannot be read.
 std::optional<std::string> FeedAll(const std::string& name, FoodImporter& importer, CommandIo& io);
 

@@ -16,6 +16,7 @@
 #include "base/thousandths.h"
 #include "food/food_file.h"
 #include "food/food_import.h"
+#include "food/nutrient_table.h"
 #include "kit/arguments.h"
 #include "kit/kit_files.h"
 #include "platform/bundled_data.h"
@@ -163,6 +164,28 @@ Sources ReadSources(TableSource source, const Request& request, CommandIo& io) {
   return out;
 }
 
+// What the nutrient table beside out now knows: how many foods have each nutrient.
+void NutrientsWritten(const std::string& out, const std::vector<NutrientRow>& rows,
+                      CommandIo& io) {
+  size_t complete = 0;
+  size_t none = 0;
+  for (const NutrientRow& row : rows) {
+    size_t known = 0;
+    for (const auto& value : row.values) known += value.has_value();
+    complete += known == kNutrientCount;
+    none += known == 0;
+  }
+  // A table that gives none (an ABBREV.txt of another release than 28) makes no file.
+  if (!NutrientTable::ForFoodFile(out).Exists()) {
+    io.out << "no nutrient table written: the table gives no nutrients beyond the five\n";
+    return;
+  }
+  io.out << "nutrients in " << NutrientTablePath(out) << ": "
+         << Counted(static_cast<long>(complete), "food", "foods") << " with all " << kNutrientCount
+         << ", " << Counted(static_cast<long>(rows.size() - complete - none), "", "") << "with some, "
+         << Counted(static_cast<long>(none), "", "") << "with none\n";
+}
+
 }  // namespace
 
 std::string ShippedUsdaTable() {
@@ -198,16 +221,14 @@ int RunTableImport(const Command& command, TableSource source, const std::vector
   // Held until the new file is in place: no NUTRIMAP starts on the old one meanwhile.
   const FoodFileWriteLock lock(out);
   if (!lock.Held()) return Refusal(command, lock.Refusal(), io);
-  try {
-    WriteFoodFile(out, FoodFileBytes(chosen.records), request.force);
-  } catch (const FileReplaceError& error) {
-    if (error.error == EEXIST) return Failure(command, out, "exists; --force replaces it", io);
-    io.err << "nutrimap-kit " << command.name << ": " << error.what() << "\n";
-    return kFailed;
-  }
+  if (!request.force && Exists(out))
+    return Failure(command, out, "exists; --force replaces it", io);
+  if (const auto failure = WriteFoodsWithNutrients(out, request.force, chosen.records, chosen.rows))
+    return Failure(command, failure->file, failure->reason, io);
   io.out << FoodCount(static_cast<long>(chosen.records.size())) << " written to " << out << " (of "
          << FoodCount(static_cast<long>(chosen.eligible)) << " to choose from in " << sources.file
          << ")\n";
+  NutrientsWritten(out, chosen.rows, io);
   return kDone;
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -68,15 +69,17 @@ std::string Bytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Without options, usda makes the bundled food file, byte for byte.
+// Without options, usda makes the bundled food file and its nutrient table, byte for byte.
 TEST(UsdaCommand, WithoutOptionsMakesTheBundledFoodFile) {
   const TempFolder folder;
   const std::string out = (folder.path() / "NUTRDB").string();
   const Outcome outcome = Kit({"usda", out, "--table", kTable});
   ASSERT_EQ(outcome.status, kDone) << outcome.err;
   EXPECT_EQ(outcome.out, "2,400 foods written to " + out + " (of 5,572 foods to choose from in " +
-                             kTable + ")\n");
+                             kTable + ")\n" + "nutrients in " + out +
+                             ".nutrients: 1,151 foods with all 29, 1,249 with some, 0 with none\n");
   EXPECT_EQ(Bytes(out), Bytes(kBundled));
+  EXPECT_EQ(Bytes(out + ".nutrients"), Bytes(kBundled + ".nutrients"));
 }
 
 // Every food per 100 g; a small list of fish; an existing file replaced with --force.
@@ -120,6 +123,9 @@ TEST(ImportFrom, SrTakesTheFolderOrItsAbbrevFile) {
   const Outcome outcome = Kit({"import", "--from", "sr", byFolder, kSr21, "--limit", "300"});
   ASSERT_EQ(outcome.status, kDone) << outcome.err;
   EXPECT_NE(outcome.out.find("300 foods written to " + byFolder), std::string::npos);
+  // SR21's ABBREV.txt holds the nutrients elsewhere than SR28's: none is taken.
+  EXPECT_NE(outcome.out.find("no nutrient table written"), std::string::npos) << outcome.out;
+  EXPECT_FALSE(std::filesystem::exists(byFolder + ".nutrients"));
   ASSERT_EQ(Kit({"import", byFile, kSr21 + "/ABBREV.txt", "--from", "sr", "--limit", "300"}).status,
             kDone);
   EXPECT_EQ(Bytes(byFolder), Bytes(byFile));

@@ -35,6 +35,7 @@ share/fish/vendor_completions.d/nutrimap-kit.fish
 share/man/man1/nutrimap-kit.1.gz
 share/man/man1/nutrimap.1.gz
 share/nutrimap/NUTRDB
+share/nutrimap/NUTRDB.nutrients
 share/nutrimap/usda-sr28.table
 share/zsh/vendor-completions/_nutrimap-kit"
 listed="$(cd "$prefix" && find . -mindepth 1 ! -type d | sed 's|^\./||' | LC_ALL=C sort)"
@@ -67,6 +68,8 @@ done
 detail="$(cat "$work/init.out")"
 check "nutrimap-kit init from the prefix copies its NUTRDB" \
   cmp -s "$work/diets/NUTRDB" "$prefix/share/nutrimap/NUTRDB"
+check "and its nutrient table" \
+  cmp -s "$work/diets/NUTRDB.nutrients" "$prefix/share/nutrimap/NUTRDB.nutrients"
 mv "$prefix" "$work/moved"
 "$work/moved/bin/nutrimap-kit" init "$work/diets2" >"$work/init.out" 2>&1
 detail="$(cat "$work/init.out")"
