@@ -1,5 +1,6 @@
 #include "food/food_search.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "food/food_file.h"
@@ -21,38 +22,22 @@ int CompareProbe(std::string_view key, const std::string& record) {
 
 }  // namespace
 
-long HalfToEven(long x) {
-  const long half = x / 2;
-  if (x % 2 == 0) return half;
-  return half % 2 == 0 ? half : half + 1;
-}
-
 long SearchResult(std::string_view key, long endMarkerRecord, const RecordReader& read) {
-  if (key.empty()) return 1;
-  const auto probe = [&](long n) { return CompareProbe(key, read(n)); };
-
-  long p = HalfToEven(endMarkerRecord);
-  long s = p;
-  while (s >= 1 && p >= 1) {
-    s = HalfToEven(s);
-    const int order = probe(p);
-    if (order == 0) break;
-    p = order < 0 ? p - s : p + s;
-  }
-
-  // Back to the first record that begins with the key.
-  for (;;) {
-    if (p < 2) return 1;
-    if (probe(p - 1) != 0) break;
-    if (p == 2) {
-      p = 1;
-      break;
+  const long lastFood = endMarkerRecord - 1;
+  if (key.empty() || lastFood < 1) return 1;
+  // The first food whose probe is not below the key lies in [low, high]; high = the marker
+  // stands for "none", every food being smaller.
+  long low = 1;
+  long high = endMarkerRecord;
+  while (low < high) {
+    const long middle = low + (high - low) / 2;
+    if (CompareProbe(key, read(middle)) > 0) {
+      low = middle + 1;
+    } else {
+      high = middle;
     }
-    --p;
   }
-  // Forward past foods that sort before the key.
-  while (p < endMarkerRecord - 1 && probe(p + 1) > 0) ++p;
-  return p;
+  return std::min(low, lastFood);
 }
 
 EditResult EditDescriptionField(Console& console) {
