@@ -10,6 +10,7 @@
 
 #include "food/food_import.h"
 #include "tables/text.h"
+#include "tables/spellings.h"
 #include "tables/words.h"
 #include "ui/cp437.h"
 
@@ -65,8 +66,12 @@ bool HoldsWords(const Food& food, const Choice& choice) {
       word.clear();
     }
   }
-  return std::all_of(choice.words.begin(), choice.words.end(),
-                     [&](const std::string& wanted) { return held.count(SearchForm(wanted)) > 0; });
+  // A word is held in any of its spellings: SWEET as SWT, OATMEAL as OATS.
+  return std::all_of(choice.words.begin(), choice.words.end(), [&](const std::string& wanted) {
+    const std::vector<std::string> spellings = SpellingsOf(wanted);
+    return std::any_of(spellings.begin(), spellings.end(),
+                       [&](const std::string& spelling) { return held.count(SearchForm(spelling)) > 0; });
+  });
 }
 
 bool RanksBefore(const Food* a, const Food* b) {

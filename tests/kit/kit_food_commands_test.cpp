@@ -68,7 +68,16 @@ TEST(KitFind, FindsBundledFoodsByAllTheirWordsWholeWordsFirst) {
         "  620  CHICKEN, BRLR OR FRYRS, BRST, SKINLESS, RAW (3 OZ, 85G)  102    0    0 2.23 19.1",
         "  621  CHICKEN, BRLR, ROTISSERIE, BRST MEAT ONLY (3 OZ, 85G)    122    0    0 3.03 23.8",
         "  623  CHICKEN, BRLRS OR FRYRS, BRST, RSTD (1 CUP, 140G)        231    0    0    5 43.4",
-        "  630  CHICKEN, BROILERS/FRYERS, BRST, RAW (3 OZ, 85G)           92    0    0 2.55 17.3"}},
+        "  630  CHICKEN, BROILERS/FRYERS, BRST, RAW (3 OZ, 85G)           92    0    0 2.55 17.3",
+        // Then the foods writing BREAST in full, not named CHICKEN alone.
+        "  610  CHICKEN BREAST FAT-FREE MESQ FLAVOR (1 SERVING, 42G)      34    0  .95  .16 7.06",
+        "  611  CHICKEN BREAST OVEN-ROASTED FAT-FREE (1 SERVING, 42G)     33    0  .91  .16 7.05",
+        "  612  CHICKEN BREAST TENDERS, BREADED, UNCKD (1 PIECE, 15G)     39  .17 2.25 2.36 2.21",
+        "  613  CHICKEN BREAST TENDERS, MICROWAVED (1 PIECE, 15G)         38    0 2.63 1.93 2.45",
+        " 1434  OVEN-ROASTED CHICKEN BREAST ROLL (1 SERVING, 56G)         75    0    1 4.28 8.17",
+        // CHICK and CKN, spellings of chicken, inside USDA's other ways of writing it.
+        "  558  CHCKN, BROLR OR FRYRS, BRST, SKINLESS, GRLD (3 OZ, 85G)  128    0    0 2.69   26",
+        "  652  CHICKN, BROILR OR FRYRS, BRST, BRSD (3 OZ, 85G)          133    0    0 2.75 27.3"}},
   };
   TempFolder folder;
   for (const auto& c : cases) {
@@ -85,6 +94,37 @@ TEST(KitFind, FindsBundledFoodsByAllTheirWordsWholeWordsFirst) {
   EXPECT_EQ(none.status, 1);
   EXPECT_EQ(none.out, "");
   EXPECT_EQ(none.err, "nutrimap-kit find: " + kBundled + ": no food holds all of those words\n");
+}
+
+TEST(KitFind, TakesEachWordInEveryOneOfItsSpellingsNamedFoodsFirst) {
+  TempFolder folder;
+  const std::string processed = Record("CHICKEN BREAST FAT-FREE MESQ FLAVOR (1 SERVING, 42G)");
+  const std::string roasted = Record("CHICKEN, BRLRS OR FRYRS, BRST, RSTD (1 CUP, 140G)");
+  const std::string instant = Record("CEREALS, OATS, INST, DRY (1 PACKET, 45G)");
+  const std::string oats = Record("OATS (1 CUP, 156G)");
+  const std::string pepper = Record("PEPPERS, SWT, RED, RAW (1 CUP, 149G)");
+  const std::string fried = Record("TURKEY, BREASTED, FRD (3 OZ, 85G)");
+  folder.Write("NUTRDB", FoodFileOf({processed, roasted, instant, oats, pepper, fried}));
+  const struct {
+    const char* args;
+    std::vector<std::string> records;
+  } cases[] = {
+      // The food named CHICKEN first, though the processed one writes breast in full.
+      {"chicken breast", {roasted, processed}},
+      {"CHICKEN BRST", {roasted, processed}},
+      // Neither is named BRST: the file's order. BREASTED holds BREAST only inside a word.
+      {"brst", {processed, roasted, fried}},
+      {"oatmeal", {oats, instant}},
+      {"peppers sweet", {pepper}},
+      {"fried turkey", {fried}},
+  };
+  for (const auto& c : cases) {
+    const KitOutcome run = RunKitIn(folder, std::string("find NUTRDB ") + c.args);
+    EXPECT_EQ(run.status, 0) << c.args << ": " << run.err;
+    std::vector<std::string> found;
+    for (size_t at = 0; at + 87 <= run.out.size(); at += 88) found.push_back(run.out.substr(at + 7, 80));
+    EXPECT_EQ(found, c.records) << c.args << ":\n" << run.out;
+  }
 }
 
 // USDA's values per 100 g (data/usda_sr28_subset.tsv, by NDB number) rounded to the

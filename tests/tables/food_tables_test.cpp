@@ -214,6 +214,12 @@ TEST(TableChoice, TakesTheGroupsWordsAndLimitAskedFor) {
     EXPECT_NE(food.clean.find("BR"), std::string::npos) << food.clean;
   }
 
+  // Each word in any of its spellings: SWEET and USDA's SWT, OATMEAL and OATS.
+  const size_t sweet = CandidatesOf(sources, {.words = {"peppers", "sweet"}}).foods.size();
+  EXPECT_GT(sweet, 10u);
+  EXPECT_EQ(sweet, CandidatesOf(sources, {.words = {"peppers", "swt"}}).foods.size());
+  EXPECT_GT(CandidatesOf(sources, {.words = {"oatmeal"}}).foods.size(), 5u);
+
   // A limit keeps the head of the same ranking.
   const Candidates every = CandidatesOf(sources, {});
   const std::vector<const Food*> all = Select(every.foods).kept;
