@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/add.h"
 #include "kit/check.h"
 #include "kit/command.h"
 #include "kit/export.h"
@@ -24,8 +25,8 @@ namespace {
 // in this order. The entries are constants, so they exist before this table is first used.
 const std::vector<const Command*>& Table() {
   static const std::vector<const Command*> table = {
-      &kInit,    &kImport, &kExport, &kExportDiet, &kRecipe,
-      &kPortion, &kFind,   &kCheck,  &kUsda,       &kReport,
+      &kInit, &kImport, &kExport, &kExportDiet, &kRecipe, &kPortion,
+      &kAdd,  &kFind,   &kCheck,  &kUsda,       &kReport,
   };
   return table;
 }

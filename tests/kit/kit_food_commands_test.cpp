@@ -17,6 +17,8 @@
 #include "food/food_record.h"
 #include "kit_run.h"
 #include "program_run.h"
+#include "ui/cp437.h"
+#include "ui/trim.h"
 
 namespace nutrimap {
 namespace {
@@ -258,6 +260,7 @@ TEST(KitWriters, AreRefusedWhileANutrimapRunsOnTheFoodFile) {
        "nutrimap-kit portion: LINK is in use by a running NUTRIMAP\n"},
       {"import --from off --force NUTRDB '" + kOffExport + "'", 1, "nutrimap-kit import" + inUse},
       {"usda NUTRDB --force --limit 5", 1, "nutrimap-kit usda" + inUse},
+      {"add NUTRDB peppers sweet red raw", 1, "nutrimap-kit add" + inUse},
   };
   for (const WriterCase& c : cases) {
     TempFolder folder;
@@ -316,6 +319,14 @@ TEST(KitWriters, LeaveEveryFileAsItWasWhenTheyFailOrAreRefused) {
        "nutrimap-kit import: LUNCH.DIE: line 1: missing field: 3 of the 6 fields "
        "(description,kcal,fibre,carbohydrate,fat,protein)\n"},
       {"check NONE", 1, "nutrimap-kit check: NONE: No such file or directory\n"},
+      {"add NUTRDB peppers sweet red raw", 1, "nutrimap-kit add" + tooMany, true},
+      {"add NUTRDB beans kidney canned --pick 9", 2,
+       "nutrimap-kit add: --pick 9: 5 foods hold those words\n"},
+      {"add NUTRDB beans --pick two", 2, "nutrimap-kit add: --pick takes a food's number, not two\n"},
+      {"add NUTRDB beans --portion cup", 2,
+       "nutrimap-kit add: --portion is household or 100g, not cup\n"},
+      {"add NUTRDB ,", 2, "nutrimap-kit add: give the words of the food to add\n"},
+      {"add NONE peppers sweet red raw", 1, "nutrimap-kit add: NONE: No such file or directory\n"},
   };
   for (const WriterCase& c : cases) {
     TempFolder folder;
@@ -333,6 +344,67 @@ TEST(KitWriters, AddToAFullFoodFileWhenForced) {
   FoodFile file;
   file.Open((folder.path() / "NUTRDB").string());
   EXPECT_EQ(file.EndMarkerRecord - 1, 2500);
+}
+
+// The record the rules of the bundled food file make of the table's one food holding the
+// words, as usda --words writes it.
+std::string TableRecord(const TempFolder& folder, const std::string& words, int pick = 1) {
+  const KitOutcome made = RunKitIn(folder, "usda --force ONE --words '" + words + "'");
+  EXPECT_EQ(made.status, 0) << made.err;
+  const std::string bytes = folder.Read("ONE");
+  std::filesystem::remove(folder.path() / "ONE");
+  return bytes.substr(static_cast<size_t>(pick - 1) * kRecordLength, kRecordLength);
+}
+
+TEST(KitAdd, AddsAFoodOfTheTableInOneCommandAndRefusesOneAlreadyThere) {
+  TempFolder folder;
+  MakeFolder(folder, false);
+  const std::string pepper = TableRecord(folder, "peppers sweet red raw");
+  const std::string tomatoes = TableRecord(folder, "tomatoes red canned", 1);
+  const std::string beans = TableRecord(folder, "beans kidney canned", 4);
+  ASSERT_EQ(DescriptionOf(pepper).substr(0, 22), "PEPPERS, SWT, RED, RAW");
+
+  // Many foods hold the words: they are listed, numbered, and nothing is written.
+  const std::string before = folder.Read("NUTRDB");
+  const KitOutcome listed = RunKitIn(folder, "add NUTRDB tomatoes red canned");
+  EXPECT_EQ(listed.status, 0) << listed.err;
+  EXPECT_EQ(listed.out.substr(0, 87), "    1  " + Cp437ToUtf8(tomatoes));
+  EXPECT_NE(listed.out.find("\n    2  TOMATOES"), std::string::npos) << listed.out;
+  EXPECT_NE(listed.err.find("--pick N adds the Nth"), std::string::npos) << listed.err;
+  EXPECT_EQ(folder.Read("NUTRDB"), before);
+
+  // Three foods, one command each, each where F2 would put it.
+  const struct {
+    const char* args;
+    std::string record;
+    long number;
+  } adds[] = {
+      {"add NUTRDB peppers sweet red raw", pepper, 3},
+      {"add NUTRDB tomatoes red canned --pick 1", tomatoes, 4},
+      {"add NUTRDB 'beans, kidney' canned --pick 4", beans, 1},
+  };
+  for (const auto& c : adds) {
+    const KitOutcome run = RunKitIn(folder, c.args);
+    ASSERT_EQ(run.status, 0) << c.args << ": " << run.err;
+    EXPECT_EQ(run.out, "NUTRDB: record " + std::to_string(c.number) + ": " + Cp437ToUtf8(c.record) + "\n")
+        << c.args;
+  }
+  EXPECT_EQ(folder.Read("NUTRDB"), FoodFileOf({Record("FOOD A (1 CUP, 200G)", "251", ".17", "30.5", "2.53", "10.2"),
+                                               Record("FOOD B (1 SLICE, 30G)", "81", "1.92", "13.7", "2.75", "3.98"),
+                                               pepper, tomatoes, beans}));
+
+  // The fourth is there already: refused, naming its record, the file as it was.
+  const std::string three = folder.Read("NUTRDB");
+  const KitOutcome again = RunKitIn(folder, "add NUTRDB peppers sweet red raw");
+  EXPECT_EQ(again.status, 1);
+  EXPECT_EQ(again.err, "nutrimap-kit add: NUTRDB: holds \"" + std::string(TrimmedRight(DescriptionOf(pepper))) +
+                           "\" already, as record 4\n");
+  EXPECT_EQ(folder.Read("NUTRDB"), three);
+
+  // At 100 g it is another food.
+  const KitOutcome hundred = RunKitIn(folder, "add NUTRDB peppers sweet red raw --portion 100g");
+  EXPECT_EQ(hundred.status, 0) << hundred.err;
+  EXPECT_NE(hundred.out.find("PEPPERS, SWT, RED, RAW (100G)"), std::string::npos) << hundred.out;
 }
 
 TEST(KitCheck, WarnsOfWhatTheProgramWouldTripOnAndOfUnlikelyEnergy) {
