@@ -11,14 +11,12 @@
 #include "food/food_file.h"
 #include "food/food_import.h"
 #include "food/food_record.h"
-#include "food/food_search.h"
 #include "kit/arguments.h"
 #include "kit/kit_files.h"
 #include "kit/table_import.h"
 #include "tables/select.h"
 #include "tables/sr_table.h"
 #include "ui/cp437.h"
-#include "ui/trim.h"
 
 namespace nutrimap::kit {
 namespace {
@@ -38,15 +36,6 @@ std::vector<std::string> WordsOf(const std::vector<std::string>& rest) {
     }
   }
   return words;
-}
-
-// The record number holding this description (56 columns as stored), or 0. The food file is
-// sorted, so the search F9 makes finds it.
-long RecordHolding(FoodFile& file, std::string_view description) {
-  const long found = SearchResult(TrimmedRight(description), file.EndMarkerRecord,
-                                  [&file](long n) { return file.ReadFoodRecord(n); });
-  if (found >= file.EndMarkerRecord) return 0;
-  return DescriptionOf(file.ReadFoodRecord(found)) == description ? found : 0;
 }
 
 int Run(const std::vector<std::string>& args, CommandIo& io) {
@@ -114,10 +103,7 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
   try {
     const std::string_view description = DescriptionOf(record);
     if (const long held = RecordHolding(file, description))
-      return Failure(self, foods,
-                     "holds \"" + Cp437ToUtf8(std::string(TrimmedRight(description))) +
-                         "\" already, as record " + std::to_string(held),
-                     io);
+      return Failure(self, foods, HeldAlready(description, held), io);
   } catch (const FoodFileError& error) {
     return Failure(self, foods, ReasonOf(error, foods), io);
   }

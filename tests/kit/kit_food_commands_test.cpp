@@ -165,6 +165,28 @@ TEST(KitPortion, AtOneHundredGramsGivesUsdasValuesPer100Grams) {
   ASSERT_NO_THROW(file.Open((folder.path() / "PER100G").string()));
 }
 
+TEST(KitPortion, RefusesAPortionTheFileHoldsAlreadyNamingItsRecord) {
+  TempFolder folder;
+  const std::string cheddar = Record("CHEESE, CHEDDAR (1 CUP, 132G)", "533", "0", "4.08", "44", "30.2");
+  folder.Write("NUTRDB", FoodFileOf({cheddar, Record("MILK (1 CUP, 244G)", "149", "0", "11.7", "7.93", "7.69")}));
+  const KitOutcome first = RunKitIn(folder, "portion NUTRDB 'CHEESE, CHEDDAR (1 CUP, 132G)' 40");
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(first.out.substr(0, 39), "NUTRDB: record 2: CHEESE, CHEDDAR (40G)");
+  const std::string after = folder.Read("NUTRDB");
+  for (const char* args : {"portion NUTRDB 'CHEESE, CHEDDAR (1 CUP, 132G)' 40",
+                           "portion NUTRDB 'CHEESE, CHEDDAR (1 CUP, 132G)' 40.000"}) {
+    const KitOutcome again = RunKitIn(folder, args);
+    EXPECT_EQ(again.status, 1) << args;
+    EXPECT_EQ(again.err, "nutrimap-kit portion: NUTRDB: holds \"CHEESE, CHEDDAR (40G)\" already, as record 2\n")
+        << args;
+    EXPECT_EQ(folder.Read("NUTRDB"), after) << args;
+  }
+  // Another weight is a new food; portions that each carry their weight draw no warning.
+  EXPECT_EQ(RunKitIn(folder, "portion NUTRDB 'CHEESE, CHEDDAR (40G)' 30 --label '1 SLICE'").status, 0);
+  const KitOutcome check = RunKitIn(folder, "check NUTRDB");
+  EXPECT_EQ(check.out.find("differs only in its portion"), std::string::npos) << check.out;
+}
+
 TEST(KitRecipe, FromADietFileOrACsvTheServingGoesWhereF2WouldPutIt) {
   // Worked by hand in diet_recipe_test: one of A and two of B, in two servings.
   const std::string a = Record("FOOD A (1 CUP, 200G)", "251", ".17", "30.5", "2.53", "10.2");
@@ -313,6 +335,10 @@ TEST(KitWriters, LeaveEveryFileAsItWasWhenTheyFailOrAreRefused) {
        "grams\nnutrimap-kit portion: NUTRDB: no food gives its weight\n",
        true},
       {"portion NUTRDB --all 0 OUT", 2, "nutrimap-kit portion: --all 0 is no weight in grams\n"},
+      {"portion NUTRDB 'FOOD A (1 CUP, 200G)' 200", 1,
+       "nutrimap-kit portion: NUTRDB: \"FOOD A (1 CUP, 200G)\": 200 g is the food's own weight\n"},
+      {"portion NUTRDB 'FOOD B (1 SLICE, 30G)' 30 --label '1 PIECE'", 1,
+       "nutrimap-kit portion: NUTRDB: \"FOOD B (1 SLICE, 30G)\": 30 g is the food's own weight\n"},
       {"import NUTRDB foods.csv", 1,
        "nutrimap-kit import: NUTRDB: exists; give --force to replace it\n"},
       {"import --force NUTRDB LUNCH.DIE", 1,
@@ -414,7 +440,10 @@ TEST(KitCheck, WarnsOfWhatTheProgramWouldTripOnAndOfUnlikelyEnergy) {
   // A value as no program writes it: a zero before the point.
   std::string lemon = Record("LEMON (1 CUP, 200G)", "58", "0", "11", ".6", "2.2");
   lemon.replace(71, 4, " 0.6");
+  // Two portions each carrying its weight are the user's choice; one without leaves nothing
+  // to tell the foods apart by.
   folder.Write("NUTRDB", Record("PEAR (1 CUP, 140G)", "80", "4.34", "21.3", ".2", ".5") + a +
+                             Record("APPLE (1 MEDIUM)", "95", "4.37", "25.1", ".31", ".47") +
                              Record("APPLE (100G)", "52", "2.4", "13.8", ".17", ".26") + spirit +
                              Record("CAF\x82 (1 CUP, 10G)", "1", "0", ".2", "0", ".1") + lemon +
                              MarkerRecord() + "xyz");
@@ -423,17 +452,17 @@ TEST(KitCheck, WarnsOfWhatTheProgramWouldTripOnAndOfUnlikelyEnergy) {
   EXPECT_EQ(run.out,
             "NUTRDB: record 2: APPLE (1 CUP, 125G): sorts before record 1: the foods are out of "
             "order, which F9 and F2 rely on\n"
-            "NUTRDB: record 3: APPLE (100G): differs only in its portion from record 2\n"
-            "NUTRDB: record 4: GIN (1 FL OZ, 28G): 82 kcal, but its protein, carbohydrate and fat "
+            "NUTRDB: record 3: APPLE (1 MEDIUM): differs only in its portion from record 2\n"
+            "NUTRDB: record 5: GIN (1 FL OZ, 28G): 82 kcal, but its protein, carbohydrate and fat "
             "give 0 kcal at 4, 4 and 9 kcal a gram (100% off)\n"
-            "NUTRDB: record 5: CAF\u00e9 (1 CUP, 10G): its description holds a character no one "
+            "NUTRDB: record 6: CAF\u00e9 (1 CUP, 10G): its description holds a character no one "
             "can type: '\u00e9' (code 130)\n"
-            "NUTRDB: record 5: CAF\u00e9 (1 CUP, 10G): sorts before record 4: the foods are out of "
+            "NUTRDB: record 6: CAF\u00e9 (1 CUP, 10G): sorts before record 5: the foods are out of "
             "order, which F9 and F2 rely on\n"
-            "NUTRDB: record 6: LEMON (1 CUP, 200G): its fat column holds \" 0.6\", not a value as "
+            "NUTRDB: record 7: LEMON (1 CUP, 200G): its fat column holds \" 0.6\", not a value as "
             "NUTRIMAP writes it\n"
             "NUTRDB: the file ends with 3 bytes that make no whole record\n"
-            "NUTRDB: 6 foods, 7 warnings\n");
+            "NUTRDB: 7 foods, 7 warnings\n");
   // The bundled file holds nothing the program trips on; its warnings are all of energy.
   const KitOutcome bundled = RunKitIn(folder, "check '" + kBundled + "'");
   EXPECT_EQ(bundled.status, 0);
