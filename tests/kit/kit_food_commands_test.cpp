@@ -62,24 +62,24 @@ TEST(KitFind, FindsBundledFoodsByAllTheirWordsWholeWordsFirst) {
   } cases[] = {
       // BANANA is a whole word in the pepper's description, only part of BANANAS.
       {"BANANA RAW",
-       {" 1497  PEPPER, BANANA, RAW (1 CUP, 124G)                         33 4.22 6.63  .56 2.06",
-        "   89  BANANAS, RAW (1 CUP, 225G)                               200 5.85 51.4  .74 2.45"}},
+       {" 1498  PEPPER, BANANA, RAW (1 CUP, 124G)                         33 4.22 6.63  .56 2.06",
+        "   91  BANANAS, RAW (1 CUP, 225G)                               200 5.85 51.4  .74 2.45"}},
       {"chicken brst",
-       {"  617  CHICKEN, BRLER/FRYERS, BRST, SKINLESS, GRLD (3 OZ, 85G)  126    0    0 2.88 25.1",
-        "  618  CHICKEN, BRLERS/FRYERS, BRST, ORIG SEASONING (3 OZ, 85G) 116    0    0 2.37 23.8",
-        "  620  CHICKEN, BRLR OR FRYRS, BRST, SKINLESS, RAW (3 OZ, 85G)  102    0    0 2.23 19.1",
-        "  621  CHICKEN, BRLR, ROTISSERIE, BRST MEAT ONLY (3 OZ, 85G)    122    0    0 3.03 23.8",
-        "  623  CHICKEN, BRLRS OR FRYRS, BRST, RSTD (1 CUP, 140G)        231    0    0    5 43.4",
-        "  630  CHICKEN, BROILERS/FRYERS, BRST, RAW (3 OZ, 85G)           92    0    0 2.55 17.3",
+       {"  620  CHICKEN, BRLER/FRYERS, BRST, SKINLESS, GRLD (3 OZ, 85G)  126    0    0 2.88 25.1",
+        "  621  CHICKEN, BRLERS/FRYERS, BRST, ORIG SEASONING (3 OZ, 85G) 116    0    0 2.37 23.8",
+        "  623  CHICKEN, BRLR OR FRYRS, BRST, SKINLESS, RAW (3 OZ, 85G)  102    0    0 2.23 19.1",
+        "  624  CHICKEN, BRLR, ROTISSERIE, BRST MEAT ONLY (3 OZ, 85G)    122    0    0 3.03 23.8",
+        "  626  CHICKEN, BRLRS OR FRYRS, BRST, RSTD (1 CUP, 140G)        231    0    0    5 43.4",
+        "  633  CHICKEN, BROILERS/FRYERS, BRST, RAW (3 OZ, 85G)           92    0    0 2.55 17.3",
         // Then the foods writing BREAST in full, not named CHICKEN alone.
-        "  610  CHICKEN BREAST FAT-FREE MESQ FLAVOR (1 SERVING, 42G)      34    0  .95  .16 7.06",
-        "  611  CHICKEN BREAST OVEN-ROASTED FAT-FREE (1 SERVING, 42G)     33    0  .91  .16 7.05",
-        "  612  CHICKEN BREAST TENDERS, BREADED, UNCKD (1 PIECE, 15G)     39  .17 2.25 2.36 2.21",
-        "  613  CHICKEN BREAST TENDERS, MICROWAVED (1 PIECE, 15G)         38    0 2.63 1.93 2.45",
-        " 1434  OVEN-ROASTED CHICKEN BREAST ROLL (1 SERVING, 56G)         75    0    1 4.28 8.17",
+        "  613  CHICKEN BREAST FAT-FREE MESQ FLAVOR (1 SERVING, 42G)      34    0  .95  .16 7.06",
+        "  614  CHICKEN BREAST OVEN-ROASTED FAT-FREE (1 SERVING, 42G)     33    0  .91  .16 7.05",
+        "  615  CHICKEN BREAST TENDERS, BREADED, UNCKD (1 PIECE, 15G)     39  .17 2.25 2.36 2.21",
+        "  616  CHICKEN BREAST TENDERS, MICROWAVED (1 PIECE, 15G)         38    0 2.63 1.93 2.45",
+        " 1435  OVEN-ROASTED CHICKEN BREAST ROLL (1 SERVING, 56G)         75    0    1 4.28 8.17",
         // CHICK and CKN, spellings of chicken, inside USDA's other ways of writing it.
-        "  558  CHCKN, BROLR OR FRYRS, BRST, SKINLESS, GRLD (3 OZ, 85G)  128    0    0 2.69   26",
-        "  652  CHICKN, BROILR OR FRYRS, BRST, BRSD (3 OZ, 85G)          133    0    0 2.75 27.3"}},
+        "  560  CHCKN, BROLR OR FRYRS, BRST, SKINLESS, GRLD (3 OZ, 85G)  128    0    0 2.69   26",
+        "  655  CHICKN, BROILR OR FRYRS, BRST, BRSD (3 OZ, 85G)          133    0    0 2.75 27.3"}},
   };
   TempFolder folder;
   for (const auto& c : cases) {

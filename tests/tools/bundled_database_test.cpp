@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 #include <span>
@@ -16,6 +18,8 @@
 #include "food/food_file.h"
 #include "food/food_file_settings.h"
 #include "food/food_record.h"
+#include "tables/select.h"
+#include "tables/subset.h"
 #include "tables/words.h"
 #include "ui/cp437.h"
 #include "ui/number_text.h"
@@ -80,6 +84,45 @@ TEST_F(BundledDatabase, IsTheCheckedInListing) {
                 << " (- listed only, + built only):\n"
                 << diff.str()
                 << "After a deliberate change: cmake --build BUILD --target update-bundled-foods";
+}
+
+// Every food of data/staples.tsv, the foods a kitchen cooks with every week, is in the
+// bundled file: the converter keeps it, and the record it makes is there.
+TEST_F(BundledDatabase, HoldsEveryStapleOfTheStaplesList) {
+  std::ifstream in(std::string(NUTRIMAP_DATA_DIR) + "/staples.tsv");
+  ASSERT_TRUE(in);
+  std::vector<std::string> staples;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#' || line.starts_with("ndb\t")) continue;
+    const size_t tab = line.find('\t');
+    ASSERT_EQ(tab, 5u) << line;
+    const size_t reason = line.find('\t', tab + 1);
+    ASSERT_NE(reason, std::string::npos) << line;
+    EXPECT_GT(line.size(), reason + 10) << "a staple without its reason: " << line;
+    staples.push_back(line.substr(0, tab));
+  }
+  EXPECT_GE(staples.size(), 100u);
+  // Ascending and unique: the rules look a staple up by halving.
+  EXPECT_TRUE(std::adjacent_find(staples.begin(), staples.end(), std::greater_equal<>()) ==
+              staples.end());
+
+  std::ifstream subsetIn(std::string(NUTRIMAP_DATA_DIR) + "/usda_sr28_subset.tsv");
+  const std::string subset((std::istreambuf_iterator<char>(subsetIn)), std::istreambuf_iterator<char>());
+  const std::vector<tables::SourceFood> sources = tables::ReadSubset(subset);
+  const tables::Candidates candidates = tables::CandidatesOf(sources);
+  const tables::Selection selection = tables::Select(candidates.foods);
+  std::map<std::string, std::string> kept;
+  for (const tables::Food* food : selection.kept) kept[food->source->ndb] = food->record;
+  const std::set<std::string> stored(foods_.begin(), foods_.end());
+  for (const std::string& ndb : staples) {
+    const auto food = kept.find(ndb);
+    if (food == kept.end()) {
+      ADD_FAILURE() << "staple " << ndb << " is not kept";
+      continue;
+    }
+    EXPECT_TRUE(stored.count(food->second) != 0) << ndb << ": " << food->second;
+  }
+  EXPECT_EQ(selection.staples, staples.size());
 }
 
 TEST_F(BundledDatabase, FitsTheListAndEndsWithOneMarker) {
