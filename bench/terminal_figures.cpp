@@ -38,9 +38,9 @@
 #include <thread>
 #include <vector>
 
+#include "base/cp437.h"
 #include "platform/terminal.h"
 #include "program_run.h"
-#include "ui/cp437.h"
 
 namespace nutrimap {
 namespace {

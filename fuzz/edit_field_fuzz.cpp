@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include "base/char_sets.h"
+#include "base/screen.h"
 #include "platform/seams.h"
-#include "ui/char_sets.h"
 #include "ui/console.h"
 #include "ui/edit_field.h"
-#include "ui/screen.h"
 
 namespace {
 

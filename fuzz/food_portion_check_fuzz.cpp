@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "diet/diet_portion.h"
+#include "base/number_text.h"
 #include "food/food_check.h"
+#include "food/food_portion.h"
 #include "food/food_record.h"
 #include "fuzz_file.h"
-#include "ui/number_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string& path = FuzzFileWith(data, size);

@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "food/thousandths.h"
-#include "ui/number_text.h"
+#include "base/number_text.h"
+#include "base/thousandths.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;

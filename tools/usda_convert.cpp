@@ -11,8 +11,8 @@
 // With --table it also writes TABLE, every food of the subset in the compact form that
 // nutrimap-kit usda reads (tables/sr_table.h), installed beside NUTRDB.
 //
-// Which foods are kept: usda/select.h; what their records hold: usda/food.h; how a long
-// description is shortened: usda/shorten.h.
+// Which foods are kept: tables/select.h; what their records hold: tables/food.h; how a long
+// description is shortened: tables/shorten.h.
 
 #include <algorithm>
 #include <array>
@@ -23,11 +23,11 @@
 #include <string>
 #include <vector>
 
+#include "base/cp437.h"
 #include "food/food_import.h"
 #include "platform/file_replacement.h"
 #include "tables/select.h"
 #include "tables/sr_table.h"
-#include "ui/cp437.h"
 
 namespace nutrimap::tables {
 namespace {
@@ -77,7 +77,7 @@ int Run(const std::string& subsetPath, const std::string& outputPath, bool list,
     records.push_back(food->record);
     for (size_t k = 0; k < missing.size(); ++k)
       if (!food->source->per100[k]) ++missing[k];
-    ++portions[food->portion_from];
+    ++portions[food->portionFrom];
     ++shortenings[food->shortening];
     ++byGroup[food->group];
   }

@@ -7,14 +7,16 @@
 #include "app/key_table.h"
 #include "app/leaving.h"
 #include "app/program.h"
+#include "base/key_names.h"
 #include "diet/diet_file.h"
 #include "diet/diet_list.h"
 #include "diet/diet_maintenance.h"
 #include "diet/diet_naming.h"
 #include "diet/diet_printout.h"
+#include "diet/diet_save_load.h"
 #include "diet/diet_screen.h"
+#include "food/food_heading.h"
 #include "food/food_list.h"
-#include "ui/key_names.h"
 #include "ui/screen_helpers.h"
 
 namespace nutrimap {

@@ -7,13 +7,13 @@
 #include "app/key_table.h"
 #include "app/leaving.h"
 #include "app/program.h"
+#include "base/key_names.h"
 #include "diet/diet_add.h"
 #include "food/food_add.h"
 #include "food/food_delete.h"
 #include "food/food_list.h"
 #include "food/food_printout.h"
 #include "food/food_search.h"
-#include "ui/key_names.h"
 
 namespace nutrimap {
 namespace {

@@ -1,6 +1,7 @@
 #include "app/help_return.h"
 
 #include "app/program.h"
+#include "food/food_heading.h"
 #include "info/help_page.h"
 #include "ui/screen_helpers.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/resume.h"
-#include "ui/key_names.h"
+#include "base/key_names.h"
 
 namespace nutrimap {
 

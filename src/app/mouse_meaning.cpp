@@ -1,6 +1,6 @@
 #include "app/mouse_meaning.h"
 
-#include "ui/key_names.h"
+#include "base/key_names.h"
 
 namespace nutrimap {
 namespace {

@@ -8,9 +8,9 @@
 
 #include <chrono>
 
+#include "base/screen.h"
 #include "platform/seams.h"
 #include "ui/console.h"
-#include "ui/screen.h"
 
 namespace nutrimap {
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/mouse_meaning.h"
+#include "app/screen_state.h"
 #include "diet/diet_list.h"
 #include "food/food_file.h"
 #include "food/food_list.h"
@@ -15,7 +16,6 @@
 #include "platform/seams.h"
 #include "ui/console.h"
 #include "ui/random.h"
-#include "ui/screen_state.h"
 
 namespace nutrimap {
 

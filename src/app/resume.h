@@ -3,7 +3,7 @@
 // session runs.
 #pragma once
 
-#include "ui/screen_state.h"
+#include "app/screen_state.h"
 
 namespace nutrimap {
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "base/screen.h"
 #include "platform/seams.h"
-#include "ui/screen.h"
 
 namespace nutrimap {
 

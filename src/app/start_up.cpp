@@ -5,6 +5,7 @@
 #include "app/program.h"
 #include "food/food_file_endings.h"
 #include "food/food_file_settings.h"
+#include "food/food_heading.h"
 #include "ui/edit_field.h"
 #include "ui/program_end.h"
 #include "ui/screen_helpers.h"

@@ -2,16 +2,17 @@
 
 #include <string>
 
+#include "base/char_sets.h"
+#include "base/key_names.h"
+#include "base/number_text.h"
 #include "diet/diet_list.h"
 #include "diet/diet_screen.h"
 #include "food/food_file.h"
+#include "food/food_heading.h"
 #include "food/food_list.h"
-#include "ui/char_sets.h"
 #include "ui/console.h"
 #include "ui/edit_field.h"
-#include "ui/key_names.h"
 #include "ui/messages.h"
-#include "ui/number_text.h"
 #include "ui/screen_helpers.h"
 
 namespace nutrimap {

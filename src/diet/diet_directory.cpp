@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <system_error>
 
-#include "ui/cp437.h"
+#include "base/cp437.h"
 
 namespace nutrimap {
 namespace {

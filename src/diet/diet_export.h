@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/thousandths.h"
 #include "diet/diet_totals.h"
-#include "food/thousandths.h"
 
 namespace nutrimap {
 

@@ -1,7 +1,8 @@
 // Diet files: the diet kept under its name plus ".DIE" in the program's folder, 84-byte
 // records with nothing around them, record n holding slot n - 1. Saving writes 22 records
 // (slots 0 to 20 and the blank spare line) and keeps whatever an existing file holds past
-// them; loading reads the first 21, a missing record reading as zero bytes. F6 and F7.
+// them; loading reads the first 21, a missing record reading as zero bytes. The F6 and F7
+// dialogues that save and load them are diet/diet_save_load.h.
 #pragma once
 
 #include <array>
@@ -14,8 +15,6 @@
 
 namespace nutrimap {
 
-class Console;
-class FoodFile;
 struct DietState;
 
 constexpr int kDietRecordsWritten = 22;
@@ -45,21 +44,5 @@ std::array<std::string, kDietRecordsRead> DietRecordsOf(std::string_view bytes);
 
 // A diet file's bytes into the diet as loading puts them (PutDietRecords).
 void PutDietFileBytes(DietState& diet, std::string_view bytes);
-
-// F6: asks, checks the food file's marker and saves through the given file calls. A save
-// that fails, or whose name leads to the folder's food file, is reported on row 23 with the
-// alert and leaves DietModified set. The caller enters the DIETFILE screen.
-void SaveDiet(Console& console, DietState& diet, FoodFile& food,
-              const std::filesystem::path& folder, const FileCalls& calls);
-
-enum class LoadOutcome {
-  Done,      // back to the DIETFILE screen
-  NameDiet,  // the diet has no name yet, or the user declined the offered one
-};
-
-// F7: asks, checks the food file's marker and loads. Any failure shows the FILE NOT FOUND
-// line and changes nothing.
-LoadOutcome LoadDiet(Console& console, DietState& diet, FoodFile& food,
-                     const std::filesystem::path& folder);
 
 }  // namespace nutrimap

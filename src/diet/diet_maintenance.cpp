@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "base/key_names.h"
 #include "diet/diet_directory.h"
 #include "diet/diet_list.h"
 #include "diet/diet_screen.h"
 #include "ui/console.h"
 #include "ui/edit_field.h"
-#include "ui/key_names.h"
 #include "ui/screen_helpers.h"
 
 namespace nutrimap {

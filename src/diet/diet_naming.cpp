@@ -2,16 +2,16 @@
 
 #include <string>
 
+#include "base/char_sets.h"
+#include "base/cp437.h"
+#include "base/key_names.h"
+#include "base/trim.h"
 #include "diet/diet_list.h"
 #include "diet/diet_screen.h"
-#include "ui/char_sets.h"
 #include "ui/console.h"
-#include "ui/cp437.h"
 #include "ui/edit_field.h"
-#include "ui/key_names.h"
 #include "ui/messages.h"
 #include "ui/screen_helpers.h"
-#include "ui/trim.h"
 
 namespace nutrimap {
 namespace {

@@ -1,9 +1,9 @@
 #include "diet/diet_printout.h"
 
+#include "base/date_text.h"
 #include "diet/diet_screen.h"
 #include "platform/seams.h"
 #include "ui/console.h"
-#include "ui/date_text.h"
 #include "ui/edit_field.h"
 #include "ui/messages.h"
 #include "ui/screen_helpers.h"

@@ -10,19 +10,9 @@
 #include <string_view>
 
 #include "diet/diet_totals.h"
+#include "food/food_record.h"
 
 namespace nutrimap {
-
-// A record built from worked-out values, or why one value does not fit its column.
-struct WorkedRecord {
-  std::string record;
-  std::optional<std::string> problem;
-};
-
-// The record of a description (stored as given, cut or padded to 56) whose values are
-// numerators[k] / denominator, in the order of kFoodColumns.
-WorkedRecord FoodRecordOfQuotients(std::string_view description,
-                                   const std::array<int64_t, 5>& numerators, int64_t denominator);
 
 // The food of one serving: totals (thousandths) divided by servings (thousandths, > 0).
 WorkedRecord RecipeRecord(std::string_view description, const NutrientTotals& totals,

@@ -4,11 +4,11 @@
 #include <cctype>
 #include <utility>
 
+#include "base/cp437.h"
+#include "base/thousandths.h"
+#include "base/trim.h"
 #include "diet/diet_list.h"
 #include "food/food_record.h"
-#include "food/thousandths.h"
-#include "ui/cp437.h"
-#include "ui/trim.h"
 
 namespace nutrimap {
 namespace {

@@ -1,6 +1,6 @@
 #include "diet/diet_totals.h"
 
-#include "ui/number_text.h"
+#include "base/number_text.h"
 
 namespace nutrimap {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "food/thousandths.h"
+#include "base/thousandths.h"
 
 namespace nutrimap {
 

@@ -4,20 +4,21 @@
 #include <exception>
 #include <string>
 
+#include "base/char_sets.h"
+#include "base/key_code.h"
+#include "base/key_names.h"
+#include "base/number_text.h"
+#include "base/trim.h"
 #include "food/food_change_failure.h"
 #include "food/food_file.h"
+#include "food/food_heading.h"
 #include "food/food_list.h"
 #include "food/food_record.h"
 #include "food/food_search.h"
-#include "ui/char_sets.h"
 #include "ui/console.h"
 #include "ui/edit_field.h"
-#include "ui/key_code.h"
-#include "ui/key_names.h"
 #include "ui/messages.h"
-#include "ui/number_text.h"
 #include "ui/screen_helpers.h"
-#include "ui/trim.h"
 
 namespace nutrimap {
 namespace {

@@ -12,15 +12,15 @@
 #include <unordered_map>
 #include <utility>
 
+#include "base/char_sets.h"
+#include "base/cp437.h"
+#include "base/number_text.h"
+#include "base/thousandths.h"
 #include "food/food_add.h"
 #include "food/food_file.h"
 #include "food/food_file_settings.h"
+#include "food/food_portion.h"
 #include "food/food_record.h"
-#include "food/portion_text.h"
-#include "food/thousandths.h"
-#include "ui/char_sets.h"
-#include "ui/cp437.h"
-#include "ui/number_text.h"
 
 namespace nutrimap {
 

@@ -5,6 +5,7 @@
 
 #include "food/food_change_failure.h"
 #include "food/food_file.h"
+#include "food/food_heading.h"
 #include "food/food_list.h"
 #include "ui/console.h"
 #include "ui/edit_field.h"

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 
+#include "base/cp437.h"
+#include "base/thousandths.h"
+#include "base/trim.h"
 #include "food/food_file.h"
 #include "food/food_import.h"
 #include "food/food_record.h"
-#include "food/thousandths.h"
-#include "ui/cp437.h"
-#include "ui/trim.h"
 
 namespace nutrimap {
 namespace {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string_view>
 
+#include "base/trim.h"
 #include "food/food_file.h"
 #include "food/food_record.h"
-#include "ui/trim.h"
 
 namespace nutrimap {
 

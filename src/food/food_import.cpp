@@ -8,12 +8,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/cp437.h"
+#include "base/thousandths.h"
+#include "base/trim.h"
+#include "base/utf8.h"
 #include "food/food_file_settings.h"
 #include "food/food_record.h"
-#include "food/thousandths.h"
-#include "ui/cp437.h"
-#include "ui/trim.h"
-#include "ui/utf8.h"
 
 namespace nutrimap {
 

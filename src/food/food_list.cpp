@@ -19,10 +19,10 @@ constexpr size_t kRecordBytes = 80;
 // A row of the page last drawn is written from its records while the file is unchanged;
 // any other row is read.
 void WriteListRow(Console& console, FoodFile& file, const FoodListView& view, long record) {
-  if (view.PageChanges == file.Changes() && record >= view.PageFirst &&
-      record < view.PageFirst + kPageRows && view.Page.size() == kPageRows * kRecordBytes) {
-    const auto at = static_cast<size_t>(record - view.PageFirst) * kRecordBytes;
-    WriteListRow(console, view, record, std::string_view(view.Page).substr(at, kRecordBytes));
+  if (view.pageChanges == file.Changes() && record >= view.pageFirst &&
+      record < view.pageFirst + kPageRows && view.page.size() == kPageRows * kRecordBytes) {
+    const auto at = static_cast<size_t>(record - view.pageFirst) * kRecordBytes;
+    WriteListRow(console, view, record, std::string_view(view.page).substr(at, kRecordBytes));
     return;
   }
   WriteListRow(console, view, record, file.ReadFoodRecord(record));
@@ -58,9 +58,9 @@ void ForceRedrawFoodList(Console& console, FoodFile& file, FoodListView& view) {
   console.UseNormal();
   const long highlighted = view.HighlightedRecord();
   // The page in one read: a redraw is what most keys cost.
-  view.Page = file.ReadFoodRecords(view.TopRecord, kPageRows);
-  view.PageFirst = view.TopRecord;
-  view.PageChanges = file.Changes();
+  view.page = file.ReadFoodRecords(view.TopRecord, kPageRows);
+  view.pageFirst = view.TopRecord;
+  view.pageChanges = file.Changes();
   for (long r = view.TopRecord; r < view.TopRecord + kPageRows; ++r) {
     if (r == highlighted) console.UseReverse();
     WriteListRow(console, file, view, r);

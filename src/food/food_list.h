@@ -16,11 +16,11 @@ struct FoodListView {
   long TopRecord = 1;     // record shown on list row 1
   int HighlightRow = 10;  // list row 1 to 20 under the bar
   long DrawnTop = 99;     // TopRecord when the list was last drawn in full
-  // The records of that drawing, as one read gave them, from record PageFirst, while the
-  // file has had PageChanges changes (FoodFile::Changes); no record is kept with none.
-  std::string Page = {};
-  long PageFirst = 0;
-  long PageChanges = 0;
+  // The records of that drawing, as one read gave them, from record pageFirst, while the
+  // file has had pageChanges changes (FoodFile::Changes); no record is kept with none.
+  std::string page = {};
+  long pageFirst = 0;
+  long pageChanges = 0;
 
   long HighlightedRecord() const { return TopRecord + HighlightRow - 1; }
 };

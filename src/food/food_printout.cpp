@@ -4,11 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "base/date_text.h"
 #include "food/food_file.h"
 #include "food/food_file_endings.h"
+#include "food/food_heading.h"
 #include "platform/seams.h"
 #include "ui/console.h"
-#include "ui/date_text.h"
 #include "ui/edit_field.h"
 #include "ui/messages.h"
 #include "ui/screen_helpers.h"

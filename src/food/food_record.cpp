@@ -4,8 +4,9 @@
 #include <cstdio>
 #include <limits>
 
-#include "ui/char_sets.h"
-#include "ui/number_text.h"
+#include "base/char_sets.h"
+#include "base/number_text.h"
+#include "base/thousandths.h"
 
 namespace nutrimap {
 
@@ -107,6 +108,26 @@ bool IsTypableText(std::string_view text) {
         DigitChars.find(c) == std::string_view::npos)
       return false;
   return true;
+}
+
+WorkedRecord FoodRecordOfQuotients(std::string_view description,
+                                   const std::array<int64_t, 5>& numerators, int64_t denominator) {
+  WorkedRecord out;
+  std::array<std::string, 5> texts;
+  for (size_t k = 0; k < kFoodColumns.size(); ++k) {
+    const auto text = ColumnTextForQuotient(numerators[k], denominator, kFoodColumns[k]);
+    if (!text) {
+      const bool energy = kFoodColumns[k] == FoodColumn::Energy;
+      out.problem = std::string(kFoodColumnNames[k]) + " " +
+                    ThousandthsText(numerators[k] / denominator * 1000 +
+                                    numerators[k] % denominator * 1000 / denominator) +
+                    " does not fit its column (" + (energy ? "999" : "9999") + " at most)";
+      return out;
+    }
+    texts[k] = *text;
+  }
+  out.record = BuildFoodRecord(description, texts);
+  return out;
 }
 
 }  // namespace nutrimap

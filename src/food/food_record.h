@@ -47,6 +47,17 @@ std::optional<std::string> ColumnTextFor(double value, FoodColumn column);
 std::optional<std::string> ColumnTextForQuotient(int64_t numerator, int64_t denominator,
                                                  FoodColumn column);
 
+// A record built from worked-out values, or why one value does not fit its column.
+struct WorkedRecord {
+  std::string record;
+  std::optional<std::string> problem;
+};
+
+// The record of a description (stored as given, cut or padded to 56) whose values are
+// numerators[k] / denominator, in the order of kFoodColumns.
+WorkedRecord FoodRecordOfQuotients(std::string_view description,
+                                   const std::array<int64_t, 5>& numerators, int64_t denominator);
+
 // The text with its letters a to z in capitals, as every typed letter is stored.
 std::string InCapitals(std::string text);
 

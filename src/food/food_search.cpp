@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/char_sets.h"
+#include "base/trim.h"
 #include "food/food_file.h"
+#include "food/food_heading.h"
 #include "food/food_list.h"
 #include "food/food_record.h"
-#include "ui/char_sets.h"
 #include "ui/console.h"
 #include "ui/edit_field.h"
 #include "ui/screen_helpers.h"
-#include "ui/trim.h"
 
 namespace nutrimap {
 namespace {

@@ -4,6 +4,7 @@
 
 #include "diet/diet_list.h"
 #include "diet/diet_screen.h"
+#include "food/food_heading.h"
 #include "ui/console.h"
 #include "ui/edit_field.h"
 #include "ui/messages.h"

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <ostream>
 
+#include "base/cp437.h"
 #include "food/food_file.h"
 #include "food/food_import.h"
 #include "food/food_record.h"
@@ -16,7 +17,6 @@
 #include "kit/table_import.h"
 #include "tables/select.h"
 #include "tables/sr_table.h"
-#include "ui/cp437.h"
 
 namespace nutrimap::kit {
 namespace {
@@ -40,8 +40,8 @@ std::vector<std::string> WordsOf(const std::vector<std::string>& rest) {
 
 int Run(const std::vector<std::string>& args, CommandIo& io) {
   const Command& self = kAdd;
-  const auto parsed =
-      CommandArguments(self, args, {"--force"}, {"--portion", "--pick", "--table"}, 2, SIZE_MAX, io);
+  const auto parsed = CommandArguments(self, args, {"--force"}, {"--portion", "--pick", "--table"},
+                                       2, SIZE_MAX, io);
   if (!parsed) return kUsage;
   const Arguments& a = *parsed;
   const std::string& foods = a.rest[0];
@@ -57,7 +57,8 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
   long pick = 0;
   if (const std::string* given = a.Value("--pick")) {
     const std::optional<int64_t> n = AmountOf(*given, int64_t{1000000} * 1000);
-    if (!n || *n % 1000 != 0) return UsageError(self, "--pick takes a food's number, not " + *given, io);
+    if (!n || *n % 1000 != 0)
+      return UsageError(self, "--pick takes a food's number, not " + *given, io);
     pick = static_cast<long>(*n / 1000);
   }
 
@@ -80,11 +81,12 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
   }
   const std::vector<std::string> records =
       tables::RecordsOf(sources, choice, sources.size()).records;
-  if (records.empty()) return Failure(self, table, "no food of the table holds all of those words", io);
+  if (records.empty())
+    return Failure(self, table, "no food of the table holds all of those words", io);
   if (pick > static_cast<long>(records.size()))
     return UsageError(self,
-                      "--pick " + std::to_string(pick) + ": " + FoodCount(static_cast<long>(records.size())) +
-                          " hold those words",
+                      "--pick " + std::to_string(pick) + ": " +
+                          FoodCount(static_cast<long>(records.size())) + " hold those words",
                       io);
   if (pick == 0 && records.size() > 1) {
     for (size_t i = 0; i < records.size(); ++i) {

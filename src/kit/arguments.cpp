@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "food/thousandths.h"
+#include "base/thousandths.h"
 #include "kit/command.h"
 
 namespace nutrimap::kit {

@@ -4,11 +4,11 @@
 
 #include <ostream>
 
+#include "base/cp437.h"
 #include "food/food_check.h"
 #include "food/food_file.h"
 #include "kit/arguments.h"
 #include "kit/kit_files.h"
-#include "ui/cp437.h"
 
 namespace nutrimap::kit {
 namespace {

@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <ostream>
 
+#include "base/cp437.h"
 #include "food/food_file.h"
 #include "food/food_find.h"
 #include "food/food_import.h"
 #include "kit/arguments.h"
 #include "kit/kit_files.h"
 #include "tables/spellings.h"
-#include "ui/cp437.h"
 
 namespace nutrimap::kit {
 namespace {
@@ -24,7 +24,8 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
   const std::vector<std::string>& rest = a->rest;
   // Each word in every spelling the word tables give it: breast finds BRST, oatmeal OATS.
   std::vector<Spellings> words;
-  for (size_t i = 1; i < rest.size(); ++i) words.push_back(tables::SpellingsOf(DescriptionFromUtf8(rest[i])));
+  for (size_t i = 1; i < rest.size(); ++i)
+    words.push_back(tables::SpellingsOf(DescriptionFromUtf8(rest[i])));
   std::vector<FoundFood> found;
   try {
     FoodFile file;

@@ -9,13 +9,13 @@
 #include <istream>
 #include <iterator>
 
+#include "base/cp437.h"
+#include "base/trim.h"
 #include "food/food_import.h"
 #include "food/food_record.h"
 #include "food/food_search.h"
 #include "platform/file_replacement.h"
 #include "platform/write_target.h"
-#include "ui/cp437.h"
-#include "ui/trim.h"
 
 namespace nutrimap::kit {
 
@@ -75,8 +75,8 @@ long RecordHolding(FoodFile& file, std::string_view description) {
 }
 
 std::string HeldAlready(std::string_view description, long record) {
-  return "holds \"" + Cp437ToUtf8(std::string(TrimmedRight(description))) + "\" already, as record " +
-         std::to_string(record);
+  return "holds \"" + Cp437ToUtf8(std::string(TrimmedRight(description))) +
+         "\" already, as record " + std::to_string(record);
 }
 
 std::optional<std::string> TooManyFoods(long foods, bool force) {

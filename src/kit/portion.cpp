@@ -1,5 +1,5 @@
 // portion NUTRDB "DESCRIPTION" GRAMS [--label TEXT]: the food's values scaled to the new
-// weight (diet_portion), stored where F2 would store it; with --all GRAMS OUT every food of
+// weight (food/food_portion.h), stored where F2 would store it; with --all GRAMS OUT every food of
 // the file at that weight, as a new food file.
 #include "kit/portion.h"
 
@@ -7,12 +7,12 @@
 #include <ostream>
 #include <set>
 
-#include "diet/diet_portion.h"
+#include "base/cp437.h"
 #include "food/food_import.h"
+#include "food/food_portion.h"
 #include "food/food_record.h"
 #include "kit/arguments.h"
 #include "kit/kit_files.h"
-#include "ui/cp437.h"
 
 namespace nutrimap::kit {
 namespace {
@@ -107,7 +107,8 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
     return Failure(self, foods,
                    "no food \"" + a.rest[1] + "\" (nutrimap-kit find lists descriptions)", io);
   // At its own weight the food is the one already there.
-  if (const std::optional<Portion> own = PortionOf(DescriptionOf(record)); own && own->grams == *grams)
+  if (const std::optional<Portion> own = PortionOf(DescriptionOf(record));
+      own && own->grams == *grams)
     return Failure(self, foods,
                    "\"" + a.rest[1] + "\": " + a.rest[2] + " g is the food's own weight", io);
   const WorkedRecord built = RecordAtWeight(record, *grams, label);

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <set>
 
+#include "base/cp437.h"
 #include "diet/diet_export.h"
 #include "diet/diet_file.h"
 #include "diet/diet_list.h"
@@ -16,7 +17,6 @@
 #include "food/food_record.h"
 #include "kit/arguments.h"
 #include "kit/kit_files.h"
-#include "ui/cp437.h"
 
 namespace nutrimap::kit {
 namespace {

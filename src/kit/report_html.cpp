@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "food/thousandths.h"
+#include "base/thousandths.h"
 #include "kit/report_layout.h"
 
 namespace nutrimap::kit {

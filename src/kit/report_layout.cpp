@@ -1,7 +1,7 @@
 // What the three layouts of a report share: its rows of numbers and its sentences.
 #include "kit/report_layout.h"
 
-#include "food/thousandths.h"
+#include "base/thousandths.h"
 
 namespace nutrimap::kit {
 namespace {

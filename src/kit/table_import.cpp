@@ -12,9 +12,9 @@
 #include <optional>
 #include <ostream>
 
+#include "base/thousandths.h"
 #include "food/food_file.h"
 #include "food/food_import.h"
-#include "food/thousandths.h"
 #include "kit/kit_files.h"
 #include "platform/bundled_data.h"
 #include "tables/off_table.h"

@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <utility>
 
+#include "base/cp437.h"
 #include "platform/write_target.h"
-#include "ui/cp437.h"
 
 namespace nutrimap {
 namespace {

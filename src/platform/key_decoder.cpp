@@ -4,7 +4,7 @@
 #include <optional>
 #include <utility>
 
-#include "ui/utf8.h"
+#include "base/utf8.h"
 
 namespace nutrimap {
 namespace {

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/key_names.h"
+#include "base/key_names.h"
 
 namespace nutrimap {
 

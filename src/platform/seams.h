@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/date_text.h"
 #include "platform/file_replacement.h"
 
 namespace nutrimap {
@@ -73,12 +74,6 @@ class Speaker {
   virtual void Beep() = 0;
   // A tone of the given frequency for a number of clock ticks (18.2 ticks a second).
   virtual void Tone(int hertz, double ticks) = 0;
-};
-
-struct Date {
-  int day = 1;
-  int month = 1;
-  int year = 2000;
 };
 
 class Clock {

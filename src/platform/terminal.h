@@ -19,12 +19,12 @@
 #include <string_view>
 #include <vector>
 
+#include "base/key_names.h"
+#include "base/screen.h"
 #include "platform/key_decoder.h"
 #include "platform/seams.h"
 #include "platform/terminal_look.h"
 #include "platform/terminal_painter.h"
-#include "ui/key_names.h"
-#include "ui/screen.h"
 
 namespace nutrimap {
 

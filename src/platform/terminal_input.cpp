@@ -12,11 +12,11 @@
 #include <thread>
 #include <utility>
 
+#include "base/cp437.h"
+#include "base/key_code.h"
+#include "base/key_names.h"
 #include "platform/terminal.h"
 #include "platform/terminal_terminfo.h"
-#include "ui/cp437.h"
-#include "ui/key_code.h"
-#include "ui/key_names.h"
 
 namespace nutrimap {
 namespace {

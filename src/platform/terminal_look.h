@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "ui/screen.h"
+#include "base/screen.h"
 
 namespace nutrimap {
 

@@ -8,10 +8,10 @@
 #include <sstream>
 #include <utility>
 
+#include "base/cp437.h"
 #include "platform/terminal.h"
 #include "platform/terminal_terminfo.h"
 #include "platform/write_all.h"
-#include "ui/cp437.h"
 
 namespace nutrimap {
 namespace {

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "ui/cp437.h"
-#include "ui/utf8.h"
+#include "base/cp437.h"
+#include "base/utf8.h"
 
 namespace nutrimap {
 namespace {

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <utility>
 
+#include "base/screen.h"
 #include "platform/terminal_look.h"
-#include "ui/screen.h"
 
 namespace nutrimap {
 

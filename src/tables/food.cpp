@@ -164,7 +164,7 @@ std::optional<Food> Convert(const SourceFood& source, PortionRule rule) {
     if (candidate.size() > kMaxPortionText || !Fits(Scaled(source, *measure.grams))) continue;
     portion = candidate;
     grams = *measure.grams;
-    food.portion_from = m == 0 ? PortionFrom::Measure1 : PortionFrom::Measure2;
+    food.portionFrom = m == 0 ? PortionFrom::Measure1 : PortionFrom::Measure2;
     break;
   }
   const Description description = DescriptionFor(source.description, portion);

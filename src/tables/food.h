@@ -43,7 +43,7 @@ struct Food {
   std::array<double, 5> values{};  // for the portion, in the order of kFoodColumns
   std::string description;
   std::string record;
-  PortionFrom portion_from = PortionFrom::Hundred;
+  PortionFrom portionFrom = PortionFrom::Hundred;
   Shortening shortening = Shortening::None;
   bool partsPutBack = false;  // described again to tell it from a food of the same text
 };

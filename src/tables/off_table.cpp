@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "food/thousandths.h"
+#include "base/thousandths.h"
 #include "tables/text.h"
 
 namespace nutrimap::tables {

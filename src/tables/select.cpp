@@ -8,11 +8,11 @@
 #include <string_view>
 #include <utility>
 
+#include "base/cp437.h"
 #include "food/food_import.h"
-#include "tables/text.h"
 #include "tables/spellings.h"
+#include "tables/text.h"
 #include "tables/words.h"
-#include "ui/cp437.h"
 
 namespace nutrimap::tables {
 namespace {
@@ -62,8 +62,9 @@ bool HoldsWords(const Food& food, const Choice& choice) {
   // A word is held in any of its spellings: SWEET as SWT, OATMEAL as OATS.
   return std::all_of(choice.words.begin(), choice.words.end(), [&](const std::string& wanted) {
     const std::vector<std::string> spellings = SpellingsOf(wanted);
-    return std::any_of(spellings.begin(), spellings.end(),
-                       [&](const std::string& spelling) { return held.count(SearchForm(spelling)) > 0; });
+    return std::any_of(spellings.begin(), spellings.end(), [&](const std::string& spelling) {
+      return held.count(SearchForm(spelling)) > 0;
+    });
   });
 }
 

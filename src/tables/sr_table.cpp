@@ -5,9 +5,9 @@
 #include <optional>
 #include <utility>
 
-#include "food/thousandths.h"
+#include "base/thousandths.h"
+#include "base/utf8.h"
 #include "tables/text.h"
-#include "ui/utf8.h"
 
 namespace nutrimap::tables {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "food/thousandths.h"
+#include "base/thousandths.h"
 #include "tables/text.h"
 
 namespace nutrimap::tables {

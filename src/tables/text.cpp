@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "base/cp437.h"
 #include "food/food_record.h"
-#include "ui/cp437.h"
 
 namespace nutrimap::tables {
 namespace {

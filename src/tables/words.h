@@ -219,18 +219,18 @@ inline constexpr std::pair<std::string_view, std::string_view> kAbbreviations[] 
 // Words people search with for what USDA writes another way, and USDA's spellings of words
 // the shortening never writes (SWT for sweet): a search takes each for the other.
 inline constexpr std::pair<std::string_view, std::string_view> kEverydayWords[] = {
-    {"OATMEAL", "OATS"},   {"PORRIDGE", "OATS"},   {"FIBER", "FIBRE"},   {"SWEET", "SWT"},
-    {"YOGHURT", "YOGURT"}, {"KETCHUP", "CATSUP"},  {"PRAWNS", "SHRIMP"}, {"PRAWN", "SHRIMP"},
-    {"FLAVOUR", "FLAV"},   {"FLAVOURED", "FLAV"},  {"SODA", "CARBONATED"},
-    {"AUBERGINE", "EGGPLANT"}, {"COURGETTE", "ZUCCHINI"},
-    {"GARBANZO", "CHICKPEAS"}, {"CILANTRO", "CORIANDER"}, {"MAIZE", "CORN"},
+    {"OATMEAL", "OATS"},       {"PORRIDGE", "OATS"},      {"FIBER", "FIBRE"},
+    {"SWEET", "SWT"},          {"YOGHURT", "YOGURT"},     {"KETCHUP", "CATSUP"},
+    {"PRAWNS", "SHRIMP"},      {"PRAWN", "SHRIMP"},       {"FLAVOUR", "FLAV"},
+    {"FLAVOURED", "FLAV"},     {"SODA", "CARBONATED"},    {"AUBERGINE", "EGGPLANT"},
+    {"COURGETTE", "ZUCCHINI"}, {"GARBANZO", "CHICKPEAS"}, {"CILANTRO", "CORIANDER"},
+    {"MAIZE", "CORN"},
 };
 
 // Short forms a search does not take for their long word, being everyday words themselves
 // or too short to find by (RED is red as often as reduced).
-inline constexpr std::string_view kUnsearchedShortForms[] = {"RED", "PART", "MIN", "G",   "CA",
-                                                             "NA",  "SP",   "COMP", "DOM", "VOL",
-                                                             "LT",  "EX",   "SEL",  "P"};
+inline constexpr std::string_view kUnsearchedShortForms[] = {
+    "RED", "PART", "MIN", "G", "CA", "NA", "SP", "COMP", "DOM", "VOL", "LT", "EX", "SEL", "P"};
 
 // Words that join others: they bind to the words after them, and none ends a description.
 inline constexpr std::string_view kJoiningWords[] = {

@@ -10,9 +10,9 @@
 #include <optional>
 #include <string>
 
+#include "base/screen.h"
 #include "platform/seams.h"
 #include "ui/colour_scheme.h"
-#include "ui/screen.h"
 
 namespace nutrimap {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "base/cp437.h"
 #include "ui/console.h"
-#include "ui/cp437.h"
 
 namespace nutrimap {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/key_code.h"
+#include "base/key_code.h"
 
 namespace nutrimap {
 

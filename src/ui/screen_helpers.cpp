@@ -7,9 +7,6 @@
 namespace nutrimap {
 namespace {
 
-constexpr KeyBarLabels kFoodKeyBar = {"HELP   ", "ADDFOOD", "DELFOOD", "DIETFIL", "PRINT  ",
-                                      "       ", "       ", "       ", "SEARCH ", "EXIT  "};
-
 void ClearRow(Console& console, int row, int width) {
   console.UseNormal();
   console.WriteAt(row, 1, std::string(width, ' '));
@@ -26,15 +23,6 @@ void DrawKeyBar(Console& console, const KeyBarLabels& labels) {
     console.screen.Write(labels[k]);
   }
   console.screen.Locate(1, 1);
-}
-
-void DrawFoodHeading(Console& console) {
-  console.UseHeading();
-  console.WriteAt(1, 1, "   FOOD TYPE" + std::string(45, ' ') + "CAL FIBR CARB  FAT PROT");
-}
-
-void DrawFoodKeyBar(Console& console) {
-  DrawKeyBar(console, kFoodKeyBar);
 }
 
 void KeepKeyCell(Console& console, int k) {

@@ -1,6 +1,5 @@
-// Pieces of screen that more than one screen draws alike: the FOODFILE column heading, a
-// bar of ten labelled function keys on row 25 and its thinning to the one key at work, and
-// blanking the message rows 22 to 24.
+// Pieces of screen that more than one screen draws alike: a bar of ten labelled function keys
+// on row 25 and its thinning to the one key at work, and blanking the message rows 22 to 24.
 #pragma once
 
 #include <array>
@@ -16,9 +15,6 @@ using KeyBarLabels = std::array<std::string_view, 10>;
 // Row 25: each key's digit in the reverse pair, then its label in the key-label colours,
 // columns 1 to 79. Leaves the cursor at row 1, column 1, in the key-label colours.
 void DrawKeyBar(Console& console, const KeyBarLabels& labels);
-
-void DrawFoodHeading(Console& console);
-void DrawFoodKeyBar(Console& console);
 
 // Blanks the bar but for key Fk's cell (columns 8k-7 to 8k), so it shows what is running.
 void KeepKeyCell(Console& console, int k);

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "base/cp437.h"
 #include "food/food_file_settings.h"
 #include "program_run.h"
 #include "screen_dump.h"
-#include "ui/cp437.h"
 
 namespace nutrimap {
 namespace {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "app/mouse_meaning.h"
+#include "base/key_names.h"
 #include "program_run.h"
 #include "screen_dump.h"
-#include "ui/key_names.h"
 
 namespace nutrimap {
 namespace {

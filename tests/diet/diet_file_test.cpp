@@ -11,6 +11,7 @@
 
 #include "diet/diet_add.h"
 #include "diet/diet_directory.h"
+#include "diet/diet_save_load.h"
 #include "diet/diet_screen.h"
 #include "diet_fixture.h"
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "base/cp437.h"
 #include "platform/file_printer.h"
 #include "program_run.h"
 #include "screen_dump.h"
 #include "scripted_platform.h"
 #include "ui/console.h"
-#include "ui/cp437.h"
 
 namespace nutrimap {
 namespace {

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "diet/diet_portion.h"
+#include "food/food_portion.h"
 #include "food/food_record.h"
 #include "program_run.h"
 

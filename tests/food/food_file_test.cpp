@@ -4,11 +4,11 @@
 
 #include <filesystem>
 
+#include "base/cp437.h"
 #include "food/food_file_endings.h"
 #include "food/food_file_settings.h"
 #include "program_run.h"
 #include "ui/console.h"
-#include "ui/cp437.h"
 #include "ui/program_end.h"
 
 namespace nutrimap {

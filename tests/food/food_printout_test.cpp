@@ -6,10 +6,11 @@
 #include <optional>
 #include <sstream>
 
+#include "base/cp437.h"
 #include "food/food_file.h"
+#include "food/food_heading.h"
 #include "program_run.h"
 #include "ui/console.h"
-#include "ui/cp437.h"
 #include "ui/program_end.h"
 #include "ui/screen_helpers.h"
 

@@ -4,9 +4,9 @@
 
 #include <vector>
 
+#include "base/trim.h"
 #include "kit_run.h"
 #include "program_run.h"
-#include "ui/trim.h"
 #include "screen_dump.h"
 
 namespace nutrimap {

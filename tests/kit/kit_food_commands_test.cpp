@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/cp437.h"
+#include "base/trim.h"
 #include "diet/diet_file.h"
 #include "diet/diet_list.h"
 #include "folder_snapshot.h"
@@ -17,8 +19,6 @@
 #include "food/food_record.h"
 #include "kit_run.h"
 #include "program_run.h"
-#include "ui/cp437.h"
-#include "ui/trim.h"
 
 namespace nutrimap {
 namespace {
@@ -124,7 +124,8 @@ TEST(KitFind, TakesEachWordInEveryOneOfItsSpellingsNamedFoodsFirst) {
     const KitOutcome run = RunKitIn(folder, std::string("find NUTRDB ") + c.args);
     EXPECT_EQ(run.status, 0) << c.args << ": " << run.err;
     std::vector<std::string> found;
-    for (size_t at = 0; at + 87 <= run.out.size(); at += 88) found.push_back(run.out.substr(at + 7, 80));
+    for (size_t at = 0; at + 87 <= run.out.size(); at += 88)
+      found.push_back(run.out.substr(at + 7, 80));
     EXPECT_EQ(found, c.records) << c.args << ":\n" << run.out;
   }
 }
@@ -167,8 +168,11 @@ TEST(KitPortion, AtOneHundredGramsGivesUsdasValuesPer100Grams) {
 
 TEST(KitPortion, RefusesAPortionTheFileHoldsAlreadyNamingItsRecord) {
   TempFolder folder;
-  const std::string cheddar = Record("CHEESE, CHEDDAR (1 CUP, 132G)", "533", "0", "4.08", "44", "30.2");
-  folder.Write("NUTRDB", FoodFileOf({cheddar, Record("MILK (1 CUP, 244G)", "149", "0", "11.7", "7.93", "7.69")}));
+  const std::string cheddar =
+      Record("CHEESE, CHEDDAR (1 CUP, 132G)", "533", "0", "4.08", "44", "30.2");
+  folder.Write(
+      "NUTRDB",
+      FoodFileOf({cheddar, Record("MILK (1 CUP, 244G)", "149", "0", "11.7", "7.93", "7.69")}));
   const KitOutcome first = RunKitIn(folder, "portion NUTRDB 'CHEESE, CHEDDAR (1 CUP, 132G)' 40");
   ASSERT_EQ(first.status, 0) << first.err;
   EXPECT_EQ(first.out.substr(0, 39), "NUTRDB: record 2: CHEESE, CHEDDAR (40G)");
@@ -177,12 +181,15 @@ TEST(KitPortion, RefusesAPortionTheFileHoldsAlreadyNamingItsRecord) {
                            "portion NUTRDB 'CHEESE, CHEDDAR (1 CUP, 132G)' 40.000"}) {
     const KitOutcome again = RunKitIn(folder, args);
     EXPECT_EQ(again.status, 1) << args;
-    EXPECT_EQ(again.err, "nutrimap-kit portion: NUTRDB: holds \"CHEESE, CHEDDAR (40G)\" already, as record 2\n")
+    EXPECT_EQ(
+        again.err,
+        "nutrimap-kit portion: NUTRDB: holds \"CHEESE, CHEDDAR (40G)\" already, as record 2\n")
         << args;
     EXPECT_EQ(folder.Read("NUTRDB"), after) << args;
   }
   // Another weight is a new food; portions that each carry their weight draw no warning.
-  EXPECT_EQ(RunKitIn(folder, "portion NUTRDB 'CHEESE, CHEDDAR (40G)' 30 --label '1 SLICE'").status, 0);
+  EXPECT_EQ(RunKitIn(folder, "portion NUTRDB 'CHEESE, CHEDDAR (40G)' 30 --label '1 SLICE'").status,
+            0);
   const KitOutcome check = RunKitIn(folder, "check NUTRDB");
   EXPECT_EQ(check.out.find("differs only in its portion"), std::string::npos) << check.out;
 }
@@ -348,7 +355,8 @@ TEST(KitWriters, LeaveEveryFileAsItWasWhenTheyFailOrAreRefused) {
       {"add NUTRDB peppers sweet red raw", 1, "nutrimap-kit add" + tooMany, true},
       {"add NUTRDB beans kidney canned --pick 9", 2,
        "nutrimap-kit add: --pick 9: 5 foods hold those words\n"},
-      {"add NUTRDB beans --pick two", 2, "nutrimap-kit add: --pick takes a food's number, not two\n"},
+      {"add NUTRDB beans --pick two", 2,
+       "nutrimap-kit add: --pick takes a food's number, not two\n"},
       {"add NUTRDB beans --portion cup", 2,
        "nutrimap-kit add: --portion is household or 100g, not cup\n"},
       {"add NUTRDB ,", 2, "nutrimap-kit add: give the words of the food to add\n"},
@@ -412,18 +420,21 @@ TEST(KitAdd, AddsAFoodOfTheTableInOneCommandAndRefusesOneAlreadyThere) {
   for (const auto& c : adds) {
     const KitOutcome run = RunKitIn(folder, c.args);
     ASSERT_EQ(run.status, 0) << c.args << ": " << run.err;
-    EXPECT_EQ(run.out, "NUTRDB: record " + std::to_string(c.number) + ": " + Cp437ToUtf8(c.record) + "\n")
+    EXPECT_EQ(run.out,
+              "NUTRDB: record " + std::to_string(c.number) + ": " + Cp437ToUtf8(c.record) + "\n")
         << c.args;
   }
-  EXPECT_EQ(folder.Read("NUTRDB"), FoodFileOf({Record("FOOD A (1 CUP, 200G)", "251", ".17", "30.5", "2.53", "10.2"),
-                                               Record("FOOD B (1 SLICE, 30G)", "81", "1.92", "13.7", "2.75", "3.98"),
-                                               pepper, tomatoes, beans}));
+  EXPECT_EQ(folder.Read("NUTRDB"),
+            FoodFileOf({Record("FOOD A (1 CUP, 200G)", "251", ".17", "30.5", "2.53", "10.2"),
+                        Record("FOOD B (1 SLICE, 30G)", "81", "1.92", "13.7", "2.75", "3.98"),
+                        pepper, tomatoes, beans}));
 
   // The fourth is there already: refused, naming its record, the file as it was.
   const std::string three = folder.Read("NUTRDB");
   const KitOutcome again = RunKitIn(folder, "add NUTRDB peppers sweet red raw");
   EXPECT_EQ(again.status, 1);
-  EXPECT_EQ(again.err, "nutrimap-kit add: NUTRDB: holds \"" + std::string(TrimmedRight(DescriptionOf(pepper))) +
+  EXPECT_EQ(again.err, "nutrimap-kit add: NUTRDB: holds \"" +
+                           std::string(TrimmedRight(DescriptionOf(pepper))) +
                            "\" already, as record 4\n");
   EXPECT_EQ(folder.Read("NUTRDB"), three);
 

@@ -20,14 +20,14 @@
 #include <string>
 #include <vector>
 
+#include "base/cp437.h"
+#include "base/key_names.h"
+#include "base/screen.h"
 #include "platform/file_printer.h"
 #include "platform/real_clock.h"
 #include "platform/terminal.h"
 #include "platform/terminal_restore.h"
 #include "ui/colour_scheme.h"
-#include "ui/cp437.h"
-#include "ui/key_names.h"
-#include "ui/screen.h"
 
 namespace nutrimap {
 

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/cp437.h"
+#include "base/cp437.h"
 
 namespace nutrimap {
 namespace {

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <vector>
 
-#include "ui/cp437.h"
+#include "base/cp437.h"
 
 #ifndef NUTRIMAP_GOLDEN_DIR
 #error "NUTRIMAP_GOLDEN_DIR must name the folder of the golden screens"

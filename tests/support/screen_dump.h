@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "ui/screen.h"
+#include "base/screen.h"
 
 namespace nutrimap::testing {
 

@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "ui/cp437.h"
-#include "ui/key_names.h"
+#include "base/cp437.h"
+#include "base/key_names.h"
 
 namespace nutrimap::testing {
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "base/screen.h"
 #include "platform/seams.h"
-#include "ui/screen.h"
 
 namespace nutrimap::testing {
 

@@ -37,8 +37,10 @@ TEST(SpellingsOf, ReadsTheWordTablesBothWaysAndNoFurther) {
     const std::vector<std::string> spellings = SpellingsOf(c.word);
     ASSERT_FALSE(spellings.empty()) << c.word;
     EXPECT_EQ(spellings.front(), c.holds.front()) << c.word;
-    for (const std::string& word : c.holds) EXPECT_TRUE(Holds(spellings, word)) << c.word << " " << word;
-    for (const std::string& word : c.lacks) EXPECT_FALSE(Holds(spellings, word)) << c.word << " " << word;
+    for (const std::string& word : c.holds)
+      EXPECT_TRUE(Holds(spellings, word)) << c.word << " " << word;
+    for (const std::string& word : c.lacks)
+      EXPECT_FALSE(Holds(spellings, word)) << c.word << " " << word;
   }
   EXPECT_EQ(SpellingsOf("red").size(), 1u);
 }

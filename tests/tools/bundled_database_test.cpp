@@ -15,15 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "base/cp437.h"
+#include "base/number_text.h"
+#include "base/trim.h"
 #include "food/food_file.h"
 #include "food/food_file_settings.h"
 #include "food/food_record.h"
 #include "tables/select.h"
 #include "tables/subset.h"
 #include "tables/words.h"
-#include "ui/cp437.h"
-#include "ui/number_text.h"
-#include "ui/trim.h"
 
 namespace nutrimap {
 namespace {
@@ -107,7 +107,8 @@ TEST_F(BundledDatabase, HoldsEveryStapleOfTheStaplesList) {
               staples.end());
 
   std::ifstream subsetIn(std::string(NUTRIMAP_DATA_DIR) + "/usda_sr28_subset.tsv");
-  const std::string subset((std::istreambuf_iterator<char>(subsetIn)), std::istreambuf_iterator<char>());
+  const std::string subset((std::istreambuf_iterator<char>(subsetIn)),
+                           std::istreambuf_iterator<char>());
   const std::vector<tables::SourceFood> sources = tables::ReadSubset(subset);
   const tables::Candidates candidates = tables::CandidatesOf(sources);
   const tables::Selection selection = tables::Select(candidates.foods);

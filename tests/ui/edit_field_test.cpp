@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "base/char_sets.h"
+#include "base/key_code.h"
 #include "scripted_platform.h"
-#include "ui/char_sets.h"
 #include "ui/console.h"
-#include "ui/key_code.h"
 
 namespace nutrimap {
 namespace {

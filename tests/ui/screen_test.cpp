@@ -1,12 +1,13 @@
-#include "ui/screen.h"
+#include "base/screen.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
+#include "base/cp437.h"
+#include "food/food_heading.h"
 #include "scripted_platform.h"
 #include "ui/console.h"
-#include "ui/cp437.h"
 #include "ui/screen_helpers.h"
 
 namespace nutrimap {

@@ -1,4 +1,4 @@
-#include "ui/date_text.h"
+#include "base/date_text.h"
 
 #include <cstdio>
 

@@ -1,8 +1,8 @@
-#include "ui/key_code.h"
+#include "base/key_code.h"
 
 #include <cstdint>
 
-#include "ui/cp437.h"
+#include "base/cp437.h"
 
 namespace nutrimap {
 

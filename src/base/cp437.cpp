@@ -1,10 +1,10 @@
-#include "ui/cp437.h"
+#include "base/cp437.h"
 
 #include <array>
 #include <string_view>
 #include <unordered_map>
 
-#include "ui/utf8.h"
+#include "base/utf8.h"
 
 namespace nutrimap {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/screen.h"
+#include "base/screen.h"
 
 #include <cstdio>
 #include <cstdlib>

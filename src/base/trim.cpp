@@ -1,4 +1,4 @@
-#include "ui/trim.h"
+#include "base/trim.h"
 
 namespace nutrimap {
 

@@ -1,4 +1,4 @@
-#include "food/thousandths.h"
+#include "base/thousandths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
-// A food at another weight (its portion read by food/portion_text): the record of the same food for a new gram weight, its values scaled by new weight /
+// A food at another weight: the portion a description ends with ("(1 CUP, 125G)", "(100G)"),
+// and the record of the same food for a new gram weight, its values scaled by new weight /
 // old weight and rounded as the import rounds, in the totals' thousandths. The description
 // keeps the food's text and gets the new portion. Pure: no files.
 #pragma once
@@ -8,10 +9,18 @@
 #include <string>
 #include <string_view>
 
-#include "diet/diet_recipe.h"
-#include "food/portion_text.h"
+#include "food/food_record.h"
 
 namespace nutrimap {
+
+// The portion at the end of a description: "FLOUR (1 CUP, 125G)" has the food text "FLOUR",
+// the label "1 CUP" and the weight 125 g; "(100G)" has no label.
+struct Portion {
+  std::string food;
+  std::string label;
+  int64_t grams = 0;  // thousandths of a gram, > 0
+};
+std::optional<Portion> PortionOf(std::string_view description);
 
 // A weight in thousandths of a gram as the portion writes it: 100, 14.2, 0.5.
 std::string GramsText(int64_t grams);

@@ -1,8 +1,8 @@
-#include "ui/utf8.h"
+#include "base/utf8.h"
 
 #include <gtest/gtest.h>
 
-#include "ui/cp437.h"
+#include "base/cp437.h"
 
 namespace nutrimap {
 namespace {

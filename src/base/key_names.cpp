@@ -1,4 +1,4 @@
-#include "ui/key_names.h"
+#include "base/key_names.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
-#include "food/thousandths.h"
+#include "base/thousandths.h"
 
 #include <charconv>
 
-#include "ui/trim.h"
+#include "base/trim.h"
 
 namespace nutrimap {
 namespace {

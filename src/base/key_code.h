@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/key_names.h"
+#include "base/key_names.h"
 
 namespace nutrimap {
 

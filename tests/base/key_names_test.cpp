@@ -1,6 +1,6 @@
 // The table every key table, the terminal and the key scripts name keys through: the PC key
 // texts are fixed by the keyboard the program was written for, so each is spelt out here.
-#include "ui/key_names.h"
+#include "base/key_names.h"
 
 #include <gtest/gtest.h>
 
