@@ -13,7 +13,7 @@
 #include "base/trim.h"
 #include "food/food_import.h"
 #include "food/food_record.h"
-#include "food/food_search.h"
+#include "food/search_result.h"
 #include "platform/file_replacement.h"
 #include "platform/write_target.h"
 
