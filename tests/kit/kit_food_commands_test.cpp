@@ -62,24 +62,21 @@ TEST(KitFind, FindsBundledFoodsByAllTheirWordsWholeWordsFirst) {
   } cases[] = {
       // BANANA is a whole word in the pepper's description, only part of BANANAS.
       {"BANANA RAW",
-       {" 1498  PEPPER, BANANA, RAW (1 CUP, 124G)                         33 4.22 6.63  .56 2.06",
+       {" 1496  PEPPER, BANANA, RAW (1 CUP, 124G)                         33 4.22 6.63  .56 2.06",
         "   91  BANANAS, RAW (1 CUP, 225G)                               200 5.85 51.4  .74 2.45"}},
+      // The plain breasts named CHICKEN (USDA's CHCKN and CHICKN among them, spelled one
+      // way), then the foods writing BREAST in full, not named CHICKEN alone.
       {"chicken brst",
-       {"  620  CHICKEN, BRLER/FRYERS, BRST, SKINLESS, GRLD (3 OZ, 85G)  126    0    0 2.88 25.1",
-        "  621  CHICKEN, BRLERS/FRYERS, BRST, ORIG SEASONING (3 OZ, 85G) 116    0    0 2.37 23.8",
-        "  623  CHICKEN, BRLR OR FRYRS, BRST, SKINLESS, RAW (3 OZ, 85G)  102    0    0 2.23 19.1",
-        "  624  CHICKEN, BRLR, ROTISSERIE, BRST MEAT ONLY (3 OZ, 85G)    122    0    0 3.03 23.8",
-        "  626  CHICKEN, BRLRS OR FRYRS, BRST, RSTD (1 CUP, 140G)        231    0    0    5 43.4",
-        "  633  CHICKEN, BROILERS/FRYERS, BRST, RAW (3 OZ, 85G)           92    0    0 2.55 17.3",
-        // Then the foods writing BREAST in full, not named CHICKEN alone.
-        "  613  CHICKEN BREAST FAT-FREE MESQ FLAVOR (1 SERVING, 42G)      34    0  .95  .16 7.06",
-        "  614  CHICKEN BREAST OVEN-ROASTED FAT-FREE (1 SERVING, 42G)     33    0  .91  .16 7.05",
-        "  615  CHICKEN BREAST TENDERS, BREADED, UNCKD (1 PIECE, 15G)     39  .17 2.25 2.36 2.21",
-        "  616  CHICKEN BREAST TENDERS, MICROWAVED (1 PIECE, 15G)         38    0 2.63 1.93 2.45",
-        " 1435  OVEN-ROASTED CHICKEN BREAST ROLL (1 SERVING, 56G)         75    0    1 4.28 8.17",
-        // CHICK and CKN, spellings of chicken, inside USDA's other ways of writing it.
-        "  560  CHCKN, BROLR OR FRYRS, BRST, SKINLESS, GRLD (3 OZ, 85G)  128    0    0 2.69   26",
-        "  655  CHICKN, BROILR OR FRYRS, BRST, BRSD (3 OZ, 85G)          133    0    0 2.75 27.3"}},
+       {"  619  CHICKEN, BRLR OR FRYRS, BRST, SKINLESS, BRSD (3 OZ, 85G) 133    0    0 2.75 27.3",
+        "  620  CHICKEN, BRLR OR FRYRS, BRST, SKINLESS, GRLD (3 OZ, 85G) 128    0    0 2.69   26",
+        "  621  CHICKEN, BRLR OR FRYRS, BRST, SKINLESS, RAW (3 OZ, 85G)  102    0    0 2.23 19.1",
+        "  622  CHICKEN, BRLR, ROTISSERIE, BRST MEAT ONLY (3 OZ, 85G)    122    0    0 3.03 23.8",
+        "  624  CHICKEN, BRLRS OR FRYRS, BRST, RSTD (1 CUP, 140G)        231    0    0    5 43.4",
+        "  611  CHICKEN BREAST FAT-FREE MESQ FLAVOR (1 SERVING, 42G)      34    0  .95  .16 7.06",
+        "  612  CHICKEN BREAST OVEN-ROASTED FAT-FREE (1 SERVING, 42G)     33    0  .91  .16 7.05",
+        "  613  CHICKEN BREAST TENDERS, BREADED, UNCKD (1 PIECE, 15G)     39  .17 2.25 2.36 2.21",
+        "  614  CHICKEN BREAST TENDERS, MICROWAVED (1 PIECE, 15G)         38    0 2.63 1.93 2.45",
+        " 1433  OVEN-ROASTED CHICKEN BREAST ROLL (1 SERVING, 56G)         75    0    1 4.28 8.17"}},
   };
   TempFolder folder;
   for (const auto& c : cases) {

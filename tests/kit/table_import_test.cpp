@@ -70,7 +70,7 @@ TEST(UsdaCommand, WithoutOptionsMakesTheBundledFoodFile) {
   const Outcome outcome = Kit({"usda", out, "--table", kTable});
   ASSERT_EQ(outcome.status, kDone) << outcome.err;
   EXPECT_EQ(outcome.out, "nutrimap-kit usda: wrote 2400 foods to " + out +
-                             " (of 5572 to choose from in " + kTable + ")\n");
+                             " (of 5565 to choose from in " + kTable + ")\n");
   EXPECT_EQ(Bytes(out), Bytes(kBundled));
 }
 
