@@ -1,40 +1,36 @@
-# bash completion of nutrimap-kit: its commands (as `nutrimap-kit --help` lists them), the
-# options of each (as its help names them) and the values an option lists there (a|b),
-# folders for init, and elsewhere the files the commands take: diet files (*.DIE), food
-# files (NUTRDB), CSV files, and folders.
+# bash completion of nutrimap-kit: its commands, the options of each and the values an option
+# lists (text|csv|html), folders for init, and elsewhere the files the commands take: diet
+# files (*.DIE), food files (NUTRDB), CSV files, and folders. The build fills in the tables
+# below from the commands' own declarations (src/kit/command_text.h), so they are the options
+# the parser takes.
 
-_nutrimap_kit_commands() {
-  "$1" --help 2>/dev/null | sed -n '/^Commands:/,/^$/s/^  \([a-z][a-z0-9-]*\) .*/\1/p'
-}
+# @TABLES@
 
 _nutrimap_kit() {
-  local kit="${COMP_WORDS[0]}" cur="${COMP_WORDS[COMP_CWORD]}" command="${COMP_WORDS[1]:-}"
+  local cur="${COMP_WORDS[COMP_CWORD]}" command="${COMP_WORDS[1]:-}"
   local IFS=$'\n' name
   COMPREPLY=()
   if [ "$COMP_CWORD" -eq 1 ] || { [ "$COMP_CWORD" -eq 2 ] && [ "$command" = help ]; }; then
     local words
-    words="$(_nutrimap_kit_commands "$kit")"
+    words="$(_nutrimap_kit_commands)"
     [ "$COMP_CWORD" -eq 1 ] && words+=$'\n'"help"$'\n'"--help"
     COMPREPLY=($(compgen -W "$words" -- "$cur"))
     return
   fi
-  local help prev="${COMP_WORDS[COMP_CWORD - 1]}" values
-  help="$("$kit" help "$command" 2>/dev/null)"
-  # An option whose help gives its values as a|b|c takes one of them.
-  if [[ "$prev" == -* ]]; then
-    values="$(grep -oE -- "$prev [a-z0-9]+(\|[a-z0-9]+)+" <<<"$help" | head -n 1 | cut -d' ' -f2)"
+  local prev="${COMP_WORDS[COMP_CWORD - 1]}" values
+  if _nutrimap_kit_takes_value "$command" "$prev"; then
+    values="$(_nutrimap_kit_choices "$command" "$prev")"
     if [ -n "$values" ]; then
-      COMPREPLY=($(compgen -W "${values//|/$'\n'}" -- "$cur"))
+      COMPREPLY=($(compgen -W "$values" -- "$cur"))
       return
     fi
   fi
   if [[ "$cur" == -* ]]; then
-    COMPREPLY=($(compgen -W "$(grep -oE -- '(--[a-z][a-z0-9-]*|(^|[[ ])-[a-z]( |$))' <<<"$help" |
-      tr -d ' [' | sort -u)"$'\n'"--help" -- "$cur"))
+    COMPREPLY=($(compgen -W "$(_nutrimap_kit_options "$command")"$'\n'"--help" -- "$cur"))
     return
   fi
   compopt -o filenames 2>/dev/null
-  if [ "$command" = init ]; then
+  if [ "$(_nutrimap_kit_operands "$command")" = folders ]; then
     COMPREPLY=($(compgen -d -- "$cur"))
     return
   fi

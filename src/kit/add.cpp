@@ -40,8 +40,7 @@ std::vector<std::string> WordsOf(const std::vector<std::string>& rest) {
 
 int Run(const std::vector<std::string>& args, CommandIo& io) {
   const Command& self = kAdd;
-  const auto parsed = CommandArguments(self, args, {"--force"}, {"--portion", "--pick", "--table"},
-                                       2, SIZE_MAX, io);
+  const auto parsed = CommandArguments(self, args, 2, SIZE_MAX, io);
   if (!parsed) return kUsage;
   const Arguments& a = *parsed;
   const std::string& foods = a.rest[0];
@@ -112,26 +111,27 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
   return AddFoodRecord(self, file, foods, record, io);
 }
 
+constexpr Option kOptions[] = {
+    {"--pick", "N", "add the Nth food of the list"},
+    {"--portion", "household|100g", "the food's portion: its household measure, or 100 g"},
+    {"--table", "FILE", "another compact table than the one installed"},
+    {"--force", "", "add to a food file of 2,499 foods"},
+};
+
 }  // namespace
 
 constexpr Command kAdd = {
     "add",
     "add one food of the shipped USDA table, found by its words",
     "usage: nutrimap-kit add [--force] NUTRDB WORD... [--pick N] [--portion household|100g]\n"
-    "                        [--table FILE]\n"
-    "\n"
+    "                        [--table FILE]\n",
     "Finds the foods of the USDA table the program ships (SR28) whose description holds every\n"
-    "word, in any of its spellings, as usda --words does, each made into a record by the rules\n"
-    "of the bundled food file. When one food holds them, or with --pick N, that food is added\n"
-    "to NUTRDB where F2 would put it; otherwise the foods are listed, numbered for --pick, and\n"
-    "nothing is written. A food whose description NUTRDB holds already is refused, naming its\n"
-    "record.\n"
-    "\n"
-    "  --pick N                   add the Nth food of the list\n"
-    "  --portion household|100g   the food's portion: its household measure, or 100 g\n"
-    "  --table FILE               another compact table than the one installed\n"
-    "  --force                    add to a food file of 2,499 foods\n"
-    "\n"
+    "word, in any of its spellings (as usda chooses foods by their words), each made into a\n"
+    "record by the rules of the bundled food file. When one food holds them, or with --pick N,\n"
+    "that food is added to NUTRDB where F2 would put it; otherwise the foods are listed,\n"
+    "numbered for --pick, and nothing is written. A food whose description NUTRDB holds\n"
+    "already is refused, naming its record.\n",
+    kOptions,
     "Examples:\n"
     "  nutrimap-kit add NUTRDB peppers sweet red raw\n"
     "  nutrimap-kit add NUTRDB tomatoes red canned --pick 2\n",

@@ -1,5 +1,6 @@
 #include "kit/arguments.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -10,27 +11,38 @@ namespace nutrimap::kit {
 
 const std::string* Arguments::Value(const std::string& option) const {
   const auto found = values.find(option);
-  return found == values.end() ? nullptr : &found->second;
+  return found == values.end() || found->second.empty() ? nullptr : &found->second.back();
+}
+
+std::vector<std::string> Arguments::All(const std::string& option) const {
+  const auto found = values.find(option);
+  return found == values.end() ? std::vector<std::string>{} : found->second;
 }
 
 ArgumentsParse ParseArguments(const std::vector<std::string>& args,
-                              const std::set<std::string>& flags,
-                              const std::set<std::string>& valued) {
+                              std::span<const Option> options) {
   ArgumentsParse out;
-  bool options = true;
+  bool optionsEnded = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (options && arg == "--") {
-      options = false;
-    } else if (options && flags.count(arg) != 0) {
+    if (!optionsEnded && arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    const auto named = [&arg](const Option& option) { return option.name == arg; };
+    const auto declared =
+        optionsEnded ? options.end() : std::find_if(options.begin(), options.end(), named);
+    if (declared != options.end() && !declared->TakesValue()) {
       out.arguments.flags.insert(arg);
-    } else if (options && valued.count(arg) != 0) {
+    } else if (declared != options.end()) {
       if (i + 1 == args.size()) {
         out.problem = arg + " needs a value";
         return out;
       }
-      out.arguments.values[arg] = args[++i];
-    } else if (options && arg.size() > 1 && arg[0] == '-') {
+      std::vector<std::string>& values = out.arguments.values[arg];
+      if (!declared->repeats) values.clear();
+      values.push_back(args[++i]);
+    } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
       out.problem = "unknown option " + arg;
       return out;
     } else {
@@ -41,11 +53,9 @@ ArgumentsParse ParseArguments(const std::vector<std::string>& args,
 }
 
 std::optional<Arguments> CommandArguments(const Command& command,
-                                          const std::vector<std::string>& args,
-                                          const std::set<std::string>& flags,
-                                          const std::set<std::string>& valued, size_t least,
+                                          const std::vector<std::string>& args, size_t least,
                                           size_t most, CommandIo& io) {
-  ArgumentsParse parse = ParseArguments(args, flags, valued);
+  ArgumentsParse parse = ParseArguments(args, command.options);
   const size_t count = parse.arguments.rest.size();
   if (!parse.problem && count < least) parse.problem = "too few arguments";
   if (!parse.problem && count > most) parse.problem = "too many arguments";

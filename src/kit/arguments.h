@@ -1,24 +1,35 @@
-// A command's arguments taken apart: options that stand alone (--force), options followed by
-// their value (--servings 2), and the rest in order; "--" ends the options. Every command
-// parses its arguments this way, so they all read the same.
+// A command's arguments taken apart by the options its Command declares: options that stand
+// alone (--force), options followed by their value (--servings 2), and the rest in order; "--"
+// ends the options. Every command parses its arguments this way, so they all read the same.
 #pragma once
 
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace nutrimap::kit {
 
+struct Option;
+struct Command;
+struct CommandIo;
+
 struct Arguments {
   std::vector<std::string> rest;
   std::set<std::string> flags;
-  std::map<std::string, std::string> values;
+  // Each option's values in the order given; one, the last, unless the option repeats.
+  std::map<std::string, std::vector<std::string>> values;
 
-  bool Has(const std::string& flag) const { return flags.count(flag) != 0; }
+  bool Has(const std::string& option) const {
+    return flags.count(option) != 0 || values.count(option) != 0;
+  }
+  // The option's value, the last one given; nullptr when it was not given.
   const std::string* Value(const std::string& option) const;
+  // Every value given to an option that repeats, in order.
+  std::vector<std::string> All(const std::string& option) const;
 };
 
 struct ArgumentsParse {
@@ -27,18 +38,13 @@ struct ArgumentsParse {
 };
 
 ArgumentsParse ParseArguments(const std::vector<std::string>& args,
-                              const std::set<std::string>& flags,
-                              const std::set<std::string>& valued);
+                              std::span<const Option> options);
 
-struct Command;
-struct CommandIo;
-
-// The same for a command, checked to leave between least and most arguments besides the
-// options; nothing, once the usage error is said, when they do not parse or count.
+// The arguments of a command, by its declared options, checked to leave between least and
+// most arguments besides the options; nothing, once the usage error is said, when they do not
+// parse or count.
 std::optional<Arguments> CommandArguments(const Command& command,
-                                          const std::vector<std::string>& args,
-                                          const std::set<std::string>& flags,
-                                          const std::set<std::string>& valued, size_t least,
+                                          const std::vector<std::string>& args, size_t least,
                                           size_t most, CommandIo& io);
 
 // A positive amount as a user writes it (2, 1.5, .25; at most three decimals), in

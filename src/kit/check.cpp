@@ -15,7 +15,7 @@ namespace {
 
 int Run(const std::vector<std::string>& args, CommandIo& io) {
   const Command& self = kCheck;
-  const auto a = CommandArguments(self, args, {}, {}, 1, 1, io);
+  const auto a = CommandArguments(self, args, 1, 1, io);
   if (!a) return kUsage;
   const std::string& path = a->rest[0];
   FoodCheck check;
@@ -41,8 +41,7 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
 constexpr Command kCheck = {
     "check",
     "warn of what in a food file NUTRIMAP would trip on, and of unlikely energy values",
-    "usage: nutrimap-kit check NUTRDB\n"
-    "\n"
+    "usage: nutrimap-kit check NUTRDB\n",
     "Reads the food file NUTRDB without changing it and warns, one line each, of what\n"
     "NUTRIMAP would trip on: no end-of-data marker, bytes that make no whole record, foods\n"
     "out of order, two foods differing only in a portion that gives no weight (\"(1 CUP,\n"
@@ -50,8 +49,8 @@ constexpr Command kCheck = {
     "values not written as NUTRIMAP writes them, foods past the list's 2,499; and of foods\n"
     "whose kcal are more than 25% (and 5 kcal) away from 4 kcal a gram of protein and\n"
     "carbohydrate and 9 of fat. Spirits, cocoa, spices and bran are right to differ: the\n"
-    "warnings are for a reader to judge. Status 0 whatever it finds.\n"
-    "\n"
+    "warnings are for a reader to judge. Status 0 whatever it finds.\n",
+    {},
     "Example:\n"
     "  nutrimap-kit check NUTRDB\n",
     Run,

@@ -1,9 +1,14 @@
-// nutrimap-kit's commands: each one a name, a line for the command list, its help, and the
-// function that runs it. A command gets its arguments without its own name and answers with
-// its status: 0 done, 1 failed (a message naming the file and the reason, nothing written),
-// 2 a usage error. A command's header declares its entry (`extern const Command kFind;`), the
-// table in commands.cpp lists it; one file per command holds its parsing and layout, while
-// the formats and the arithmetic stay in food/ and diet/.
+// nutrimap-kit's commands: each one a name, a line for the command list, its usage, what it
+// does, its options and examples, and the function that runs it. A command gets its arguments
+// without its own name and answers with its status: 0 done, 1 failed (a message naming the
+// file and the reason, nothing written), 2 a usage error. A command's header declares its
+// entry (`extern const Command kFind;`), the table in commands.cpp lists it; one file per
+// command holds its declaration, parsing and layout, while the formats and the arithmetic stay
+// in food/, diet/ and tables/.
+//
+// A command's options are declared once, in its Command: the parser (CommandArguments), its
+// help (HelpOf), the manual's option lists and the shell completion (kit/command_text.h) are
+// all made from that one list.
 #pragma once
 
 #include <iosfwd>
@@ -24,12 +29,42 @@ struct CommandIo {
 
 using CommandRun = int (*)(const std::vector<std::string>& args, CommandIo& io);
 
+// One option of a command: "--force" alone, or "--servings" and the value after it.
+struct Option {
+  std::string_view name;   // "--servings", "-o"
+  std::string_view value;  // its value as the help names it ("N", "text|csv|html"); empty: none
+  std::string_view help;   // one phrase, small first letter, no full stop; the help wraps it
+  // Given more than once, each value is kept (Arguments::All); otherwise the last one counts.
+  bool repeats = false;
+
+  bool TakesValue() const { return !value.empty(); }
+  // The values an option lists ("text|csv|html"), for the completion; none for "N".
+  std::vector<std::string_view> Choices() const;
+};
+
+// What a command's arguments besides its options name, for the completion.
+enum class Operands {
+  Files,    // food files, diet files, CSV files and folders
+  Folders,  // folders alone
+};
+
 struct Command {
   std::string_view name;
   std::string_view summary;  // one line of `nutrimap-kit --help`
-  std::string_view help;     // usage, options and an example: `help NAME` and `NAME --help`
+  std::string_view usage;    // "usage: nutrimap-kit NAME ...", a line or more, each ending "\n"
+  std::string_view about;    // what it does: paragraphs, each line ending "\n"
+  std::span<const Option> options;
+  std::string_view examples;  // "Example:\n  nutrimap-kit NAME ...\n"; may be empty
   CommandRun run;
+  Operands operands = Operands::Files;
+
+  // The declared option of that name, or nullptr.
+  const Option* OptionNamed(std::string_view option) const;
 };
+
+// `help NAME` and `NAME --help`: the usage, what it does, its options, one a line with the
+// help wrapped beside them, and the examples.
+std::string HelpOf(const Command& command);
 
 inline constexpr int kDone = 0;
 inline constexpr int kFailed = 1;

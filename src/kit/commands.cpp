@@ -31,10 +31,40 @@ const std::vector<const Command*>& Table() {
   return table;
 }
 
-// The help's first line: its usage, up to the first blank line.
-std::string_view UsageOf(const Command& command) {
-  const size_t end = command.help.find("\n\n");
-  return end == std::string_view::npos ? command.help : command.help.substr(0, end);
+// The help's option lines fit in this many columns.
+constexpr size_t kHelpWidth = 90;
+
+// "  --name VALUE  help", the help wrapped at kHelpWidth and its lines beside one column.
+std::string OptionLines(std::span<const Option> options) {
+  const auto head = [](const Option& option) {
+    return std::string(option.name) + (option.TakesValue() ? " " + std::string(option.value) : "");
+  };
+  size_t width = 0;
+  for (const Option& option : options) width = std::max(width, head(option).size());
+  const size_t column = 2 + width + 2;
+  std::string lines;
+  for (const Option& option : options) {
+    std::string line = "  " + head(option);
+    line.resize(column, ' ');
+    size_t start = 0;
+    bool first = true;
+    while (start < option.help.size()) {
+      size_t end = option.help.find(' ', start);
+      if (end == std::string_view::npos) end = option.help.size();
+      const std::string_view word = option.help.substr(start, end - start);
+      if (!first && line.size() + 1 + word.size() > kHelpWidth) {
+        lines += line + "\n";
+        line = std::string(column, ' ');
+        first = true;
+      }
+      if (!first) line += ' ';
+      line += word;
+      first = false;
+      start = end + 1;
+    }
+    lines += line + "\n";
+  }
+  return lines;
 }
 
 void ListCommands(std::ostream& out) {
@@ -53,6 +83,33 @@ void ListCommands(std::ostream& out) {
 }
 
 }  // namespace
+
+std::vector<std::string_view> Option::Choices() const {
+  std::vector<std::string_view> choices;
+  if (value.find('|') == std::string_view::npos) return choices;
+  size_t start = 0;
+  while (start <= value.size()) {
+    const size_t end = std::min(value.find('|', start), value.size());
+    choices.push_back(value.substr(start, end - start));
+    start = end + 1;
+  }
+  return choices;
+}
+
+const Option* Command::OptionNamed(std::string_view option) const {
+  for (const Option& declared : options) {
+    if (declared.name == option) return &declared;
+  }
+  return nullptr;
+}
+
+std::string HelpOf(const Command& command) {
+  std::string help(command.usage);
+  if (!command.about.empty()) help += "\n" + std::string(command.about);
+  if (!command.options.empty()) help += "\n" + OptionLines(command.options);
+  if (!command.examples.empty()) help += "\n" + std::string(command.examples);
+  return help;
+}
 
 std::span<const Command* const> Commands() {
   return Table();
@@ -84,7 +141,7 @@ int RunKit(const std::vector<std::string>& args, CommandIo& io) {
              << "\n";
       return kUsage;
     }
-    io.out << command->help;
+    io.out << HelpOf(*command);
     return kDone;
   }
   const Command* command = FindCommand(first);
@@ -94,14 +151,14 @@ int RunKit(const std::vector<std::string>& args, CommandIo& io) {
   }
   const std::vector<std::string> rest(args.begin() + 1, args.end());
   if (std::find(rest.begin(), rest.end(), "--help") != rest.end()) {
-    io.out << command->help;
+    io.out << HelpOf(*command);
     return kDone;
   }
   return command->run(rest, io);
 }
 
 int UsageError(const Command& command, std::string_view what, CommandIo& io) {
-  io.err << "nutrimap-kit " << command.name << ": " << what << "\n" << UsageOf(command) << "\n";
+  io.err << "nutrimap-kit " << command.name << ": " << what << "\n" << command.usage;
   return kUsage;
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 int Run(const std::vector<std::string>& args, CommandIo& io) {
   const Command& self = kExport;
-  const auto a = CommandArguments(self, args, {"--force"}, {}, 1, 2, io);
+  const auto a = CommandArguments(self, args, 1, 2, io);
   if (!a) return kUsage;
   const std::vector<std::string>& rest = a->rest;
   FoodFile file;
@@ -38,20 +38,21 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
   }
 }
 
+constexpr Option kOptions[] = {
+    {"--force", "", "replace an existing OUT.csv"},
+};
+
 }  // namespace
 
 constexpr Command kExport = {
     "export",
     "take a food file's foods out as CSV, for a spreadsheet",
-    "usage: nutrimap-kit export [--force] NUTRDB [OUT.csv]\n"
-    "\n"
+    "usage: nutrimap-kit export [--force] NUTRDB [OUT.csv]\n",
     "Writes the foods of NUTRDB, in the file's order, as CSV (a header, then\n"
     "description,kcal,fibre,carbohydrate,fat,protein, UTF-8, CRLF line ends) to OUT.csv or\n"
     "standard output; import reads it back. A food that would not come back exactly as it\n"
-    "is (a value with more decimals than the import keeps) is named in a warning.\n"
-    "\n"
-    "  --force   replace an existing OUT.csv\n"
-    "\n"
+    "is (a value with more decimals than the import keeps) is named in a warning.\n",
+    kOptions,
     "Example:\n"
     "  nutrimap-kit export NUTRDB foods.csv\n",
     Run,

@@ -15,7 +15,7 @@ namespace {
 
 int Run(const std::vector<std::string>& args, CommandIo& io) {
   const Command& self = kExportDiet;
-  const auto a = CommandArguments(self, args, {"--force"}, {}, 1, 2, io);
+  const auto a = CommandArguments(self, args, 1, 2, io);
   if (!a) return kUsage;
   const std::vector<std::string>& rest = a->rest;
   std::string bytes;
@@ -33,19 +33,20 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
                      a->Has("--force"), count, io);
 }
 
+constexpr Option kOptions[] = {
+    {"--force", "", "replace an existing OUT.csv"},
+};
+
 }  // namespace
 
 constexpr Command kExportDiet = {
     "export-diet",
     "take a diet file's lines and totals out as CSV",
-    "usage: nutrimap-kit export-diet [--force] NAME.DIE [OUT.csv]\n"
-    "\n"
+    "usage: nutrimap-kit export-diet [--force] NAME.DIE [OUT.csv]\n",
     "Writes the lines the DIETFILE screen would show for the diet file, each with its\n"
     "quantity, food, values per portion and their products, then a row of totals equal to\n"
-    "the thousandth to the screen's, as CSV to OUT.csv or standard output.\n"
-    "\n"
-    "  --force   replace an existing OUT.csv\n"
-    "\n"
+    "the thousandth to the screen's, as CSV to OUT.csv or standard output.\n",
+    kOptions,
     "Examples (a diet's lines to a file; its totals alone, on the screen):\n"
     "  nutrimap-kit export-diet LUNCH.DIE lunch.csv\n"
     "  nutrimap-kit export-diet LUNCH.DIE | tail -n 1\n",

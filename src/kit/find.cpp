@@ -19,7 +19,7 @@ namespace {
 
 int Run(const std::vector<std::string>& args, CommandIo& io) {
   const Command& self = kFind;
-  const auto a = CommandArguments(self, args, {}, {}, 2, SIZE_MAX, io);
+  const auto a = CommandArguments(self, args, 2, SIZE_MAX, io);
   if (!a) return kUsage;
   const std::vector<std::string>& rest = a->rest;
   // Each word in every spelling the word tables give it: breast finds BRST, oatmeal OATS.
@@ -48,16 +48,15 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
 constexpr Command kFind = {
     "find",
     "list the foods whose description holds all the given words",
-    "usage: nutrimap-kit find NUTRDB WORD...\n"
-    "\n"
+    "usage: nutrimap-kit find NUTRDB WORD...\n",
     "Lists every food of NUTRDB whose description holds all the words, anywhere and in any\n"
     "order, capitals or not, each word in any of its spellings (breast finds BRST, cooked CKD,\n"
     "oatmeal OATS): first the foods holding each as a whole word and named by one of them\n"
     "(CHICKEN, ... for chicken breast), then the others holding each whole, then those where a\n"
     "word is part of a longer one, each in the file's order. A line gives the record number\n"
     "(the place in NUTRIMAP's list), the description and kcal, fibre, carbohydrate, fat and\n"
-    "protein. Status 1 when no food matches.\n"
-    "\n"
+    "protein. Status 1 when no food matches.\n",
+    {},
     "Example:\n"
     "  nutrimap-kit find NUTRDB chicken brst\n",
     Run,

@@ -17,9 +17,13 @@ namespace {
 int Run(const std::vector<std::string>& args, CommandIo& io) {
   const Command& self = kImport;
   if (const std::optional<int> status = RunImportFrom(self, args, io)) return *status;
-  const auto parsed = CommandArguments(self, args, {"--force"}, {}, 1, 2, io);
+  const auto parsed = CommandArguments(self, args, 1, 2, io);
   if (!parsed) return kUsage;
   const Arguments& a = *parsed;
+  for (const Option& option : kImportOptions) {
+    if (option.TakesValue() && a.Has(std::string(option.name)))
+      return UsageError(self, std::string(option.name) + " goes with --from", io);
+  }
   const std::string& output = a.rest[0];
   const std::string input = a.rest.size() == 2 ? a.rest[1] : "-";
   const std::string inputName = input == "-" ? "standard input" : input;
@@ -61,8 +65,7 @@ constexpr Command kImport = {
     "build a food file from a spreadsheet's foods (CSV)",
     "usage: nutrimap-kit import [--force] NUTRDB [FOODS.csv]\n"
     "       nutrimap-kit import --from sr|off NUTRDB TABLE [--portion household|100g]\n"
-    "                           [--group LIST] [--words WORDS] [--limit N] [--force]\n"
-    "\n"
+    "                           [--group LIST] [--words WORDS] [--limit N] [--force]\n",
     "Reads CSV, one food a line as description,kcal,fibre,carbohydrate,fat,protein (a header\n"
     "line of those names is skipped), from FOODS.csv or standard input, and writes the food\n"
     "file NUTRDB with the foods in NUTRIMAP's order. Descriptions are put in capitals; each\n"
@@ -73,10 +76,9 @@ constexpr Command kImport = {
     "With --from the foods come from a published food table instead, chosen, portioned and\n"
     "described by the rules of the bundled food file: sr, USDA's Standard Reference in its\n"
     "ASCII form (ABBREV.txt, and WEIGHT.txt beside it; TABLE is either file or their\n"
-    "folder), or off, an Open Food Facts export (tab-separated). The options are usda's.\n"
-    "\n"
-    "  --force   replace an existing NUTRDB; write more foods than the list shows (2,499)\n"
-    "\n"
+    "folder), or off, an Open Food Facts export (tab-separated). The options but --force\n"
+    "go with --from alone, and are usda's.\n",
+    kImportOptions,
     "Example (the foods out to a spreadsheet and, once edited there, back in):\n"
     "  nutrimap-kit export NUTRDB foods.csv\n"
     "  nutrimap-kit import --force NUTRDB foods.csv\n"

@@ -11,22 +11,18 @@
 #include <system_error>
 
 #include "food/food_file_settings.h"
+#include "kit/arguments.h"
 #include "platform/bundled_data.h"
 #include "platform/file_replacement.h"
 
 namespace nutrimap::kit {
 namespace {
 
-constexpr std::string_view kHelp =
-    "usage: nutrimap-kit init [FOLDER]\n"
-    "\n"
+constexpr std::string_view kAbout =
     "Makes FOLDER (the current folder when none is named, its parents too when missing) a\n"
     "diet folder: a copy of the bundled food file, 2,400 USDA foods, as FOLDER/NUTRDB. A\n"
     "folder that already has a NUTRDB keeps it; nothing is copied over it. Then start\n"
-    "nutrimap in the folder.\n"
-    "\n"
-    "Example:\n"
-    "  nutrimap-kit init ~/diets && cd ~/diets && nutrimap\n";
+    "nutrimap in the folder.\n";
 
 int Run(const std::vector<std::string>& args, CommandIo& io);
 
@@ -40,7 +36,17 @@ struct Descriptor {
 
 }  // namespace
 
-const Command kInit{"init", "make a diet folder with a copy of the bundled foods", kHelp, Run};
+const Command kInit{
+    "init",
+    "make a diet folder with a copy of the bundled foods",
+    "usage: nutrimap-kit init [FOLDER]\n",
+    kAbout,
+    {},
+    "Example:\n"
+    "  nutrimap-kit init ~/diets && cd ~/diets && nutrimap\n",
+    Run,
+    Operands::Folders,
+};
 
 int InitFolder(const std::filesystem::path& folder,
                const std::optional<std::filesystem::path>& bundled,
@@ -82,10 +88,9 @@ int InitFolder(const std::filesystem::path& folder,
 namespace {
 
 int Run(const std::vector<std::string>& args, CommandIo& io) {
-  if (args.size() > 1) return UsageError(kInit, "one folder at most", io);
-  if (!args.empty() && args.front().starts_with("-"))
-    return UsageError(kInit, "no option " + args.front(), io);
-  const std::filesystem::path folder = args.empty() ? "." : args.front();
+  const std::optional<Arguments> given = CommandArguments(kInit, args, 0, 1, io);
+  if (!given) return kUsage;
+  const std::filesystem::path folder = given->rest.empty() ? "." : given->rest.front();
   const std::vector<std::filesystem::path> searched = BundledDataFolders(RunningProgram());
   return InitFolder(folder, FindBundledFile(BundledFoodFileName, searched), searched, io);
 }

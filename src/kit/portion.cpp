@@ -71,7 +71,7 @@ int AllAtWeight(const std::string& foods, int64_t grams, const std::string& out,
 
 int Run(const std::vector<std::string>& args, CommandIo& io) {
   const Command& self = kPortion;
-  const auto parsed = CommandArguments(self, args, {"--force"}, {"--label", "--all"}, 2, 3, io);
+  const auto parsed = CommandArguments(self, args, 2, 3, io);
   if (!parsed) return kUsage;
   const Arguments& a = *parsed;
   const bool force = a.Has("--force");
@@ -122,27 +122,27 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
   return AddFoodRecord(self, file, foods, built.record, io);
 }
 
+constexpr Option kOptions[] = {
+    {"--label", "TEXT", "the portion's name before its weight"},
+    {"--all", "GRAMS", "every food at this weight, into OUT"},
+    {"--force", "", "add to a food file of 2,499 foods; replace an existing OUT"},
+};
+
 }  // namespace
 
 constexpr Command kPortion = {
     "portion",
     "add a food again for another weight, or make a food file at one weight",
     "usage: nutrimap-kit portion [--force] NUTRDB \"DESCRIPTION\" GRAMS [--label TEXT]\n"
-    "       nutrimap-kit portion [--force] NUTRDB --all GRAMS OUT\n"
-    "\n"
+    "       nutrimap-kit portion [--force] NUTRDB --all GRAMS OUT\n",
     "The food of NUTRDB named DESCRIPTION, whose portion carries its weight (\"(1 CUP, 125G)\"),\n"
     "is added again for GRAMS grams: its values scaled by GRAMS / its weight and rounded as\n"
     "the import rounds, its description ending in the new portion, \"(100G)\", or \"(1 SLICE,\n"
     "30G)\" with --label \"1 SLICE\". The new food goes where F2 would put it; it is refused\n"
     "at the food's own weight, and where NUTRDB holds its description already (naming the\n"
-    "record). With --all every\n"
-    "food of NUTRDB is written at GRAMS grams to the new food file OUT (foods whose portion\n"
-    "gives no weight are left out, and counted).\n"
-    "\n"
-    "  --label TEXT   the portion's name before its weight\n"
-    "  --all GRAMS    every food at this weight, into OUT\n"
-    "  --force        add to a food file of 2,499 foods; replace an existing OUT\n"
-    "\n"
+    "record). With --all every food of NUTRDB is written at GRAMS grams to the new food file\n"
+    "OUT (foods whose portion gives no weight are left out, and counted).\n",
+    kOptions,
     "Examples:\n"
     "  nutrimap-kit portion NUTRDB \"CHEESE, CHEDDAR (1 CUP, 132G)\" 40\n"
     "  nutrimap-kit portion NUTRDB \"CHEESE, CHEDDAR (1 CUP, 132G)\" 30 --label \"1 SLICE\"\n"

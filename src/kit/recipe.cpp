@@ -94,7 +94,7 @@ Dish CsvDish(const std::string& text, FoodFile& file) {
 
 int Run(const std::vector<std::string>& args, CommandIo& io) {
   const Command& self = kRecipe;
-  const auto parsed = CommandArguments(self, args, {"--force"}, {"--servings", "--name"}, 2, 2, io);
+  const auto parsed = CommandArguments(self, args, 2, 2, io);
   if (!parsed) return kUsage;
   const Arguments& a = *parsed;
   const std::string* servingsText = a.Value("--servings");
@@ -127,23 +127,24 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
   return AddFoodRecord(self, file, foods, built.record, io);
 }
 
+constexpr Option kOptions[] = {
+    {"--servings", "N", "how many servings the dish makes (2, 1.5)"},
+    {"--name", "TEXT", "the new food's description, best with its portion: (1 BOWL, 350G)"},
+    {"--force", "", "add it even when NUTRDB holds 2,499 foods, all the list shows"},
+};
+
 }  // namespace
 
 constexpr Command kRecipe = {
     "recipe",
     "add a dish as one food: a diet's totals shared among its servings",
-    "usage: nutrimap-kit recipe [--force] NUTRDB DISH --servings N --name \"DESCRIPTION\"\n"
-    "\n"
+    "usage: nutrimap-kit recipe [--force] NUTRDB DISH --servings N --name \"DESCRIPTION\"\n",
     "Adds to the food file NUTRDB one food whose five values are the totals of the dish\n"
     "divided by N, worked out exactly and rounded as the import rounds each column. DISH is\n"
     "a diet file (NAME.DIE, its lines as the DIETFILE screen shows them) or, for a dish of\n"
     "more than 20 ingredients, a CSV file (NAME.csv) of quantity,description lines naming\n"
-    "foods of NUTRDB. The new food goes where F2 would put it.\n"
-    "\n"
-    "  --servings N   how many servings the dish makes (2, 1.5)\n"
-    "  --name TEXT    the new food's description, best with its portion: (1 BOWL, 350G)\n"
-    "  --force        add it even when NUTRDB holds 2,499 foods, all the list shows\n"
-    "\n"
+    "foods of NUTRDB. The new food goes where F2 would put it.\n",
+    kOptions,
     "Example:\n"
     "  nutrimap-kit recipe NUTRDB STEW.DIE --servings 4 --name \"BEEF STEW (1 BOWL, 350G)\"\n",
     Run,

@@ -25,35 +25,39 @@ namespace {
 
 int Run(const std::vector<std::string>& args, CommandIo& io);
 
+constexpr Option kOptions[] = {
+    {"--goals", "GOALS.csv",
+     "targets as nutrient,target lines (kcal, fibre, carbohydrate, fat, protein; any left "
+     "out). Without it: the Daily Values of US food labels for 2,000 kcal (fibre 28 g, "
+     "carbohydrate 275 g, fat 78 g, protein 50 g); the grams left out scale to a file's kcal"},
+    {"--format", "text|csv|html",
+     "text (the default, 80 columns), csv, or html (one page to open offline or print)"},
+    {"-o", "OUT",
+     "write to OUT rather than standard output; an OUT that exists is replaced only with "
+     "--force"},
+    {"--force", "", "replace an existing OUT"},
+};
+
 }  // namespace
 
 constexpr Command kReport = {
-    "report", "a diet's lines, totals, energy split and goals; several diets side by side",
+    "report",
+    "a diet's lines, totals, energy split and goals; several diets side by side",
     "usage: nutrimap-kit report [--goals GOALS.csv] [--format text|csv|html]\n"
-    "                           [-o OUT [--force]] DIET.DIE...\n"
-    "\n"
+    "                           [-o OUT [--force]] DIET.DIE...\n",
     "For each diet file: the lines the DIETFILE screen shows, each times its\n"
     "quantity; the totals, whole (the totals line cuts them to six characters); the\n"
     "share of energy from carbohydrate, fat and protein (4, 9 and 4 kcal a gram);\n"
     "fibre per 1,000 kcal; and each total against its daily target: the percentage\n"
     "and what remains. Several files (a week, the meals of a day) are put side by\n"
-    "side, with their sum and their mean a diet.\n"
-    "\n"
-    "  --goals GOALS.csv  targets as nutrient,target lines (kcal, fibre,\n"
-    "                     carbohydrate, fat, protein; any left out). Without it:\n"
-    "                     the Daily Values of US food labels for 2,000 kcal\n"
-    "                     (fibre 28 g, carbohydrate 275 g, fat 78 g, protein\n"
-    "                     50 g); the grams left out scale to a file's kcal.\n"
-    "  --format FORMAT    text (the default, 80 columns), csv, or html (one page\n"
-    "                     to open offline or print)\n"
-    "  -o OUT             write to OUT rather than standard output; an OUT that\n"
-    "                     exists is replaced only with --force\n"
-    "\n"
+    "side, with their sum and their mean a diet.\n",
+    kOptions,
     "Examples:\n"
     "  nutrimap-kit report LUNCH.DIE\n"
     "  nutrimap-kit report --format html -o week.html MON.DIE TUE.DIE WED.DIE\n"
     "  nutrimap-kit report --goals goals.csv --format csv LUNCH.DIE DINNER.DIE\n",
-    Run};
+    Run,
+};
 
 namespace {
 
@@ -69,8 +73,7 @@ struct Options {
 
 // The options, or nothing once the usage error is said.
 std::optional<Options> Parse(const std::vector<std::string>& args, CommandIo& io) {
-  std::optional<Arguments> given =
-      CommandArguments(kReport, args, {"--force"}, {"--goals", "--format", "-o"}, 0, SIZE_MAX, io);
+  std::optional<Arguments> given = CommandArguments(kReport, args, 0, SIZE_MAX, io);
   if (!given) return std::nullopt;
   Options options;
   options.force = given->Has("--force");

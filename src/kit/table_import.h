@@ -1,15 +1,8 @@
 // Food files made from a food table of another source: `import --from sr|off` and `usda`
-// share their options and their run here. The table's foods are chosen, portioned and
-// described by src/tables/ (the rules of the bundled database); this module parses the
+// share their options (declared here) and their run. The table's foods are chosen, portioned
+// and described by src/tables/ (the rules of the bundled database); this module parses the
 // command line, reads the table's files and writes the food file through the one writer of
 // whole food files.
-//
-//   --portion household|100g  each food's portion: its first household measure whose
-//                             values fit the columns (else 100 g), or 100 g
-//   --group LIST              USDA groups to take (15) and to leave out (-05), by commas
-//   --words WORDS             only foods whose description holds every word
-//   --limit N                 keep the first N of the ranking (2,400 when not given)
-//   --force                   replace an existing file, and write more than 2,499 foods
 #pragma once
 
 #include <optional>
@@ -20,6 +13,38 @@
 #include "kit/command.h"
 
 namespace nutrimap::kit {
+
+// The choices of the table's foods, the same for usda and import --from.
+inline constexpr Option kPortionOption = {
+    "--portion", "household|100g",
+    "each food's portion: its first household measure whose values fit the columns, else "
+    "100 g (household); or 100 g"};
+inline constexpr Option kGroupOption = {
+    "--group", "LIST", "USDA food groups to take (15) or leave out (-05), by commas"};
+inline constexpr Option kWordsOption = {
+    "--words", "WORDS",
+    "only foods whose description holds every word, anywhere, in any of its spellings (sweet "
+    "finds SWT, oatmeal OATS)"};
+inline constexpr Option kLimitOption = {"--limit", "N",
+                                        "the first N foods of the ranking (2400 when not given)"};
+
+inline constexpr Option kUsdaOptions[] = {
+    kPortionOption,
+    kGroupOption,
+    kWordsOption,
+    kLimitOption,
+    {"--force", "", "replace an existing file; write more than 2,499 foods"},
+    {"--table", "FILE", "another compact table than the one installed"},
+};
+
+inline constexpr Option kImportOptions[] = {
+    {"--force", "", "replace an existing NUTRDB; write more foods than the list shows (2,499)"},
+    {"--from", "sr|off", "the foods of a published food table (sr or off) instead of CSV"},
+    kPortionOption,
+    kGroupOption,
+    kWordsOption,
+    kLimitOption,
+};
 
 // Where a table's foods come from.
 enum class TableSource {

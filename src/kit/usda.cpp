@@ -15,21 +15,11 @@ const Command kUsda = {
     "usda",
     "a food file from the whole USDA table (SR28) the program ships",
     "usage: nutrimap-kit usda [OUT] [--portion household|100g] [--group LIST] [--words WORDS]\n"
-    "                         [--limit N] [--force] [--table FILE]\n"
-    "\n"
+    "                         [--limit N] [--force] [--table FILE]\n",
     "Writes the food file OUT (NUTRDB when not named) from the 8,790 foods of USDA's Standard\n"
     "Reference, release 28, by the rules of the bundled food file: without options it is the\n"
-    "bundled NUTRDB. The options choose other foods or portions:\n"
-    "\n"
-    "  --portion household|100g  each food's portion: its first household measure whose\n"
-    "                            values fit the columns, else 100 g (household); or 100 g\n"
-    "  --group LIST              USDA food groups to take (15) or leave out (-05), by commas\n"
-    "  --words WORDS             only foods whose description holds every word, anywhere,\n"
-    "                            in any of its spellings (sweet finds SWT, oatmeal OATS)\n"
-    "  --limit N                 the first N foods of the ranking (2400 when not given)\n"
-    "  --force                   replace an existing file; write more than 2,499 foods\n"
-    "  --table FILE              another compact table than the one installed\n"
-    "\n"
+    "bundled NUTRDB. The options choose other foods or portions.\n",
+    kUsdaOptions,
     "Examples:\n"
     "  nutrimap-kit usda FISH --group 15                 only fish and shellfish\n"
     "  nutrimap-kit usda VEG --group -05,-07,-10,-13,-15,-17   no meat, poultry or fish\n"

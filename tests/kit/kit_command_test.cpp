@@ -49,11 +49,11 @@ TEST(KitCommandLine, UsageErrorsSayWhatIsWrongOnStandardError) {
 TEST(KitCommandLine, EachCommandsHelpBothWays) {
   for (const Command* command : Commands()) {
     const std::string name(command->name);
-    EXPECT_EQ(command->help.rfind("usage: nutrimap-kit " + name, 0), 0u) << name;
-    EXPECT_EQ(Kit({"help", name}).out, command->help) << name;
+    EXPECT_EQ(HelpOf(*command).rfind("usage: nutrimap-kit " + name, 0), 0u) << name;
+    EXPECT_EQ(Kit({"help", name}).out, HelpOf(*command)) << name;
     const Outcome asked = Kit({name, "--help"});
     EXPECT_EQ(asked.status, kDone) << name;
-    EXPECT_EQ(asked.out, command->help) << name;
+    EXPECT_EQ(asked.out, HelpOf(*command)) << name;
   }
 }
 

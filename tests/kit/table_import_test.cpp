@@ -32,8 +32,8 @@ const std::string kSr21 = std::string(NUTRIMAP_BINARY_DIR) + "/../sr21";
 const std::string kOff = std::string(NUTRIMAP_FIXTURE_DIR) + "/off-export.tsv";
 
 // import's entry as the import command gives it to RunImportFrom.
-const Command kImport = {"import", "", "usage: nutrimap-kit import [--from sr|off] NUTRDB FILE",
-                         nullptr};
+const Command kImport = {
+    "import", "", "usage: nutrimap-kit import [--from sr|off] NUTRDB FILE\n", "", {}, "", nullptr};
 
 using Outcome = nutrimap::testing::KitOutcome;
 

@@ -1,0 +1,33 @@
+// The texts made at build time from the commands' declarations (kit/command.h), so that the
+// manual and the shell completion name the very options the parser takes: the manual's option
+// list of each command and the bash completion's tables. Each is a template's marker line
+// filled in; tools/kit_lists.cpp runs them.
+//
+// Another shell's completion is one more function here over Commands(), and a word for it in
+// tools/kit_lists.cpp.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace nutrimap::kit {
+
+struct Command;
+
+// A command's options as the manual lists them: ".TP", the option in bold and its value in
+// italics (or in roman where it lists the choices), then its help as a sentence, the
+// command's capitalised words (NUTRDB, OUT) in italics.
+std::string ManOptions(const Command& command);
+
+// The manual page with each line "@OPTIONS NAME@" replaced by ManOptions of that command.
+// Throws std::invalid_argument for a marker naming no command.
+std::string FillManPage(std::string_view page);
+
+// The shell functions the bash completion asks: the commands; a command's options; the
+// values an option lists; whether an option takes a value; what a command's operands are.
+std::string BashTables();
+
+// The completion script with its line "# @TABLES@" replaced by BashTables().
+std::string FillBashCompletion(std::string_view script);
+
+}  // namespace nutrimap::kit
