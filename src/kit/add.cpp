@@ -24,17 +24,8 @@ namespace {
 // The words of the arguments after the food file, split at spaces and commas as --words is.
 std::vector<std::string> WordsOf(const std::vector<std::string>& rest) {
   std::vector<std::string> words;
-  for (size_t i = 1; i < rest.size(); ++i) {
-    std::string word;
-    for (char c : rest[i] + " ") {
-      if (c == ' ' || c == ',') {
-        if (!word.empty()) words.push_back(word);
-        word.clear();
-      } else {
-        word += c;
-      }
-    }
-  }
+  for (size_t i = 1; i < rest.size(); ++i)
+    for (std::string& word : ListOf(rest[i])) words.push_back(std::move(word));
   return words;
 }
 

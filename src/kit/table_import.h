@@ -63,6 +63,9 @@ int RunTableImport(const Command& command, TableSource source, const std::vector
 std::optional<int> RunImportFrom(const Command& import, const std::vector<std::string>& args,
                                  CommandIo& io);
 
+// The words of an option's value (--words, --group), split at commas and spaces.
+std::vector<std::string> ListOf(const std::string& text);
+
 // The compact USDA table that the program installs beside the bundled NUTRDB, found from
 // where the running program is (installed, or in its build folder); empty when none is.
 std::string ShippedUsdaTable();

@@ -73,35 +73,29 @@ search ""
 check "Enter on the untouched field leaves the screen as it was" \
   test "$(tm capture-pane -p -e -t find)" = "$before"
 
+# bar_on_food <row> <description>: the bar is on that list row, which shows that food.
+bar_on_food() {
+  detail="bar on row $(bar_row_of find): $(row "$1")"
+  [ "$(bar_row_of find)" = "$1" ] && [[ "$(row "$1")" == "$2"* ]]
+}
 ctrl_y_first() {
   keys F9
   wait_for find "ENTER SEARCH KEY" 5 || return 1
   tm send-keys -t find -l "MILK"
   keys C-y Enter
-  wait_for find "$prompt" 5 || return 1
-  detail="bar on row $(bar_row_of find): $(row 2)"
-  [ "$(bar_row_of find)" = 2 ] && [[ "$(row 2)" == "${descriptions[0]}"* ]]
+  wait_for find "$prompt" 5 && bar_on_food 2 "${descriptions[0]}"
 }
 check "Ctrl+Y empties the key: record 1 under the bar on list row 1" ctrl_y_first
 
-space_first() {
-  search "$1" || return 1
-  detail="bar on row $(bar_row_of find): $(row 2)"
-  [ "$(bar_row_of find)" = 2 ] && [[ "$(row 2)" == "${descriptions[0]}"* ]]
-}
 keys End
 sleep 0.3
 check "a key beginning with a space matches no food: the first food after it, record 1" \
-  space_first " ${descriptions[100]}"
+  eval 'search " ${descriptions[100]}" && bar_on_food 2 "${descriptions[0]}"'
 
-last_food() {
-  search "ZZZZ" || return 1
-  detail="bar on row $(bar_row_of find): $(row 21)"
-  [ "$(bar_row_of find)" = 21 ] && [[ "$(row 21)" == "${descriptions[foods - 1]}"* ]]
-}
 keys Home
 sleep 0.3
-check "a key past every food puts the last food under the bar on list row 20" last_food
+check "a key past every food puts the last food under the bar on list row 20" \
+  eval 'search ZZZZ && bar_on_food 21 "${descriptions[foods - 1]}"'
 detail="$(row 24)"
 check "row 24 is cleared after the search" test -z "$(row 24 | tr -d ' ')"
 detail="$(row 25)"
