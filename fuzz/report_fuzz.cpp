@@ -18,14 +18,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   nutrimap::NutrientTotals screen{};
   for (int slot = 0; slot < nutrimap::ShownLineCount(diet); ++slot)
     nutrimap::AddLineToTotals(screen, diet.DietList[slot]);
-  const nutrimap::NutrientGoals goals = nutrimap::DailyValueGoals();
+  const nutrimap::Goals goals = nutrimap::DailyValueGoals();
   std::vector<nutrimap::DietReport> diets = {nutrimap::ReportOfDiet("FUZZ", diet, goals),
                                              nutrimap::ReportOfDiet("AGAIN", diet, goals)};
   if (diets[0].analysis.totals != screen) std::abort();
   const nutrimap::Report report = nutrimap::BuildReport(std::move(diets), goals);
   if (report.mean.totals != screen) std::abort();
   const nutrimap::kit::ReportPage page{
-      report, {{"F.DIE", "2026-01-01", "NUTRDB"}, {"A.DIE", "2026-01-01", "NUTRDB"}}, "goals"};
+      report,
+      {{"F.DIE", "2026-01-01", "NUTRDB", ""}, {"A.DIE", "2026-01-01", "NUTRDB", ""}},
+      "goals",
+      "",
+      ""};
   const std::string text = nutrimap::kit::ReportText(page);
   size_t cells = 0;
   for (char c : text) {

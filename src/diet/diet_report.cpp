@@ -1,7 +1,7 @@
 #include "diet/diet_report.h"
 
 #include <algorithm>
-#include <cctype>
+#include <cmath>
 #include <utility>
 
 #include "base/cp437.h"
@@ -14,9 +14,6 @@ namespace nutrimap {
 namespace {
 
 constexpr size_t kQuantityWidth = 4;
-constexpr int64_t kDailyValueKcal = 2'000'000;
-// Around a goals file's fields, as a spreadsheet may leave them.
-constexpr std::string_view kBlanks = " \t";
 
 // Wide enough that no product of two totals can overflow on the way to a ratio.
 __extension__ typedef __int128 Wide;
@@ -30,17 +27,6 @@ int64_t RoundedRatio(Wide numerator, Wide denominator) {
   return static_cast<int64_t>(quotient);
 }
 
-std::string LowerCase(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
-std::optional<size_t> NutrientIndex(std::string_view name) {
-  const auto found = std::find(kNutrientNames.begin(), kNutrientNames.end(), name);
-  if (found == kNutrientNames.end()) return std::nullopt;
-  return static_cast<size_t>(found - kNutrientNames.begin());
-}
-
 std::string DescriptionText(std::string_view line) {
   std::string_view description = DescriptionOf(line.substr(kQuantityWidth));
   while (!description.empty() && description.back() == ' ') description.remove_suffix(1);
@@ -49,65 +35,69 @@ std::string DescriptionText(std::string_view line) {
 
 }  // namespace
 
-NutrientGoals DailyValueGoals() {
-  return {kDailyValueKcal, 28'000, 275'000, 78'000, 50'000};
+namespace {
+
+Tenths PercentOf(int64_t amount, int64_t of) {
+  if (of <= 0) return std::nullopt;
+  return RoundedRatio(Wide{amount} * 1000, of);
 }
 
-GoalsRead ReadGoals(std::string_view csv) {
-  GoalsRead read;
-  const CsvParse parsed = ParseCsv(csv);
-  if (parsed.problem) {
-    read.problem = parsed.problem;
-    return read;
-  }
-  std::array<std::optional<int64_t>, 5> given;
-  for (size_t r = 0; r < parsed.rows.size(); ++r) {
-    const CsvRow& row = parsed.rows[r];
-    const auto fail = [&](std::string reason) {
-      read.problem = ImportProblem{row.line, std::move(reason)};
-      return read;
-    };
-    if (row.fields.size() != 2) return fail("a line is nutrient,target (two fields)");
-    const std::string name = LowerCase(std::string(Trimmed(row.fields[0], kBlanks)));
-    if (r == 0 && name == "nutrient") continue;
-    const std::optional<size_t> k = NutrientIndex(name);
-    if (!k)
-      return fail("unknown nutrient \"" + std::string(Trimmed(row.fields[0], kBlanks)) +
-                  "\" (kcal, fibre, carbohydrate, fat or protein)");
-    if (given[*k]) return fail(name + " is given twice");
-    const std::string target(Trimmed(row.fields[1], kBlanks));
-    const std::optional<int64_t> thousandths = ReadWholeTextThousandths(target);
-    if (!thousandths) return fail(name + " target \"" + target + "\" is not a number");
-    if (*thousandths <= 0) return fail(name + " target must be more than 0");
-    given[*k] = *thousandths;
-  }
-  const NutrientGoals daily = DailyValueGoals();
-  const int64_t kcal = given[0].value_or(daily[0]);
-  // A scaled target never rounds down to nothing, whatever tiny kcal target a file gives.
-  for (size_t k = 0; k < read.goals.size(); ++k)
-    read.goals[k] = given[k].value_or(
-        k == 0 ? kcal : std::max<int64_t>(1, RoundedRatio(Wide{daily[k]} * kcal, daily[0])));
-  return read;
+// The decimals a count of thousandths is written with: 1.25 has 2.
+int DecimalsOf(int64_t thousandths) {
+  if (thousandths % 1000 == 0) return 0;
+  if (thousandths % 100 == 0) return 1;
+  return thousandths % 10 == 0 ? 2 : 3;
 }
 
-TotalsAnalysis AnalyseTotals(const NutrientTotals& totals, const NutrientGoals& goals) {
+// amount / count, half up to `decimals` decimals.
+int64_t MeanOf(int64_t amount, int64_t count, int decimals) {
+  int64_t step = 1;
+  for (int d = decimals; d < 3; ++d) step *= 10;
+  return RoundedRatio(amount, count * step) * step;
+}
+
+}  // namespace
+
+TotalsAnalysis AnalyseTotals(const NutrientAmounts& amounts, int lines, const Goals& goals,
+                             int64_t days) {
   TotalsAnalysis analysis;
-  analysis.totals = totals;
-  const std::array<Wide, 3> energy = {Wide{totals[2]} * 4, Wide{totals[3]} * 9,
-                                      Wide{totals[4]} * 4};
-  const Wide energySum = energy[0] + energy[1] + energy[2];
+  analysis.lines = lines;
+  for (size_t k = 0; k < analysis.totals.size(); ++k) analysis.totals[k] = amounts[k].total;
+  const NutrientTotals& totals = analysis.totals;
+  analysis.energyOf = {totals[2] * 4, totals[3] * 9, totals[4] * 4};
+  const Wide energySum = Wide{analysis.energyOf[0]} + analysis.energyOf[1] + analysis.energyOf[2];
   if (energySum > 0)
-    for (size_t k = 0; k < energy.size(); ++k)
-      analysis.energyShare[k] = RoundedRatio(energy[k] * 1000, energySum);
+    for (size_t k = 0; k < 3; ++k)
+      analysis.energyShare[k] = RoundedRatio(Wide{analysis.energyOf[k]} * 1000, energySum);
+  analysis.otherEnergy = static_cast<int64_t>(std::max<Wide>(0, Wide{totals[0]} - energySum));
   if (totals[0] > 0) analysis.fibrePer1000Kcal = RoundedRatio(Wide{totals[1]} * 10'000, totals[0]);
   for (size_t k = 0; k < totals.size(); ++k) {
-    if (goals[k] > 0) analysis.percentOfTarget[k] = RoundedRatio(Wide{totals[k]} * 1000, goals[k]);
-    analysis.remains[k] = goals[k] - totals[k];
+    const int64_t target = analysis.targets[k] = goals.of[k].Times(days).Reference();
+    analysis.percentOfTarget[k] = PercentOf(totals[k], target);
+    analysis.remains[k] = target - totals[k];
+  }
+  for (size_t k = 0; k < kGoalNutrientCount; ++k) {
+    NutrientStanding& standing = analysis.nutrients[k];
+    standing.amount = amounts[k];
+    standing.goal = goals.of[k].Times(days);
+    standing.dailyValue = DailyValueOf(k, goals.energy) * days;
+    // A total no line knows is no number to take a percentage of.
+    if (lines == 0 || amounts[k].unknownLines < lines) {
+      standing.percentOfDailyValue = PercentOf(amounts[k].total, standing.dailyValue);
+      standing.percentOfTarget = PercentOf(amounts[k].total, standing.goal.Reference());
+    }
+    standing.standing = StandingOf(standing.goal, amounts[k].total, amounts[k].unknownLines > 0);
   }
   return analysis;
 }
 
-std::vector<ReportLine> ShownReportLines(const DietState& diet) {
+TotalsAnalysis AnalyseTotals(const NutrientTotals& totals, const Goals& goals, int64_t days) {
+  NutrientAmounts amounts{};
+  for (size_t k = 0; k < totals.size(); ++k) amounts[k].total = totals[k];
+  return AnalyseTotals(amounts, 0, goals, days);
+}
+
+std::vector<ReportLine> ShownReportLines(const DietState& diet, const NutrientTable* table) {
   std::vector<ReportLine> lines;
   for (int slot = 0; slot < ShownLineCount(diet); ++slot) {
     const std::string& line = diet.DietList[slot];
@@ -119,30 +109,79 @@ std::vector<ReportLine> ShownReportLines(const DietState& diet) {
     for (size_t k = 0; k < kFoodColumns.size(); ++k)
       shown.perPortion[k] = ReadThousandths(FieldOf(record, kFoodColumns[k]));
     shown.products = ProductsOfLine(line);
+    const NutrientRow* row = table ? table->Find(record) : nullptr;
+    for (size_t n = 0; n < kNutrientCount; ++n) {
+      // No portions of a food: none of anything, known or not.
+      if (shown.quantity == 0) {
+        shown.nutrients[n] = 0;
+      } else if (row && row->values[n]) {
+        shown.nutrients[n] = std::llround(*row->values[n] * static_cast<double>(shown.quantity));
+      }
+    }
     lines.push_back(std::move(shown));
   }
   return lines;
 }
 
-DietReport ReportOfDiet(std::string name, const DietState& diet, const NutrientGoals& goals) {
-  DietReport report{std::move(name), ShownReportLines(diet), {}};
-  NutrientTotals totals{};
-  for (const ReportLine& line : report.lines)
-    for (size_t k = 0; k < totals.size(); ++k) totals[k] += line.products[k];
-  report.analysis = AnalyseTotals(totals, goals);
+DietReport ReportOfDiet(std::string name, const DietState& diet, const Goals& goals,
+                        const NutrientTable* table) {
+  DietReport report{std::move(name), ShownReportLines(diet, table), {}};
+  NutrientAmounts amounts{};
+  for (const ReportLine& line : report.lines) {
+    for (size_t k = 0; k < kFoodValueCount; ++k) amounts[k].total += line.products[k];
+    for (size_t n = 0; n < kNutrientCount; ++n) {
+      NutrientAmount& amount = amounts[kFoodValueCount + n];
+      if (line.nutrients[n])
+        amount.total += *line.nutrients[n];
+      else
+        ++amount.unknownLines;
+    }
+  }
+  report.analysis = AnalyseTotals(amounts, static_cast<int>(report.lines.size()), goals);
   return report;
 }
 
-Report BuildReport(std::vector<DietReport> diets, const NutrientGoals& goals) {
+void ReportTotals::Add(const DietReport& diet) {
+  ++count_;
+  lines_ += diet.analysis.lines;
+  for (size_t k = 0; k < kGoalNutrientCount; ++k) {
+    const NutrientAmount& amount = diet.analysis.nutrients[k].amount;
+    sum_[k].total += amount.total;
+    sum_[k].unknownLines += amount.unknownLines;
+    decimals_[k] = std::max(decimals_[k], DecimalsOf(amount.total));
+  }
+}
+
+TotalsAnalysis ReportTotals::Sum(const Goals& goals) const {
+  return AnalyseTotals(sum_, lines_, goals, static_cast<int64_t>(std::max<size_t>(count_, 1)));
+}
+
+TotalsAnalysis ReportTotals::Mean(const Goals& goals) const {
+  const auto count = static_cast<int64_t>(std::max<size_t>(count_, 1));
+  NutrientAmounts mean = sum_;
+  for (size_t k = 0; k < kGoalNutrientCount; ++k)
+    mean[k].total = MeanOf(sum_[k].total, count, decimals_[k]);
+  TotalsAnalysis analysis = AnalyseTotals(mean, lines_, goals);
+  // A mean stands where the sum stands against the goals of all the days: the same ratio,
+  // without the rounding of the mean in it.
+  const TotalsAnalysis sum = Sum(goals);
+  analysis.energyShare = sum.energyShare;
+  analysis.percentOfTarget = sum.percentOfTarget;
+  analysis.fibrePer1000Kcal = sum.fibrePer1000Kcal;
+  for (size_t k = 0; k < kGoalNutrientCount; ++k) {
+    analysis.nutrients[k].percentOfDailyValue = sum.nutrients[k].percentOfDailyValue;
+    analysis.nutrients[k].percentOfTarget = sum.nutrients[k].percentOfTarget;
+    analysis.nutrients[k].standing = sum.nutrients[k].standing;
+  }
+  return analysis;
+}
+
+Report BuildReport(std::vector<DietReport> diets, const Goals& goals) {
   Report report{goals, std::move(diets), {}, {}};
-  NutrientTotals sum{};
-  for (const DietReport& diet : report.diets)
-    for (size_t k = 0; k < sum.size(); ++k) sum[k] += diet.analysis.totals[k];
-  NutrientTotals mean{};
-  const auto count = static_cast<int64_t>(std::max<size_t>(report.diets.size(), 1));
-  for (size_t k = 0; k < sum.size(); ++k) mean[k] = RoundedRatio(sum[k], count);
-  report.sum = AnalyseTotals(sum, goals);
-  report.mean = AnalyseTotals(mean, goals);
+  ReportTotals totals;
+  for (const DietReport& diet : report.diets) totals.Add(diet);
+  report.sum = totals.Sum(goals);
+  report.mean = totals.Mean(goals);
   return report;
 }
 

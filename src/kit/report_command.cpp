@@ -7,6 +7,8 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 
@@ -15,6 +17,7 @@
 #include "diet/diet_report.h"
 #include "food/food_file.h"
 #include "food/food_file_settings.h"
+#include "food/nutrient_table.h"
 #include "kit/arguments.h"
 #include "kit/kit_files.h"
 #include "kit/report_layout.h"
@@ -27,9 +30,21 @@ int Run(const std::vector<std::string>& args, CommandIo& io);
 
 constexpr Option kOptions[] = {
     {"--goals", "GOALS.csv",
-     "targets as nutrient,target lines (kcal, fibre, carbohydrate, fat, protein; any left "
-     "out). Without it: the Daily Values of US food labels for 2,000 kcal (fibre 28 g, "
-     "carbohydrate 275 g, fat 78 g, protein 50 g); the grams left out scale to a file's kcal"},
+     "daily goals, a line each: nutrient,target or nutrient,min,max (min or max may be "
+     "empty). A target is a floor (at least), for sodium, saturated fat, cholesterol and "
+     "sugars a ceiling (at most). Any nutrient left out takes its Daily Value of US food "
+     "labels (21 CFR 101.9, adults and children of 4 and over), those of fibre, "
+     "carbohydrate, fat, saturated fat and protein scaled from 2,000 kcal to the file's "
+     "kcal. Names, in any case (amounts in the unit named): kcal (calories, energy), fibre "
+     "(fiber), carbohydrate (carbs, carbohydrates), fat, protein, saturated_fat_g, "
+     "cholesterol_mg, sodium_mg, potassium_mg, calcium_mg, iron_mg, vitamin_d_mcg, "
+     "vitamin_b12_mcg, vitamin_c_mg, vitamin_a_mcg, vitamin_e_mg, vitamin_k_mcg, thiamin_mg, "
+     "riboflavin_mg, niacin_mg, vitamin_b6_mg, folate_mcg, pantothenic_acid_mg, choline_mg, "
+     "phosphorus_mg, magnesium_mg, zinc_mg, selenium_mcg, copper_mg, manganese_mg, sugars_g, "
+     "monounsaturated_fat_g, polyunsaturated_fat_g, water_g; each also without its unit and "
+     "with spaces (vitamin d, b12, sat fat)"},
+    {"--title", "TEXT", "the report's title, in place of the diets' names"},
+    {"--for", "NAME", "the client the report is for, named in its heading"},
     {"--format", "text|csv|html",
      "text (the default, 80 columns), csv, or html (one page to open offline or print)"},
     {"-o", "OUT",
@@ -44,13 +59,17 @@ constexpr Command kReport = {
     "report",
     "a diet's lines, totals, energy split and goals; several diets side by side",
     "usage: nutrimap-kit report [--goals GOALS.csv] [--format text|csv|html]\n"
-    "                           [-o OUT [--force]] DIET.DIE...\n",
+    "                           [--title TEXT] [--for NAME] [-o OUT [--force]]\n"
+    "                           DIET.DIE...\n",
     "For each diet file: the lines the DIETFILE screen shows, each times its\n"
     "quantity; the totals, whole (the totals line cuts them to six characters); the\n"
-    "share of energy from carbohydrate, fat and protein (4, 9 and 4 kcal a gram);\n"
-    "fibre per 1,000 kcal; and each total against its daily target: the percentage\n"
-    "and what remains. Several files (a week, the meals of a day) are put side by\n"
-    "side, with their sum and their mean a diet.\n",
+    "kcal of carbohydrate, fat and protein (4, 9 and 4 a gram), their shares, and\n"
+    "what the kcal column holds beyond them (alcohol) as other; fibre per 1,000\n"
+    "kcal; and each total against its goal and its Daily Value. With the nutrient\n"
+    "table beside the food file (NUTRDB.nutrients) also every nutrient it holds; a\n"
+    "total some lines' foods do not know is marked partial (at least so much).\n"
+    "Several files (a week, the meals of a day) are put side by side, with their\n"
+    "sum against the goals of all their days and their mean a diet.\n",
     kOptions,
     "Examples:\n"
     "  nutrimap-kit report LUNCH.DIE\n"
@@ -68,6 +87,8 @@ struct Options {
   Format format = Format::Text;
   std::optional<std::string> out;
   bool force = false;
+  std::string title;
+  std::string client;
   std::vector<std::string> diets;
 };
 
@@ -79,6 +100,8 @@ std::optional<Options> Parse(const std::vector<std::string>& args, CommandIo& io
   options.force = given->Has("--force");
   if (const std::string* goals = given->Value("--goals")) options.goals = *goals;
   if (const std::string* out = given->Value("-o")) options.out = *out;
+  if (const std::string* title = given->Value("--title")) options.title = *title;
+  if (const std::string* client = given->Value("--for")) options.client = *client;
   if (const std::string* format = given->Value("--format")) {
     if (*format == "csv") {
       options.format = Format::Csv;
@@ -118,55 +141,74 @@ std::string FoodFileBeside(const std::string& diet) {
   return (std::filesystem::path(diet).parent_path() / FoodFileName).string();
 }
 
-struct DietRead {
-  DietState diet;
-  DietSource source;
+// A diet file's bytes changed between two readings of it.
+struct DietChanged {
+  std::string path;
 };
 
-// The diet as NUTRIMAP loads it, or the reason it cannot be: a missing or unreadable file,
-// a folder, or something other than a plain file (a device or pipe would never end).
-std::optional<DietRead> ReadDiet(const std::string& path, std::string& reason) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) {
-    reason = std::strerror(errno);
-    return std::nullopt;
-  }
-  if (!S_ISREG(info.st_mode)) {
-    reason = S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "not a plain file";
-    return std::nullopt;
-  }
-  const auto records = ReadDietFile(path);
-  if (!records) {
-    reason = std::strerror(errno ? errno : EIO);
-    return std::nullopt;
-  }
-  DietRead read;
-  PutDietRecords(read.diet, *records);
-  const std::string foods = FoodFileBeside(path);
-  std::error_code error;
-  read.source = {path, DateOf(info),
-                 std::filesystem::exists(foods, error)
-                     ? foods
-                     : "no " + std::string(FoodFileName) + " beside it"};
-  return read;
-}
+// The diet files read one at a time, as often as the layout goes through them: each
+// reading its diet's report and where it came from, the nutrient table of its folder read
+// once while the diets beside it follow one another. Every reading of all the files gives
+// one sum of their bytes, so a file changed between two readings is caught.
+class DietReader {
+ public:
+  explicit DietReader(const Goals& goals) : goals_(goals) {}
 
-// Puts the report at out in one step: the whole of it, or nothing and the old file as it
-// was. An existing file only with force.
-int WriteOut(const std::string& out, const std::string& text, bool force, size_t diets,
-             CommandIo& io) {
-  if (const std::optional<std::string> problem = WriteWhole(out, text, force))
-    return Failure(kReport, out, *problem, io);
-  io.out << "report of " << diets << (diets == 1 ? " diet" : " diets") << " written to " << out
-         << "\n";
-  return kDone;
+  // The diet as NUTRIMAP loads it, or the reason it cannot be: a missing or unreadable file,
+  // a folder, or something other than a plain file (a device or pipe would never end).
+  std::optional<std::string> Read(const std::string& path, DietReport& report, DietSource& source) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::strerror(errno);
+    if (!S_ISREG(info.st_mode))
+      return S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "not a plain file";
+    errno = 0;
+    const auto records = ReadDietFile(path);
+    if (!records) return std::strerror(errno ? errno : EIO);
+    for (const std::string& record : *records) Mix(record);
+    DietState diet;
+    PutDietRecords(diet, *records);
+    const std::string foods = FoodFileBeside(path);
+    if (foods != tableOf_) {
+      table_ = NutrientTable::ForFoodFile(foods);
+      tableOf_ = foods;
+    }
+    std::error_code error;
+    source = {path, DateOf(info),
+              std::filesystem::exists(foods, error)
+                  ? foods
+                  : "no " + std::string(FoodFileName) + " beside it",
+              table_.Exists() ? NutrientTablePath(foods) : ""};
+    report = ReportOfDiet(DietNameOf(path), diet, goals_, table_.Exists() ? &table_ : nullptr);
+    return std::nullopt;
+  }
+
+  // The sum of every byte read since the last call, and a fresh start.
+  uint64_t TakeSum() { return std::exchange(sum_, kStart); }
+
+ private:
+  static constexpr uint64_t kStart = 14'695'981'039'346'656'037ULL;
+  // FNV-1a: a change of any byte of the files changes the sum.
+  void Mix(std::string_view bytes) {
+    for (unsigned char c : bytes) sum_ = (sum_ ^ c) * 1'099'511'628'211ULL;
+  }
+
+  const Goals& goals_;
+  std::string tableOf_;
+  NutrientTable table_;
+  uint64_t sum_ = kStart;
+};
+
+std::unique_ptr<ReportLayout> LayoutOf(Format format) {
+  if (format == Format::Csv) return CsvLayout();
+  if (format == Format::Html) return HtmlLayout();
+  return TextLayout();
 }
 
 int Run(const std::vector<std::string>& args, CommandIo& io) {
   const std::optional<Options> options = Parse(args, io);
   if (!options) return kUsage;
 
-  NutrientGoals goals = DailyValueGoals();
+  Goals goals = DailyValueGoals();
   std::string goalsFrom(kDailyValuesGoals);
   if (options->goals) {
     std::string text;
@@ -178,18 +220,20 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
                      "line " + std::to_string(read.problem->line) + ": " + read.problem->reason,
                      io);
     goals = read.goals;
-    goalsFrom = *options->goals;
+    goalsFrom = *options->goals + " (the Daily Values for what it leaves out)";
   }
 
-  std::vector<DietReport> diets;
-  std::vector<DietSource> sources;
+  // The first reading: every file readable, and what the layouts must know of all of them.
+  DietReader reader(goals);
+  SummaryBuilder summary;
   for (const std::string& path : options->diets) {
-    std::string reason;
-    const std::optional<DietRead> read = ReadDiet(path, reason);
-    if (!read) return Failure(kReport, path, reason, io);
-    diets.push_back(ReportOfDiet(DietNameOf(path), read->diet, goals));
-    sources.push_back(read->source);
+    DietReport report;
+    DietSource source;
+    if (const std::optional<std::string> reason = reader.Read(path, report, source))
+      return Failure(kReport, path, *reason, io);
+    summary.Add(report);
   }
+  const uint64_t read = reader.TakeSum();
   // --force must not put the report in place of a diet or goals file it was made from, nor
   // of a food file.
   if (options->out && *options->out != "-") {
@@ -204,16 +248,47 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
     if (const std::optional<WriteRefusal> wrong = RefuseWriteTarget(out, guarded))
       return Refusal(kReport, wrong->message, io);
   }
-  const Report report = BuildReport(std::move(diets), goals);
-  const ReportPage page{report, std::move(sources), goalsFrom};
-  const std::string text = options->format == Format::Csv    ? ReportCsv(page)
-                           : options->format == Format::Html ? ReportHtml(page)
-                                                             : ReportText(page);
-  if (!options->out || *options->out == "-") {
-    io.out << text;
-    return kDone;
+  const ReportSummary all = summary.Finish(goals, {options->title, options->client, goalsFrom});
+  const std::unique_ptr<ReportLayout> layout = LayoutOf(options->format);
+
+  // The layout as it is made: the diets read again for each pass, one at a time.
+  const auto produce = [&](const Sink& out) {
+    const auto pass = [&](const std::function<void(const DietReport&, const DietSource&)>& each) {
+      for (const std::string& path : options->diets) {
+        DietReport report;
+        DietSource source;
+        if (reader.Read(path, report, source)) throw DietChanged{path};
+        each(report, source);
+      }
+      if (reader.TakeSum() != read) throw DietChanged{options->diets.front()};
+    };
+    layout->Begin(all, out);
+    if (all.diets > 1)
+      for (int n = 0; n < layout->OverviewPasses(); ++n) {
+        pass(
+            [&](const DietReport& report, const DietSource&) { layout->Overview(n, report, out); });
+        layout->EndOverviewPass(n, out);
+      }
+    pass([&](const DietReport& report, const DietSource& source) {
+      layout->Section(report, source, out);
+    });
+    layout->End(out);
+  };
+  try {
+    if (!options->out || *options->out == "-") {
+      produce([&io](std::string_view piece) { io.out << piece; });
+      return kDone;
+    }
+    if (const std::optional<std::string> problem =
+            WriteWhole(*options->out, produce, options->force))
+      return Failure(kReport, *options->out, *problem, io);
+  } catch (const DietChanged& changed) {
+    return Failure(kReport, changed.path, "changed while the report was being made", io);
   }
-  return WriteOut(*options->out, text, options->force, report.diets.size(), io);
+  const size_t diets = options->diets.size();
+  io.out << "report of " << diets << (diets == 1 ? " diet" : " diets") << " written to "
+         << *options->out << "\n";
+  return kDone;
 }
 
 }  // namespace

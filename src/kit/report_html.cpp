@@ -4,6 +4,7 @@
 // data-row, data-col), so a reader can take them out as the csv gives them; the charts show
 // the same numbers to the eye. Printed, each diet begins a page and no chart or table is cut.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include "base/thousandths.h"
@@ -13,11 +14,14 @@ namespace nutrimap::kit {
 namespace {
 
 // Carbohydrate, fat and protein: light, dark and middle, so they stay apart in grey too.
-constexpr std::array<std::string_view, 3> kShareColours = {"#f2c14e", "#3b1f5c", "#3d8fc6"};
-constexpr std::array<std::string_view, 3> kShareTextColours = {"#000", "#fff", "#000"};
+// What the kcal column holds beyond the three: white, outlined.
+constexpr std::array<std::string_view, 4> kShareColours = {"#f2c14e", "#3b1f5c", "#3d8fc6",
+                                                           "#ffffff"};
+// A goal met or kept, missed, and not known: green, red and grey, each with its word.
+constexpr std::string_view kGood = "#2e7d32", kBad = "#c62828", kUnsure = "#8a8a8a";
 
 constexpr std::string_view kStyle = R"(
-body { font-family: sans-serif; color: #111; background: #fff; margin: 2em auto; max-width: 60em;
+body { font-family: sans-serif; color: #111; background: #fff; margin: 2em auto; max-width: 58em;
   padding: 0 1em; line-height: 1.35; }
 h1 { font-size: 1.6em; margin-bottom: .2em; }
 h2 { font-size: 1.25em; border-bottom: 2px solid #444; margin-top: 2em; }
@@ -32,6 +36,10 @@ tfoot td, tfoot th { font-weight: bold; border-top: 2px solid #444; }
 figure { margin: 1em 0; }
 figcaption { font-weight: bold; margin-bottom: .3em; }
 svg text { font-family: sans-serif; font-size: 12px; fill: #111; }
+td.good { color: #1b5e20; font-weight: bold; } td.bad { color: #b71c1c; font-weight: bold; }
+td.unsure { color: #555; font-style: italic; }
+div.wide { overflow-x: auto; }
+details summary { cursor: pointer; margin: .4em 0; }
 .legend span { display: inline-block; width: 1em; height: 1em; vertical-align: middle;
   border: 1px solid #111; margin: 0 .3em 0 1em; }
 @page { size: A4; margin: 14mm; }
@@ -76,83 +84,170 @@ std::string Number(double value) {
   return text;
 }
 
-struct Cell {
-  std::string_view scope;
-  std::string_view diet;
-  std::string_view row;
-};
+// About how wide a text of 12px sans-serif is: wide enough for capitals, or with
+// `perCharacter` for a text mostly of small letters and digits.
+double TextWidth(std::string_view text, double perCharacter = 8.0) {
+  return perCharacter * static_cast<double>(Characters(text));
+}
 
-std::string DataCell(const Cell& at, std::string_view column, const std::string& text,
-                     int line = 0) {
-  return "<td data-scope=\"" + std::string(at.scope) + "\" data-diet=\"" + Escaped(at.diet) +
-         "\" data-row=\"" + Escaped(at.row) + "\" data-col=\"" + std::string(column) + "\"" +
-         (line > 0 ? " data-line=\"" + std::to_string(line) + "\"" : "") + ">" +
+// What a table, a row, a column's head or a cell says its numbers are, as data-NAME="VALUE"
+// attributes: a cell is what it, its row and its table say, and what the head of its column
+// says (data-scope, data-diet, data-row, data-col, data-line), so each is said once where
+// it holds.
+std::string Data(std::initializer_list<std::pair<std::string_view, std::string_view>> marks) {
+  std::string out;
+  for (const auto& [name, value] : marks)
+    out += " data-" + std::string(name) + "=\"" + Escaped(value) + "\"";
+  return out;
+}
+
+std::string_view StandingClass(std::string_view word) {
+  if (word == "met" || word == "within") return " class=\"good\"";
+  if (word == "under" || word == "over") return " class=\"bad\"";
+  if (word == "unsure") return " class=\"unsure\"";
+  return "";
+}
+
+// A cell of data; a standing's word is coloured by what it means.
+std::string Td(const std::string& marks, const std::string& text, bool standing = false) {
+  return "<td" + marks + std::string(standing ? StandingClass(text) : "") + ">" +
          (text.empty() ? "&ndash;" : Escaped(text)) + "</td>";
 }
 
+std::string Col(std::string_view key) {
+  return Data({{"col", key}});
+}
+
+// The heads of the five values' columns, each marked with its value (for the cells below).
 std::string ValueHeads() {
   std::string heads;
-  for (std::string_view label : kValueLabels)
-    heads += "<th scope=\"col\">" + std::string(label) + "</th>";
+  for (size_t k = 0; k < kValueLabels.size(); ++k)
+    heads += "<th scope=\"col\"" + Col(kGoalNutrients[k].key) + ">" + std::string(kValueLabels[k]) +
+             "</th>";
   return heads;
 }
 
-std::string LinesTable(const DietReport& diet, const NutrientGoals& goals) {
-  std::string html = "<table class=\"lines\"><caption>The lines of " + Escaped(diet.name) +
-                     ", each times its quantity</caption><thead><tr><th scope=\"col\">QTY</th>"
+std::string Upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string LinesTable(const DietReport& diet) {
+  std::string html = "<table class=\"lines\"" + Data({{"scope", "diet"}, {"diet", diet.name}}) +
+                     "><caption>The lines of " + Escaped(diet.name) +
+                     ", each times its quantity</caption><thead><tr><th scope=\"col\" "
+                     "data-col=\"quantity\">QTY</th>"
                      "<th scope=\"col\" class=\"text\">FOOD</th>" +
                      ValueHeads() + "</tr></thead><tbody>";
   int number = 0;
   for (const ReportLine& line : diet.lines) {
     ++number;
-    const Cell at{"diet", diet.name, "line"};
-    html += "<tr>" + DataCell(at, "quantity", QuantityText(line), number) + "<th scope=\"row\">" +
-            Escaped(line.description) + "</th>";
-    const std::array<std::string, 5> products = ProductTexts(line);
-    for (size_t k = 0; k < 5; ++k) html += DataCell(at, kNutrientNames[k], products[k], number);
+    html += "<tr" + Data({{"row", "line"}, {"line", std::to_string(number)}}) + ">" +
+            Td("", QuantityText(line)) + "<th scope=\"row\">" + Escaped(line.description) + "</th>";
+    const auto products = ProductTexts(line, false);
+    for (size_t k = 0; k < 5; ++k) html += Td("", products[k]);
     html += "</tr>";
   }
-  html += "</tbody><tfoot><tr><td></td><th scope=\"row\">TOTALS</th>";
-  const ValueRow totals = AnalysisRows(diet.analysis, goals).front();
-  for (size_t k = 0; k < 5; ++k)
-    html += DataCell({"diet", diet.name, "total"}, kNutrientNames[k], totals.cells[k]);
+  html +=
+      "</tbody><tfoot><tr" + Data({{"row", "total"}}) + "><th></th><th scope=\"row\">TOTALS</th>";
+  const std::vector<ValueRow> rows = AnalysisRows(diet.analysis, false);
+  for (size_t k = 0; k < 5; ++k) html += Td("", rows.front().cells[k]);
   return html + "</tr></tfoot></table>";
 }
 
-// The rows about a set of totals as a table: one row a kind of number, one column a value.
-std::string AnalysisTable(const Cell& at, const TotalsAnalysis& analysis,
-                          const NutrientGoals& goals, const std::string& caption) {
-  std::string html = "<table class=\"analysis\"><caption>" + Escaped(caption) +
-                     "</caption><thead><tr><td></td>" + ValueHeads() + "</tr></thead><tbody>";
-  for (const ValueRow& row : AnalysisRows(analysis, goals)) {
-    html += "<tr><th scope=\"row\">" + std::string(row.row) + "</th>";
-    const Cell cell =
-        row.row == kTargetRow ? Cell{"goals", "", row.row} : Cell{at.scope, at.diet, row.row};
-    for (size_t k = 0; k < 5; ++k) html += DataCell(cell, kNutrientNames[k], row.cells[k]);
+// The table's nutrients of each line, one column a nutrient, folded away until asked for.
+std::string LineNutrientsTable(const DietReport& diet) {
+  std::string html =
+      "<details><summary>The nutrients of each line</summary><div class=\"wide\">"
+      "<table class=\"line-nutrients\"" +
+      Data({{"scope", "diet"}, {"diet", diet.name}}) + "><caption>The nutrients of each line of " +
+      Escaped(diet.name) +
+      " (&ndash;: not known)</caption><thead><tr><th scope=\"col\" "
+      "class=\"text\">FOOD</th>";
+  for (size_t k = kFoodValueCount; k < kGoalNutrientCount; ++k)
+    html += "<th scope=\"col\"" + Col(kGoalNutrients[k].key) + ">" + Escaped(NutrientLabel(k)) +
+            "</th>";
+  html += "</tr></thead><tbody>";
+  int number = 0;
+  for (const ReportLine& line : diet.lines) {
+    ++number;
+    html += "<tr" + Data({{"row", "line"}, {"line", std::to_string(number)}}) +
+            "><th scope=\"row\">" + Escaped(line.description) + "</th>";
+    const auto products = ProductTexts(line, true);
+    for (size_t k = kFoodValueCount; k < kGoalNutrientCount; ++k) html += Td("", products[k]);
+    html += "</tr>";
+  }
+  return html + "</tbody></table></div></details>";
+}
+
+// Some of a set of totals' rows as a table: one row a nutrient, one column a kind of number.
+std::string NutrientTable(const std::string& marks, const std::vector<ValueRow>& rows,
+                          const std::vector<std::string_view>& shown, bool nutrients,
+                          const std::string& caption) {
+  std::string html = "<table class=\"nutrients\"" + marks + "><caption>" + Escaped(caption) +
+                     "</caption><thead><tr><td></td>";
+  for (std::string_view name : shown)
+    html += "<th scope=\"col\"" + Data({{"row", name}}) + ">" +
+            Escaped(name == "remains" ? "TARGET − TOTAL" : Upper(name)) + "</th>";
+  html += "</tr></thead><tbody>";
+  for (size_t k = 0; k < kGoalNutrientCount; ++k) {
+    if (!Shown(k, nutrients)) continue;
+    html += "<tr" + Col(kGoalNutrients[k].key) + "><th scope=\"row\">" + Escaped(NutrientLabel(k)) +
+            "</th>";
+    for (std::string_view name : shown)
+      html += Td("", RowNamed(rows, name).cells[k], name == "standing");
     html += "</tr>";
   }
   return html + "</tbody></table>";
 }
 
-std::string Legend() {
-  std::string html = "<p class=\"legend\" aria-hidden=\"true\">";
-  for (size_t k = 0; k < 3; ++k)
-    html += "<span style=\"background:" + std::string(kShareColours[k]) + "\"></span>" +
-            std::string(kShareLabels[k]);
-  return html + "</p>";
+const std::vector<std::string_view> kGoalColumns = {"floor", "ceiling", "target", "daily value"};
+const std::vector<std::string_view> kStandingColumns = {
+    "total", "lines unknown", "% of target", "% of daily value", "remains", "standing"};
+
+// The cells of the energy shares and fibre per 1,000 kcal.
+std::string SplitCells(const std::vector<ValueRow>& rows) {
+  std::string html;
+  for (size_t k = 2; k < 5; ++k)
+    html += Td(Data({{"row", "energy %"}, {"col", kGoalNutrients[k].key}}),
+               RowNamed(rows, "energy %").cells[k]);
+  return html + Td(Data({{"row", "fibre g per 1000 kcal"}, {"col", "fibre"}}),
+                   RowNamed(rows, "fibre g per 1000 kcal").cells[1]);
 }
 
-std::string SvgOpen(int width, int height, const std::string& title) {
-  return "<svg xmlns=\"http://www.w3.org/2000/svg\" role=\"img\" width=\"" + std::to_string(width) +
-         "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " + std::to_string(width) +
-         " " + std::to_string(height) + "\"><title>" + Escaped(title) + "</title>";
+// The energy split and fibre of a set of totals, as data: a small table.
+std::string SplitTable(const std::string& marks, const TotalsAnalysis& analysis) {
+  const std::vector<ValueRow> rows = AnalysisRows(analysis, false);
+  std::string html =
+      "<table class=\"split\"" + marks + "><caption>Energy split and fibre</caption><thead><tr>";
+  for (std::string_view label : kShareLabels)
+    html += "<th scope=\"col\">% ENERGY " + Upper(label) + "</th>";
+  html += "<th scope=\"col\">FIBRE G/1000 KCAL</th></tr></thead><tbody><tr>";
+  html += SplitCells(rows);
+  return html + "</tr></tbody></table>";
+}
+
+std::string Legend() {
+  std::string html = "<p class=\"legend\" aria-hidden=\"true\">";
+  for (size_t k = 0; k < 4; ++k)
+    html += "<span style=\"background:" + std::string(kShareColours[k]) + "\"></span>" +
+            std::string(k < 3 ? kShareLabels[k] : kOtherEnergy);
+  return html + " (alcohol, and the tables' own factors)</p>";
+}
+
+std::string SvgOpen(double width, double height, const std::string& title) {
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" role=\"img\" width=\"" + Number(width) +
+         "\" height=\"" + Number(height) + "\" viewBox=\"0 0 " + Number(width) + " " +
+         Number(height) + "\"><title>" + Escaped(title) + "</title>";
 }
 
 std::string Rect(double x, double y, double w, double h, std::string_view fill,
                  const std::string& title) {
   return "<rect x=\"" + Number(x) + "\" y=\"" + Number(y) + "\" width=\"" + Number(w) +
          "\" height=\"" + Number(h) + "\" fill=\"" + std::string(fill) +
-         "\" stroke=\"#111\" stroke-width=\"0.5\"><title>" + Escaped(title) + "</title></rect>";
+         "\" stroke=\"#111\" stroke-width=\"0.5\"" +
+         (title.empty() ? "/>" : "><title>" + Escaped(title) + "</title></rect>");
 }
 
 std::string Text(double x, double y, const std::string& text, std::string_view anchor = "start",
@@ -162,252 +257,374 @@ std::string Text(double x, double y, const std::string& text, std::string_view a
          "</text>";
 }
 
-std::string Line(double x1, double y1, double x2, double y2) {
-  return "<line x1=\"" + Number(x1) + "\" y1=\"" + Number(y1) + "\" x2=\"" + Number(x2) +
-         "\" y2=\"" + Number(y2) +
+// The mark of a target: a dashed red line, which no text is ever put over.
+std::string Mark(double x1, double y1, double x2, double y2) {
+  return "<line class=\"mark\" x1=\"" + Number(x1) + "\" y1=\"" + Number(y1) + "\" x2=\"" +
+         Number(x2) + "\" y2=\"" + Number(y2) +
          "\" stroke=\"#c00\" stroke-width=\"2\" stroke-dasharray=\"6 3\"/>";
 }
 
-// A diet's kcal as one bar, split by the shares of carbohydrate, fat and protein, on a scale
-// reaching past the kcal target, which a dashed line marks.
-std::string EnergyBar(const DietReport& diet, const NutrientGoals& goals) {
-  constexpr int kWidthPx = 640, kBar = 480, kLeft = 10;
-  const double kcal = diet.analysis.totals[0] / 1000.0;
-  const double target = goals[0] / 1000.0;
-  const double scale = kBar / (std::max(kcal, target) * 1.1);
-  const std::string title = "Energy of " + diet.name + ": " +
-                            ThousandthsText(diet.analysis.totals[0]) +
-                            " kcal split by carbohydrate, fat and protein, the kcal target " +
-                            ThousandthsText(goals[0]) + " marked";
-  std::string svg = SvgOpen(kWidthPx, 64, title);
+std::string Leader(double x1, double y1, double x2, double y2) {
+  return "<line x1=\"" + Number(x1) + "\" y1=\"" + Number(y1) + "\" x2=\"" + Number(x2) +
+         "\" y2=\"" + Number(y2) + "\" stroke=\"#555\" stroke-width=\"1\"/>";
+}
+
+// The kcal of carbohydrate, fat and protein (their grams times 4, 9 and 4) and what the kcal
+// column holds beyond them, each with its label.
+std::string WholeKcal(int64_t thousandths) {
+  return ThousandthsText((thousandths + 500) / 1000 * 1000);
+}
+
+struct Segment {
+  double kcal;
+  std::string label;
+};
+std::array<Segment, 4> EnergySegments(const TotalsAnalysis& a) {
+  std::array<Segment, 4> segments;
+  for (size_t k = 0; k < 3; ++k)
+    segments[k] = {a.energyOf[k] / 1000.0,
+                   std::string(kShareLabels[k]) + " " + WholeKcal(a.energyOf[k]) + " kcal" +
+                       (a.energyShare[k] ? " (" + TenthsText(*a.energyShare[k]) + "%)" : "")};
+  segments[3] = {a.otherEnergy / 1000.0,
+                 std::string(kOtherEnergy) + " " + WholeKcal(a.otherEnergy) + " kcal"};
+  return segments;
+}
+
+// A diet's energy as one bar: a segment a source of energy, each its own kcal, every one
+// labelled below the bar (shifted right where a label before it needs the room, with a line
+// to its segment); the kcal target a dashed line, named above the bar.
+std::string EnergyBar(const std::string& name, const TotalsAnalysis& a, int64_t target) {
+  constexpr double kWidthPx = 780, kBar = 560, kLeft = 10, kTop = 22, kHeight = 28;
+  const std::array<Segment, 4> segments = EnergySegments(a);
+  double whole = 0;
+  for (const Segment& segment : segments) whole += segment.kcal;
+  const double scale = kBar / (std::max({whole, target / 1000.0, 1.0}) * 1.1);
+  std::string bars;
+  std::string labels;
   double x = kLeft;
-  if (diet.analysis.energyShare[0]) {
-    for (size_t k = 0; k < 3; ++k) {
-      const double share = *diet.analysis.energyShare[k] / 1000.0;
-      const double w = kcal * share * scale;
-      const std::string label =
-          std::string(kShareLabels[k]) + " " + TenthsText(*diet.analysis.energyShare[k]) + "%";
-      svg += Rect(x, 8, w, 28, kShareColours[k], label);
-      if (w > 70)
-        svg += Text(x + w / 2, 27, TenthsText(*diet.analysis.energyShare[k]) + "%", "middle",
-                    kShareTextColours[k]);
-      x += w;
+  double free = kLeft;  // where the next label may begin
+  double row = kTop + kHeight + 30;
+  for (size_t k = 0; k < segments.size(); ++k) {
+    if (segments[k].kcal <= 0) continue;
+    const double w = segments[k].kcal * scale;
+    bars += Rect(x, kTop, w, kHeight, kShareColours[k], name + ": " + segments[k].label);
+    const double width = TextWidth(segments[k].label, 7.0);
+    double at = std::max(x, free);
+    if (at + width > kWidthPx) {  // no room left on this row: the next one
+      row += 20;
+      at = kLeft;
     }
-  } else {
-    x += kcal * scale;
-    svg += Rect(kLeft, 8, kcal * scale, 28, "#ffffff", "energy split " + std::string(kNoSplit));
-    svg += Text(x + 6, 27, "split " + std::string(kNoSplit));
+    labels +=
+        Leader(x + w / 2, kTop + kHeight, at + 4, row - 12) + Text(at, row, segments[k].label);
+    free = at + width + 12;
+    x += w;
   }
-  const double mark = kLeft + target * scale;
-  svg += Line(mark, 2, mark, 42) +
-         Text(mark, 56, "target " + ThousandthsText(goals[0]) + " kcal", "middle");
+  if (whole <= 0) labels += Text(kLeft, row, "no energy");
+  const double mark = kLeft + target / 1000.0 * scale;
+  const std::string targetText = "target " + ThousandthsText(target) + " kcal";
+  const double half = TextWidth(targetText) / 2;
+  const std::string_view anchor = mark + half > kWidthPx ? "end" : mark < half ? "start" : "middle";
+  std::string svg = SvgOpen(kWidthPx, row + 8,
+                            "Energy of " + name + ": " + ThousandthsText(a.totals[0]) +
+                                " kcal, each source its own kcal, the kcal target " +
+                                ThousandthsText(target) + " marked");
+  svg += bars + labels + Mark(mark, kTop - 4, mark, kTop + kHeight + 4) +
+         Text(mark, kTop - 8, targetText, anchor);
   return svg + "</svg>";
 }
 
-// Each value's percentage of its target as a bar, on a scale reaching past 100%, which a
-// dashed line marks.
-std::string PercentBars(const std::string& name, const TotalsAnalysis& analysis) {
-  constexpr int kLabel = 90, kBar = 440, kRow = 24;
-  double most = 150;
-  for (const Tenths& percent : analysis.percentOfTarget)
-    if (percent) most = std::max(most, *percent / 10.0 * 1.1);
-  const double scale = kBar / most;
-  std::string svg = SvgOpen(kLabel + kBar + 90, kRow * 5 + 30,
-                            "Percentage of each target reached by " + name + ", 100% marked");
-  for (size_t k = 0; k < 5; ++k) {
-    const double y = 6 + kRow * static_cast<double>(k);
-    const std::string percent =
-        analysis.percentOfTarget[k] ? TenthsText(*analysis.percentOfTarget[k]) + "%" : "-";
-    const double value = analysis.percentOfTarget[k] ? *analysis.percentOfTarget[k] / 10.0 : 0;
-    svg += Text(kLabel - 6, y + 14, std::string(kValueLabels[k]), "end");
-    svg += Rect(kLabel, y, value * scale, kRow - 8, "#7f7f7f",
-                std::string(kValueLabels[k]) + " " + percent + " of target");
-    svg += Text(kLabel + value * scale + 4, y + 14, percent);
-  }
-  const double mark = kLabel + 100 * scale;
-  svg += Line(mark, 0, mark, kRow * 5 + 4) + Text(mark, kRow * 5 + 22, "100%", "middle");
-  return svg + "</svg>";
+// A total as tenths of a percent of a bound above 0, half up, as every percentage.
+int64_t PercentOfBound(int64_t total, int64_t bound) {
+  return (total * 1000 + bound / 2) / bound;
 }
 
-// The diets side by side: each one's kcal as a column split by its energy shares, the kcal
-// target as a dashed line across.
-// The diets side by side against each target: for each value a group of columns, one a
-// diet and the mean last (darker), on a scale reaching past 100%, which a dashed line marks.
-std::string DaysPercentBars(const Report& report) {
-  constexpr int kHeight = 150, kTop = 10, kBar = 12, kGroupGap = 24, kLeft = 40, kNames = 64;
-  std::vector<std::pair<std::string, const TotalsAnalysis*>> columns;
-  for (const DietReport& diet : report.diets) columns.emplace_back(diet.name, &diet.analysis);
-  columns.emplace_back("MEAN", &report.mean);
-  double most = 150;
-  for (const auto& [name, analysis] : columns)
-    for (const Tenths& percent : analysis->percentOfTarget)
-      if (percent) most = std::max(most, *percent / 10.0 * 1.1);
-  const double scale = kHeight / most;
-  const int group = kBar * static_cast<int>(columns.size()) + kGroupGap;
-  const int width = kLeft + group * 5;
-  std::string svg = SvgOpen(width, kTop + kHeight + kNames + 20,
-                            "Percentage of each target reached by each diet side by side, and "
-                            "by the mean, 100% marked");
-  for (size_t k = 0; k < 5; ++k) {
-    const double x0 = kLeft + group * static_cast<double>(k);
-    for (size_t d = 0; d < columns.size(); ++d) {
-      const auto& [name, analysis] = columns[d];
-      const Tenths& percent = analysis->percentOfTarget[k];
-      const double h = percent ? *percent / 10.0 * scale : 0;
-      const double x = x0 + kBar * static_cast<double>(d);
-      svg +=
-          Rect(x, kTop + kHeight - h, kBar - 2, h, d + 1 == columns.size() ? "#333333" : "#9a9a9a",
-               name + ": " + std::string(kValueLabels[k]) + " " +
-                   (percent ? TenthsText(*percent) + "%" : "-") + " of target");
-      svg += "<text transform=\"translate(" + Number(x + kBar / 2.0 + 3) + " " +
-             Number(kTop + kHeight + 4) + ") rotate(90)\" style=\"font-size:9px\">" +
-             Escaped(name.substr(0, 10)) + "</text>";
-    }
-    svg += Text(x0 + kBar * static_cast<double>(columns.size()) / 2.0, kTop + kHeight + kNames + 14,
-                std::string(kValueLabels[k]), "middle");
-  }
-  const double mark = kTop + kHeight - 100 * scale;
-  svg += Line(kLeft - 4, mark, width - kGroupGap / 2.0, mark) +
-         Text(kLeft - 6, mark + 4, "100%", "end");
-  return svg + "</svg>";
-}
-
-std::string DaysEnergy(const Report& report) {
-  constexpr int kHeight = 150, kTop = 16, kColumn = 64, kLeft = 50;
-  const int width = std::max(400, kLeft + kColumn * static_cast<int>(report.diets.size()) + 20);
-  double most = report.goals[0] / 1000.0;
-  for (const DietReport& diet : report.diets)
-    most = std::max(most, diet.analysis.totals[0] / 1000.0);
-  const double scale = kHeight / (most * 1.1);
-  std::string svg = SvgOpen(width, kHeight + kTop + 40,
-                            "Energy of each diet side by side, split by carbohydrate, fat and "
-                            "protein, the kcal target " +
-                                ThousandthsText(report.goals[0]) + " marked");
-  for (size_t d = 0; d < report.diets.size(); ++d) {
-    const DietReport& diet = report.diets[d];
-    const double x = kLeft + kColumn * static_cast<double>(d) + 10;
-    const double kcal = diet.analysis.totals[0] / 1000.0;
-    double y = kTop + kHeight;
-    if (diet.analysis.energyShare[0]) {
-      for (size_t k = 0; k < 3; ++k) {
-        const double h = kcal * (*diet.analysis.energyShare[k] / 1000.0) * scale;
-        y -= h;
-        svg += Rect(x, y, kColumn - 20, h, kShareColours[k],
-                    diet.name + ": " + std::string(kShareLabels[k]) + " " +
-                        TenthsText(*diet.analysis.energyShare[k]) + "%");
-      }
-    } else {
-      const double h = kcal * scale;
-      y -= h;
-      svg += Rect(x, y, kColumn - 20, h, "#ffffff", diet.name + ": " + std::string(kNoSplit));
-    }
-    svg +=
-        Text(x + (kColumn - 20) / 2.0, y - 3, ThousandthsText(diet.analysis.totals[0]), "middle");
-    svg += Text(x + (kColumn - 20) / 2.0, kTop + kHeight + 16, diet.name.substr(0, 9), "middle");
-  }
-  const double mark = kTop + kHeight - report.goals[0] / 1000.0 * scale;
-  svg += Line(kLeft, mark, width - 10, mark) + Text(kLeft - 4, mark + 4, "target", "end");
-  svg += Text(kLeft - 4, kTop + kHeight + 34, "kcal", "end");
-  return svg + "</svg>";
-}
-
-// One row a diet, then the sum and the mean: the totals, the energy shares and fibre per
-// 1,000 kcal.
-std::string DaysTable(const Report& report) {
-  std::string html =
-      "<table class=\"days\"><caption>The diets side by side</caption><thead>"
-      "<tr><td></td>" +
-      ValueHeads();
-  for (std::string_view label : kShareLabels)
-    html += "<th scope=\"col\">% ENERGY " + std::string(label) + "</th>";
-  html += "<th scope=\"col\">FIBRE G/1000 KCAL</th></tr></thead><tbody>";
-  const auto row = [&](const Cell& at, const std::string& label, const TotalsAnalysis& analysis) {
-    const std::vector<ValueRow> rows = AnalysisRows(analysis, report.goals);
-    std::string tr = "<tr><th scope=\"row\">" + Escaped(label) + "</th>";
-    for (size_t k = 0; k < 5; ++k)
-      tr += DataCell({at.scope, at.diet, rows[0].row}, kNutrientNames[k], rows[0].cells[k]);
-    for (size_t k = 2; k < 5; ++k)
-      tr += DataCell({at.scope, at.diet, rows[1].row}, kNutrientNames[k], rows[1].cells[k]);
-    return tr + DataCell({at.scope, at.diet, rows[2].row}, kNutrientNames[1], rows[2].cells[1]) +
-           "</tr>";
+// Each floor and each ceiling of a set of totals as its own bar: the total as a percentage
+// of that bound, coloured by where it stands and named with the word (met, under, within,
+// over, unsure), the value and word in a column of their own right of the bars, so no text
+// is near the dashed 100% line.
+std::string BoundBars(const std::string& name, const TotalsAnalysis& a, bool nutrients) {
+  constexpr double kLabel = 300, kBar = 300, kFull = 200, kRow = 20, kTop = 24;
+  struct Bound {
+    std::string label;
+    Tenths percent;
+    Standing standing;
+    bool partial;
   };
-  for (const DietReport& diet : report.diets)
-    html += row({"diet", diet.name, ""}, diet.name, diet.analysis);
-  html += "</tbody><tfoot>" + row({"sum", "", ""}, "SUM", report.sum) +
-          row({"mean", "", ""}, "MEAN", report.mean);
-  return html + "</tfoot></table>";
-}
-
-// The sum and the mean against the targets; their totals, shares and fibre are in the
-// table of the diets side by side.
-std::string TargetsTable(const Report& report) {
-  std::string html =
-      "<table class=\"targets\"><caption>The sum and the mean a diet against "
-      "the targets</caption><thead><tr><td></td>" +
-      ValueHeads() + "</tr></thead><tbody>";
-  const auto row = [&](const Cell& at, const std::string& label, const ValueRow& values) {
-    std::string tr = "<tr><th scope=\"row\">" + Escaped(label) + "</th>";
-    for (size_t k = 0; k < 5; ++k) tr += DataCell(at, kNutrientNames[k], values.cells[k]);
-    return tr + "</tr>";
-  };
-  const std::vector<ValueRow> sum = AnalysisRows(report.sum, report.goals);
-  const std::vector<ValueRow> mean = AnalysisRows(report.mean, report.goals);
-  html += row({"goals", "", kTargetRow}, "target", sum[3]);
-  for (size_t r = 4; r < 6; ++r) {
-    html += row({"sum", "", sum[r].row}, "sum: " + std::string(sum[r].row), sum[r]);
-    html += row({"mean", "", mean[r].row}, "mean: " + std::string(mean[r].row), mean[r]);
+  std::vector<Bound> bounds;
+  for (size_t k = 0; k < kGoalNutrientCount; ++k) {
+    const NutrientStanding& n = a.nutrients[k];
+    // A nutrient no line knows has nothing to draw; its table says so.
+    if (!Shown(k, nutrients) || (a.lines > 0 && n.amount.unknownLines >= a.lines)) continue;
+    const bool partial = n.amount.unknownLines > 0;
+    const int64_t total = n.amount.total;
+    if (n.goal.floor) {
+      const Standing s = total >= *n.goal.floor ? Standing::Met
+                         : partial              ? Standing::Unsure
+                                                : Standing::Under;
+      bounds.push_back({NutrientLabel(k) + ", floor " + ThousandthsText(*n.goal.floor),
+                        PercentOfBound(total, *n.goal.floor), s, partial});
+    }
+    if (n.goal.ceiling) {
+      const Standing s = total > *n.goal.ceiling ? Standing::Over
+                         : partial               ? Standing::Unsure
+                                                 : Standing::Within;
+      bounds.push_back({NutrientLabel(k) + ", limit " + ThousandthsText(*n.goal.ceiling),
+                        PercentOfBound(total, *n.goal.ceiling), s, partial});
+    }
   }
-  return html + "</tbody></table>";
+  const double height = kTop + kRow * static_cast<double>(bounds.size()) + 8;
+  std::string svg = SvgOpen(
+      kLabel + kBar + 150, height,
+      "Each floor and each limit of " + name + ": the total as a percentage of it, 100% dashed");
+  svg += Text(kLabel + kFull, 14, "100%", "middle");
+  for (size_t b = 0; b < bounds.size(); ++b) {
+    const Bound& bound = bounds[b];
+    const double y = kTop + kRow * static_cast<double>(b);
+    const double percent = *bound.percent / 10.0;
+    const double w = std::min(percent, 150.0) / 100.0 * kFull;
+    const std::string_view colour = bound.standing == Standing::Unsure ? kUnsure
+                                    : IsGoodStanding(bound.standing)   ? kGood
+                                                                       : kBad;
+    const std::string value = TenthsText(*bound.percent) + "%" + (bound.partial ? "+" : "") + " " +
+                              std::string(StandingWord(bound.standing));
+    svg += Text(kLabel - 8, y + 13, ShortenedText(bound.label, 36), "end");
+    // The bar's label and value are beside it as text: no tooltip to repeat them.
+    svg += Rect(kLabel, y + 2, w, kRow - 6, colour, "");
+    svg += Text(kLabel + kBar + 10, y + 13, value, "start", colour);
+  }
+  svg += Mark(kLabel + kFull, 20, kLabel + kFull, height - 4);
+  return svg + "</svg>";
 }
 
 std::string Figure(const std::string& caption, const std::string& svg) {
   return "<figure><figcaption>" + Escaped(caption) + "</figcaption>" + svg + "</figure>";
 }
 
-std::string DietSection(const DietReport& diet, const DietSource& source,
-                        const NutrientGoals& goals) {
-  std::string html = "<section class=\"diet\"><h2>" + Escaped(diet.name) + "</h2>";
-  html += "<p class=\"source\">" + Escaped(source.file) + ", saved " + Escaped(source.saved) +
-          ", foods from " + Escaped(source.foods) + "</p>";
-  html += LinesTable(diet, goals);
-  html += "<p>" + Escaped(SplitSentence(diet.analysis)) + " " +
-          Escaped(FibreSentence(diet.analysis)) + "</p>";
-  html += Figure("Energy split of " + diet.name, EnergyBar(diet, goals)) + Legend();
-  html += AnalysisTable({"diet", diet.name, ""}, diet.analysis, goals,
-                        "Totals of " + diet.name + " against the targets");
-  html += Figure("Percentage of each target", PercentBars(diet.name, diet.analysis));
-  return html + "</section>";
+std::string SourceText(const DietSource& source) {
+  return source.file + ", saved " + source.saved + ", foods from " + source.foods +
+         (source.nutrients.empty() ? "" : ", nutrients from " + source.nutrients);
 }
+
+class HtmlReport : public ReportLayout {
+ public:
+  int OverviewPasses() const override { return 3; }
+
+  void Begin(const ReportSummary& summary, const Sink& out) override {
+    summary_ = summary;
+    const std::string title = ReportTitle(summary);
+    std::string html =
+        "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+        "<title>" +
+        Escaped(title) + "</title><style>" + std::string(kStyle) +
+        "</style></head><body><header><h1>" + Escaped(title) + "</h1>";
+    if (!summary.heading.client.empty())
+      html +=
+          "<p class=\"client\">For: <strong>" + Escaped(summary.heading.client) + "</strong></p>";
+    if (!summary.heading.title.empty() && summary.diets > 1)
+      html += "<p class=\"source\">" + std::to_string(summary.diets) + " diets, " +
+              Escaped(summary.first) + " to " + Escaped(summary.last) + "</p>";
+    html += "<p class=\"source\">Goals: " + Escaped(summary.heading.goals) + "; " +
+            Escaped(kEnergyScaledNote) + ".</p>";
+    html += NutrientTable(Data({{"scope", "goals"}, {"diet", ""}}), GoalRows(summary.mean),
+                          kGoalColumns, summary.nutrients, "The goals of a day");
+    html += "</header>";
+    if (summary.diets > 1)
+      html += "<section class=\"overview\"><h2>" + std::to_string(summary.diets) +
+              " diets side by side</h2>" + DaysTableHead();
+    out(html);
+  }
+
+  void Overview(int pass, const DietReport& diet, const Sink& out) override {
+    if (pass == 0)
+      out(DaysRow(Data({{"scope", "diet"}, {"diet", diet.name}}), diet.name, diet.analysis));
+    if (pass == 1) out(EnergyColumn(diet.name, diet.analysis, false));
+    if (pass == 2) out(PercentRow(diet.name, diet.analysis, false));
+    ++column_;
+  }
+
+  void EndOverviewPass(int pass, const Sink& out) override {
+    EndPass(pass, out);
+    column_ = 0;
+  }
+
+  void EndPass(int pass, const Sink& out) {
+    if (pass == 0) {
+      out("</tbody><tfoot>" + DaysRow(Data({{"scope", "sum"}, {"diet", ""}}), "SUM", summary_.sum) +
+          DaysRow(Data({{"scope", "mean"}, {"diet", ""}}), "MEAN", summary_.mean) +
+          "</tfoot></table>" + "<figure><figcaption>Energy of each diet</figcaption>" +
+          EnergyChartHead());
+    } else if (pass == 1) {
+      out(EnergyColumn("MEAN", summary_.mean, true) + EnergyChartFoot() + "</figure>" + Legend() +
+          NutrientTable(Data({{"scope", "sum"}, {"diet", ""}}), Rows(summary_.sum, true),
+                        SumColumns(), summary_.nutrients,
+                        "The sum of the " + std::to_string(summary_.diets) + " diets against " +
+                            std::to_string(summary_.diets) + " days' goals") +
+          NutrientTable(Data({{"scope", "mean"}, {"diet", ""}}), Rows(summary_.mean, false),
+                        kStandingColumns, summary_.nutrients,
+                        "The mean a diet against a day's goals") +
+          "<figure><figcaption>Percentage of each target, each diet and the "
+          "mean</figcaption>" +
+          PercentChartHead());
+    } else {
+      out(PercentRow("MEAN", summary_.mean, true) + "</svg></figure>" +
+          Figure("Each floor and each limit, the mean a diet",
+                 BoundBars("the mean", summary_.mean, summary_.nutrients)) +
+          "</section>");
+    }
+  }
+
+  void Section(const DietReport& diet, const DietSource& source, const Sink& out) override {
+    std::string html = "<section class=\"diet\"><h2>" + Escaped(diet.name) + "</h2>";
+    html += "<p class=\"source\">" + Escaped(SourceText(source)) + "</p>";
+    html += LinesTable(diet);
+    if (summary_.nutrients) html += LineNutrientsTable(diet);
+    html += "<p>" + Escaped(SplitSentence(diet.analysis)) + " " +
+            Escaped(FibreSentence(diet.analysis)) + "</p>";
+    html += SplitTable(Data({{"scope", "diet"}, {"diet", diet.name}}), diet.analysis);
+    html += Figure("Energy of " + diet.name,
+                   EnergyBar(diet.name, diet.analysis, summary_.goals.of[0].Reference())) +
+            Legend();
+    html += NutrientTable(Data({{"scope", "diet"}, {"diet", diet.name}}),
+                          AnalysisRows(diet.analysis, summary_.nutrients), kStandingColumns,
+                          summary_.nutrients, "Totals of " + diet.name + " against the goals");
+    html += Figure("Each floor and each limit of " + diet.name,
+                   BoundBars(diet.name, diet.analysis, summary_.nutrients));
+    out(html + "</section>");
+  }
+
+  void End(const Sink& out) override { out("</body></html>\n"); }
+
+ private:
+  static std::vector<std::string_view> SumColumns() {
+    std::vector<std::string_view> columns = kGoalColumns;
+    columns.insert(columns.end(), kStandingColumns.begin(), kStandingColumns.end());
+    return columns;
+  }
+
+  std::vector<ValueRow> Rows(const TotalsAnalysis& a, bool goals) const {
+    std::vector<ValueRow> rows = AnalysisRows(a, summary_.nutrients);
+    if (goals) {
+      const std::vector<ValueRow> more = GoalRows(a);
+      rows.insert(rows.end(), more.begin(), more.end());
+    }
+    return rows;
+  }
+
+  // One row a diet, then the sum and the mean: the totals, the energy shares and fibre per
+  // 1,000 kcal.
+  static std::string DaysTableHead() {
+    std::string html =
+        "<table class=\"days\"><caption>The diets side by side</caption><thead>"
+        "<tr><td></td>" +
+        ValueHeads();
+    for (std::string_view label : kShareLabels)
+      html += "<th scope=\"col\">% ENERGY " + Upper(label) + "</th>";
+    return html + "<th scope=\"col\">FIBRE G/1000 KCAL</th></tr></thead><tbody>";
+  }
+
+  static std::string DaysRow(const std::string& marks, const std::string& label,
+                             const TotalsAnalysis& a) {
+    const std::vector<ValueRow> rows = AnalysisRows(a, false);
+    std::string tr = "<tr" + marks + "><th scope=\"row\">" + Escaped(label) + "</th>";
+    for (size_t k = 0; k < 5; ++k)
+      tr += Td(Data({{"row", "total"}, {"col", kGoalNutrients[k].key}}),
+               RowNamed(rows, "total").cells[k]);
+    return tr + SplitCells(rows) + "</tr>";
+  }
+
+  // The diets' energy side by side, the mean last: a column each, as wide as the longest
+  // name needs, each source its own kcal; the names and kcal under the columns, the kcal
+  // target a dashed line across with its name left of the columns.
+  double ColumnWidth() const {
+    return std::max(
+        48.0, TextWidth(std::string(std::clamp<size_t>(summary_.longestName, 4, 24), 'M')) + 12);
+  }
+  static constexpr double kChartTop = 10, kChartHeight = 150, kChartLeft = 90;
+  double EnergyScale() const {
+    const double most =
+        std::max({summary_.mostKcal / 1000.0, summary_.goals.of[0].Reference() / 1000.0, 1.0});
+    return kChartHeight / (most * 1.1);
+  }
+  std::string EnergyChartHead() const {
+    const double width = kChartLeft + ColumnWidth() * static_cast<double>(summary_.diets + 1) + 10;
+    return SvgOpen(width, kChartTop + kChartHeight + 48,
+                   "Energy of each diet side by side and of the mean, each source its own kcal, "
+                   "the kcal target " +
+                       ThousandthsText(summary_.goals.of[0].Reference()) + " marked");
+  }
+  std::string EnergyColumn(const std::string& name, const TotalsAnalysis& a, bool mean) const {
+    const double column = ColumnWidth();
+    const double x = kChartLeft + column * static_cast<double>(column_) + 6;
+    const double w = column - 12;
+    const double scale = EnergyScale();
+    std::string svg;
+    double y = kChartTop + kChartHeight;
+    const std::array<Segment, 4> segments = EnergySegments(a);
+    for (size_t k = 0; k < segments.size(); ++k) {
+      const double h = segments[k].kcal * scale;
+      if (h <= 0) continue;
+      y -= h;
+      svg += Rect(x, y, w, h, kShareColours[k], name + ": " + segments[k].label);
+    }
+    const std::string shown = ShortenedText(name, 24);
+    svg += Text(x + w / 2, kChartTop + kChartHeight + 16, shown, "middle", mean ? "#000" : "#111");
+    svg += Text(x + w / 2, kChartTop + kChartHeight + 32, ThousandthsText(a.totals[0]), "middle");
+    return svg;
+  }
+  std::string EnergyChartFoot() const {
+    const double width = kChartLeft + ColumnWidth() * static_cast<double>(summary_.diets + 1);
+    const double mark =
+        kChartTop + kChartHeight - summary_.goals.of[0].Reference() / 1000.0 * EnergyScale();
+    return Mark(kChartLeft, mark, width, mark) + Text(kChartLeft - 6, mark + 4, "target", "end") +
+           Text(kChartLeft - 6, kChartTop + kChartHeight + 32, "kcal", "end") + "</svg>";
+  }
+
+  // Each diet and the mean a row, each of the five values a cell: its bar against a dashed
+  // 100% line and its percentage in a column of its own to the right of the bars.
+  static constexpr double kCell = 180, kCellBar = 100, kPercentRow = 22, kPercentTop = 28;
+  double NamesWidth() const {
+    return TextWidth(std::string(std::clamp<size_t>(summary_.longestName, 4, 24), 'M')) + 16;
+  }
+  double PercentScale(size_t k) const {
+    return kCellBar / std::max(150.0, summary_.mostPercent[k] / 10.0 * 1.05);
+  }
+  std::string PercentChartHead() const {
+    const double height = kPercentTop + kPercentRow * static_cast<double>(summary_.diets + 1) + 24;
+    std::string svg = SvgOpen(NamesWidth() + kCell * 5, height,
+                              "Percentage of each target reached by each diet and by the mean, "
+                              "100% dashed");
+    for (size_t k = 0; k < 5; ++k)
+      svg += Text(NamesWidth() + kCell * static_cast<double>(k), 16, std::string(kValueLabels[k]));
+    for (size_t k = 0; k < 5; ++k) {
+      const double mark = NamesWidth() + kCell * static_cast<double>(k) + 100 * PercentScale(k);
+      svg += Mark(mark, kPercentTop - 4, mark, height - 22);
+    }
+    return svg + Text(NamesWidth(), height - 6, "dashed: 100% of the target");
+  }
+  std::string PercentRow(const std::string& name, const TotalsAnalysis& a, bool mean) const {
+    const double y = kPercentTop + kPercentRow * static_cast<double>(column_);
+    std::string svg = Text(NamesWidth() - 8, y + 14, ShortenedText(name, 24), "end");
+    for (size_t k = 0; k < 5; ++k) {
+      const double x0 = NamesWidth() + kCell * static_cast<double>(k);
+      const Tenths& percent = a.percentOfTarget[k];
+      const double w = percent ? std::min(*percent / 10.0 * PercentScale(k), kCellBar) : 0;
+      const std::string value = percent ? TenthsText(*percent) + "%" : "-";
+      svg += Rect(x0, y + 3, w, kPercentRow - 8, mean ? "#333333" : "#9a9a9a",
+                  name + ": " + std::string(kValueLabels[k]) + " " + value + " of target");
+      svg += Text(x0 + kCellBar + 4, y + 14, value);
+    }
+    return svg;
+  }
+
+  ReportSummary summary_;
+  size_t column_ = 0;
+};
 
 }  // namespace
 
-std::string ReportHtml(const ReportPage& page) {
-  const Report& report = page.report;
-  const std::string title = ReportTitle(report);
-  std::string html =
-      "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
-      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
-      "<title>" +
-      Escaped(title) + "</title><style>" + std::string(kStyle) +
-      "</style></head><body><header><h1>" + Escaped(title) + "</h1>";
-  for (size_t d = 0; d < report.diets.size(); ++d)
-    html += "<p class=\"source\"><strong>" + Escaped(report.diets[d].name) +
-            "</strong>: " + Escaped(page.sources[d].file) + ", saved " +
-            Escaped(page.sources[d].saved) + ", foods from " + Escaped(page.sources[d].foods) +
-            "</p>";
-  html += "<p class=\"source\">Goals: " + Escaped(page.goals) + ".</p></header>";
-  if (report.diets.size() > 1) {
-    html += "<section class=\"overview\"><h2>" + std::to_string(report.diets.size()) +
-            " diets side by side</h2>";
-    html += DaysTable(report);
-    html += Figure("Energy of each diet", DaysEnergy(report)) + Legend();
-    html += TargetsTable(report);
-    html += Figure("Percentage of each target, each diet and the mean", DaysPercentBars(report));
-    html += "</section>";
-  }
-  for (size_t d = 0; d < report.diets.size(); ++d)
-    html += DietSection(report.diets[d], page.sources[d], report.goals);
-  return html + "</body></html>\n";
+std::unique_ptr<ReportLayout> HtmlLayout() {
+  return std::make_unique<HtmlReport>();
 }
 
 }  // namespace nutrimap::kit

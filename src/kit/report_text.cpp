@@ -5,6 +5,7 @@
 // whole column.
 #include <algorithm>
 
+#include "base/thousandths.h"
 #include "kit/report_layout.h"
 
 namespace nutrimap::kit {
@@ -150,97 +151,187 @@ constexpr std::array<std::string_view, 3> kShareRowLabels = {"% ENERGY CARB", "%
 constexpr std::array<std::string_view, 5> kTargetRowLabels = {
     "% TARGET KCAL", "% TARGET FIBRE", "% TARGET CARB", "% TARGET FAT", "% TARGET PROTEIN"};
 
-const ValueRow& RowNamed(const std::vector<ValueRow>& rows, std::string_view name) {
-  return *std::find_if(rows.begin(), rows.end(), [&](const ValueRow& r) { return r.row == name; });
+std::string DashIfEmpty(const std::string& cell) {
+  return cell.empty() ? "-" : cell;
 }
 
-std::string LinesTable(const DietReport& diet, const NutrientGoals& goals) {
+// A total in a table's cell: the number, "+" after it when some lines do not know it (the
+// whole is at least as much), "?" when none does.
+std::string TotalCell(const NutrientStanding& standing, int lines) {
+  if (lines > 0 && standing.amount.unknownLines >= lines) return "?";
+  return ThousandthsText(standing.amount.total) + (standing.amount.unknownLines > 0 ? "+" : "");
+}
+
+std::string LinesTable(const DietReport& diet) {
   Table table;
   table.columns = {{"QTY"}, {"FOOD", false, true}};
   for (std::string_view label : kValueLabels) table.columns.push_back({std::string(label)});
   table.keys = 2;
   for (const ReportLine& line : diet.lines) {
     std::vector<std::string> row = {QuantityText(line), line.description};
-    for (const std::string& cell : ProductTexts(line)) row.push_back(cell);
+    const auto products = ProductTexts(line, false);
+    row.insert(row.end(), products.begin(), products.begin() + kFoodValueCount);
     table.rows.push_back(row);
   }
   std::vector<std::string> totals = {"", "TOTALS"};
-  const std::vector<ValueRow> rows = AnalysisRows(diet.analysis, goals);
-  for (const std::string& cell : RowNamed(rows, "total").cells) totals.push_back(cell);
+  for (size_t k = 0; k < kFoodValueCount; ++k)
+    totals.push_back(ThousandthsText(diet.analysis.totals[k]));
   table.rows.push_back(totals);
   return LayOut(table);
 }
 
-std::string GoalsTable(const TotalsAnalysis& analysis, const NutrientGoals& goals) {
-  const std::vector<ValueRow> rows = AnalysisRows(analysis, goals);
-  Table table;
-  table.columns = {{"", false}, {"TARGET"}, {"TOTAL"}, {"% OF TARGET"}, {"REMAINS"}};
-  for (size_t k = 0; k < kValueLabels.size(); ++k) {
-    std::vector<std::string> row = {std::string(kValueLabels[k])};
-    for (std::string_view name : {"target", "total", "% of target", "remains"}) {
-      const std::string& cell = RowNamed(rows, name).cells[k];
-      row.push_back(cell.empty() ? "-" : cell);
-    }
-    table.rows.push_back(row);
-  }
-  return LayOut(table);
+// A goal as short as a terminal's table needs: "min 30", "max 120", "1800-2400".
+std::string ShortGoalText(const Goal& goal) {
+  if (goal.floor && goal.ceiling)
+    return ThousandthsText(*goal.floor) + "-" + ThousandthsText(*goal.ceiling);
+  if (goal.floor) return "min " + ThousandthsText(*goal.floor);
+  if (goal.ceiling) return "max " + ThousandthsText(*goal.ceiling);
+  return "";
 }
 
-// The diets side by side, with their sum and mean: the totals, the energy split, fibre per
-// 1,000 kcal and the percentages of the targets, one row each.
-std::string SideBySide(const Report& report) {
+// A nutrient's name in a sentence: "vitamin b12", "saturated fat".
+std::string NameOf(size_t k) {
+  std::string name(kGoalNutrients[k].name);
+  std::replace(name.begin(), name.end(), '_', ' ');
+  return name;
+}
+
+// Each nutrient against its goal and Daily Value; then the totals some lines do not know
+// and the nutrients none does.
+std::string GoalsTable(const TotalsAnalysis& analysis, bool nutrients) {
   Table table;
-  table.columns = {{"", false}};
-  std::vector<std::vector<ValueRow>> columns;
-  for (const DietReport& diet : report.diets) {
-    table.columns.push_back({diet.name});
-    columns.push_back(AnalysisRows(diet.analysis, report.goals));
+  table.columns = {{"", false}, {"GOAL"}, {"TOTAL"}, {"% GOAL"}, {"% DV"}, {"STANDING", false}};
+  std::string partial;
+  std::string unknown;
+  for (size_t k = 0; k < kGoalNutrientCount; ++k) {
+    if (!Shown(k, nutrients)) continue;
+    const NutrientStanding& n = analysis.nutrients[k];
+    table.rows.push_back(
+        {NutrientLabel(k), DashIfEmpty(ShortGoalText(n.goal)), TotalCell(n, analysis.lines),
+         DashIfEmpty(n.percentOfTarget ? TenthsText(*n.percentOfTarget) : ""),
+         DashIfEmpty(n.percentOfDailyValue ? TenthsText(*n.percentOfDailyValue) : ""),
+         StandingText(n)});
+    if (analysis.lines > 0 && n.amount.unknownLines >= analysis.lines)
+      unknown += (unknown.empty() ? "" : ", ") + NameOf(k);
+    else if (n.amount.unknownLines > 0)
+      partial += (partial.empty() ? "" : "; ") + NameOf(k) + " " + AmountText(n) + " " +
+                 std::string(kGoalNutrients[k].unit) + ": " + UnknownText(n, analysis.lines);
   }
-  table.columns.push_back({"SUM"});
-  columns.push_back(AnalysisRows(report.sum, report.goals));
-  table.columns.push_back({"MEAN"});
-  columns.push_back(AnalysisRows(report.mean, report.goals));
-  const auto add = [&](const std::string& label, std::string_view name, size_t k) {
-    std::vector<std::string> row = {label};
-    for (const auto& column : columns) {
-      const std::string& cell = RowNamed(column, name).cells[k];
-      row.push_back(cell.empty() ? "-" : cell);
-    }
-    table.rows.push_back(row);
-  };
-  for (size_t k = 0; k < 5; ++k) add(std::string(kValueLabels[k]), "total", k);
-  for (size_t k = 0; k < 3; ++k) add(std::string(kShareRowLabels[k]), "energy %", k + 2);
-  add("FIBRE G/1000 KCAL", "fibre g per 1000 kcal", 1);
-  for (size_t k = 0; k < 5; ++k) add(std::string(kTargetRowLabels[k]), "% of target", k);
-  return LayOut(table);
+  std::string out = LayOut(table);
+  if (!partial.empty()) out += Paragraph("+ partial: " + partial + ".");
+  if (!unknown.empty())
+    out += Paragraph("? not known, no line's food has a value: " + unknown + ".");
+  return out;
 }
 
 std::string SourceLine(const DietReport& diet, const DietSource& source) {
   return diet.name + ": " + source.file + ", saved " + source.saved + ", foods from " +
-         source.foods;
+         source.foods + (source.nutrients.empty() ? "" : ", nutrients from " + source.nutrients);
 }
+
+// The diets side by side, with their sum and mean, in blocks as wide as the terminal: the
+// totals, the energy split, fibre per 1,000 kcal and the percentages of the targets, one row
+// each. A block is laid out once it is full, so only its diets are held.
+class TextReport : public ReportLayout {
+ public:
+  int OverviewPasses() const override { return 1; }
+
+  void Begin(const ReportSummary& summary, const Sink& out) override {
+    summary_ = summary;
+    std::string text = Underlined(ReportTitle(summary), '=');
+    if (!summary.heading.client.empty()) text += Paragraph("For: " + summary.heading.client);
+    if (!summary.heading.title.empty() && summary.diets > 1)
+      text += Paragraph(std::to_string(summary.diets) + " diets, " + summary.first + " to " +
+                        summary.last + ".");
+    text += Paragraph("Goals: " + summary.heading.goals + "; " + std::string(kEnergyScaledNote) +
+                      ". GOAL: min a floor, max a ceiling, 1800-2200 both.");
+    if (summary.diets > 1)
+      text += "\n" + Underlined(std::to_string(summary.diets) + " diets side by side", '-');
+    out(text);
+    labels_.clear();
+    for (size_t k = 0; k < kGoalNutrientCount; ++k)
+      if (Shown(k, summary.nutrients)) labels_.push_back(NutrientLabel(k));
+    for (std::string_view label : kShareRowLabels) labels_.emplace_back(label);
+    labels_.emplace_back("FIBRE G/1000 KCAL");
+    for (std::string_view label : kTargetRowLabels) labels_.emplace_back(label);
+    keyWidth_ = 0;
+    for (const std::string& label : labels_) keyWidth_ = std::max(keyWidth_, Cells(label));
+    used_ = keyWidth_ + kGap;
+  }
+
+  void Overview(int, const DietReport& diet, const Sink& out) override {
+    AddColumn(diet.name, diet.analysis, out);
+  }
+
+  void EndOverviewPass(int, const Sink& out) override {
+    AddColumn("SUM", summary_.sum, out);
+    AddColumn("MEAN", summary_.mean, out);
+    Flush(out);
+    out(Paragraph("% ENERGY: " + std::string(kSplitNote) +
+                  ". + partial: some lines' foods "
+                  "have no value; ? not known. SUM against the goals times " +
+                  std::to_string(summary_.diets) + "."));
+  }
+
+  void Section(const DietReport& diet, const DietSource& source, const Sink& out) override {
+    std::string text = "\n" + Underlined(diet.name, '-');
+    text += Paragraph(SourceLine(diet, source));
+    text += LinesTable(diet) + "\n";
+    text += Paragraph(SplitSentence(diet.analysis));
+    text += Paragraph(FibreSentence(diet.analysis)) + "\n";
+    text += GoalsTable(diet.analysis, summary_.nutrients);
+    out(text);
+  }
+
+  void End(const Sink&) override {}
+
+ private:
+  void AddColumn(const std::string& name, const TotalsAnalysis& a, const Sink& out) {
+    std::vector<std::string> cells;
+    for (size_t k = 0; k < kGoalNutrientCount; ++k)
+      if (Shown(k, summary_.nutrients)) cells.push_back(TotalCell(a.nutrients[k], a.lines));
+    for (size_t k = 0; k < 3; ++k)
+      cells.push_back(DashIfEmpty(a.energyShare[k] ? TenthsText(*a.energyShare[k]) : ""));
+    cells.push_back(DashIfEmpty(a.fibrePer1000Kcal ? TenthsText(*a.fibrePer1000Kcal) : ""));
+    for (size_t k = 0; k < 5; ++k)
+      cells.push_back(DashIfEmpty(a.percentOfTarget[k] ? TenthsText(*a.percentOfTarget[k]) : ""));
+    size_t width = Cells(name);
+    for (const std::string& cell : cells) width = std::max(width, Cells(cell));
+    if (!names_.empty() && used_ + width > kWidth) Flush(out);
+    names_.push_back(name);
+    columns_.push_back(std::move(cells));
+    used_ += width + kGap;
+  }
+
+  void Flush(const Sink& out) {
+    if (names_.empty()) return;
+    Table table;
+    table.columns = {{"", false}};
+    for (const std::string& name : names_) table.columns.push_back({name});
+    for (size_t r = 0; r < labels_.size(); ++r) {
+      std::vector<std::string> row = {labels_[r]};
+      for (const auto& column : columns_) row.push_back(column[r]);
+      table.rows.push_back(std::move(row));
+    }
+    out((blocks_++ > 0 ? "\n" : "") + LayOut(table));
+    names_.clear();
+    columns_.clear();
+    used_ = keyWidth_ + kGap;
+  }
+
+  ReportSummary summary_;
+  std::vector<std::string> labels_;
+  size_t keyWidth_ = 0;
+  size_t used_ = 0;
+  int blocks_ = 0;
+  std::vector<std::string> names_;
+  std::vector<std::vector<std::string>> columns_;
+};
 
 }  // namespace
 
-std::string ReportText(const ReportPage& page) {
-  const Report& report = page.report;
-  std::string out = Underlined(ReportTitle(report), '=');
-  for (size_t d = 0; d < report.diets.size(); ++d)
-    out += Paragraph(SourceLine(report.diets[d], page.sources[d]));
-  out += Paragraph("Goals: " + page.goals + ".");
-  if (report.diets.size() > 1) {
-    out += "\n" + Underlined(std::to_string(report.diets.size()) + " diets side by side", '-');
-    out += SideBySide(report);
-    out += Paragraph("% ENERGY: " + std::string(kSplitNote) + ".");
-  }
-  for (const DietReport& diet : report.diets) {
-    out += "\n" + Underlined(diet.name, '-');
-    out += LinesTable(diet, report.goals) + "\n";
-    out += Paragraph(SplitSentence(diet.analysis));
-    out += Paragraph(FibreSentence(diet.analysis)) + "\n";
-    out += GoalsTable(diet.analysis, report.goals);
-  }
-  return out;
+std::unique_ptr<ReportLayout> TextLayout() {
+  return std::make_unique<TextReport>();
 }
 
 }  // namespace nutrimap::kit

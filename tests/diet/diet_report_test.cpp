@@ -58,8 +58,8 @@ TEST(DietReport, ADietWorkedByHandAgainstAGoalsFile) {
   // kcal and protein given; fibre, carbohydrate and fat are the Daily Values scaled to 1,800.
   const GoalsRead goals = ReadGoals("nutrient,target\r\nkcal,1800\r\nprotein, 20\r\n");
   ASSERT_FALSE(goals.problem);
-  EXPECT_EQ(goals.goals, (NutrientGoals{1'800'000, 25'200, 247'500, 70'200, 20'000}));
   const TotalsAnalysis a = ReportOfDiet("LUNCH", HandDiet(), goals.goals).analysis;
+  EXPECT_EQ(a.targets, (NutrientTotals{1'800'000, 25'200, 247'500, 70'200, 20'000}));
   EXPECT_EQ(a.percentOfTarget, (std::array<Tenths, 5>{478, 387, 430, 527, 1225}));
   EXPECT_EQ(a.remains, (NutrientTotals{940'000, 15'450, 141'000, 33'200, -4'500}));
 }
@@ -91,7 +91,7 @@ TEST(DietReport, SpiritsAloneHaveEnergyButNoSplit) {
   const TotalsAnalysis none = ReportOfDiet("EMPTY", DietState(), DailyValueGoals()).analysis;
   EXPECT_EQ(none.energyShare, (std::array<Tenths, 3>{}));
   EXPECT_EQ(none.fibrePer1000Kcal, std::nullopt);
-  EXPECT_EQ(none.remains, DailyValueGoals());
+  EXPECT_EQ(none.remains, (NutrientTotals{2'000'000, 28'000, 275'000, 78'000, 50'000}));
 }
 
 TEST(DietReport, AWeekOfSevenDietsWithItsSumAndMean) {
@@ -110,55 +110,95 @@ TEST(DietReport, AWeekOfSevenDietsWithItsSumAndMean) {
   EXPECT_EQ(report.sum.totals, (NutrientTotals{2'800'000, 42'004, 280'000, 56'000, 84'000}));
   EXPECT_EQ(report.mean.totals, (NutrientTotals{400'000, 6'001, 40'000, 8'000, 12'000}));
   EXPECT_EQ(report.mean.percentOfTarget, (std::array<Tenths, 5>{200, 214, 145, 103, 240}));
-  EXPECT_EQ(report.sum.remains[0], -800'000);
+  // The sum against seven days' goals: 2,800 kcal of 14,000 is the mean's 20%, not 140%.
+  EXPECT_EQ(report.sum.targets, (NutrientTotals{14'000'000, 196'000, 1'925'000, 546'000, 350'000}));
+  EXPECT_EQ(report.sum.remains[0], 11'200'000);
+  EXPECT_EQ(report.sum.percentOfTarget, report.mean.percentOfTarget);
   // 40 g, 8 g and 12 g: 160 + 72 + 48 = 280 kcal.
   EXPECT_EQ(report.mean.energyShare, (std::array<Tenths, 3>{571, 257, 171}));
   EXPECT_EQ(report.sum.energyShare, report.mean.energyShare);
 }
 
-TEST(DietReport, GoalsFiles) {
-  struct Case {
-    const char* csv;
-    NutrientGoals goals;
+TEST(DietReport, EachSourceOfEnergyIsItsOwnKcalAndTheRestIsOther) {
+  // 3 x (300 kcal, 10 g carbohydrate, 5 g fat, 5 g protein): 40 + 45 + 20 = 105 kcal of the
+  // three a portion, the other 195 alcohol.
+  const DietState diet =
+      DietOf({DietLineOf("   3", Record("PUNCH (1 CUP)", "300", "0", "10", "5", "5"))});
+  const TotalsAnalysis a = ReportOfDiet("PARTY", diet, DailyValueGoals()).analysis;
+  EXPECT_EQ(a.energyOf, (std::array<int64_t, 3>{120'000, 135'000, 60'000}));
+  EXPECT_EQ(a.otherEnergy, 585'000);
+  const DietState lean =
+      DietOf({DietLineOf("   1", Record("EGG WHITE", "17", "0", ".24", ".06", "3.6"))});
+  const TotalsAnalysis b = ReportOfDiet("LEAN", lean, DailyValueGoals()).analysis;
+  EXPECT_EQ(b.energyOf, (std::array<int64_t, 3>{960, 540, 14'400}));  // 15.9 kcal of 17
+  EXPECT_EQ(b.otherEnergy, 1'100);
+  // Three that give more than the kcal column holds leave nothing other, never below 0.
+  const DietState over = DietOf({DietLineOf("   1", Record("NUTS", "100", "0", "10", "5", "5"))});
+  EXPECT_EQ(ReportOfDiet("OVER", over, DailyValueGoals()).analysis.otherEnergy, 0);
+}
+
+TEST(DietReport, NutrientsFromTheTableWithPartialTotals) {
+  // Per portion: the apple and the bread are in the table, the lard is not; the bread has no
+  // calcium. 2 apples, 1.5 breads, 1 lard.
+  const NutrientTable table = NutrientTable::FromText(
+      "description\tsource\tsodium_mg\tiron_mg\tcalcium_mg\tsaturated_fat_g\n"
+      "APPLE\t09003\t1\t0.15\t7.5\t0.035\n"
+      "BREAD, WHITE\tcsv\t144\t0.8\t\t0.5\n");
+  ASSERT_TRUE(table.Problems().empty());
+  const DietState diet =
+      DietOf({DietLineOf("   2", Record("APPLE", "52", "2.4", "13.8", ".2", ".3")),
+              DietLineOf(" 1.5", Record("BREAD, WHITE", "81", "1.92", "13.7", "1.12", "3.98")),
+              DietLineOf("   1", Record("LARD", "999", "0", "0", "99.9", "0"))});
+  const DietReport report = ReportOfDiet("LUNCH", diet, DailyValueGoals(), &table);
+  const auto at = [](std::string_view key) {
+    for (size_t k = 0; k < kGoalNutrients.size(); ++k)
+      if (kGoalNutrients[k].key == key) return k;
+    return size_t{0};
   };
-  const Case good[] = {
-      {"", DailyValueGoals()},
-      {"kcal,2500\n", {2'500'000, 35'000, 343'750, 97'500, 62'500}},
-      {"KCAL , 1000.5\n", {1'000'500, 14'007, 137'569, 39'020, 25'013}},
-      {"fat,60\nfibre,30\n", {2'000'000, 30'000, 275'000, 60'000, 50'000}},
-      {"kcal,0.002\n", {2, 1, 1, 1, 1}},
-      {"protein,90\n\ncarbohydrate,.5\nkcal,3000\nfat,1\nfibre,2",
-       {3'000'000, 2'000, 500, 1'000, 90'000}},
+  ASSERT_EQ(report.lines.size(), 3u);
+  EXPECT_EQ(report.lines[1].nutrients[at("sodium_mg") - kFoodValueCount], 216'000);
+  EXPECT_EQ(report.lines[2].nutrients[at("sodium_mg") - kFoodValueCount], std::nullopt);
+  struct Expected {
+    std::string_view key;
+    int64_t total;
+    int unknown;
+    Standing standing;
+    Tenths percentOfDailyValue;
   };
-  for (const Case& c : good) {
-    const GoalsRead read = ReadGoals(c.csv);
-    EXPECT_FALSE(read.problem) << c.csv << ": " << read.problem->reason;
-    EXPECT_EQ(read.goals, c.goals) << c.csv;
+  const Expected expected[] = {
+      // 2 + 216 mg, the lard not known: under the 2,300 mg ceiling so far, but not surely.
+      {"sodium_mg", 218'000, 1, Standing::Unsure, 95},
+      // 0.3 + 1.2 mg of an 18 mg floor, partial.
+      {"iron_mg", 1'500, 1, Standing::Unsure, 83},
+      {"calcium_mg", 15'000, 2, Standing::Unsure, 12},
+      // 0.07 + 0.75 g of saturated fat: within 20 g so far.
+      {"saturated_fat_g", 820, 1, Standing::Unsure, 41},
+      // No line knows it: no percentage either.
+      {"vitamin_c_mg", 0, 3, Standing::Unsure, std::nullopt},
+      {"kcal", 1'224'500, 0, Standing::Under, 612},
+  };
+  for (const Expected& e : expected) {
+    const NutrientStanding& n = report.analysis.nutrients[at(e.key)];
+    EXPECT_EQ(n.amount.total, e.total) << e.key;
+    EXPECT_EQ(n.amount.unknownLines, e.unknown) << e.key;
+    EXPECT_EQ(n.standing, e.standing) << e.key;
+    EXPECT_EQ(n.percentOfDailyValue, e.percentOfDailyValue) << e.key;
   }
-  struct Bad {
-    const char* csv;
-    int line;
-    const char* reason;
-  };
-  const Bad bad[] = {
-      {"kcal,2000\nsugar,30\n", 2,
-       "unknown nutrient \"sugar\" (kcal, fibre, carbohydrate, fat or protein)"},
-      {"nutrient,target\nfat,lots\n", 2, "fat target \"lots\" is not a number"},
-      {"fat,-5\n", 1, "fat target \"-5\" is not a number"},
-      {"fat,1e3\n", 1, "fat target \"1e3\" is not a number"},
-      {"kcal,0\n", 1, "kcal target must be more than 0"},
-      {"fat,50\nkcal,1800\nfat,60\n", 3, "fat is given twice"},
-      {"kcal\n", 1, "a line is nutrient,target (two fields)"},
-      {"kcal,1800,extra\n", 1, "a line is nutrient,target (two fields)"},
-      {"nutrient,target\nnutrient,target\n", 2,
-       "unknown nutrient \"nutrient\" (kcal, fibre, carbohydrate, fat or protein)"},
-  };
-  for (const Bad& c : bad) {
-    const GoalsRead read = ReadGoals(c.csv);
-    ASSERT_TRUE(read.problem) << c.csv;
-    EXPECT_EQ(read.problem->line, c.line) << c.csv;
-    EXPECT_EQ(read.problem->reason, c.reason) << c.csv;
-  }
+  // A partial total already past its ceiling is surely over: 20 breads of sodium.
+  const DietState salty =
+      DietOf({DietLineOf("  20", Record("BREAD, WHITE", "81", "1.92", "13.7", "1.12", "3.98")),
+              DietLineOf("   1", Record("LARD", "999", "0", "0", "99.9", "0"))});
+  EXPECT_EQ(ReportOfDiet("SALTY", salty, DailyValueGoals(), &table)
+                .analysis.nutrients[at("sodium_mg")]
+                .standing,
+            Standing::Over);
+  // The week: sums and unknown lines add up; the mean stands where the sum does.
+  const Report week = BuildReport({report, report}, DailyValueGoals());
+  EXPECT_EQ(week.sum.nutrients[at("sodium_mg")].amount.total, 436'000);
+  EXPECT_EQ(week.sum.nutrients[at("sodium_mg")].amount.unknownLines, 2);
+  EXPECT_EQ(week.sum.nutrients[at("sodium_mg")].goal.ceiling, 4'600'000);
+  EXPECT_EQ(week.mean.nutrients[at("sodium_mg")].amount.total, 218'000);
+  EXPECT_EQ(week.mean.nutrients[at("iron_mg")].percentOfDailyValue, Tenths{83});
 }
 
 TEST(DietReport, TenthsAreWrittenWithTheirOneDecimal) {

@@ -15,8 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "diet/diet_goals.h"
 #include "diet/diet_totals.h"
 #include "folder_snapshot.h"
+#include "kit/report_layout.h"
 #include "program_run.h"
 
 namespace nutrimap::kit {
@@ -61,13 +63,13 @@ std::vector<std::string> Fields(const std::string& row) {
   return fields;
 }
 
-// The csv's total row of a diet: its five numbers.
+// The csv's total row of a diet: the numbers of the food file's five values.
 std::vector<std::string> TotalsOf(const std::string& csv, const std::string& diet) {
   std::istringstream lines(csv);
   for (std::string line; std::getline(lines, line);) {
     const std::vector<std::string> fields = Fields(line);
     if (fields[0] == "diet" && fields[1] == diet && fields[2] == "total")
-      return {fields.begin() + 5, fields.end()};
+      return {fields.begin() + 5, fields.begin() + 10};
   }
   return {};
 }
@@ -135,7 +137,7 @@ TEST(ReportCommand, FailuresSayWhyAndWriteNothing) {
       {{"LUNCH.DIE", "SUB.DIE"}, kFailed, "nutrimap-kit report: SUB.DIE: Is a directory"},
       {{"--goals", "bad.csv", "LUNCH.DIE"},
        kFailed,
-       "nutrimap-kit report: bad.csv: line 3: unknown nutrient \"sugar\""},
+       "nutrimap-kit report: bad.csv: line 3: unknown nutrient \"gluten\""},
       {{"--goals", "nan.csv", "LUNCH.DIE"},
        kFailed,
        "nutrimap-kit report: nan.csv: line 1: kcal target \"2,000\""},
@@ -165,7 +167,7 @@ TEST(ReportCommand, FailuresSayWhyAndWriteNothing) {
   for (const Case& c : cases) {
     TempFolder folder;
     folder.Write("LUNCH.DIE", "   2" + kApple);
-    folder.Write("bad.csv", "nutrient,target\nkcal,1800\nsugar,30\n");
+    folder.Write("bad.csv", "nutrient,target\nkcal,1800\ngluten,30\n");
     folder.Write("nan.csv", "kcal,\"2,000\"\n");
     folder.Write("old.txt", "an old report");
     folder.Write("goals.csv", "kcal,1800\n");
@@ -179,6 +181,15 @@ TEST(ReportCommand, FailuresSayWhyAndWriteNothing) {
     EXPECT_EQ(outcome.out, "") << c.said;
     EXPECT_EQ(testing::Snapshot(folder.path()), before) << c.said;
   }
+}
+
+// A refused goals file sends its reader to the help, which names every nutrient there is.
+TEST(ReportCommand, TheHelpNamesEveryNutrientAGoalsFileTakes) {
+  TempFolder folder;
+  const Outcome help = Report(folder, {"--help"});
+  ASSERT_EQ(help.status, kDone);
+  for (const GoalNutrient& nutrient : kGoalNutrients)
+    EXPECT_NE(help.out.find(" " + std::string(nutrient.key)), std::string::npos) << nutrient.key;
 }
 
 TEST(ReportCommand, WritesToAFileOnlyReplacingOneWhenForced) {
@@ -202,11 +213,23 @@ TEST(ReportCommand, WhatRemainsIsNegativeWhenOverEvenBelowOneUnit) {
   // 78.5 g of fat against 78: half a gram over.
   folder.Write("OVER.DIE", "   1" + Record("BUTTER", "702", "0", "0", "78.5", "0"));
   const Outcome csv = Report(folder, {"--format", "csv", "OVER.DIE"});
-  EXPECT_NE(csv.out.find("diet,OVER,remains,,,1298,28,275,-0.5,50\r\n"), std::string::npos)
-      << csv.out;
-  EXPECT_NE(
-      Report(folder, {"OVER.DIE"}).out.find("FAT G          78   78.5        100.6     -0.5\n"),
-      std::string::npos);
+  EXPECT_NE(csv.out.find("diet,OVER,remains,,,1298,28,275,-0.5,50,"), std::string::npos) << csv.out;
+  // In words: a floor passed is good news, a ceiling passed by half a gram is over by it.
+  struct Case {
+    const char* goals;
+    const char* row;
+  };
+  const Case cases[] = {
+      {"", "FAT G        min 78   78.5   100.6  100.6  met\n"},
+      {"fat,,78\n", "FAT G        max 78   78.5   100.6  100.6  over by 0.5\n"},
+      {"fat,70,80\n", "FAT G         70-80   78.5   104.7  100.6  within\n"},
+      {"fat,79,\n", "FAT G        min 79   78.5    99.4  100.6  under by 0.5\n"},
+  };
+  for (const Case& c : cases) {
+    folder.Write("goals.csv", c.goals);
+    const Outcome text = Report(folder, {"--goals", "goals.csv", "OVER.DIE"});
+    EXPECT_NE(text.out.find(c.row), std::string::npos) << c.goals << text.out;
+  }
 }
 
 // Characters, as a terminal shows them.
@@ -253,6 +276,82 @@ TEST(ReportCommand, AWeekInTextFitsEightyColumnsAndFoldsWithoutCuttingACell) {
   EXPECT_NE(text.out.find("72618"), std::string::npos);  // seven days of it
 }
 
+// A week with a nutrient table that knows the apple and the bread but not the lard, against
+// floors and ceilings, under a title and for a client: the nutrients in every layout, the
+// partial totals marked, the text within 80 columns.
+TEST(ReportCommand, AWeekWithNutrientsAgainstFloorsAndCeilings) {
+  TempFolder folder;
+  folder.Write("NUTRDB", testing::NumberedFoodFile(3));
+  folder.Write("NUTRDB.nutrients",
+               "description\tsource\tsodium_mg\tiron_mg\tsaturated_fat_g\n"
+               "APPLE\t09003\t1\t0.15\t0.035\nBREAD, WHITE\tcsv\t144\t0.8\t0.5\n");
+  folder.Write("goals.csv", "nutrient,min,max\nCalories,1800,2200\nsodium,,200\niron,8,\n");
+  std::vector<std::string> args = {"--goals", "goals.csv", "--title",
+                                   "Week 12", "--for",     "Ann Example"};
+  const char* days[] = {"MON", "TUE", "WED", "THU", "FRI", "SAT", "SUN"};
+  for (int d = 0; d < 7; ++d) {
+    // Sunday adds the lard, which the table does not know.
+    folder.Write(std::string(days[d]) + ".DIE",
+                 "   2" + kApple + "   1" + kBread + (d == 6 ? "   1" + kLard : ""));
+    args.push_back(std::string(days[d]) + ".DIE");
+  }
+  const Outcome text = Report(folder, args);
+  ASSERT_EQ(text.status, kDone) << text.err;
+  std::istringstream lines(text.out);
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(Cells(line), 80u) << line;
+  EXPECT_EQ(text.out.substr(0, 16), "Week 12\n=======\n");
+  EXPECT_NE(text.out.find("For: Ann Example\n"), std::string::npos);
+  EXPECT_NE(text.out.find("7 diets, MON to SUN."), std::string::npos);
+  // A day: 2 + 144 mg of sodium against at most 200; the week's sum against 7 x 200.
+  EXPECT_NE(text.out.find(" max 200    146    73.0   6.3  within\n"), std::string::npos);
+  // Sunday's iron: 0.3 + 0.8 mg known, the lard not: under the 8 mg floor, unsurely.
+  EXPECT_NE(text.out.find(" min 8    1.1+    13.8    6.1  unsure\n"), std::string::npos);
+  EXPECT_NE(text.out.find("iron at least 1.1 mg: 1 of 3 lines unknown"), std::string::npos);
+  EXPECT_NE(text.out.find("? not known, no line's food has a value: monounsaturated fat,"),
+            std::string::npos)
+      << text.out;
+
+  args.insert(args.begin(), {"--format", "csv"});
+  const Outcome csv = Report(folder, args);
+  ASSERT_EQ(csv.status, kDone) << csv.err;
+  const auto row = [&](const std::string& start) {
+    const size_t at = csv.out.find(start);
+    return at == std::string::npos ? std::string()
+                                   : csv.out.substr(at, csv.out.find('\r', at) - at);
+  };
+  const std::vector<std::string> header = Fields(csv.out.substr(0, csv.out.find('\r')));
+  const auto column = [&](const std::string& line, const std::string& key) {
+    const std::vector<std::string> fields = Fields(line);
+    const auto at = std::find(header.begin(), header.end(), key) - header.begin();
+    return static_cast<size_t>(at) < fields.size() ? fields[at] : "?";
+  };
+  struct Cell {
+    const char* row;
+    const char* key;
+    const char* value;
+  };
+  const Cell cells[] = {
+      {"goals,,ceiling,", "sodium_mg", "200"},     {"goals,,floor,", "kcal", "1800"},
+      {"goals,,ceiling,", "kcal", "2200"},         {"sum,,ceiling,", "sodium_mg", "1400"},
+      {"sum,,total,", "sodium_mg", "1022"},        {"sum,,lines unknown,", "sodium_mg", "1"},
+      {"sum,,standing,", "sodium_mg", "unsure"},   {"diet,MON,standing,", "sodium_mg", "within"},
+      {"diet,MON,standing,", "iron_mg", "under"},  {"diet,SUN,total,", "iron_mg", "1.1"},
+      {"diet,SUN,lines unknown,", "iron_mg", "1"}, {"mean,,total,", "sodium_mg", "146"},
+      {"diet,MON,total,", "calcium_mg", ""},  // no line knows it
+  };
+  for (const Cell& c : cells) EXPECT_EQ(column(row(c.row), c.key), c.value) << c.row << c.key;
+
+  args[1] = "html";
+  const Outcome page = Report(folder, args);
+  ASSERT_EQ(page.status, kDone) << page.err;
+  EXPECT_NE(page.out.find("<h1>Week 12</h1>"), std::string::npos);
+  EXPECT_NE(page.out.find("For: <strong>Ann Example</strong>"), std::string::npos);
+  // Each floor and each limit its own bar, with its word.
+  EXPECT_NE(page.out.find(">SODIUM MG, limit 200<"), std::string::npos);
+  EXPECT_NE(page.out.find(">IRON MG, floor 8<"), std::string::npos);
+  EXPECT_NE(page.out.find(">73.0% within<"), std::string::npos);  // 146 of 200 mg
+}
+
 TEST(ReportCommand, TheHtmlPageNeedsNothingFromOutsideAndNamesItsSources) {
   TempFolder folder;
   folder.Write("NUTRDB", testing::NumberedFoodFile(3));
@@ -281,7 +380,8 @@ TEST(ReportCommand, TheHtmlPageNeedsNothingFromOutsideAndNamesItsSources) {
   EXPECT_EQ(static_cast<size_t>(std::distance(std::sregex_iterator(html.begin(), html.end(), svg),
                                               std::sregex_iterator())),
             count("<svg"));
-  EXPECT_EQ(count("<svg"), 2u + 2u * 2u);
+  // The week: its energy, its percentages and the mean's floors and limits; a diet: two.
+  EXPECT_EQ(count("<svg"), 3u + 2u * 2u);
   EXPECT_EQ(count("<table"), count("<thead>"));
   EXPECT_EQ(count("<table"), count("<caption>"));
 
@@ -302,6 +402,50 @@ TEST(ReportCommand, TheHtmlPageNeedsNothingFromOutsideAndNamesItsSources) {
   std::sort(lightness.begin(), lightness.end());
   EXPECT_GE(lightness[1] - lightness[0], 20) << lightness[0] << " " << lightness[1];
   EXPECT_GE(lightness[2] - lightness[1], 20) << lightness[1] << " " << lightness[2];
+}
+
+// Whether bytes are well-formed UTF-8: every sequence of its right length, no stray
+// continuation byte, no overlong form.
+bool IsUtf8(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const size_t length = c < 0x80         ? 1
+                          : (c >> 5) == 6  ? 2
+                          : (c >> 4) == 14 ? 3
+                          : (c >> 3) == 30 ? 4
+                                           : 0;
+    if (length == 0 || i + length > text.size() || (length == 2 && c < 0xC2)) return false;
+    for (size_t k = 1; k < length; ++k)
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    i += length;
+  }
+  return true;
+}
+
+TEST(ReportCommand, LongNamesAreShortenedAtCharacterBoundaries) {
+  struct Case {
+    const char* text;
+    size_t characters;
+    const char* shortened;
+  };
+  const Case cases[] = {
+      {"MONDAY", 24, "MONDAY"},         {"ABCDE", 3, "AB…"}, {"ÉÉÉ", 3, "ÉÉÉ"}, {"ÉÉÉÉ", 3, "ÉÉ…"},
+      {"日本語テキスト", 4, "日本語…"}, {"", 2, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ShortenedText(c.text, c.characters), c.shortened) << c.text;
+
+  // A week whose diet names are longer than the charts give room for, in two-byte characters
+  // that a cut by bytes would split: the page is UTF-8 throughout.
+  TempFolder folder;
+  std::string long_name;
+  for (int i = 0; i < 30; ++i) long_name += "É";
+  folder.Write(long_name + "1.DIE", "   2" + kApple);
+  folder.Write("ÅÄÖ.DIE", "   1" + kBread);
+  const Outcome page = Report(folder, {"--format", "html", long_name + "1.DIE", "ÅÄÖ.DIE"});
+  ASSERT_EQ(page.status, kDone) << page.err;
+  EXPECT_TRUE(IsUtf8(page.out));
+  EXPECT_NE(page.out.find(">" + ShortenedText(long_name, 24) + "<"), std::string::npos);
+  EXPECT_NE(page.out.find(">" + long_name + "1<"), std::string::npos);  // whole in its heading
 }
 
 }  // namespace

@@ -1,0 +1,323 @@
+#include "food/nutrient_table.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "base/cp437.h"
+#include "base/thousandths.h"
+#include "food/food_record.h"
+#include "platform/file_replacement.h"
+
+namespace nutrimap {
+
+namespace {
+
+constexpr std::string_view kDescriptionColumn = "description";
+constexpr std::string_view kSourceColumn = "source";
+
+// The cells of one line split at tabs.
+std::vector<std::string_view> CellsOf(std::string_view line) {
+  std::vector<std::string_view> cells;
+  size_t start = 0;
+  for (;;) {
+    const size_t tab = line.find('\t', start);
+    cells.push_back(line.substr(start, tab == std::string_view::npos ? tab : tab - start));
+    if (tab == std::string_view::npos) return cells;
+    start = tab + 1;
+  }
+}
+
+// A cell as a description or source may hold it: no tab or line break (they would split the
+// line), which the writer turns into spaces.
+std::string CellText(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+  return out;
+}
+
+}  // namespace
+
+std::string NutrientTablePath(const std::string& foodFile) {
+  return ResolveLinks(foodFile) + std::string(kNutrientTableSuffix);
+}
+
+std::string DescriptionKey(std::string_view recordOrDescription) {
+  std::string_view text = recordOrDescription.substr(
+      0, std::min<size_t>(recordOrDescription.size(), kDescriptionLength));
+  const size_t end = text.find_last_not_of(' ');
+  return std::string(end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1));
+}
+
+std::string NutrientValueText(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.4f", value);
+  std::string out(text);
+  while (out.back() == '0') out.pop_back();
+  if (out.back() == '.') out.pop_back();
+  if (out == "-0") out = "0";
+  return out;
+}
+
+std::string NutrientHeaderLine() {
+  std::string line = std::string(kDescriptionColumn) + "\t" + std::string(kSourceColumn);
+  for (const Nutrient& nutrient : kNutrients) line += "\t" + std::string(nutrient.key);
+  return line + "\n";
+}
+
+std::string NutrientRowLine(const NutrientRow& row) {
+  std::string line = CellText(Cp437ToUtf8(row.description)) + "\t" + CellText(row.source);
+  for (const std::optional<double>& value : row.values) {
+    line += '\t';
+    if (value) line += NutrientValueText(*value);
+  }
+  return line + "\n";
+}
+
+bool KnowsAny(const NutrientValues& values) {
+  for (const auto& value : values)
+    if (value) return true;
+  return false;
+}
+
+NutrientValues Scaled(const NutrientValues& values, double factor) {
+  NutrientValues out;
+  for (size_t n = 0; n < values.size(); ++n)
+    if (values[n]) out[n] = *values[n] * factor;
+  return out;
+}
+
+NutrientValues SumOf(const std::vector<NutrientPart>& parts) {
+  NutrientValues out;
+  for (size_t n = 0; n < kNutrientCount; ++n) {
+    double sum = 0;
+    bool known = !parts.empty();
+    for (const NutrientPart& part : parts) {
+      if (part.values == nullptr || !(*part.values)[n]) {
+        known = false;
+        break;
+      }
+      sum += *(*part.values)[n] * part.factor;
+    }
+    if (known) out[n] = sum;
+  }
+  return out;
+}
+
+NutrientTable NutrientTable::ForFoodFile(const std::string& foodFile) {
+  return FromFile(NutrientTablePath(foodFile));
+}
+
+NutrientTable NutrientTable::FromFile(const std::string& path) {
+  NutrientTable table;
+  // O_NONBLOCK: a named pipe put in the table's place is refused below, not waited on.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    if (errno != ENOENT) {
+      table.exists_ = true;
+      table.unreadable_ = std::strerror(errno);
+    }
+    return table;
+  }
+  table.exists_ = true;
+  struct stat info {};
+  std::string text;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    table.unreadable_ = "is no plain file";
+  } else {
+    char block[1 << 16];
+    for (;;) {
+      const ssize_t got = ::read(fd, block, sizeof block);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {
+        table.unreadable_ = std::strerror(errno);
+        break;
+      }
+      if (got == 0) break;
+      text.append(block, static_cast<size_t>(got));
+    }
+  }
+  ::close(fd);
+  if (table.unreadable_.empty()) table.Read(text);
+  return table;
+}
+
+NutrientTable NutrientTable::FromText(std::string_view text) {
+  NutrientTable table;
+  table.exists_ = true;
+  table.Read(text);
+  return table;
+}
+
+void NutrientTable::Read(std::string_view text) {
+  text_ = std::string(text);
+  long line = 0;
+  size_t start = 0;
+  // Each column's nutrient (an index of kNutrients), or -1 for description, source and
+  // columns that are no nutrient.
+  std::vector<int> columns;
+  size_t descriptionAt = 0;
+  size_t sourceAt = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view content = text.substr(start, end - start);
+    start = end + 1;
+    ++line;
+    if (!content.empty() && content.back() == '\r') content.remove_suffix(1);
+    const std::vector<std::string_view> cells = CellsOf(content);
+    if (line == 1) {
+      std::vector<bool> seen(kNutrientCount, false);
+      bool hasDescription = false;
+      bool hasSource = false;
+      for (size_t c = 0; c < cells.size(); ++c) {
+        const std::string_view name = cells[c];
+        columns.push_back(-1);
+        if (name == kDescriptionColumn || name == kSourceColumn) {
+          bool& has = name == kDescriptionColumn ? hasDescription : hasSource;
+          if (has) unreadable_ = "line 1: two columns " + std::string(name);
+          has = true;
+          (name == kDescriptionColumn ? descriptionAt : sourceAt) = c;
+          continue;
+        }
+        size_t n = 0;
+        while (n < kNutrientCount && kNutrients[n].key != name) ++n;
+        if (n == kNutrientCount) {
+          problems_.push_back({1, "column \"" + std::string(name) + "\" is no nutrient"});
+          continue;
+        }
+        if (seen[n]) unreadable_ = "line 1: two columns " + std::string(name);
+        seen[n] = true;
+        columns.back() = static_cast<int>(n);
+      }
+      if (unreadable_.empty() && (!hasDescription || !hasSource))
+        unreadable_ = "line 1: the header names no description or no source column";
+      if (!unreadable_.empty()) {
+        problems_.clear();
+        return;
+      }
+      continue;
+    }
+    if (content.empty()) continue;
+    if (cells.size() != columns.size()) {
+      problems_.push_back({line, std::to_string(cells.size()) + " cells where the header names " +
+                                     std::to_string(columns.size())});
+      continue;
+    }
+    NutrientRow row;
+    row.description = DescriptionKey(Utf8ToCp437(cells[descriptionAt]));
+    row.source = std::string(cells[sourceAt]);
+    std::string wrong;
+    for (size_t c = 0; c < cells.size() && wrong.empty(); ++c) {
+      if (columns[c] < 0 || cells[c].empty()) continue;
+      const std::optional<double> value = ParseDecimal(cells[c]);
+      if (!value || !std::isfinite(*value))
+        wrong = std::string(kNutrients[static_cast<size_t>(columns[c])].key) + " \"" +
+                std::string(cells[c]) + "\" is no amount";
+      else
+        row.values[static_cast<size_t>(columns[c])] = *value;
+    }
+    if (row.description.empty()) wrong = "no description";
+    if (wrong.empty() && index_.count(row.description) != 0)
+      wrong = "a second row for \"" + Cp437ToUtf8(row.description) + "\"";
+    if (!wrong.empty()) {
+      problems_.push_back({line, wrong});
+      continue;
+    }
+    index_.emplace(row.description, rows_.size());
+    rows_.push_back(std::move(row));
+  }
+  if (line == 0) unreadable_ = "is empty: no header line";
+}
+
+const NutrientRow* NutrientTable::Find(std::string_view description) const {
+  const auto found = index_.find(DescriptionKey(description));
+  return found == index_.end() ? nullptr : &rows_[found->second];
+}
+
+std::optional<double> NutrientTable::Value(std::string_view description, size_t nutrient) const {
+  const NutrientRow* row = Find(description);
+  if (row == nullptr || nutrient >= kNutrientCount) return std::nullopt;
+  return row->values[nutrient];
+}
+
+std::string NutrientTableText(const std::vector<NutrientRow>& rows) {
+  std::string text = NutrientHeaderLine();
+  for (const NutrientRow& row : rows) text += NutrientRowLine(row);
+  return text;
+}
+
+void WriteNutrientTable(const std::string& tablePath, const std::vector<NutrientRow>& rows) {
+  FileReplacement file(tablePath);
+  file.Write(NutrientHeaderLine());
+  for (const NutrientRow& row : rows) file.Write(NutrientRowLine(row));
+  file.Commit();
+}
+
+TableChange PlanTableChange(std::vector<NutrientRow> rows, const NutrientTable& old,
+                            const RecordsByDescription& oldFoods,
+                            const RecordsByDescription& newFoods) {
+  static const std::vector<std::string> kNone;
+  const auto foodsOf = [](const RecordsByDescription& foods,
+                          const std::string& key) -> const std::vector<std::string>& {
+    const auto found = foods.find(key);
+    return found == foods.end() ? kNone : found->second;
+  };
+  std::vector<NutrientRow> after;
+  std::vector<NutrientRow> before;
+  bool known = false;
+  for (NutrientRow& row : rows) {
+    row.description = DescriptionKey(row.description);
+    const std::vector<std::string>& now = foodsOf(newFoods, row.description);
+    // A row of a name two foods share could be either's: neither gets it.
+    if (now.size() > 1) continue;
+    known = known || KnowsAny(row.values);
+    const std::vector<std::string>& was = foodsOf(oldFoods, row.description);
+    const NutrientRow* oldRow = old.Find(row.description);
+    if (was.empty() ||
+        (was == now && oldRow != nullptr && NutrientRowLine(*oldRow) == NutrientRowLine(row)))
+      before.push_back(row);
+    after.push_back(std::move(row));
+  }
+  TableChange change;
+  if (!old.Exists() && !known) return change;
+  const bool sameAsBefore = before.size() == after.size();
+  if (!old.Exists() || NutrientTableText(before) != old.Text()) change.before = std::move(before);
+  if (!sameAsBefore) change.after = std::move(after);
+  return change;
+}
+
+void ChangeWithNutrientTable(const std::string& foodFile, const NutrientTable& old,
+                             const TableChange& change,
+                             const std::function<void()>& changeFoodFile) {
+  const std::string path = NutrientTablePath(foodFile);
+  if (change.before) WriteNutrientTable(path, *change.before);
+  try {
+    changeFoodFile();
+  } catch (...) {
+    // The food file is as it was: so is its table, as far as that can be done.
+    if (change.before) {
+      try {
+        if (old.Exists() && !old.Text().empty()) {
+          FileReplacement file(path);
+          file.Write(old.Text());
+          file.Commit();
+        } else if (!old.Exists()) {
+          ::unlink(path.c_str());
+        }
+      } catch (const FileReplaceError&) {
+        // The rows left are right for the old foods or belong to none: no food is misled.
+      }
+    }
+    throw;
+  }
+  if (change.after) WriteNutrientTable(path, *change.after);
+}
+
+}  // namespace nutrimap

@@ -1,0 +1,159 @@
+// The nutrient table beside a food file: what is known of each food beyond its five values.
+// It is the food file's name (after links) with ".nutrients" added (NUTRDB.nutrients), plain
+// tab-separated UTF-8 text, lines ended by a line feed:
+//
+//   description<TAB>source<TAB>saturated_fat_g<TAB>...<TAB>water_g      one header line
+//   APPLES, RAW, W/ SKN (1 CUP, 125G)<TAB>09003<TAB>0.035<TAB>...        one row a food
+//
+// The header names every column; after description and source each is a nutrient of
+// kNutrients by its key, in any order, and a nutrient the header lacks is unknown for every
+// food. A row's description is the food's description as its record holds it (trailing
+// spaces left off); its source where its values come from: a USDA NDB number, "off", "recipe"
+// or "csv". Each value is per portion, as the food file's are, in the column's unit, a plain
+// decimal of at most four decimals; an empty cell is unknown, never 0. The food file does not
+// depend on the table: a food without a row is a food of which nothing more is known, a row
+// whose food is gone is ignored, and NUTRIMAP runs the same with or without the table.
+//
+// Two files cannot be replaced at once, so a writer that changes the food file puts the
+// table in place first and the food file after it, each through the one safe replacement,
+// with rows chosen (PlanTableChange) so that a kill between the two leaves every food with
+// its right row or with none, never with a row of another food of its name.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "food/nutrients.h"
+
+namespace nutrimap {
+
+// Every nutrient's value in the order of kNutrients; nothing where it is unknown.
+using NutrientValues = std::array<std::optional<double>, kNutrientCount>;
+
+inline constexpr std::string_view kNutrientTableSuffix = ".nutrients";
+// Where the sources a row names stand, besides a USDA NDB number.
+inline constexpr std::string_view kSourceOff = "off";
+inline constexpr std::string_view kSourceRecipe = "recipe";
+inline constexpr std::string_view kSourceCsv = "csv";
+
+struct NutrientRow {
+  std::string description;  // code page 437, as the record's 56 columns without trailing spaces
+  std::string source;
+  NutrientValues values;
+};
+
+// The table beside the food file at path: the file the links lead to, ".nutrients" added.
+std::string NutrientTablePath(const std::string& foodFile);
+
+// A record's (or a padded description's) description as a row's key: its 56 columns without
+// their trailing spaces.
+std::string DescriptionKey(std::string_view recordOrDescription);
+
+// A value as the table writes it: at most four decimals, no trailing zeros ("32.15", "0").
+std::string NutrientValueText(double value);
+// The header line and one row's line, each with its line feed.
+std::string NutrientHeaderLine();
+std::string NutrientRowLine(const NutrientRow& row);
+// Whether any value of the row is known.
+bool KnowsAny(const NutrientValues& values);
+
+// The values times factor (a portion's grams / 100 from values per 100 g; a new portion's
+// share of the old); unknown stays unknown.
+NutrientValues Scaled(const NutrientValues& values, double factor);
+// Values added up, each part times its factor: a value is unknown when any part's is.
+struct NutrientPart {
+  const NutrientValues* values;  // nullptr: a food of which nothing is known
+  double factor;
+};
+NutrientValues SumOf(const std::vector<NutrientPart>& parts);
+
+// A line the reader could not take, and why.
+struct NutrientProblem {
+  long line = 0;
+  std::string reason;
+};
+
+// A nutrient table read whole (a row is some 30 numbers: a table of a food file of any size
+// the list shows is a few hundred kilobytes). A missing table is an empty one of which
+// Exists() is false; a row that cannot be read counts as missing, and Problems() says why.
+class NutrientTable {
+ public:
+  NutrientTable() = default;
+  // The table beside the food file at foodFile.
+  static NutrientTable ForFoodFile(const std::string& foodFile);
+  // The table of the file at path.
+  static NutrientTable FromFile(const std::string& path);
+  static NutrientTable FromText(std::string_view text);
+
+  bool Exists() const { return exists_; }
+  // Why the whole table cannot be read (its file unreadable, its header without description
+  // or source, or naming a column twice): then it holds no row. Empty otherwise.
+  const std::string& Unreadable() const { return unreadable_; }
+  // Lines that could not be taken (a cell that is no amount, a row of the wrong length, a
+  // second row for a description, a header column that is no nutrient), in line order.
+  const std::vector<NutrientProblem>& Problems() const { return problems_; }
+
+  // The row of a description (a record, a padded description or a key); nullptr when none.
+  const NutrientRow* Find(std::string_view description) const;
+  // One value of a food; nothing when it or its row is unknown.
+  std::optional<double> Value(std::string_view description, size_t nutrient) const;
+  // Every row that was read, in the file's order.
+  const std::vector<NutrientRow>& Rows() const { return rows_; }
+  // The table's bytes as they were read (empty when it did not exist).
+  const std::string& Text() const { return text_; }
+
+ private:
+  void Read(std::string_view text);
+
+  bool exists_ = false;
+  std::string unreadable_;
+  std::vector<NutrientProblem> problems_;
+  std::vector<NutrientRow> rows_;
+  std::unordered_map<std::string, size_t> index_;
+  std::string text_;
+};
+
+// The bytes of a table of these rows: the header, then the rows in order.
+std::string NutrientTableText(const std::vector<NutrientRow>& rows);
+
+// Puts a table of these rows at tablePath through the one safe replacement. Throws
+// FileReplaceError.
+void WriteNutrientTable(const std::string& tablePath, const std::vector<NutrientRow>& rows);
+
+// The records of a food file by their descriptions' keys, each description's in file order.
+using RecordsByDescription = std::map<std::string, std::vector<std::string>>;
+
+// What a change of a food file writes to its nutrient table: the table to put in place
+// before the food file changes and the one once it has; either may be nothing.
+struct TableChange {
+  std::optional<std::vector<NutrientRow>> before;
+  std::optional<std::vector<NutrientRow>> after;
+};
+
+// The writes that take the table from `old` to `rows` while the food file goes from the
+// foods oldFoods lists to those newFoods lists (both as far as they hold the rows'
+// descriptions). A row is kept only where its description names one food of the new file.
+// Before the food file changes the table holds only rows that are right for the old file as
+// well: a row of a description the old file lacks, or one the old file holds as the same
+// records with the same row; the rest follow once the new file is in place. Nothing is
+// written where there was no table and no row knows a value.
+TableChange PlanTableChange(std::vector<NutrientRow> rows, const NutrientTable& old,
+                            const RecordsByDescription& oldFoods,
+                            const RecordsByDescription& newFoods);
+
+// Carries out a change of the food file at foodFile with its table: the table's `before`,
+// then changeFoodFile, then the table's `after`. When changeFoodFile throws, the table is put
+// back as `old` was (removed when there was none) and the exception goes on. Throws
+// FileReplaceError for a table that cannot be written.
+void ChangeWithNutrientTable(const std::string& foodFile, const NutrientTable& old,
+                             const TableChange& change,
+                             const std::function<void()>& changeFoodFile);
+
+}  // namespace nutrimap
