@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "food/food_import.h"
@@ -128,6 +129,28 @@ std::string MeasureText(std::string_view usda) {
   return text;
 }
 
+bool WeighsOtherThanItSays(std::string_view text, double grams) {
+  const size_t space = text.find(' ');
+  if (space == std::string_view::npos) return false;
+  const std::string_view unit = text.substr(space + 1);
+  const double perUnit = unit == "OZ" ? 28.3495 : unit == "LB" ? 453.592 : 0;
+  if (perUnit == 0) return false;
+  // The amount as MeasureText writes it: 12, 1.5 or 1/2; a mixed amount (1 1/2 OZ) is not
+  // judged.
+  const std::string amount(text.substr(0, space));
+  double value = 0;
+  if (const size_t slash = amount.find('/'); slash != std::string::npos) {
+    const double over = std::atof(amount.substr(slash + 1).c_str());
+    if (over <= 0) return false;
+    value = std::atof(amount.substr(0, slash).c_str()) / over;
+  } else {
+    value = std::atof(amount.c_str());
+  }
+  if (value <= 0) return false;
+  const double said = value * perUnit;
+  return std::fabs(said - grams) > 0.1 * said;
+}
+
 std::string Spelled(std::string_view usda) {
   std::vector<std::string> parts = SplitParts(CleanText(usda));
   if (parts.empty()) return {};
@@ -159,7 +182,7 @@ std::optional<Food> Convert(const SourceFood& source, PortionRule rule) {
     const Measure& measure = source.measures[m];
     if (!measure.grams || *measure.grams <= 0) continue;
     const std::string text = MeasureText(measure.text);
-    if (text.empty() || NamesBrand(text)) continue;
+    if (text.empty() || NamesBrand(text) || WeighsOtherThanItSays(text, *measure.grams)) continue;
     const std::string candidate = "(" + text + ", " + GramsText(*measure.grams) + "G)";
     if (candidate.size() > kMaxPortionText || !Fits(Scaled(source, *measure.grams))) continue;
     portion = candidate;
