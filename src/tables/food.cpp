@@ -3,9 +3,9 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <utility>
 
+#include "base/thousandths.h"
 #include "food/food_import.h"
 #include "food/food_record.h"
 #include "tables/text.h"
@@ -137,15 +137,13 @@ bool WeighsOtherThanItSays(std::string_view text, double grams) {
   if (perUnit == 0) return false;
   // The amount as MeasureText writes it: 12, 1.5 or 1/2; a mixed amount (1 1/2 OZ) is not
   // judged.
-  const std::string amount(text.substr(0, space));
-  double value = 0;
-  if (const size_t slash = amount.find('/'); slash != std::string::npos) {
-    const double over = std::atof(amount.substr(slash + 1).c_str());
-    if (over <= 0) return false;
-    value = std::atof(amount.substr(0, slash).c_str()) / over;
-  } else {
-    value = std::atof(amount.c_str());
-  }
+  const std::string_view amount = text.substr(0, space);
+  const size_t slash = amount.find('/');
+  const std::optional<double> top = ParseDecimal(amount.substr(0, slash));
+  const std::optional<double> under =
+      slash == std::string_view::npos ? 1.0 : ParseDecimal(amount.substr(slash + 1));
+  if (!top || !under || *under <= 0) return false;
+  const double value = *top / *under;
   if (value <= 0) return false;
   const double said = value * perUnit;
   return std::fabs(said - grams) > 0.1 * said;
