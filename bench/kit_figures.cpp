@@ -26,8 +26,9 @@
 namespace nutrimap::kit {
 namespace {
 
-const Command kImport = {"import", "", "usage: nutrimap-kit import --from sr|off NUTRDB FILE",
-                         nullptr};
+const Command kImport = {
+    "import", "",     "usage: nutrimap-kit import --from sr|off NUTRDB FILE\n", "", kImportOptions,
+    "",       nullptr};
 
 struct Figure {
   double milliseconds;

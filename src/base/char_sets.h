@@ -12,6 +12,11 @@ inline constexpr std::string_view LetterChars =
 inline constexpr std::string_view DigitChars = "0123456789 ";
 
 static_assert(LetterChars.size() == 48);
+
+// A decimal digit, 0 to 9, whatever the locale says (std::isdigit asks it).
+constexpr bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 static_assert(DigitChars.size() == 11);
 
 }  // namespace nutrimap

@@ -1,5 +1,7 @@
 #include "base/number_text.h"
 
+#include "base/trim.h"
+
 namespace nutrimap {
 namespace {
 
@@ -15,8 +17,7 @@ void NormaliseNumberText(std::string& text, int width) {
     text = zero;
     return;
   }
-  text.erase(0, text.find_first_not_of(' ') == std::string::npos ? text.size()
-                                                                 : text.find_first_not_of(' '));
+  text = std::string(TrimmedLeft(text));
   // Only the first point within the field's width counts; later ones become zeros.
   bool point = false;
   for (size_t i = 0; i < text.size() && i < static_cast<size_t>(width); ++i) {

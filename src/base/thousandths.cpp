@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "base/char_sets.h"
 #include "base/trim.h"
 
 namespace nutrimap {
@@ -9,10 +10,6 @@ namespace {
 
 // Far above any total a diet can reach; a longer run of digits stops growing here.
 constexpr int64_t kReadLimit = 1'000'000'000'000;
-
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
 
 // One pass over a number: where its first digit or point stands, where it ends, how many
 // digits it has and what it counts.

@@ -34,9 +34,9 @@ void AskQuantityAndAdd(Console& console, DietState& diet, const std::string& rec
   console.WriteAt(row, 1, std::string(80, ' '));
   console.WriteAt(row + 1, 1, std::string(80, ' '));
   if (typed.text.empty()) return;
-  const std::string quantity = NormalisedNumberText(typed.text, 4);
+  const std::string quantity = NormalisedNumberText(typed.text, kQuantityWidth);
   if (ReadThousandths(quantity) == 0) return;
-  diet.DietList[free - 1] = quantity + record;
+  diet.DietList[free - 1] = DietLine::Of(quantity, record);
   diet.DietModified = true;
 }
 

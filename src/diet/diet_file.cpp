@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "base/cp437.h"
+#include "base/trim.h"
 #include "diet/diet_list.h"
 
 namespace nutrimap {
@@ -38,8 +39,7 @@ int OpenForReading(const std::filesystem::path& path) {
 }  // namespace
 
 std::filesystem::path DietFilePath(const std::filesystem::path& folder, const std::string& name) {
-  std::string file = name;
-  while (!file.empty() && file.back() == ' ') file.pop_back();
+  const std::string file(TrimmedRight(name));
   // The name is typed in the PC's characters; the file system's names are UTF-8, as the
   // directory listing reads them (a pound sign is "£", not the byte 156).
   return folder / Cp437ToUtf8(file + ".DIE");

@@ -6,6 +6,7 @@
 
 #include "base/thousandths.h"
 #include "base/trim.h"
+#include "food/food_record.h"
 
 namespace nutrimap {
 namespace {
@@ -101,20 +102,22 @@ constexpr int64_t MostOf(const Nutrient& nutrient) {
   return nutrient.key == "water_g" ? Units(20'000) : Units(2'000);
 }
 
-// The energy and the food file's four values, then kNutrients as the nutrient table keeps
-// them. Daily Values: 21 CFR 101.9(c)(8)(iv) and (c)(9), adults and children of 4 years and
-// over; those of fat, saturated fat, carbohydrate, fibre and protein rest on 2,000 kcal.
-// Sugars are total sugars, which have no Daily Value (the label's 50 g is of added sugars).
+// The energy and the food file's four values (their keys the food record's column names),
+// then kNutrients as the nutrient table keeps them. Daily Values: 21 CFR 101.9(c)(8)(iv) and
+// (c)(9), adults and children of 4 years and over; those of fat, saturated fat, carbohydrate, fibre
+// and protein rest on 2,000 kcal. Sugars are total sugars, which have no Daily Value (the label's
+// 50 g is of added sugars).
 constexpr std::array<GoalNutrient, kGoalNutrientCount> AllGoalNutrients() {
   std::array<GoalNutrient, kGoalNutrientCount> all = {{
-      {"kcal", "energy", "kcal", Units(2'000), false, false, Units(20'000),
+      {kFoodColumnNames[0], "energy", "kcal", Units(2'000), false, false, Units(20'000),
        "calories|calorie|energy|kilocalories|cal"},
-      {"fibre", "fibre", "g", Units(28), true, false, Units(2'000),
+      {kFoodColumnNames[1], "fibre", "g", Units(28), true, false, Units(2'000),
        "fiber|dietary fibre|dietary fiber|total fibre|total fiber"},
-      {"carbohydrate", "carbohydrate", "g", Units(275), true, false, Units(2'000),
+      {kFoodColumnNames[2], "carbohydrate", "g", Units(275), true, false, Units(2'000),
        "carbohydrates|carbs|carb|total carbohydrate|total carbohydrates"},
-      {"fat", "fat", "g", Units(78), true, false, Units(2'000), "fats|total fat|lipid|lipids"},
-      {"protein", "protein", "g", Units(50), true, false, Units(2'000), "proteins"},
+      {kFoodColumnNames[3], "fat", "g", Units(78), true, false, Units(2'000),
+       "fats|total fat|lipid|lipids"},
+      {kFoodColumnNames[4], "protein", "g", Units(50), true, false, Units(2'000), "proteins"},
   }};
   for (size_t n = 0; n < kNutrientCount; ++n) {
     const Nutrient& nutrient = kNutrients[n];

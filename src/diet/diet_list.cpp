@@ -21,8 +21,17 @@ int FirstFreeLineOf(const DietState& diet) {
 
 int ShownLineCount(const DietState& diet) {
   for (int slot = 0; slot < kShownSlots; ++slot)
-    if (diet.DietList[slot].compare(0, 4, "    ") == 0) return slot + 1;
+    if (DietLine(diet.DietList[slot]).QuantityIsBlank()) return slot + 1;
   return kShownSlots;
+}
+
+std::vector<DietLine> ShownDietLines(const DietState& diet) {
+  std::vector<DietLine> lines;
+  for (int slot = 0; slot < ShownLineCount(diet); ++slot) {
+    const DietLine line(diet.DietList[slot]);
+    if (!line.IsBlank()) lines.push_back(line);
+  }
+  return lines;
 }
 
 }  // namespace nutrimap

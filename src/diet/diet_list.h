@@ -1,26 +1,21 @@
-// The diet in memory: 22 slots of 84-character diet lines (a 4-character quantity and a
-// copy of the food's record), slots 0 to 19 filled by adding, slot 20 only by loading a
-// file, slot 21 the spare line that is always blank; the diet's name, whether it changed
-// since it was last saved, loaded or started anew, and what the last redraw worked out:
-// the first free line and the totals.
+// The diet in memory: 22 slots of diet lines (diet/diet_line.h), slots 0 to 19 filled by adding,
+// slot 20 only by loading a file, slot 21 the spare line that is always blank; the diet's name,
+// whether it changed since it was last saved, loaded or started anew, and what the last redraw
+// worked out: the first free line and the totals.
 #pragma once
 
 #include <array>
 #include <string>
 
+#include "diet/diet_line.h"
 #include "diet/diet_totals.h"
 
 namespace nutrimap {
 
-constexpr int kDietLineLength = 84;
 constexpr int kDietSlots = 22;
 constexpr int kSpareSlot = 21;
 // Adding fills slots 0 to 19 only; the DIETFILE screen shows and totals no more.
 constexpr int kShownSlots = 20;
-
-inline std::string BlankDietLine() {
-  return std::string(kDietLineLength, ' ');
-}
 
 struct DietState {
   std::array<std::string, kDietSlots> DietList;

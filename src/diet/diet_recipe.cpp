@@ -2,6 +2,7 @@
 
 #include "base/number_text.h"
 #include "diet/diet_export.h"
+#include "diet/diet_line.h"
 #include "food/food_record.h"
 
 namespace nutrimap {
@@ -14,9 +15,9 @@ WorkedRecord RecipeRecord(std::string_view description, const NutrientTotals& to
 
 std::optional<NutrientTotals> IngredientProducts(int64_t quantity, std::string_view record) {
   // The quantity as a diet line holds it: four columns, normalised.
-  const std::string text = NormalisedNumberText(ThousandthsText(quantity), 4);
+  const std::string text = NormalisedNumberText(ThousandthsText(quantity), kQuantityWidth);
   if (ReadThousandths(text) != quantity) return std::nullopt;
-  return ProductsOfLine(text + std::string(record));
+  return ProductsOfLine(DietLine::Of(text, record));
 }
 
 }  // namespace nutrimap

@@ -13,8 +13,6 @@
 namespace nutrimap {
 namespace {
 
-constexpr size_t kQuantityWidth = 4;
-
 // Wide enough that no product of two totals can overflow on the way to a ratio.
 __extension__ typedef __int128 Wide;
 
@@ -27,10 +25,8 @@ int64_t RoundedRatio(Wide numerator, Wide denominator) {
   return static_cast<int64_t>(quotient);
 }
 
-std::string DescriptionText(std::string_view line) {
-  std::string_view description = DescriptionOf(line.substr(kQuantityWidth));
-  while (!description.empty() && description.back() == ' ') description.remove_suffix(1);
-  return Cp437ToUtf8(description);
+std::string DescriptionText(const DietLine& line) {
+  return Cp437ToUtf8(TrimmedRight(DescriptionOf(line.Record())));
 }
 
 }  // namespace
@@ -99,16 +95,14 @@ TotalsAnalysis AnalyseTotals(const NutrientTotals& totals, const Goals& goals, i
 
 std::vector<ReportLine> ShownReportLines(const DietState& diet, const NutrientTable* table) {
   std::vector<ReportLine> lines;
-  for (int slot = 0; slot < ShownLineCount(diet); ++slot) {
-    const std::string& line = diet.DietList[slot];
-    if (line == BlankDietLine()) continue;
+  for (const DietLine& line : ShownDietLines(diet)) {
     ReportLine shown;
-    shown.quantity = ReadThousandths(std::string_view(line).substr(0, kQuantityWidth));
+    shown.quantity = ReadThousandths(line.Quantity());
     shown.description = DescriptionText(line);
-    const std::string_view record = std::string_view(line).substr(kQuantityWidth);
+    const std::string_view record = line.Record();
     for (size_t k = 0; k < kFoodColumns.size(); ++k)
       shown.perPortion[k] = ReadThousandths(FieldOf(record, kFoodColumns[k]));
-    shown.products = ProductsOfLine(line);
+    shown.products = ProductsOfLine(line.Text());
     const NutrientRow* row = table ? table->Find(record) : nullptr;
     for (size_t n = 0; n < kNutrientCount; ++n) {
       // No portions of a food: none of anything, known or not.

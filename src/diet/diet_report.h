@@ -17,15 +17,16 @@
 
 #include "diet/diet_goals.h"
 #include "diet/diet_totals.h"
+#include "food/food_record.h"
 #include "food/nutrient_table.h"
 
 namespace nutrimap {
 
 struct DietState;
 
-// The five values in the order of NutrientTotals, as the csv names them.
-inline constexpr std::array<std::string_view, 5> kNutrientNames = {"kcal", "fibre", "carbohydrate",
-                                                                   "fat", "protein"};
+// The five values in the order of NutrientTotals, as the csv names them: the food record's
+// names of its columns.
+inline constexpr const std::array<std::string_view, 5>& kNutrientNames = kFoodColumnNames;
 
 // A value in tenths (a percentage, grams per 1,000 kcal); nothing where it cannot be
 // worked out (no energy to share, no target to divide by).

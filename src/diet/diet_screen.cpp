@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "diet/diet_line.h"
 #include "diet/diet_list.h"
 #include "ui/console.h"
 #include "ui/messages.h"
@@ -14,9 +15,10 @@ constexpr KeyBarLabels kDietKeyBar = {"HELP   ", "DIR    ", "DELFOOD", "FOODFIL"
                                       "SAVEFIL", "LOADFIL", "NAME   ", "NEWDIET", "EXIT  "};
 
 // Quantity in columns 4-7, description from column 18: 80 characters.
-std::string DietRowText(const std::string& line) {
-  return "   " + line.substr(0, 4) + std::string(10, ' ') + line.substr(4, 56) +
-         std::string(7, ' ');
+std::string DietRowText(const std::string& text) {
+  const DietLine line(text);
+  return "   " + std::string(line.Quantity()) + std::string(10, ' ') +
+         std::string(DescriptionOf(line.Record())) + std::string(7, ' ');
 }
 
 }  // namespace

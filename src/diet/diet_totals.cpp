@@ -1,6 +1,7 @@
 #include "diet/diet_totals.h"
 
 #include "base/number_text.h"
+#include "diet/diet_line.h"
 
 namespace nutrimap {
 namespace {
@@ -21,7 +22,7 @@ std::string_view Columns(std::string_view line, FieldSpan span) {
 
 NutrientTotals ProductsOfLine(std::string_view line) {
   NutrientTotals products{};
-  const int64_t quantity = ReadThousandths(line.substr(0, 4));
+  const int64_t quantity = ReadThousandths(DietLine(line).Quantity());
   if (quantity == 0) return products;
   for (size_t k = 0; k < kValueFields.size(); ++k) {
     const int64_t value = ReadThousandths(Columns(line, kValueFields[k]));

@@ -11,6 +11,7 @@
 #include "base/trim.h"
 #include "food/food_change_failure.h"
 #include "food/food_file.h"
+#include "food/food_file_settings.h"
 #include "food/food_heading.h"
 #include "food/food_list.h"
 #include "food/food_record.h"
@@ -39,8 +40,10 @@ constexpr ValueField kValueFields[] = {
 };
 constexpr int kValueFieldCount = static_cast<int>(std::size(kValueFields));
 
-constexpr const char* kFullText =
-    "THE FOODFILE IS FULL (2499 FOODS): DELETE A FOOD BEFORE ADDING ONE";
+std::string FullText() {
+  return "THE FOODFILE IS FULL (" + std::to_string(kListReach) +
+         " FOODS): DELETE A FOOD BEFORE ADDING ONE";
+}
 
 // The description as stored: no leading spaces, capitals, 56 characters.
 std::string StoredDescription(const std::string& typed) {
@@ -116,8 +119,8 @@ AddOutcome Finish(Console& console, AddOutcome outcome) {
 
 AddOutcome AddFood(Console& console, FoodFile& file, FoodListView& view) {
   const char* refusal = file.ChangeRefusal();
-  if (refusal != nullptr || file.EndMarkerRecord - 1 >= kMostFoods) {
-    ReportChangeRefusal(console, refusal != nullptr ? refusal : kFullText);
+  if (refusal != nullptr || file.EndMarkerRecord - 1 >= kListReach) {
+    ReportChangeRefusal(console, refusal != nullptr ? std::string(refusal) : FullText());
     return Finish(console, AddOutcome::Refused);
   }
 

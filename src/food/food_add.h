@@ -9,13 +9,10 @@ class Console;
 class FoodFile;
 struct FoodListView;
 
-// The list shows records up to 2499, so a file holding this many foods takes no more.
-constexpr long kMostFoods = 2499;
-
 enum class AddOutcome {
   Added,
   Abandoned,  // an untouched description or no at the confirmation: nothing written
-  Refused,    // the food file cannot be changed (ChangeRefusal) or holds kMostFoods foods
+  Refused,    // the food file cannot be changed (ChangeRefusal) or holds kListReach foods
   Failed,     // the food file could not be changed; it is as it was
 };
 

@@ -16,18 +16,16 @@
 #include "base/cp437.h"
 #include "base/number_text.h"
 #include "base/thousandths.h"
-#include "food/food_add.h"
+#include "base/trim.h"
 #include "food/food_file.h"
 #include "food/food_file_settings.h"
 #include "food/food_portion.h"
 #include "food/food_record.h"
+#include "platform/plain_file.h"
 
 namespace nutrimap {
 
 namespace {
-
-constexpr std::array<const char*, 5> kColumnNames = {"kcal", "fibre", "carbohydrate", "fat",
-                                                     "protein"};
 
 // Whole kcal of a value worked out from the columns.
 std::string Kcal(double kcal) {
@@ -41,8 +39,7 @@ std::string CharacterShown(char c) {
 }
 
 std::string Named(std::string_view description) {
-  const size_t last = description.find_last_not_of(' ');
-  return std::string(description.substr(0, last == std::string_view::npos ? 0 : last + 1));
+  return std::string(TrimmedRight(description));
 }
 
 // What one record holds that the program would not write itself.
@@ -68,7 +65,7 @@ void CheckRecord(long n, std::string_view record, std::vector<CheckFinding>& fin
         field.find_first_not_of(decimal ? " .0123456789" : " 0123456789") == std::string::npos;
     if (!separated || !digitsOnly || NormalisedNumberText(field, span.width) != field)
       findings.push_back({n, named,
-                          std::string("its ") + kColumnNames[k] + " column holds \"" +
+                          "its " + std::string(kFoodColumnNames[k]) + " column holds \"" +
                               Cp437ToUtf8(field) + "\", not a value as NUTRIMAP writes it"});
   }
   if (std::string energy = EnergyFinding(std::string(record)); !energy.empty())
@@ -77,18 +74,7 @@ void CheckRecord(long n, std::string_view record, std::vector<CheckFinding>& fin
 
 // The text that names the food without its portion: "FLOUR" of "FLOUR (1 CUP, 125G)".
 std::string FoodText(std::string_view description) {
-  const size_t last = description.find_last_not_of(' ');
-  if (last == std::string_view::npos) return {};
-  description = description.substr(0, last + 1);
-  if (description.back() == ')') {
-    if (const size_t open = description.rfind('('); open != std::string_view::npos) {
-      description = description.substr(0, open);
-      const size_t end = description.find_last_not_of(' ');
-      description =
-          end == std::string_view::npos ? std::string_view() : description.substr(0, end + 1);
-    }
-  }
-  return std::string(description);
+  return std::string(WithoutPortion(description));
 }
 
 bool SortsBefore(std::string_view a, std::string_view b) {
@@ -118,14 +104,9 @@ std::string EnergyFinding(const std::string& record) {
 }
 
 FoodCheck CheckFoodFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw FoodFileError(path + ": " + std::strerror(errno));
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    const std::string why = S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "not a plain file";
-    ::close(fd);
-    throw FoodFileError(path + ": " + why);
-  }
+  std::string refusal;
+  const int fd = OpenPlainFile(path, refusal);
+  if (fd < 0) throw FoodFileError(path + ": " + refusal);
   FoodCheck out;
   std::vector<CheckFinding> findings;
   std::unordered_map<std::string, std::pair<long, std::string>> foodTexts;
@@ -192,10 +173,10 @@ FoodCheck CheckFoodFile(const std::string& path) {
                         "will not open it"});
   else if (out.foods == 0)
     findings.push_back({0, "", "the file holds no food: NUTRIMAP will not open it"});
-  if (out.foods > kMostFoods)
-    findings.push_back({kMostFoods + 1, "",
-                        "this food and the " + std::to_string(out.foods - kMostFoods - 1) +
-                            " after it lie past the list's reach (2,499 foods)"});
+  if (out.foods > kListReach)
+    findings.push_back({kListReach + 1, "",
+                        "this food and the " + std::to_string(out.foods - kListReach - 1) +
+                            " after it lie past the list's reach (" + ListReachText() + " foods)"});
   // The file's order: a finding about a record stands with it, the file's own at the end.
   std::stable_sort(
       findings.begin(), findings.end(), [](const CheckFinding& a, const CheckFinding& b) {

@@ -44,16 +44,6 @@ std::string FoodCsvRow(std::string_view record) {
   return row;
 }
 
-std::string FoodsCsv(const std::vector<std::string>& records) {
-  std::string csv(kFoodCsvHeader);
-  csv += kCsvLineEnd;
-  for (const std::string& record : records) {
-    csv += FoodCsvRow(record);
-    csv += kCsvLineEnd;
-  }
-  return csv;
-}
-
 std::optional<std::string> WhyNotComingBack(std::string_view record) {
   // The header keeps a food called DESCRIPTION... from being taken for one.
   const FoodImport back = ImportFoods(std::string(kFoodCsvHeader) + "\n" + FoodCsvRow(record));

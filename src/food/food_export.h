@@ -32,9 +32,6 @@ std::string DescriptionField(std::string_view record);
 // ("  .5" is 0.5, " 1.0" 1, "1 2" 1, "   ." 0; a field of 4 holds no digit this loses).
 std::string FoodCsvRow(std::string_view record);
 
-// The header and one row a record, each ended by CRLF.
-std::string FoodsCsv(const std::vector<std::string>& records);
-
 // A food whose row an import would not give back byte for byte: its place in the list
 // (from 1) and why.
 struct ExportDifference {

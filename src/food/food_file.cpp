@@ -13,7 +13,9 @@
 #include <stdexcept>
 
 #include "food/food_file_settings.h"
+#include "food/food_record.h"
 #include "platform/instance_lock.h"
+#include "platform/plain_file.h"
 #include "platform/same_file.h"
 #include "platform/write_all.h"
 #include "platform/write_target.h"
@@ -62,8 +64,11 @@ void FoodFile::Open(const std::string& path, Sharing sharing, Access access) {
   path_ = path;
   // Only a regular file is locked: anything else is refused below as no food file.
   struct stat target {};
-  locked_ = sharing == Sharing::Exclusive && ::stat(path.c_str(), &target) == 0 &&
-            S_ISREG(target.st_mode);
+  const bool exists = ::stat(path.c_str(), &target) == 0;
+  // A named pipe or a device is refused before the open, which would wait on a pipe.
+  if (exists && !S_ISREG(target.st_mode) && !S_ISDIR(target.st_mode))
+    throw FoodFileError(path + ": " + NotPlainFile(path).value_or("not a plain file"));
+  locked_ = sharing == Sharing::Exclusive && exists && S_ISREG(target.st_mode);
   const auto open = [&](int flags) {
     return locked_ ? OpenLockedFile(path, flags) : ::open(path.c_str(), flags | O_CLOEXEC);
   };
@@ -100,8 +105,8 @@ void FoodFile::Open(const std::string& path, Sharing sharing, Access access) {
     const long first = std::max(1L, last - kBlock + 1);
     const std::string block = ReadRecords(first, last - first + 1);
     for (long n = last; n >= first; --n) {
-      const std::string_view record(block.data() + static_cast<size_t>(n - first) * kRecord,
-                                    kRecord);
+      const std::string_view record(block.data() + static_cast<size_t>(n - first) * kRecordLength,
+                                    kRecordLength);
       if (record != EndMarker) {
         lastRecord_ = record;
         EndMarkerRecord = n + 1;
@@ -120,13 +125,13 @@ bool FoodFile::ReadOnly() const {
 long FoodFile::RecordCount() const {
   struct stat info {};
   if (fd_ < 0 || ::fstat(fd_, &info) != 0) return 0;
-  return std::lrint(std::nearbyint(static_cast<double>(info.st_size) / kRecord));
+  return std::lrint(std::nearbyint(static_cast<double>(info.st_size) / kRecordLength));
 }
 
 std::string FoodFile::ReadRecords(long first, long count) {
-  std::string bytes(static_cast<size_t>(count) * kRecord, '\0');
+  std::string bytes(static_cast<size_t>(count) * kRecordLength, '\0');
   size_t got = 0;
-  const off_t at = static_cast<off_t>(first - 1) * kRecord;
+  const off_t at = static_cast<off_t>(first - 1) * kRecordLength;
   while (first >= 1 && got < bytes.size()) {
     const ssize_t r = ::pread(fd_, bytes.data() + got, bytes.size() - got, at + got);
     if (r < 0 && errno == EINTR) continue;
@@ -145,14 +150,14 @@ std::string FoodFile::ReadFoodRecord(long n) {
 std::string FoodFile::ReadFoodRecords(long first, long count) {
   if (count <= 0) return {};
   std::string records = ReadRecords(first, count);
-  lastRecord_ = records.substr(records.size() - kRecord);
+  lastRecord_ = records.substr(records.size() - kRecordLength);
   return records;
 }
 
 void FoodFile::WriteFoodRecord(long n, std::string_view text) {
-  std::string record(text.substr(0, kRecord));
-  record.resize(kRecord, ' ');
-  const off_t at = static_cast<off_t>(n - 1) * kRecord;
+  std::string record(text.substr(0, kRecordLength));
+  record.resize(kRecordLength, ' ');
+  const off_t at = static_cast<off_t>(n - 1) * kRecordLength;
   ++changes_;  // a failed write may still have changed some bytes
   if (!PWriteAll(fd_, record.data(), record.size(), at))
     throw FoodFileError(std::string("writing the food file: ") + std::strerror(errno));
@@ -175,8 +180,8 @@ long FoodFile::InsertionPlace(std::string_view record) {
     const long first = std::max(1L, last - kBlock + 1);
     block = ReadRecords(first, last - first + 1);
     for (long i = last; i >= first; --i) {
-      const char* other = block.data() + static_cast<size_t>(i - first) * kRecord;
-      if (std::memcmp(record.data(), other, kRecord) >= 0) return i + 1;
+      const char* other = block.data() + static_cast<size_t>(i - first) * kRecordLength;
+      if (std::memcmp(record.data(), other, kRecordLength) >= 0) return i + 1;
     }
     last = first - 1;
   }
@@ -212,13 +217,13 @@ void FoodFile::Commit(FileReplacement& replacement) {
 }
 
 long FoodFile::InsertFoodRecord(std::string_view text) {
-  std::string record(text.substr(0, kRecord));
-  record.resize(kRecord, ' ');
+  std::string record(text.substr(0, kRecordLength));
+  record.resize(kRecordLength, ' ');
   CheckChangeable();
   const long m = EndMarkerRecord;
   const long p = InsertionPlace(record);
   const off_t length = ByteLength();
-  const auto offset = [](long n) { return static_cast<off_t>(n - 1) * kRecord; };
+  const auto offset = [](long n) { return static_cast<off_t>(n - 1) * kRecordLength; };
 
   // In place, records p to m (the marker) would each move up one and the food would fill
   // record p; records beyond m + 1 (further marker copies, stray bytes) stay as they are.
@@ -237,7 +242,7 @@ void FoodFile::DeleteFoodRecord(long h) {
   if (h < 1 || h >= m) throw std::out_of_range("record " + std::to_string(h) + " is no food");
   CheckChangeable();
   const off_t length = ByteLength();
-  const auto offset = [](long n) { return static_cast<off_t>(n - 1) * kRecord; };
+  const auto offset = [](long n) { return static_cast<off_t>(n - 1) * kRecordLength; };
 
   // In place, records h + 1 to m would each move down one; record m keeps its marker, and
   // everything after it stays.

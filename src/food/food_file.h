@@ -119,7 +119,6 @@ class FoodFile {
   long EndMarkerRecord = 0;
 
  private:
-  static constexpr int kRecord = 80;
   // Records first to first + count - 1 as one text, zero bytes past the end.
   std::string ReadRecords(long first, long count);
   long InsertionPlace(std::string_view record);

@@ -4,11 +4,22 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace nutrimap {
 
 inline constexpr std::string_view FoodFileName = "NUTRDB";
+
+// The food list shows records 1 to 2,499 (its top record stops at 2,480, with 20 rows), so
+// a food past this is in the file but out of the list's reach; adding stops there.
+inline constexpr long kListReach = 2499;
+// The reach as messages write it: "2,499".
+inline std::string ListReachText() {
+  std::string digits = std::to_string(kListReach);
+  for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return digits;
+}
 
 // Shaded blocks (code 176) sort after every character a user can type, so the marker sorts
 // after every food, and the list shows it as a plain closing line.

@@ -1,7 +1,5 @@
 #include "food/food_import.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -35,12 +33,6 @@ size_t PastLineBreak(std::string_view text, size_t i) {
 
 bool IsBlank(std::string_view text) {
   return Trimmed(text, " \t").empty();
-}
-
-std::string ShortestText(double value) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
 }
 
 // A character as the user would recognise it in a message: its UTF-8 text, or its code
@@ -95,7 +87,6 @@ bool IsHeader(const CsvRow& row) {
 }
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr size_t kReadBlock = 1 << 20;
 
 // The rows of a CSV text whose first line is line firstLine of the input.
 CsvParse ParseCsvFrom(std::string_view text, int firstLine) {
@@ -183,23 +174,6 @@ std::optional<std::string> DescriptionProblem(std::string_view description) {
     if (!IsTypableText(std::string_view(&c, 1)))
       return "the description holds " + Shown(c) + ", which no one could type";
   return std::nullopt;
-}
-
-RecordBuild FoodRecordFor(std::string_view description, const std::array<double, 5>& values) {
-  RecordBuild out;
-  std::array<std::string, 5> texts;
-  for (size_t k = 0; k < kFoodColumns.size(); ++k) {
-    const auto text = ColumnTextFor(values[k], kFoodColumns[k]);
-    if (!text) {
-      const bool energy = kFoodColumns[k] == FoodColumn::Energy;
-      out.problem = std::string(kFoodColumnNames[k]) + " " + ShortestText(values[k]) +
-                    " does not fit its column (" + (energy ? "999" : "9999") + " at most)";
-      return out;
-    }
-    texts[k] = *text;
-  }
-  out.record = BuildFoodRecord(description, texts);
-  return out;
 }
 
 FoodImporter::FoodImporter() = default;
@@ -313,7 +287,7 @@ void FoodImporter::TakeRow(const CsvRow& row) {
     }
     values[k] = static_cast<double>(*value) / 1000;
   }
-  const RecordBuild built = FoodRecordFor(description, values);
+  const WorkedRecord built = FoodRecordFor(description, values);
   if (built.problem) return Fail(row.line, *built.problem);
   if (count_ == kMostFoods) return Fail(row.line, "more foods than one import takes");
   if (count_ % kBlockRecords == 0) {
@@ -364,26 +338,6 @@ void ReplaceFoodFile(const std::string& path, bool replace,
 
 void WriteFoodFile(const std::string& path, std::string_view bytes, bool replace) {
   ReplaceFoodFile(path, replace, [bytes](FileReplacement& file) { file.Write(bytes); });
-}
-
-void WriteFoodFile(const std::string& path, const FoodImporter& foods, bool replace) {
-  ReplaceFoodFile(path, replace, [&foods](FileReplacement& file) {
-    foods.VisitSorted([&file](std::string_view record) { file.Write(record); });
-    file.Write(EndMarker);
-  });
-}
-
-std::optional<int> FeedFrom(int fd, FoodImporter& importer) {
-  std::string block(kReadBlock, '\0');
-  while (!importer.Problem()) {
-    const ssize_t got = ::read(fd, block.data(), block.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return errno;
-    if (got == 0) break;
-    importer.Feed(std::string_view(block.data(), static_cast<size_t>(got)));
-  }
-  importer.Finish();
-  return std::nullopt;
 }
 
 }  // namespace nutrimap

@@ -47,13 +47,7 @@ std::string DescriptionFromUtf8(std::string_view utf8);
 // no user could type), or nothing when it can.
 std::optional<std::string> DescriptionProblem(std::string_view description);
 
-// The record for a checked description and five values per portion (in the order of
-// kFoodColumns), each rounded to its column; or the reason a value does not fit.
-struct RecordBuild {
-  std::string record;
-  std::optional<std::string> problem;
-};
-RecordBuild FoodRecordFor(std::string_view description, const std::array<double, 5>& values);
+// The record for a checked description and its values: FoodRecordFor (food/food_record.h).
 
 // The foods of a CSV text read a piece at a time, in bounded memory: each line becomes its
 // 80-byte record as it arrives, kept in large blocks, and the sort orders an index of 16
@@ -106,10 +100,6 @@ class FoodImporter {
   bool finished_ = false;
 };
 
-// Feeds the importer everything fd gives, read in large blocks, and finishes it; stops
-// early at a problem. The errno of a failed read, or nothing.
-std::optional<int> FeedFrom(int fd, FoodImporter& importer);
-
 // The foods of a CSV text, as records in ascending byte order, or the first problem.
 struct FoodImport {
   std::vector<std::string> records;
@@ -137,7 +127,4 @@ void WriteFoodFile(const std::string& path, std::string_view bytes, bool replace
 // The same with the bytes handed to the replacement by write, a piece at a time.
 void ReplaceFoodFile(const std::string& path, bool replace,
                      const std::function<void(FileReplacement&)>& write);
-// The same for the foods of a finished import, then the end-of-data marker.
-void WriteFoodFile(const std::string& path, const FoodImporter& foods, bool replace);
-
 }  // namespace nutrimap

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "food/food_file.h"
+#include "food/food_record.h"
 #include "ui/console.h"
 
 namespace nutrimap {
@@ -14,15 +15,16 @@ void WriteListRow(Console& console, const FoodListView& view, long record, std::
 }
 
 constexpr long kPageRows = 20;
-constexpr size_t kRecordBytes = 80;
 
 // A row of the page last drawn is written from its records while the file is unchanged;
 // any other row is read.
 void WriteListRow(Console& console, FoodFile& file, const FoodListView& view, long record) {
   if (view.pageChanges == file.Changes() && record >= view.pageFirst &&
-      record < view.pageFirst + kPageRows && view.page.size() == kPageRows * kRecordBytes) {
-    const auto at = static_cast<size_t>(record - view.pageFirst) * kRecordBytes;
-    WriteListRow(console, view, record, std::string_view(view.page).substr(at, kRecordBytes));
+      record < view.pageFirst + kPageRows &&
+      view.page.size() == kPageRows * size_t{kRecordLength}) {
+    const auto at = static_cast<size_t>(record - view.pageFirst) * size_t{kRecordLength};
+    WriteListRow(console, view, record,
+                 std::string_view(view.page).substr(at, size_t{kRecordLength}));
     return;
   }
   WriteListRow(console, view, record, file.ReadFoodRecord(record));
@@ -128,6 +130,10 @@ void ListUp(Console& console, FoodFile& file, FoodListView& view) {
   if (view.HighlightedRecord() < file.EndMarkerRecord)
     WriteListRow(console, file, view, view.HighlightedRecord());
   console.UseNormal();
+  // Every Up empties the keyboard, a Down only when it scrolls (ListDown), as the list's steps
+  // have always been written. It does not show: the movement keys resume at the top of the
+  // food loop, which empties the keyboard after every move (Browse in app/food_screen.cpp),
+  // so a held Up and a held Down both step once a pass. Kept unlike on purpose, not a slip.
   console.EmptyKeyboard();
 }
 
@@ -154,6 +160,7 @@ void ListDown(Console& console, FoodFile& file, FoodListView& view) {
   console.UseReverse();
   WriteListRow(console, file, view, view.HighlightedRecord());
   console.UseNormal();
+  // No emptying here, unlike ListUp: see there.
 }
 
 }  // namespace nutrimap

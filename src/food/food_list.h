@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "food/food_file_settings.h"
+
 namespace nutrimap {
 
 class Console;
@@ -25,8 +27,8 @@ struct FoodListView {
   long HighlightedRecord() const { return TopRecord + HighlightRow - 1; }
 };
 
-// The top record never passes this, so the list reaches records 1 to 2499 only.
-constexpr long kLastTopRecord = 2480;
+// The top record never passes this, so the list reaches records 1 to kListReach only.
+constexpr long kLastTopRecord = kListReach - 19;
 
 void RedrawFoodList(Console& console, FoodFile& file, FoodListView& view);
 void ForceRedrawFoodList(Console& console, FoodFile& file, FoodListView& view);

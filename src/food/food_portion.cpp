@@ -2,16 +2,14 @@
 
 #include <array>
 
+#include "base/char_sets.h"
 #include "base/thousandths.h"
+#include "base/trim.h"
 #include "food/food_record.h"
 
 namespace nutrimap {
 
 namespace {
-
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
 
 // "125G" or "14.2G": the weight in thousandths.
 std::optional<int64_t> WeightOf(std::string_view text) {
@@ -28,11 +26,6 @@ std::optional<int64_t> WeightOf(std::string_view text) {
   return grams;
 }
 
-std::string_view TrimmedRight(std::string_view text) {
-  const size_t last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
-}
-
 }  // namespace
 
 std::optional<Portion> PortionOf(std::string_view description) {
@@ -46,7 +39,7 @@ std::optional<Portion> PortionOf(std::string_view description) {
   const std::optional<int64_t> grams = WeightOf(weight);
   if (!grams) return std::nullopt;
   Portion portion;
-  portion.food = TrimmedRight(description.substr(0, open));
+  portion.food = WithoutPortion(description);
   if (comma != std::string_view::npos) portion.label = inner.substr(0, comma);
   portion.grams = *grams;
   return portion;

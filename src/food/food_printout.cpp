@@ -8,6 +8,7 @@
 #include "food/food_file.h"
 #include "food/food_file_endings.h"
 #include "food/food_heading.h"
+#include "food/food_record.h"
 #include "platform/seams.h"
 #include "ui/console.h"
 #include "ui/edit_field.h"
@@ -56,15 +57,14 @@ bool ContinueWithPage(Console& console) {
 std::string PageLine(std::string_view foods, long page, const Date& date, int l) {
   constexpr int kFirstFoodLine = 6;
   constexpr int kLastFoodLine = kFirstFoodLine + kFoodsPerPage - 1;
-  constexpr size_t kRecord = 80;
   if (l == 1)
     return "NUTRIMAP FOODLIST PRINTOUT" + std::string(19, ' ') + DateText(date) +
            "       PAGE NO:" + SpacedNumber(page);
   if (l == 4) return "Food Type" + std::string(48, ' ') + "Cal Fibr Carb  Fat Prot";
   if (l == kFirstFoodLine - 1 || l == kLastFoodLine + 1) return kRule;
   if (l < kFirstFoodLine || l > kLastFoodLine) return "";
-  const size_t at = static_cast<size_t>(l - kFirstFoodLine) * kRecord;
-  return at < foods.size() ? std::string(foods.substr(at, kRecord)) : "";
+  const size_t at = static_cast<size_t>(l - kFirstFoodLine) * size_t{kRecordLength};
+  return at < foods.size() ? std::string(foods.substr(at, size_t{kRecordLength})) : "";
 }
 
 // The page's foods are read in one go, before its first line; stops at the first line the

@@ -1,12 +1,15 @@
 #include "food/food_record.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <utility>
 
 #include "base/char_sets.h"
 #include "base/number_text.h"
 #include "base/thousandths.h"
+#include "base/trim.h"
 
 namespace nutrimap {
 
@@ -102,6 +105,13 @@ std::string InCapitals(std::string text) {
   return text;
 }
 
+std::string_view WithoutPortion(std::string_view description) {
+  description = TrimmedRight(description);
+  if (description.empty() || description.back() != ')') return description;
+  const size_t open = description.rfind('(');
+  return open == std::string_view::npos ? description : TrimmedRight(description.substr(0, open));
+}
+
 bool IsTypableText(std::string_view text) {
   for (char c : text)
     if (LetterChars.find(c) == std::string_view::npos &&
@@ -110,24 +120,52 @@ bool IsTypableText(std::string_view text) {
   return true;
 }
 
-WorkedRecord FoodRecordOfQuotients(std::string_view description,
-                                   const std::array<int64_t, 5>& numerators, int64_t denominator) {
+namespace {
+
+// The shortest text that reads back as the value: 1200, 0.5, 1e+30.
+std::string ShortestText(double value) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+// The one way a record is built from values: text(k) is column k's text, nothing when the
+// value does not fit; shown(k), asked only then, how the value reads in the message.
+template <typename Text, typename Shown>
+WorkedRecord RecordOfColumns(std::string_view description, Text text, Shown shown) {
   WorkedRecord out;
   std::array<std::string, 5> texts;
   for (size_t k = 0; k < kFoodColumns.size(); ++k) {
-    const auto text = ColumnTextForQuotient(numerators[k], denominator, kFoodColumns[k]);
-    if (!text) {
+    std::optional<std::string> column = text(k);
+    if (!column) {
       const bool energy = kFoodColumns[k] == FoodColumn::Energy;
-      out.problem = std::string(kFoodColumnNames[k]) + " " +
-                    ThousandthsText(numerators[k] / denominator * 1000 +
-                                    numerators[k] % denominator * 1000 / denominator) +
+      out.problem = std::string(kFoodColumnNames[k]) + " " + shown(k) +
                     " does not fit its column (" + (energy ? "999" : "9999") + " at most)";
       return out;
     }
-    texts[k] = *text;
+    texts[k] = std::move(*column);
   }
   out.record = BuildFoodRecord(description, texts);
   return out;
+}
+
+}  // namespace
+
+WorkedRecord FoodRecordFor(std::string_view description, const std::array<double, 5>& values) {
+  return RecordOfColumns(
+      description, [&values](size_t k) { return ColumnTextFor(values[k], kFoodColumns[k]); },
+      [&values](size_t k) { return ShortestText(values[k]); });
+}
+
+WorkedRecord FoodRecordOfQuotients(std::string_view description,
+                                   const std::array<int64_t, 5>& numerators, int64_t denominator) {
+  return RecordOfColumns(
+      description,
+      [&](size_t k) { return ColumnTextForQuotient(numerators[k], denominator, kFoodColumns[k]); },
+      [&](size_t k) {
+        return ThousandthsText(numerators[k] / denominator * 1000 +
+                               numerators[k] % denominator * 1000 / denominator);
+      });
 }
 
 }  // namespace nutrimap

@@ -31,6 +31,9 @@ struct ColumnSpan {
 ColumnSpan SpanOf(FoodColumn column);
 
 std::string_view DescriptionOf(std::string_view record);
+// The description without its portion and the spaces before it: "FLOUR" of "FLOUR (1 CUP,
+// 125G)"; a description that ends in no ")" is the whole of it, its trailing spaces dropped.
+std::string_view WithoutPortion(std::string_view description);
 std::string_view FieldOf(std::string_view record, FoodColumn column);
 
 // A record from a description (padded or cut to 56) and five value texts, each normalised
@@ -47,14 +50,18 @@ std::optional<std::string> ColumnTextFor(double value, FoodColumn column);
 std::optional<std::string> ColumnTextForQuotient(int64_t numerator, int64_t denominator,
                                                  FoodColumn column);
 
-// A record built from worked-out values, or why one value does not fit its column.
+// A record built from values, or why one value does not fit its column ("kcal 1200 does
+// not fit its column (999 at most)").
 struct WorkedRecord {
   std::string record;
   std::optional<std::string> problem;
 };
 
-// The record of a description (stored as given, cut or padded to 56) whose values are
-// numerators[k] / denominator, in the order of kFoodColumns.
+// The record of a description (stored as given, cut or padded to 56) and five values per
+// portion in the order of kFoodColumns, each rounded to its column as ColumnTextFor rounds.
+WorkedRecord FoodRecordFor(std::string_view description, const std::array<double, 5>& values);
+
+// The same for the exact values numerators[k] / denominator, as ColumnTextForQuotient rounds.
 WorkedRecord FoodRecordOfQuotients(std::string_view description,
                                    const std::array<int64_t, 5>& numerators, int64_t denominator);
 

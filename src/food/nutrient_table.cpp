@@ -11,6 +11,7 @@
 
 #include "base/cp437.h"
 #include "base/thousandths.h"
+#include "base/trim.h"
 #include "food/food_record.h"
 #include "platform/file_replacement.h"
 
@@ -51,8 +52,7 @@ std::string NutrientTablePath(const std::string& foodFile) {
 std::string DescriptionKey(std::string_view recordOrDescription) {
   std::string_view text = recordOrDescription.substr(
       0, std::min<size_t>(recordOrDescription.size(), kDescriptionLength));
-  const size_t end = text.find_last_not_of(' ');
-  return std::string(end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1));
+  return std::string(TrimmedRight(text));
 }
 
 std::string NutrientValueText(double value) {

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "base/char_sets.h"
 #include "kit/command.h"
 
 namespace nutrimap::kit {
@@ -26,8 +27,7 @@ std::string Roff(std::string_view text) {
 }
 
 bool IsNameChar(char c) {
-  return std::isupper(static_cast<unsigned char>(c)) ||
-         std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '_';
+  return std::isupper(static_cast<unsigned char>(c)) || IsDigit(c) || c == '.' || c == '_';
 }
 
 // Whether the word stands in the command's usage as a word of its own (NUTRDB, OUT.csv).

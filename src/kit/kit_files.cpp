@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <istream>
@@ -15,12 +16,30 @@
 #include "food/food_record.h"
 #include "food/search_result.h"
 #include "platform/file_replacement.h"
+#include "platform/plain_file.h"
 #include "platform/write_target.h"
 
 namespace nutrimap::kit {
 
 // An input is read this much at a time.
 constexpr size_t kReadBlock = 1 << 20;
+
+std::string KitWording(std::string_view reason) {
+  struct Wording {
+    std::string_view screen;
+    std::string_view kit;
+  };
+  static constexpr Wording kWordings[] = {
+      {kFoodFileReadOnly, "is read-only"},
+      {kFoodFileLinked,
+       "has more than one name (a hard link); a new file would take only this one, so it is "
+       "left as it is"},
+      {kFoodFileReplaced, "was replaced by another program meanwhile; nothing was added"},
+  };
+  for (const Wording& wording : kWordings)
+    if (reason == wording.screen) return std::string(wording.kit);
+  return std::string(reason);
+}
 
 int Refusal(const Command& command, std::string_view message, CommandIo& io) {
   io.err << "nutrimap-kit " << command.name << ": " << message << "\n";
@@ -50,7 +69,7 @@ int AddFoodRecord(const Command& command, FoodFile& file, const std::string& pat
   } catch (const FileReplaceError& error) {
     return Failure(command, path, std::strerror(error.error), io);
   } catch (const FoodFileError& error) {
-    return Failure(command, path, ReasonOf(error, path), io);
+    return Failure(command, path, KitWording(ReasonOf(error, path)), io);
   }
   return kDone;
 }
@@ -81,8 +100,8 @@ std::string HeldAlready(std::string_view description, long record) {
 
 std::optional<std::string> TooManyFoods(long foods, bool force) {
   if (force || foods <= kListReach) return std::nullopt;
-  return FoodCount(foods) + " are more than NUTRIMAP's list shows (2,499); give --force to " +
-         "write them all the same";
+  return FoodCount(foods) + " are more than NUTRIMAP's list shows (" + ListReachText() +
+         "); give --force to " + "write them all the same";
 }
 
 std::optional<std::string> ReadInput(const std::string& name, CommandIo& io,
@@ -95,16 +114,10 @@ std::optional<std::string> ReadInput(const std::string& name, CommandIo& io,
     if (io.in.bad()) return std::string(std::strerror(EIO));
     return std::nullopt;
   }
-  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::string(std::strerror(errno));
-  struct stat info {};
+  std::string refusal;
+  const int fd = OpenPlainFile(name, refusal);
+  if (fd < 0) return refusal;
   std::optional<std::string> problem;
-  if (::fstat(fd, &info) != 0)
-    problem = std::strerror(errno);
-  else if (S_ISDIR(info.st_mode))
-    problem = std::strerror(EISDIR);
-  else if (!S_ISREG(info.st_mode))
-    problem = "not a plain file";
   while (!problem) {
     const ssize_t got = ::read(fd, block.data(), block.size());
     if (got < 0 && errno == EINTR) continue;
@@ -117,6 +130,10 @@ std::optional<std::string> ReadInput(const std::string& name, CommandIo& io,
 
 std::optional<std::string> ReadAll(const std::string& name, std::string& text, CommandIo& io,
                                    size_t most) {
+  // A plain file's size known, the text is made room for once rather than grown by doubling.
+  struct stat info {};
+  if (name != "-" && ::stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+    text.reserve(text.size() + std::min(static_cast<size_t>(info.st_size), most));
   return ReadInput(name, io, [&text, most](std::string_view piece) {
     text.append(piece.substr(0, most - text.size()));
     return text.size() < most;
@@ -177,16 +194,27 @@ int WriteExport(const Command& command, const std::string& source, const std::st
 int WriteExport(const Command& command, const std::string& source, const std::string* out,
                 const std::function<void(const Sink&)>& produce, bool force,
                 const std::string& count, CommandIo& io) {
-  if (out == nullptr || *out == "-") {
+  return WriteOutput(command, {out, {source}, {}, force}, produce, count, io);
+}
+
+int WriteOutput(const Command& command, const OutputTarget& target,
+                const std::function<void(const Sink&)>& produce, const std::string& count,
+                CommandIo& io) {
+  if (target.out == nullptr || *target.out == "-") {
     produce([&io](std::string_view piece) { io.out << piece; });
     return kDone;
   }
-  if (SameFile(*out, source)) return Failure(command, *out, "is the file being exported", io);
-  if (const auto wrong = RefuseWriteTarget(*out, GuardedFoodFiles(*out)))
+  const std::string& out = *target.out;
+  for (const std::string& source : target.sources)
+    if (SameFile(out, source))
+      return Failure(command, out, "is a file the output is made from", io);
+  std::vector<std::string> guarded = GuardedFoodFiles(out);
+  guarded.insert(guarded.end(), target.guarded.begin(), target.guarded.end());
+  if (const auto wrong = RefuseWriteTarget(out, guarded))
     return Refusal(command, wrong->message, io);
-  if (const auto problem = WriteWhole(*out, produce, force))
-    return Failure(command, *out, *problem, io);
-  io.out << count << " written to " << *out << "\n";
+  if (const auto problem = WriteWhole(out, produce, target.force))
+    return Failure(command, out, *problem, io);
+  io.out << count << " written to " << out << "\n";
   return kDone;
 }
 

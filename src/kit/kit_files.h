@@ -12,13 +12,19 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "food/food_add.h"
 #include "food/food_file.h"
+#include "food/food_file_settings.h"
 #include "food/food_import.h"
 #include "kit/command.h"
 
 namespace nutrimap::kit {
+
+// A reason as the kit says it: the food file's refusals, which the screens show in capitals
+// (FoodFile::ChangeRefusal), in the kit's words ("has more than one name (a hard link); ..."),
+// the same as the kit's writers give for the same cause; any other reason as it is.
+std::string KitWording(std::string_view reason);
 
 // "nutrimap-kit NAME: MESSAGE" on err, for a message that names its file itself (a lock's
 // refusal, a write target's); kFailed.
@@ -47,9 +53,8 @@ long RecordHolding(FoodFile& file, std::string_view description);
 // The refusal of a food a food file holds already: "holds "DESCRIPTION" already, as record N".
 std::string HeldAlready(std::string_view description, long record);
 
-// A command may not make a food file hold more foods than the list shows unless forced.
-inline constexpr long kListReach = kMostFoods;
-// The refusal for a food file that would hold `foods` foods, or nothing when it may.
+// A command may not make a food file hold more foods than the list shows (kListReach)
+// unless forced. The refusal for a food file that would hold `foods` foods, or nothing when it may.
 std::optional<std::string> TooManyFoods(long foods, bool force);
 
 // The named file ("-": standard input) handed to take a large block at a time until it
@@ -86,6 +91,21 @@ int WriteExport(const Command& command, const std::string& source, const std::st
 int WriteExport(const Command& command, const std::string& source, const std::string* out,
                 const std::function<void(const Sink&)>& produce, bool force,
                 const std::string& count, CommandIo& io);
+
+// Where an output goes: OUT, or standard output without it or for "-"; the files it is made
+// from, which it never replaces; food files to guard beside those of OUT's own folder.
+struct OutputTarget {
+  const std::string* out = nullptr;
+  std::vector<std::string> sources;
+  std::vector<std::string> guarded;
+  bool force = false;
+};
+// The one writer of the kit's outputs, the others above its forms: refuses a target that is
+// a source, a guarded food file or a file another program holds, then writes through
+// WriteWhole and reports "COUNT written to OUT". The command's status.
+int WriteOutput(const Command& command, const OutputTarget& target,
+                const std::function<void(const Sink&)>& produce, const std::string& count,
+                CommandIo& io);
 
 // A food count for a report: "1 food", "2,400 foods".
 std::string FoodCount(long foods);

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "base/cp437.h"
+#include "base/trim.h"
 #include "diet/diet_export.h"
 #include "diet/diet_file.h"
 #include "diet/diet_list.h"
@@ -75,8 +76,7 @@ Dish CsvDish(const std::string& text, FoodFile& file) {
   for (const Ingredient& ingredient : ingredients) {
     const std::string where = "line " + std::to_string(ingredient.line) + ": ";
     const std::string& record = records.at(ingredient.description);
-    const size_t end = ingredient.description.find_last_not_of(' ');
-    const std::string shown = Cp437ToUtf8(ingredient.description.substr(0, end + 1));
+    const std::string shown = Cp437ToUtf8(std::string(TrimmedRight(ingredient.description)));
     if (record.empty()) {
       dish.problem = where + "no food \"" + shown + "\" in the food file";
       return dish;

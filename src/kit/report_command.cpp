@@ -21,6 +21,7 @@
 #include "kit/arguments.h"
 #include "kit/kit_files.h"
 #include "kit/report_layout.h"
+#include "platform/plain_file.h"
 #include "platform/write_target.h"
 
 namespace nutrimap::kit {
@@ -159,8 +160,7 @@ class DietReader {
   std::optional<std::string> Read(const std::string& path, DietReport& report, DietSource& source) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return std::strerror(errno);
-    if (!S_ISREG(info.st_mode))
-      return S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "not a plain file";
+    if (auto refusal = NotPlainFile(path)) return refusal;
     errno = 0;
     const auto records = ReadDietFile(path);
     if (!records) return std::strerror(errno ? errno : EIO);
@@ -236,18 +236,9 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
   const uint64_t read = reader.TakeSum();
   // --force must not put the report in place of a diet or goals file it was made from, nor
   // of a food file.
-  if (options->out && *options->out != "-") {
-    const std::string& out = *options->out;
-    std::vector<std::string> inputs = options->diets;
-    if (options->goals) inputs.push_back(*options->goals);
-    for (const std::string& input : inputs)
-      if (SameFile(out, input))
-        return Failure(kReport, out, "is a file the report is made from", io);
-    std::vector<std::string> guarded = GuardedFoodFiles(out);
-    for (const std::string& diet : options->diets) guarded.push_back(FoodFileBeside(diet));
-    if (const std::optional<WriteRefusal> wrong = RefuseWriteTarget(out, guarded))
-      return Refusal(kReport, wrong->message, io);
-  }
+  OutputTarget target{options->out ? &*options->out : nullptr, options->diets, {}, options->force};
+  if (options->goals) target.sources.push_back(*options->goals);
+  for (const std::string& diet : options->diets) target.guarded.push_back(FoodFileBeside(diet));
   const ReportSummary all = summary.Finish(goals, {options->title, options->client, goalsFrom});
   const std::unique_ptr<ReportLayout> layout = LayoutOf(options->format);
 
@@ -274,21 +265,14 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
     });
     layout->End(out);
   };
+  const size_t diets = options->diets.size();
   try {
-    if (!options->out || *options->out == "-") {
-      produce([&io](std::string_view piece) { io.out << piece; });
-      return kDone;
-    }
-    if (const std::optional<std::string> problem =
-            WriteWhole(*options->out, produce, options->force))
-      return Failure(kReport, *options->out, *problem, io);
+    return WriteOutput(kReport, target, produce,
+                       "report of " + std::to_string(diets) + (diets == 1 ? " diet" : " diets"),
+                       io);
   } catch (const DietChanged& changed) {
     return Failure(kReport, changed.path, "changed while the report was being made", io);
   }
-  const size_t diets = options->diets.size();
-  io.out << "report of " << diets << (diets == 1 ? " diet" : " diets") << " written to "
-         << *options->out << "\n";
-  return kDone;
 }
 
 }  // namespace

@@ -12,9 +12,11 @@
 #include <optional>
 #include <ostream>
 
+#include "base/char_sets.h"
 #include "base/thousandths.h"
 #include "food/food_file.h"
 #include "food/food_import.h"
+#include "kit/arguments.h"
 #include "kit/kit_files.h"
 #include "platform/bundled_data.h"
 #include "tables/off_table.h"
@@ -37,8 +39,7 @@ struct Request {
 
 bool IsGroup(const std::string& group) {
   const size_t digits = group.starts_with("-") ? 1 : 0;
-  return group.size() == digits + 2 && std::isdigit(static_cast<unsigned char>(group[digits])) &&
-         std::isdigit(static_cast<unsigned char>(group[digits + 1]));
+  return group.size() == digits + 2 && IsDigit(group[digits]) && IsDigit(group[digits + 1]);
 }
 
 // The request, or the usage error to state.
@@ -46,46 +47,37 @@ struct Parsed {
   Request request;
   std::string problem;
 };
-Parsed Parse(const std::vector<std::string>& args, TableSource source) {
+Parsed Parse(const Command& command, const std::vector<std::string>& args, TableSource source) {
   Parsed out;
   Request& request = out.request;
-  for (size_t a = 0; a < args.size(); ++a) {
-    const std::string& arg = args[a];
-    const bool hasValue = a + 1 < args.size();
-    if (arg == "--force") {
-      request.force = true;
-    } else if (arg == "--portion" || arg == "--group" || arg == "--words" || arg == "--limit" ||
-               (arg == "--table" && source == TableSource::Shipped)) {
-      if (!hasValue) return {request, arg + " wants a value"};
-      const std::string& value = args[++a];
-      if (arg == "--portion") {
-        if (value != "household" && value != "100g")
-          return {request, "--portion is household or 100g, not " + value};
-        request.choice.portion =
-            value == "100g" ? tables::PortionRule::Hundred : tables::PortionRule::Household;
-      } else if (arg == "--group") {
-        if (source == TableSource::OpenFoodFacts)
-          return {request, "--group chooses USDA food groups, which Open Food Facts lacks"};
-        for (const std::string& group : ListOf(value)) {
-          if (!IsGroup(group)) return {request, "--group takes two-digit groups, not " + group};
-          request.choice.groups.push_back(group);
-        }
-      } else if (arg == "--words") {
-        for (const std::string& word : ListOf(value)) request.choice.words.push_back(word);
-      } else if (arg == "--limit") {
-        const std::optional<double> limit = ParseDecimal(value);
-        if (!limit || *limit < 1 || *limit != static_cast<double>(static_cast<size_t>(*limit)))
-          return {request, "--limit takes a whole number of foods, not " + value};
-        request.limit = static_cast<size_t>(*limit);
-      } else {
-        request.table = value;
-      }
-    } else if (arg.starts_with("--")) {
-      return {request, "no option " + arg};
-    } else {
-      request.files.push_back(arg);
+  ArgumentsParse parse = ParseArguments(args, command.options);
+  if (parse.problem) return {request, *parse.problem};
+  const Arguments& given = parse.arguments;
+  request.force = given.Has("--force");
+  if (const std::string* portion = given.Value("--portion")) {
+    if (*portion != "household" && *portion != "100g")
+      return {request, "--portion is household or 100g, not " + *portion};
+    request.choice.portion =
+        *portion == "100g" ? tables::PortionRule::Hundred : tables::PortionRule::Household;
+  }
+  for (const std::string& value : given.All("--group")) {
+    if (source == TableSource::OpenFoodFacts)
+      return {request, "--group chooses USDA food groups, which Open Food Facts lacks"};
+    for (const std::string& group : ListOf(value)) {
+      if (!IsGroup(group)) return {request, "--group takes two-digit groups, not " + group};
+      request.choice.groups.push_back(group);
     }
   }
+  for (const std::string& value : given.All("--words"))
+    for (const std::string& word : ListOf(value)) request.choice.words.push_back(word);
+  if (const std::string* value = given.Value("--limit")) {
+    const std::optional<double> limit = ParseDecimal(*value);
+    if (!limit || *limit < 1 || *limit != static_cast<double>(static_cast<size_t>(*limit)))
+      return {request, "--limit takes a whole number of foods, not " + *value};
+    request.limit = static_cast<size_t>(*limit);
+  }
+  if (const std::string* table = given.Value("--table")) request.table = *table;
+  request.files = given.rest;
   const size_t wanted = source == TableSource::Shipped ? 1 : 2;
   if (source == TableSource::Shipped && request.files.empty()) request.files.push_back("NUTRDB");
   if (request.files.size() != wanted)
@@ -93,21 +85,6 @@ Parsed Parse(const std::vector<std::string>& args, TableSource source) {
                                                     : "a food file and a table to read"};
   request.choice.usda = source != TableSource::OpenFoodFacts;
   return out;
-}
-
-// A whole file's bytes, or the reason it cannot be read.
-struct Read {
-  std::string bytes;
-  std::string problem;
-};
-Read ReadWhole(const std::string& path) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return {{}, "is a folder"};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {{}, std::strerror(errno)};
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return {{}, "cannot be read"};
-  return {std::move(bytes), {}};
 }
 
 bool IsFolder(const std::string& path) {
@@ -127,7 +104,7 @@ struct Sources {
   std::string problem;
 };
 
-Sources ReadSources(TableSource source, const Request& request) {
+Sources ReadSources(TableSource source, const Request& request, CommandIo& io) {
   Sources out;
   std::string path = source == TableSource::Shipped ? request.table : request.files[1];
   std::string weights;
@@ -142,26 +119,26 @@ Sources ReadSources(TableSource source, const Request& request) {
     if (Exists(folder + "WEIGHT.txt")) weights = folder + "WEIGHT.txt";
   }
   out.file = path;
-  const Read table = ReadWhole(path);
-  if (!table.problem.empty()) {
-    out.problem = table.problem;
+  std::string table;
+  if (const auto problem = ReadAll(path, table, io)) {
+    out.problem = *problem;
     return out;
   }
   try {
     if (source == TableSource::OpenFoodFacts) {
-      out.foods = tables::ReadOffTable(table.bytes).foods;
+      out.foods = tables::ReadOffTable(table).foods;
     } else if (source == TableSource::Shipped) {
-      out.foods = tables::ReadCompactTable(table.bytes);
+      out.foods = tables::ReadCompactTable(table);
     } else {
-      out.foods = tables::ReadSrAbbrev(table.bytes);
+      out.foods = tables::ReadSrAbbrev(table);
       if (!weights.empty()) {
         out.file = weights;
-        const Read measures = ReadWhole(weights);
-        if (!measures.problem.empty()) {
-          out.problem = measures.problem;
+        std::string measures;
+        if (const auto problem = ReadAll(weights, measures, io)) {
+          out.problem = *problem;
           return out;
         }
-        tables::TakeWeights(out.foods, tables::ReadSrWeights(measures.bytes));
+        tables::TakeWeights(out.foods, tables::ReadSrWeights(measures));
         out.file = path;
       }
     }
@@ -194,7 +171,7 @@ std::string ShippedUsdaTable() {
 
 int RunTableImport(const Command& command, TableSource source, const std::vector<std::string>& args,
                    CommandIo& io) {
-  Parsed parsed = Parse(args, source);
+  Parsed parsed = Parse(command, args, source);
   if (!parsed.problem.empty()) return UsageError(command, parsed.problem, io);
   Request& request = parsed.request;
   if (source == TableSource::Shipped && request.table.empty()) {
@@ -204,7 +181,7 @@ int RunTableImport(const Command& command, TableSource source, const std::vector
                      "not installed beside the bundled NUTRDB (--table names another)", io);
   }
   const std::string& out = request.files[0];
-  const Sources sources = ReadSources(source, request);
+  const Sources sources = ReadSources(source, request, io);
   if (!sources.problem.empty()) return Failure(command, sources.file, sources.problem, io);
 
   const tables::TableRecords chosen =
@@ -214,7 +191,8 @@ int RunTableImport(const Command& command, TableSource source, const std::vector
   if (chosen.records.size() > static_cast<size_t>(kListReach) && !request.force)
     return Failure(command, out,
                    std::to_string(chosen.records.size()) +
-                       " foods, more than NUTRIMAP's list shows (2,499); --force writes them",
+                       " foods, more than NUTRIMAP's list shows (" + ListReachText() +
+                       "); --force writes them",
                    io);
   // Held until the new file is in place: no NUTRIMAP starts on the old one meanwhile.
   const FoodFileWriteLock lock(out);
@@ -235,7 +213,7 @@ std::optional<int> RunImportFrom(const Command& import, const std::vector<std::s
                                  CommandIo& io) {
   const auto from = std::find(args.begin(), args.end(), "--from");
   if (from == args.end()) return std::nullopt;
-  if (from + 1 == args.end()) return UsageError(import, "--from wants a format: sr or off", io);
+  if (from + 1 == args.end()) return UsageError(import, "--from needs a value: sr or off", io);
   const std::string& format = *(from + 1);
   if (format != "sr" && format != "off")
     return UsageError(import, "--from is sr or off, not " + format, io);

@@ -20,11 +20,12 @@ inline constexpr Option kPortionOption = {
     "each food's portion: its first household measure whose values fit the columns, else "
     "100 g (household); or 100 g"};
 inline constexpr Option kGroupOption = {
-    "--group", "LIST", "USDA food groups to take (15) or leave out (-05), by commas"};
+    "--group", "LIST", "USDA food groups to take (15) or leave out (-05), by commas", true};
 inline constexpr Option kWordsOption = {
     "--words", "WORDS",
     "only foods whose description holds every word, anywhere, in any of its spellings (sweet "
-    "finds SWT, oatmeal OATS)"};
+    "finds SWT, oatmeal OATS)",
+    true};
 inline constexpr Option kLimitOption = {"--limit", "N",
                                         "the first N foods of the ranking (2400 when not given)"};
 

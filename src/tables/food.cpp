@@ -195,7 +195,7 @@ std::optional<Food> Convert(const SourceFood& source, PortionRule rule) {
   food.description = description.text;
   if (DescriptionProblem(food.description)) return std::nullopt;
   food.values = Scaled(source, grams);
-  RecordBuild built = FoodRecordFor(food.description, food.values);
+  WorkedRecord built = FoodRecordFor(food.description, food.values);
   if (built.problem) return std::nullopt;
   food.record = std::move(built.record);
   food.parts = SplitParts(food.clean);
@@ -212,7 +212,7 @@ bool DescribeWithPartsBack(Food& food, const std::set<size_t>& keep) {
   if (!text) return false;
   const std::string description = text->text + " " + food.portion;
   if (DescriptionProblem(description)) return false;
-  RecordBuild built = FoodRecordFor(description, food.values);
+  WorkedRecord built = FoodRecordFor(description, food.values);
   if (built.problem) return false;
   food.description = description;
   food.record = std::move(built.record);

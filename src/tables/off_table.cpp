@@ -5,7 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "base/char_sets.h"
 #include "base/thousandths.h"
+#include "base/trim.h"
 #include "tables/text.h"
 
 namespace nutrimap::tables {
@@ -41,11 +43,10 @@ std::optional<double> Value(std::string_view text) {
 // The serving's name: serving_size up to its bracket, or 1 serving where that leaves only a
 // weight (40 g, 250 ml) or nothing.
 std::string ServingText(std::string_view size) {
-  std::string text(size.substr(0, size.find('(')));
-  while (!text.empty() && text.back() == ' ') text.pop_back();
+  const std::string text(TrimmedRight(size.substr(0, size.find('('))));
   const bool weightOnly = std::all_of(text.begin(), text.end(), [](char c) {
-    return (c >= '0' && c <= '9') || c == '.' || c == ',' || c == ' ' || c == 'g' || c == 'G' ||
-           c == 'm' || c == 'M' || c == 'l' || c == 'L';
+    return IsDigit(c) || c == '.' || c == ',' || c == ' ' || c == 'g' || c == 'G' || c == 'm' ||
+           c == 'M' || c == 'l' || c == 'L';
   });
   return weightOnly ? "1 serving" : text;
 }

@@ -57,9 +57,6 @@ std::optional<char> PlainLetter(uint8_t code) {
 
 }  // namespace
 
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
 bool Contains(std::string_view text, std::string_view piece) {
   return text.find(piece) != std::string_view::npos;
 }

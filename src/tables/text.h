@@ -9,13 +9,14 @@
 #include <utility>
 #include <vector>
 
+#include "base/char_sets.h"
+
 namespace nutrimap::tables {
 
 // A table of words and what each is written as instead (BEEF -> BF, TABLESPOON -> TBSP).
 using WordPairs = std::span<const std::pair<std::string_view, std::string_view>>;
 using WordList = std::span<const std::string_view>;
 
-bool IsDigit(char c);
 bool Contains(std::string_view text, std::string_view piece);
 bool IsIn(std::string_view word, WordList list);
 

@@ -54,8 +54,6 @@ class Console {
   void SleepSeconds(double seconds);
   void Show();
 
-  Platform& platform() { return platform_; }
-
   // The colour pairs of the scheme.
   void UseNormal() { screen.SetColours(colours.NormalFg, colours.NormalBg); }
   void UseReverse() { screen.SetColours(colours.ReverseFg(), colours.ReverseBg()); }

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "food/food_file.h"
+#include "food/food_file_settings.h"
 #include "program_run.h"
 #include "screen_dump.h"
 
@@ -176,7 +177,7 @@ TEST(AddFood, InsIsF2) {
 
 TEST(AddFood, AFullFoodFileIsRefusedBeforeAnythingIsAsked) {
   TempFolder folder;
-  const std::string full = NumberedFoodFile(static_cast<int>(kMostFoods));
+  const std::string full = NumberedFoodFile(static_cast<int>(kListReach));
   folder.Write("NUTRDB", full);
   ProgramRun run;
   RunProgram(run, folder, "Enter F2");
@@ -189,10 +190,10 @@ TEST(AddFood, AFullFoodFileIsRefusedBeforeAnythingIsAsked) {
   EXPECT_EQ(run.screen.RowText(25).substr(0, 16), "1HELP   2ADDFOOD");
 
   // One food fewer still takes one.
-  folder.Write("NUTRDB", NumberedFoodFile(static_cast<int>(kMostFoods) - 1));
+  folder.Write("NUTRDB", NumberedFoodFile(static_cast<int>(kListReach) - 1));
   ProgramRun fits;
   RunProgram(fits, folder, Adding("\"A\" Enter Enter Enter Enter Enter Enter Enter"));
-  EXPECT_EQ(folder.Read("NUTRDB").size(), (kMostFoods + 1) * 80u);
+  EXPECT_EQ(folder.Read("NUTRDB").size(), (kListReach + 1) * 80u);
 }
 
 }  // namespace

@@ -8,11 +8,13 @@
 
 #include "food/food_file.h"
 #include "food/food_import.h"
+#include "food_csv.h"
 #include "program_run.h"
 
 namespace nutrimap {
 namespace {
 
+using testing::FoodsCsv;
 using testing::Record;
 
 TEST(FoodExport, QuotesOnlyTheFieldsThatNeedIt) {

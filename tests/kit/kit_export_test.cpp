@@ -153,7 +153,7 @@ TEST(FoodExportTool, ReplacesAnExistingOutputOnlyWithForceAndNeverTheFileItReads
   for (const char* args : {"export --force NUTRDB NUTRDB", "export --force NUTRDB LINK"}) {
     run = RunKitIn(folder, args);
     EXPECT_EQ(run.status, 1) << args;
-    EXPECT_NE(run.err.find("is the file being exported"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("is a file the output is made from"), std::string::npos) << run.err;
     EXPECT_EQ(folder.Read("NUTRDB"), NumberedFoodFile(2)) << args;
   }
   EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{"LINK", "NUTRDB", "foods.csv"}));

@@ -366,6 +366,24 @@ TEST(KitWriters, LeaveEveryFileAsItWasWhenTheyFailOrAreRefused) {
   }
 }
 
+// A food file with a second name is refused in the kit's words, as its writers say it, never
+// in the capitals of the program's screens.
+TEST(KitWriters, SayInTheirOwnWordsThatAFoodFileHasASecondName) {
+  const std::string linked =
+      ": NUTRDB: has more than one name (a hard link); a new file would take only this one, so "
+      "it is left as it is\n";
+  const WriterCase cases[] = {
+      {"recipe NUTRDB LUNCH.DIE --servings 1 --name DISH", 1, "nutrimap-kit recipe" + linked},
+      {"portion NUTRDB 'FOOD A (1 CUP, 200G)' 100", 1, "nutrimap-kit portion" + linked},
+  };
+  for (const WriterCase& c : cases) {
+    TempFolder folder;
+    MakeFolder(folder, false);
+    std::filesystem::create_hard_link(folder.path() / "NUTRDB", folder.path() / "SECOND");
+    ExpectRefusedAndUnchanged(c, folder);
+  }
+}
+
 TEST(KitWriters, AddToAFullFoodFileWhenForced) {
   TempFolder folder;
   MakeFolder(folder, true);

@@ -32,8 +32,13 @@ const std::string kSr21 = std::string(NUTRIMAP_BINARY_DIR) + "/../sr21";
 const std::string kOff = std::string(NUTRIMAP_FIXTURE_DIR) + "/off-export.tsv";
 
 // import's entry as the import command gives it to RunImportFrom.
-const Command kImport = {
-    "import", "", "usage: nutrimap-kit import [--from sr|off] NUTRDB FILE\n", "", {}, "", nullptr};
+const Command kImport = {"import",
+                         "",
+                         "usage: nutrimap-kit import [--from sr|off] NUTRDB FILE\n",
+                         "",
+                         kImportOptions,
+                         "",
+                         nullptr};
 
 using Outcome = nutrimap::testing::KitOutcome;
 
@@ -91,6 +96,19 @@ TEST(UsdaCommand, OptionsChooseThePortionsAndTheFoods) {
   ASSERT_EQ(salmon.size(), 5u);
   for (const std::string& description : salmon)
     EXPECT_NE(description.find("SALMON"), std::string::npos) << description;
+
+  // --group and --words given again add to what they chose, as one list does.
+  const std::string listed = (folder.path() / "LISTED").string();
+  const std::string repeated = (folder.path() / "REPEATED").string();
+  ASSERT_EQ(
+      Kit({"usda", listed, "--table", kTable, "--group", "15,01", "--words", "raw,fresh"}).status,
+      kDone);
+  ASSERT_EQ(Kit({"usda", repeated, "--table", kTable, "--group", "15", "--words", "raw", "--group",
+                 "01", "--words", "fresh"})
+                .status,
+            kDone);
+  EXPECT_EQ(Bytes(listed), Bytes(repeated));
+  EXPECT_NE(Bytes(listed), Bytes(out));
 }
 
 // SR21 as Debian's gourmand package ships it: the folder of ABBREV.txt and WEIGHT.txt, or
@@ -105,6 +123,12 @@ TEST(ImportFrom, SrTakesTheFolderOrItsAbbrevFile) {
   ASSERT_EQ(Kit({"import", byFile, kSr21 + "/ABBREV.txt", "--from", "sr", "--limit", "300"}).status,
             kDone);
   EXPECT_EQ(Bytes(byFolder), Bytes(byFile));
+  // "--" ends the options here as in every command.
+  const std::string afterDashes = (folder.path() / "C").string();
+  const Outcome dashes =
+      Kit({"import", "--from", "sr", "--limit", "300", "--", afterDashes, kSr21});
+  ASSERT_EQ(dashes.status, kDone) << dashes.err;
+  EXPECT_EQ(Bytes(afterDashes), Bytes(byFolder));
   // Without --from the import is the program's own CSV, which is not this module's.
   std::istringstream in;
   std::ostringstream none;
@@ -144,9 +168,9 @@ TEST(TableImportRefusals, LeaveTheFolderAsItWas) {
       {{"usda", "NEW", "--table", kTable, "--limit", "0"},
        kUsage,
        "--limit takes a whole number of foods, not 0"},
-      {{"usda", "NEW", "--table", kTable, "--words"}, kUsage, "--words wants a value"},
+      {{"usda", "NEW", "--table", kTable, "--words"}, kUsage, "--words needs a value"},
       {{"usda", "NEW", "EXTRA", "--table", kTable}, kUsage, "one food file at most"},
-      {{"usda", "NEW", "--table", kTable, "--colour"}, kUsage, "no option --colour"},
+      {{"usda", "NEW", "--table", kTable, "--colour"}, kUsage, "unknown option --colour"},
       {{"usda", "NEW", "--table", kTable, "--words", "zzyzx"},
        kFailed,
        "no food of the table is what was asked for"},
@@ -157,7 +181,7 @@ TEST(TableImportRefusals, LeaveTheFolderAsItWas) {
        kFailed,
        "/no/such/table: No such file or directory"},
       {{"import", "--from", "xls", "NEW", kOff}, kUsage, "--from is sr or off, not xls"},
-      {{"import", "NEW", kOff, "--from"}, kUsage, "--from wants a format: sr or off"},
+      {{"import", "NEW", kOff, "--from"}, kUsage, "--from needs a value: sr or off"},
       {{"import", "--from", "off", "NEW", kOff, "--group", "15"},
        kUsage,
        "--group chooses USDA food groups, which Open Food Facts lacks"},

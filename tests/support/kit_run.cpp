@@ -14,11 +14,14 @@
 
 namespace nutrimap::testing {
 
-KitOutcome RunKitIn(const TempFolder& folder, const std::string& args, const std::string& out) {
+KitOutcome RunKitIn(const TempFolder& folder, const std::string& args, const std::string& out,
+                    int timeoutSeconds) {
   static const std::string kKit = std::string(NUTRIMAP_BINARY_DIR) + "/nutrimap-kit";
   const std::string dir = folder.path().string();
   const bool input = std::filesystem::exists(folder.path() / "stdin");
-  const std::string command = "cd '" + dir + "' && '" + kKit + "' " + args +
+  const std::string timeout =
+      timeoutSeconds > 0 ? "timeout " + std::to_string(timeoutSeconds) + " " : "";
+  const std::string command = "cd '" + dir + "' && " + timeout + "'" + kKit + "' " + args +
                               (input ? " < stdin" : " < /dev/null") + " > " + out + " 2> .err";
   const int raw = std::system(command.c_str());
   KitOutcome outcome;

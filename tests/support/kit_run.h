@@ -34,9 +34,10 @@ inline KitOutcome Kit(const std::vector<std::string>& args) {
 
 // Runs the built nutrimap-kit in the folder with the arguments (already quoted for the
 // shell), feeding the file "stdin" of the folder, when there is one, as standard input, and
-// sending standard output to `out` (the outcome's out when it is .out).
+// sending standard output to `out` (the outcome's out when it is .out). With a timeout, a
+// command still running after that many seconds is ended (status 124), so no test hangs.
 KitOutcome RunKitIn(const TempFolder& folder, const std::string& args,
-                    const std::string& out = ".out");
+                    const std::string& out = ".out", int timeoutSeconds = 0);
 
 // The bundled food file the build makes, and the whole of a file's bytes.
 std::string BundledFoodFile();
