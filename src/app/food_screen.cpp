@@ -92,6 +92,8 @@ Resume FoodScreenPrompt(Program& program) {
   Console& console = program.console;
   console.UsePrompt();
   console.WriteAt(23, 9, " SELECT FOOD FROM FOODFILE WITH CURSOR KEYS THEN PRESS RETURN ");
+  // The hidden cursor rests on the bar, where a screen reader should look.
+  console.screen.RestCursorAt(program.list.HighlightRow + 1, 1);
   const KeyOrClick input = console.WaitKeyOrClick();
   if (input.clickedRow != 0) {
     // A click on a list row moves the bar there; the second of a double click on it then

@@ -13,7 +13,7 @@ struct KeyRow {
 };
 
 // In the order of the enumeration, so a key's row is its value.
-constexpr std::array<KeyRow, 28> kKeys = {{
+constexpr std::array<KeyRow, 30> kKeys = {{
     {Key::F1, "F1", 59, 0},
     {Key::F2, "F2", 60, 0},
     {Key::F3, "F3", 61, 0},
@@ -42,6 +42,8 @@ constexpr std::array<KeyRow, 28> kKeys = {{
     {Key::CtrlC, "CtrlC", 0, '\x03'},
     {Key::CtrlY, "CtrlY", 0, '\x19'},
     {Key::Space, "Space", 0, ' '},
+    {Key::F11, "F11", 133, 0},
+    {Key::F12, "F12", 134, 0},
 }};
 
 constexpr bool InEnumerationOrder() {

@@ -38,6 +38,9 @@ enum class Key {
   CtrlC,
   CtrlY,
   Space,
+  // Keys no table takes: a field sounds its error tone for them, the DIETFILE screen beeps.
+  F11,
+  F12,
 };
 
 // The key text the keyboard gives for the key: NUL and the PC scan code for an extended

@@ -20,6 +20,7 @@ void Screen::Clear() {
   for (auto& row : cells_) row.fill(Cell{' ', attr_});
   row_ = 1;
   column_ = 1;
+  restRow_ = restColumn_ = 0;
 }
 
 void Screen::SetColours(int fg, int bg) {

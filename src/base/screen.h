@@ -48,6 +48,15 @@ class Screen {
 
   // The hardware cursor: each argument other than -1 replaces the kept value.
   void SetCursor(int row, int column, int visible, int firstLine, int lastLine);
+  // Where the cursor rests while it is hidden: the cell that has the user's attention (a
+  // list's bar), for a screen reader or a terminal that shows the cursor whatever it is told.
+  // Row 0 for none; Clear() forgets it.
+  void RestCursorAt(int row, int column) {
+    restRow_ = row;
+    restColumn_ = column;
+  }
+  int RestRow() const { return restRow_; }
+  int RestColumn() const { return restColumn_; }
 
   // Straight into the cells: neither moves the text cursor nor uses the current colours.
   void PutTextBlock(int row, int column, int rows, int width, std::string_view chars,
@@ -85,6 +94,8 @@ class Screen {
   int column_ = 1;
   uint8_t attr_ = 0x07;
   CursorState cursor_{};
+  int restRow_ = 0;
+  int restColumn_ = 0;
 };
 
 }  // namespace nutrimap

@@ -31,6 +31,8 @@ void DrawMarker(Console& console, int& c, int& p) {
   console.WriteAt(p + 1, 1, " ");
   console.screen.NewLine();
   console.WriteAt(c + 1, 1, "\x1A");
+  // The hidden cursor rests on the marker while it shows.
+  console.screen.RestCursorAt(c + 1, 1);
   p = c;
 }
 
@@ -139,11 +141,13 @@ void DeleteDietLine(Console& console, DietState& diet) {
     if (ending == MarkerEnding::None) {
       DrawMarker(console, c, p);
     } else if (ending == MarkerEnding::Abandon) {
+      console.screen.RestCursorAt(0, 0);
       DrawDietKeyBar(console);
       ClearRow23(console);
       ClearRow24(console);
       return;
     } else {
+      console.screen.RestCursorAt(0, 0);
       ClearRow23(console);
       DrawDietKeyBar(console);
       // The spare slot 21 moves up into slot 20.

@@ -12,7 +12,6 @@ namespace nutrimap {
 namespace {
 
 constexpr int kPrintedSlots = 20;
-constexpr std::string_view kPrinterFailed = "PRINTOUT COULD NOT BE WRITTEN";
 
 // Here a diet is un-named while its name starts with three spaces, as the 10 spaces of a
 // new diet do; a name shorter than three characters is read as padded with spaces.
@@ -35,12 +34,6 @@ std::string QuestionText(const DietState& diet) {
 std::string StatusText(const DietState& diet) {
   if (Unnamed(diet)) return "UN-NAMED DIETFILE";
   return "DIETFILE NAME :  " + diet.DietName;
-}
-
-bool Send(Printer& printer, const std::vector<std::string>& lines) {
-  for (const std::string& line : lines)
-    if (!printer.PrintLine(line)) return false;
-  return true;
 }
 
 }  // namespace
@@ -88,14 +81,10 @@ PrintDietOutcome PrintDiet(Console& console, Printer& printer, const Date& date,
   console.WriteAt(23, 11, " PLEASE WAIT " + StatusText(diet) + " BEING PRINTED OUT ");
   console.Show();
   const PrintoutJob job(printer);
-  const bool printed = job.Refusal().empty() && Send(printer, DietPage(diet, totals, date));
+  const bool printed = job.Refusal().empty() && printer.PrintPage(DietPage(diet, totals, date));
   ClearRow23(console);
-  if (!printed) {
-    // The framed message stands in the middle of the row: 8 columns of arrows around it.
-    const std::string_view reason = job.Refusal().empty() ? kPrinterFailed : job.Refusal();
-    ShowFramedMessage(console, 23, 36 - static_cast<int>(reason.size()) / 2, reason);
-    Alert(console);
-  }
+  if (!printed)
+    ReportPrintoutFailure(console, job.Refusal().empty() ? kPrintoutFailed : job.Refusal());
   DrawDietKeyBar(console);
   return printed ? PrintDietOutcome::Printed : PrintDietOutcome::PrinterFailed;
 }

@@ -110,8 +110,9 @@ bool Confirmed(Console& console) {
 AddOutcome Finish(Console& console, AddOutcome outcome) {
   ClearRow23(console);
   DrawFoodKeyBar(console);
-  // A refusal or failure stays readable on row 24 until the next function clears it.
-  if (outcome != AddOutcome::Refused && outcome != AddOutcome::Failed) ClearRow24(console);
+  // A failure stays readable on row 24 until the next function clears it. A refusal was read
+  // while its alert sounded, the bar whole: it leaves as every other ending does.
+  if (outcome != AddOutcome::Failed) ClearRow24(console);
   return outcome;
 }
 

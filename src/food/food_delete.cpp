@@ -19,8 +19,10 @@ DeleteOutcome DeleteFood(Console& console, FoodFile& file, FoodListView& view) {
   // there, and deleting would leave EndMarkerRecord naming a food.
   if (h >= file.EndMarkerRecord) return DeleteOutcome::NoFood;
   if (const char* refusal = file.ChangeRefusal()) {
+    // Read while the alert sounds, the bar whole; then gone, as after any answer.
     ReportChangeRefusal(console, refusal);
     DrawFoodKeyBar(console);
+    ClearRow24(console);
     return DeleteOutcome::Refused;
   }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/date_text.h"
 #include "food/food_file.h"
@@ -67,23 +68,14 @@ std::string PageLine(std::string_view foods, long page, const Date& date, int l)
   return at < foods.size() ? std::string(foods.substr(at, size_t{kRecordLength})) : "";
 }
 
-// The page's foods are read in one go, before its first line; stops at the first line the
-// printer refuses.
+// The page's foods are read in one go, and the page goes to the printer at once.
 bool PrintPage(Printer& printer, FoodFile& file, long first, long page, const Date& date) {
   const std::string foods =
       file.ReadFoodRecords(first, std::min<long>(kFoodsPerPage, file.EndMarkerRecord - first));
-  for (int l = 1; l <= kPageLines; ++l)
-    if (!printer.PrintLine(PageLine(foods, page, date, l))) return false;
-  return true;
-}
-
-// The message stays for the length of the alert; the prompt of the food screen replaces it.
-void ReportPrinterFailure(Console& console, const std::string& reason) {
-  ClearRow23(console);
-  console.UseWarning();
-  console.WriteAt(23, 15, " PRINTER ERROR - " + reason + " ");
-  Alert(console);
-  ClearRow23(console);
+  std::vector<std::string> lines;
+  lines.reserve(kPageLines);
+  for (int l = 1; l <= kPageLines; ++l) lines.push_back(PageLine(foods, page, date, l));
+  return printer.PrintPage(lines);
 }
 
 }  // namespace
@@ -103,7 +95,7 @@ FoodPrintout PrintFoodList(Console& console, FoodFile& file, Printer& printer, C
   // Refused before the next question: no answer could make the printout go out.
   const PrintoutJob job(printer);
   if (!job.Refusal().empty()) {
-    ReportPrinterFailure(console, job.Refusal());
+    ReportPrintoutFailure(console, job.Refusal());
     DrawFoodKeyBar(console);
     return FoodPrintout::PrinterFailed;
   }
@@ -117,7 +109,7 @@ FoodPrintout PrintFoodList(Console& console, FoodFile& file, Printer& printer, C
       break;
     }
     if (!PrintPage(printer, file, first, page, clock.Today())) {
-      ReportPrinterFailure(console, "THE PRINTOUT COULD NOT BE WRITTEN");
+      ReportPrintoutFailure(console, kPrintoutFailed);
       outcome = FoodPrintout::PrinterFailed;
       break;
     }

@@ -114,7 +114,7 @@ void ShowHelpPage(Console& console, HelpTopic topic) {
     UseColours(console, entry.colours);
     console.WriteAt(entry.row, entry.column, entry.text);
   }
-  console.WaitKey();
+  console.WaitKeyOrPress();
   console.UseNormal();
 }
 

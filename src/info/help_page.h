@@ -1,6 +1,6 @@
 // The help page of F1: one full screen explaining the two selection screens and the function
-// keys of the screen in use. It draws the page, waits for any key and leaves the page on the
-// screen; the screen that asked for it draws itself again afterwards.
+// keys of the screen in use. It draws the page, waits for any key or click and leaves the page on
+// the screen; the screen that asked for it draws itself again afterwards.
 #pragma once
 
 #include <span>
@@ -26,7 +26,8 @@ struct HelpEntry {
 // The page of a topic, in the order it is written.
 std::span<const HelpEntry> HelpPage(HelpTopic topic);
 
-// Clears the screen, writes the page, waits for a key (any key, which is then dropped) and
+// Clears the screen, writes the page, waits for a key (any key, which is then dropped) or a
+// click, and
 // returns in the normal colours.
 void ShowHelpPage(Console& console, HelpTopic topic);
 

@@ -91,7 +91,27 @@ void FilePrinter::EndPrintout() {
 }
 
 bool FilePrinter::PrintLine(const std::string& cp437) {
-  const std::string line = Cp437ToUtf8(cp437) + "\n";
+  return Append(Cp437ToUtf8(cp437) + "\n");
+}
+
+bool FilePrinter::PrintPage(const std::vector<std::string>& lines) {
+  if (inPrintout_ && fd_ < 0) {
+    fd_ = Open(regular_);
+    if (fd_ < 0) return false;
+  }
+  // Only a regular file can be cut back to the page's start. A pipe or a device takes a
+  // line at a time, each whole (a pipe keeps a short write in one piece); and outside a
+  // printout each line opens the file anyway.
+  if (fd_ < 0 || !regular_) return Printer::PrintPage(lines);
+  std::string page;
+  for (const std::string& line : lines) {
+    page += Cp437ToUtf8(line);
+    page += '\n';
+  }
+  return page.empty() || Append(page);
+}
+
+bool FilePrinter::Append(const std::string& line) {
   int fd = fd_;
   bool regular = regular_;
   if (fd < 0) {

@@ -1,13 +1,13 @@
 // The printer: every printed line is appended, as UTF-8 and ended by a line break, to a
 // text file in the current directory (PRINTOUT.TXT), which stands in for the PC's printer.
 // A printout opens the file once for all its lines; a line printed outside a printout opens
-// it for that line alone. A line goes into the file whole or not at all: it is written with
-// one append, and a line the file took only in part (a full disk, a file-size limit) is cut
-// off again, so that after a failure or a kill the file holds its old content and whole
-// printed lines. (The one opening left is the kernel's: a kill that lands while it copies a
-// line across a page boundary of the file can stop the copy there.) The file is never one
-// the printer guards (the food file) nor a food file a program holds locked, through
-// whatever link leads there.
+// it for that line alone. A line, or a page of lines, goes into the file whole or not at all:
+// it is written with one append, and what the file took only in part (a full disk, a
+// file-size limit) is cut off again, so that after a failure or a kill the file holds its old
+// content and whole printed pages. (The one opening left is the kernel's: a kill that lands while
+// it copies a line across a page boundary of the file can stop the copy there.) The file is never
+// one the printer guards (the food file) nor a food file a program holds locked, through whatever
+// link leads there.
 #pragma once
 
 #include <string>
@@ -33,12 +33,17 @@ class FilePrinter : public Printer {
   void EndPrintout() override;
   // False when the line could not be written whole (and nothing of it stays in the file).
   bool PrintLine(const std::string& cp437) override;
+  // The page's lines in one append to a regular file, taken back whole when the file took
+  // only part of it; line by line to a pipe or a device.
+  bool PrintPage(const std::vector<std::string>& lines) override;
   // The file has no margin to break lines at, so the width means nothing here.
   void SetWidth(int) override {}
 
  private:
   // The descriptor for appending, or -1 also when the file must not be written to.
   int Open(bool& regular) const;
+  // Appends UTF-8 text of whole lines, as PrintLine and PrintPage do.
+  bool Append(const std::string& text);
 
   std::string path_;
   WriteCall write_;

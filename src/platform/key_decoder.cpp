@@ -1,5 +1,6 @@
 #include "platform/key_decoder.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <utility>
@@ -79,6 +80,8 @@ constexpr BuiltIn kBuiltIns[] = {
     {"\x1b[19~", Key::F8},
     {"\x1b[20~", Key::F9},
     {"\x1b[21~", Key::F10},
+    {"\x1b[23~", Key::F11},
+    {"\x1b[24~", Key::F12},
     {"\x1b[Z", Key::ShiftTab},
     {"\x1bOM", Key::Enter},  // the keypad's Enter in application mode
 };
@@ -110,10 +113,32 @@ std::string Normalised(std::string_view sequence) {
   return out;
 }
 
-// The three numbers of an SGR mouse report ("0;12;5"); nothing unless all three are whole
-// numbers in range. Modifier bits (Shift 4, Alt 8, Ctrl 16) are taken out; motion reports
-// (32) and buttons past the wheel's are dropped.
-std::optional<MouseReport> MouseReportOf(std::string_view numbers, bool press) {
+// The old mouse report (X10's, as GNU screen and the Linux console pass it on whatever was
+// asked): ESC [ M and three bytes, the button code, column and row, each plus 32.
+constexpr std::string_view kOldMouseReport = "\x1b[M";
+constexpr size_t kOldMouseReportLength = kOldMouseReport.size() + 3;
+
+// A report from its button code, column and row. Modifier bits (Shift 4, Alt 8, Ctrl 16) are
+// taken out; motion reports (32) and buttons past the wheel's are dropped.
+std::optional<MouseReport> ReportOf(int button, int column, int row, bool press) {
+  if (button < 0 || button > 127 || (button & 32) != 0) return std::nullopt;
+  if (column < 1 || column > kMaxMouseCoordinate || row < 1 || row > kMaxMouseCoordinate)
+    return std::nullopt;
+  return MouseReport{button & ~(4 | 8 | 16), column, row, press};
+}
+
+// The old forms' code is the button plus 32 and names no button on a release (its low bits
+// 3, the wheel aside): that release is the left button's.
+std::optional<MouseReport> OldFormReport(int code, int column, int row) {
+  const int button = code - 32;
+  if (button >= 0 && (button & 64) == 0 && (button & 3) == 3)
+    return ReportOf(button & ~3, column, row, false);
+  return ReportOf(button, column, row, true);
+}
+
+// The three numbers of an SGR or urxvt mouse report ("0;12;5"); nothing unless all three are
+// whole numbers in range.
+std::optional<MouseReport> MouseReportOf(std::string_view numbers, bool press, bool urxvt) {
   int values[3] = {};
   const char* at = numbers.data();
   const char* const end = numbers.data() + numbers.size();
@@ -128,10 +153,8 @@ std::optional<MouseReport> MouseReportOf(std::string_view numbers, bool press) {
   }
   if (at != end) return std::nullopt;
   const auto [button, column, row] = values;
-  if (button < 0 || button > 127 || (button & 32) != 0) return std::nullopt;
-  if (column < 1 || column > kMaxMouseCoordinate || row < 1 || row > kMaxMouseCoordinate)
-    return std::nullopt;
-  return MouseReport{button & ~(4 | 8 | 16), column, row, press};
+  if (urxvt) return OldFormReport(button, column, row);
+  return ReportOf(button, column, row, press);
 }
 
 }  // namespace
@@ -228,6 +251,17 @@ void KeyDecoder::FeedUtf8(uint8_t byte, std::vector<DecodedKey>& out) {
 }
 
 void KeyDecoder::FeedEscape(uint8_t byte, std::vector<DecodedKey>& out) {
+  // The old mouse report's three bytes are taken as they come, whatever they are: none of
+  // them is ever a key.
+  if (held_.starts_with(kOldMouseReport)) {
+    held_.push_back(static_cast<char>(byte));
+    if (held_.size() < kOldMouseReportLength) return;
+    const auto number = [this](size_t k) { return static_cast<uint8_t>(held_[k]); };
+    const auto report = OldFormReport(number(3), number(4) - 32, number(5) - 32);
+    held_.clear();
+    if (report) out.push_back(Mouse(*report));
+    return;
+  }
   if (held_.size() == 1) {
     if (byte == '[' || byte == 'O') {
       held_.push_back(static_cast<char>(byte));
@@ -260,6 +294,7 @@ void KeyDecoder::FeedEscape(uint8_t byte, std::vector<DecodedKey>& out) {
     held_.clear();
     return;
   }
+  if (held_ == kOldMouseReport) return;
   if (IsPrefix(held_) && held_.size() < kLongestSequence) return;
   const bool ss3 = held_[1] == 'O';
   // The Linux console's "\x1b[[" takes exactly one more byte.
@@ -298,11 +333,19 @@ void KeyDecoder::FinishControlSequence(std::vector<DecodedKey>& out) {
     }
   }
   if (sequence.size() > 3 && sequence[2] == '<' && (final == 'M' || final == 'm')) {
-    if (const auto report = MouseReportOf(sequence.substr(3, sequence.size() - 4), final == 'M'))
+    if (const auto report =
+            MouseReportOf(sequence.substr(3, sequence.size() - 4), final == 'M', false))
       out.push_back(Mouse(*report));
     return;
   }
-  // Sequences of keys the program has no use for (F11, focus) are dropped.
+  // urxvt's form: ESC [ code ; column ; row M, the code as in the old form. A sequence of
+  // three numbers ending in M is no key's.
+  if (final == 'M' && std::count(sequence.begin(), sequence.end(), ';') == 2) {
+    if (const auto report = MouseReportOf(sequence.substr(2, sequence.size() - 3), true, true))
+      out.push_back(Mouse(*report));
+    return;
+  }
+  // Sequences of keys the program has no use for (F13, focus) are dropped.
   LookUp(Normalised(sequence), out);
 }
 

@@ -2,7 +2,8 @@
 // characters. It knows the common sequences of xterm, rxvt, the Linux console, tmux and
 // screen, and whatever the terminal's own description adds; modifiers (Shift, Ctrl, Alt) are
 // ignored, so Ctrl+Up is Up. UTF-8 becomes characters, Esc and a letter at once is Alt and
-// the letter, mouse reports in the SGR form are read as numbers with their ranges checked,
+// the letter, mouse reports in the SGR and urxvt forms are read as numbers with their ranges
+// checked and the old X10 form's three bytes taken whole (never as keys),
 // and the text between a bracketed paste's marks is characters, whatever it holds. Pure: no
 // terminal, no clock; the reader tells it when the terminal has been silent for the escape
 // delay, which is what makes a lone Esc a key. Every byte fed ends as part of a key or is
@@ -18,7 +19,8 @@
 
 namespace nutrimap {
 
-// A mouse report in the SGR form (ESC [ < button ; column ; row M, or m on release), where
+// A mouse report in the SGR form (ESC [ < button ; column ; row M, or m on release), urxvt's
+// (ESC [ button+32 ; column ; row M) or X10's (ESC [ M and the three as bytes plus 32), where
 // the terminal sends them: button 0-2 left, middle, right, 64 and 65 the wheel up and down;
 // column and row from 1, at most kMaxMouseCoordinate (whether inside the terminal is the
 // reader's to say).

@@ -97,6 +97,13 @@ class Printer {
   virtual void EndPrintout() {}
   // One printed line, code page 437 bytes. False when the printer could not take it.
   virtual bool PrintLine(const std::string& cp437) = 0;
+  // A page of lines; false when the printer could not take them all. Line by line unless
+  // the printer can take a page at once.
+  virtual bool PrintPage(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines)
+      if (!PrintLine(line)) return false;
+    return true;
+  }
   virtual void SetWidth(int columns) = 0;
 };
 

@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <optional>
 #include <string>
@@ -43,6 +44,13 @@ std::optional<MouseEvent> MouseEventOf(const MouseReport& report, int rows, int 
 std::string CodesetOfLocaleName(std::string_view name);
 // Whether a character set's name is UTF-8's, however written (UTF-8, utf8, UTF_8).
 bool IsUtf8Codeset(const char* codeset);
+
+// How long an unfinished escape sequence waits for its next byte before it ends (a lone Esc
+// then being the Esc key), in milliseconds, from the ESCDELAY setting as ncurses reads it:
+// a whole number from 1 to 10000. Unset or anything else gives kDefaultEscapeDelayMs, long
+// enough for a cursor key's bytes on a slow link and short enough for Esc to feel at once.
+inline constexpr int kDefaultEscapeDelayMs = 100;
+int EscapeDelayMs(const char* setting);
 
 // The notice shown while the terminal is smaller than the screen, wrapped to its width
 // between words; the window's size ("70 x 20") stays on one line.
@@ -137,8 +145,10 @@ class Terminal : public Display, public Keyboard, public Speaker {
   bool tooSmall_ = false;
   Screen last_;  // the model last given to Show, drawn again after a resize or a stop
   TerminalPainter painter_{PainterStrings{}};
-  std::deque<Input> pending_;
+  std::deque<Input> pending_;  // read during a sleep, at most kMostPendingBytes of them
+  size_t pendingBytes_ = 0;
   KeyDecoder decoder_;
+  int escapeDelayMs_ = EscapeDelayMs(std::getenv("ESCDELAY"));
   std::deque<DecodedKey> decoded_;  // keys decoded from one read and not yet taken
   // When the bytes of decoded_ arrived: a mouse report is timed by its arrival, not by when
   // the program got round to it, so a double click stays one however long the first took.

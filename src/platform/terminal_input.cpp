@@ -2,11 +2,12 @@
 // once into the key decoder, and what it decodes becomes the program's inputs: key texts,
 // mouse reports inside the window, and pastes gathered whole between their marks. Ctrl+Z is
 // the stop of job control, not a key. Waiting is one ppoll, in which the tty's signals are
-// let in; an unfinished escape sequence waits the escape delay and no longer.
+// let in; an unfinished escape sequence waits the escape delay (ESCDELAY) and no longer.
 #include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cwchar>
 #include <stdexcept>
 #include <thread>
@@ -21,14 +22,16 @@
 namespace nutrimap {
 namespace {
 
-// While a sequence is unfinished, a silence of this long ends it (a lone Esc).
-constexpr int kEscapeDelayMs = 25;
 // A paste whose end mark has not come after this long a silence ends all the same, so a
 // terminal that lost the mark leaves the keyboard working.
 constexpr int kPasteSilenceMs = 1000;
 // A paste longer than this keeps its first characters; no field holds more than a line.
 constexpr size_t kLongestPaste = 65536;
 constexpr char32_t kCtrlZ = 0x1a;
+// What a sleep keeps of the inputs read meanwhile, their texts and their own size counted:
+// thousands of keys typed ahead, and no more; what comes past it is dropped, so megabytes
+// typed during the title neither fill the memory nor wait to be worked off one by one.
+constexpr size_t kMostPendingBytes = 256 * 1024;
 
 std::chrono::milliseconds Now() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -75,6 +78,16 @@ std::optional<std::string> KeyTextOfDecoded(const DecodedKey& decoded) {
   return std::string(1, static_cast<char>(*cp437));
 }
 
+int EscapeDelayMs(const char* setting) {
+  if (setting == nullptr) return kDefaultEscapeDelayMs;
+  const std::string_view text(setting);
+  int ms = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), ms);
+  if (error != std::errc() || end != text.data() + text.size() || ms < 1 || ms > 10000)
+    return kDefaultEscapeDelayMs;
+  return ms;
+}
+
 std::optional<MouseEvent> MouseEventOf(const MouseReport& report, int rows, int columns,
                                        std::chrono::milliseconds at) {
   if (report.row < 1 || report.row > rows || report.column < 1 || report.column > columns)
@@ -95,6 +108,7 @@ std::vector<KeySequence> Terminal::DescribedKeys() {
       {"kcud1", Key::Down},    {"knp", Key::PgDn},   {"kich1", Key::Ins},   {"kdch1", Key::Del},
       {"kcbt", Key::ShiftTab}, {"kent", Key::Enter}, {"ka1", Key::Home},    {"ka3", Key::PgUp},
       {"kc1", Key::End},       {"kc3", Key::PgDn},   {"kfnd", Key::Home},   {"kslt", Key::End},
+      {"kf11", Key::F11},      {"kf12", Key::F12},
   };
   std::vector<KeySequence> keys;
   for (const Described& described : kDescribed)
@@ -149,7 +163,8 @@ Terminal::Got Terminal::Read(int timeoutMs, Input& input) {
     }
     const bool holding = decoder_.Pending();
     const bool pasting = decoder_.Pasting() && !holding;
-    int waitMs = holding ? kEscapeDelayMs : timeoutMs;
+    // While a sequence is unfinished, a silence of the escape delay ends it (a lone Esc).
+    int waitMs = holding ? escapeDelayMs_ : timeoutMs;
     if (pasting && (waitMs < 0 || waitMs > kPasteSilenceMs)) waitMs = kPasteSilenceMs;
     pollfd terminal{STDIN_FILENO, POLLIN, 0};
     const timespec wait{waitMs / 1000, (waitMs % 1000) * 1000000L};
@@ -197,6 +212,7 @@ bool Terminal::WaitForSize() {
   }
   // Keys typed at the notice were typed blind; the title starts afresh.
   pending_.clear();
+  pendingBytes_ = 0;
   return true;
 }
 
@@ -204,6 +220,7 @@ std::optional<Input> Terminal::TakePending() {
   if (tooSmall_ || pending_.empty()) return std::nullopt;
   Input input = std::move(pending_.front());
   pending_.pop_front();
+  pendingBytes_ -= sizeof(Input) + input.text.size();
   return input;
 }
 
@@ -255,7 +272,11 @@ void Terminal::Sleep(std::chrono::milliseconds duration) {
     // Reading with a timeout is the sleep: inputs meanwhile are kept for later, also while
     // the notice shows (a key typed during the title answers the colour question).
     Input input;
-    if (Read(static_cast<int>(left), input) == Got::Input) pending_.push_back(std::move(input));
+    if (Read(static_cast<int>(left), input) != Got::Input) continue;
+    const size_t size = sizeof(Input) + input.text.size();
+    if (pendingBytes_ + size > kMostPendingBytes) continue;
+    pendingBytes_ += size;
+    pending_.push_back(std::move(input));
   }
 }
 

@@ -30,6 +30,7 @@ CellLook LookOfAttribute(uint8_t attr, int colours);
 // and its look. Where the terminal cannot show UTF-8 (`asciiOnly`), a character outside
 // ASCII is sent as its one-character ASCII stand-in (Cp437ToAscii), and the full block as a
 // space with its colour as the background (reversed without colours), which looks the same.
+// Without colours a block on the page is never reversed: the page is dark, the block lit.
 struct ShownCell {
   char32_t glyph = U' ';
   CellLook look;

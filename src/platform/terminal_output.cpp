@@ -7,6 +7,7 @@
 #include <cmath>
 #include <sstream>
 #include <utility>
+#include <vector>
 
 #include "base/cp437.h"
 #include "platform/terminal.h"
@@ -64,6 +65,11 @@ CellLook LookOfAttribute(uint8_t attr, int colours) {
 ShownCell ShowCell(const Cell& cell, int colours, bool asciiOnly) {
   constexpr uint8_t kFullBlock = 219;
   ShownCell shown{Cp437ToUnicode(cell.ch), LookOfAttribute(cell.attr, colours)};
+  // A block is all ink. With two shades the page (black or blue) is dark, and a block on it
+  // reversed would be drawn in the page's shade (black on blue is reversed, for text): a
+  // block on the page is always lit. On a bar it stays dark, as the bar's text is.
+  const bool onPage = ((cell.attr >> 4) & 7) <= 1;
+  if (colours == 0 && onPage && cell.ch >= 219 && cell.ch <= 223) shown.look.reverse = false;
   if (!asciiOnly) return shown;
   shown.glyph = static_cast<unsigned char>(Cp437ToAscii(cell.ch));
   if (cell.ch == kFullBlock) {
@@ -143,11 +149,28 @@ PainterStrings Terminal::PaintingStrings() const {
   PainterStrings strings;
   strings.colours = colours_;
   strings.asciiOnly = asciiOnly_;
-  strings.moveTo = [cup = terminfo::String("cup")](int row, int column) {
-    return terminfo::Format(cup, row - 1, column - 1);
-  };
+  // Every parameterised string the painter asks for is formatted here once, for every value
+  // it can take on the 80 x 25 screen: painting is then table look-ups, no tiparm a move.
+  {
+    const std::string cup = terminfo::String("cup");
+    std::vector<std::string> moves(static_cast<size_t>(kRows * kColumns));
+    for (int row = 1; row <= kRows; ++row)
+      for (int column = 1; column <= kColumns; ++column)
+        moves[static_cast<size_t>((row - 1) * kColumns + column - 1)] =
+            terminfo::Format(cup, row - 1, column - 1);
+    strings.moveTo = [moves = std::move(moves)](int row, int column) {
+      return moves[static_cast<size_t>((row - 1) * kColumns + column - 1)];
+    };
+  }
+  // Values 0 to kColumns: colour numbers, columns to move, rows to scroll.
   const auto parameterised = [](const std::string& capability) {
-    return [capability](int value) { return terminfo::Format(capability, value); };
+    std::vector<std::string> formatted(kColumns + 1);
+    for (int value = 0; value <= kColumns; ++value)
+      formatted[static_cast<size_t>(value)] = terminfo::Format(capability, value);
+    return [formatted = std::move(formatted), capability](int value) {
+      if (value >= 0 && value <= kColumns) return formatted[static_cast<size_t>(value)];
+      return terminfo::Format(capability, value);
+    };
   };
   // One column right has its own, shorter sequence on most terminals.
   if (const std::string right = terminfo::String("cuf"); !right.empty())
@@ -164,9 +187,12 @@ PainterStrings Terminal::PaintingStrings() const {
   strings.reverse = terminfo::String("rev");
   strings.underline = terminfo::String("smul");
   strings.bottomRightSafe = !terminfo::Flag("am") || terminfo::Flag("xenl");
+  strings.wrapsAtMargin = terminfo::Flag("am") && terminfo::Flag("xenl");
   if (const std::string cr = terminfo::String("cr"), down = terminfo::String("cud1");
       cr.size() == 1 && !down.empty())
     strings.nextRow = cr + down;
+  if (const std::string cr = terminfo::String("cr"); cr.size() == 1) strings.rowStart = cr;
+  strings.left = terminfo::String("cub1");
   // The lists of both screens fill rows 2 to 21: a scroll of that region moves a page.
   // Where a scroll of n rows has no sequence, it is n scrolls of one.
   const std::string region = terminfo::String("csr");
@@ -177,7 +203,11 @@ PainterStrings Terminal::PaintingStrings() const {
   strings.scrollDown =
       !reverseIndex.empty() ? parameterised(reverseIndex) : RepeatedScroll(terminfo::String("ri"));
   if (!region.empty() && strings.scrollUp && strings.scrollDown) {
-    strings.setRegion = [region](int top, int bottom) {
+    // The painter sets the list's region and the whole screen again, nothing else.
+    strings.setRegion = [region, list = terminfo::Format(region, 1, 20),
+                         whole = terminfo::Format(region, 0, kRows - 1)](int top, int bottom) {
+      if (top == 2 && bottom == 21) return list;
+      if (top == 1 && bottom == kRows) return whole;
       return terminfo::Format(region, top - 1, bottom - 1);
     };
     strings.scrollTop = 2;

@@ -160,6 +160,21 @@ void TerminalPainter::MoveTo(int row, int column, std::string& out) {
     if (column > 1) down += strings_.moveRight(column - 1);
     if (down.size() < move.size()) move = std::move(down);
   }
+  // Back along the row: a carriage return (and right again), also from the margin where the
+  // cursor waits after the last column, or backspaces.
+  if (row == row_ && row_ >= 1 && (column < column_ || column_ == 0)) {
+    if (!strings_.rowStart.empty() && (column == 1 || strings_.moveRight)) {
+      std::string back = strings_.rowStart;
+      if (column > 1) back += strings_.moveRight(column - 1);
+      if (back.size() < move.size()) move = std::move(back);
+    }
+    if (!strings_.left.empty() && column_ >= 1 &&
+        static_cast<size_t>(column_ - column) * strings_.left.size() < move.size()) {
+      std::string back;
+      for (int c = column; c < column_; ++c) back += strings_.left;
+      move = std::move(back);
+    }
+  }
   if (row == row_ && column > column_ && column_ >= 1) {
     if (strings_.moveRight) {
       std::string right = strings_.moveRight(column - column_);
@@ -212,6 +227,11 @@ void TerminalPainter::SetLook(const CellLook& look, std::string& out) {
 
 void TerminalPainter::Put(int row, int column, const Cell& cell, std::string& out) {
   const ShownCell shown = ShowCell(cell, strings_.colours, strings_.asciiOnly);
+  // Waiting at the margin of the row before, the cursor wraps with this very character.
+  if (column == 1 && row == row_ + 1 && row_ >= 1 && column_ == 0 && strings_.wrapsAtMargin) {
+    row_ = row;
+    column_ = 1;
+  }
   if (row != row_ || column != column_) {
     // The rewrite of MoveTo writes cells in the current look, so the look is set after it.
     MoveTo(row, column, out);
@@ -247,6 +267,9 @@ bool TerminalPainter::Paint(const Screen& next, const TerminalWrite& write,
   if (next.CursorShown()) {
     const CursorState& cursor = next.HardwareCursor();
     MoveTo(cursor.row, cursor.column, out);
+  } else if (next.RestRow() >= 1 && next.RestRow() <= kRows && next.RestColumn() >= 1 &&
+             next.RestColumn() <= kColumns) {
+    MoveTo(next.RestRow(), next.RestColumn(), out);
   }
   out += after;
   if (!out.empty() && !write(out)) {

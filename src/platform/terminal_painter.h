@@ -1,6 +1,7 @@
 // Turns the screen model into the fewest bytes that make a terminal show it: only the cells
 // that changed since the last paint, no cursor move where the next cell follows (a few
-// unchanged cells are written again where that is shorter than a move), no attribute sent
+// unchanged cells are written again where that is shorter than a move, and a move is made
+// relative, back, forward or down, where that is shorter), no attribute sent
 // that the terminal already has, and the attributes left as they are between paints. Pure:
 // the terminal's own strings (cursor address, colours, attributes) come in as functions and
 // texts, and the bytes go out through a write function given to each paint, so a test drives
@@ -28,10 +29,18 @@ struct PainterStrings {
   int colours = 0;              // 16, 8 or 0, as LookOfAttribute takes it
   bool asciiOnly = false;       // ASCII stand-ins for the glyphs (ShowCell), for a non-UTF-8 locale
   bool bottomRightSafe = true;  // writing the last cell does not scroll (no auto margin, or xenl)
+  // The cursor waits at the margin after the last column and the next character goes to the
+  // start of the next row (auto margins with xenl): a row's last cell and the next row's
+  // first are written without a move between.
+  bool wrapsAtMargin = false;
   // A one-byte carriage return, then the cursor down one row ("\r\n"): the short way to the
   // start of the next row; empty where the terminal has no such pair. Used after the last
   // column only where the cursor waits at the margin (bottomRightSafe).
   std::string nextRow;
+  // The short ways back along a row: to its start (a carriage return) and one column left
+  // (cub1, a backspace on most terminals); empty where the terminal has none.
+  std::string rowStart;
+  std::string left;
   // Scrolling rows scrollTop to scrollBottom (a list) by n rows, up or down; empty where the
   // terminal cannot (RepeatedScroll makes them of a one-row scroll). setRegion takes 1-based
   // rows; the cursor is not known after it.
@@ -57,7 +66,8 @@ class TerminalPainter {
   // next paint draws every cell and sets the attributes afresh.
   void Invalidate();
   // Writes, in one call of `write`, the bytes that bring the terminal from the last paint to
-  // `next` (the cursor left at the model's hardware cursor when that is shown) followed by
+  // `next` (the cursor left at the model's hardware cursor when that is shown, else where
+  // the model rests it) followed by
   // `after`; nothing when there is nothing to send. The cells count as shown only once the
   // write succeeded: after a failed one the next paint draws everything. Returns the write's
   // result.

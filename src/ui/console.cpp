@@ -6,11 +6,14 @@ void Console::Show() {
   platform_.display.Show(screen);
 }
 
-std::optional<KeyOrClick> Console::Meaning(const Input& input) {
+std::optional<KeyOrClick> Console::Meaning(const Input& input, Reader reader) {
+  const bool wheel =
+      input.mouse.button == MouseEvent::kWheelUp || input.mouse.button == MouseEvent::kWheelDown;
   switch (input.kind) {
     case Input::Kind::Key:
       return KeyOrClick{input.text};
     case Input::Kind::Mouse:
+      if (reader == Reader::Field || (wheel && reader != Reader::List)) return std::nullopt;
       if (mouseMeaning_)
         if (KeyOrClick meaning = mouseMeaning_(input.mouse, screen);
             !meaning.key.empty() || meaning.clickedRow != 0)
@@ -24,35 +27,60 @@ std::optional<KeyOrClick> Console::Meaning(const Input& input) {
   return std::nullopt;
 }
 
+KeyOrClick Console::WaitFor(Reader reader) {
+  for (;;) {
+    Show();
+    if (auto meaning = Meaning(platform_.keyboard.WaitInput(), reader)) return std::move(*meaning);
+  }
+}
+
 std::string Console::WaitKey() {
   for (;;) {
-    const KeyOrClick input = WaitKeyOrClick();
-    if (!input.key.empty()) return input.key;
+    KeyOrClick input = WaitFor(Reader::Keys);
+    if (!input.key.empty()) return std::move(input.key);
+  }
+}
+
+void Console::WaitKeyOrPress() {
+  for (;;) {
+    Show();
+    const Input input = platform_.keyboard.WaitInput();
+    if (input.kind == Input::Kind::Mouse && input.mouse.press &&
+        input.mouse.button == MouseEvent::kLeft)
+      return;
+    if (const auto meaning = Meaning(input, Reader::Keys); meaning && !meaning->key.empty()) return;
   }
 }
 
 KeyOrClick Console::WaitKeyOrClick() {
-  for (;;) {
-    Show();
-    if (auto meaning = Meaning(platform_.keyboard.WaitInput())) return std::move(*meaning);
-  }
+  return WaitFor(Reader::List);
 }
 
 std::optional<KeyOrClick> Console::PollKeyOrClick() {
   // Inputs that mean nothing (a button's release) are passed over.
   while (auto input = platform_.keyboard.PollInput())
-    if (auto meaning = Meaning(*input)) return meaning;
+    if (auto meaning = Meaning(*input, Reader::List)) return meaning;
+  return std::nullopt;
+}
+
+std::optional<Input> Console::FieldInput(Input input) {
+  if (input.kind == Input::Kind::Paste) return input;
+  if (auto meaning = Meaning(input, Reader::Field); meaning && !meaning->key.empty())
+    return Input{Input::Kind::Key, std::move(meaning->key), {}};
   return std::nullopt;
 }
 
 Input Console::WaitKeyOrPaste() {
   for (;;) {
     Show();
-    Input input = platform_.keyboard.WaitInput();
-    if (input.kind == Input::Kind::Paste) return input;
-    if (auto meaning = Meaning(input); meaning && !meaning->key.empty())
-      return {Input::Kind::Key, std::move(meaning->key), {}};
+    if (auto input = FieldInput(platform_.keyboard.WaitInput())) return std::move(*input);
   }
+}
+
+std::optional<Input> Console::PollKeyOrPaste() {
+  while (auto input = platform_.keyboard.PollInput())
+    if (auto taken = FieldInput(std::move(*input))) return taken;
+  return std::nullopt;
 }
 
 void Console::EmptyKeyboard() {

@@ -3,7 +3,10 @@
 // Waiting calls show the model first, so the user always sees what the program drew.
 // It turns the keyboard's inputs into what its readers take: keys for every reader, clicks on
 // list rows for the lists, pastes for the fields; a paste anywhere else is one error tone.
-// What a mouse report points at is not the console's to know: the program tells it.
+// The mouse has one rule: the wheel scrolls lists and means nothing elsewhere, a field takes
+// nothing from the mouse (so nothing of it leaves a field), and any click ends a page that
+// waits for any key. What a report points at is not the console's to know: the program
+// tells it.
 #pragma once
 
 #include <functional>
@@ -34,14 +37,18 @@ class Console {
   ColourScheme colours = ColourScheme::ColourSet();
   bool insertMode = true;
 
-  // The next key; mouse reports that mean no key are passed over.
+  // The next key; mouse reports that mean no key (the wheel among them) are passed over.
   std::string WaitKey();
-  // The next key or click on a list row.
+  // A key or a left press anywhere: for a page that any key ends.
+  void WaitKeyOrPress();
+  // The next key or click on a list row; the wheel is Up and Down.
   KeyOrClick WaitKeyOrClick();
   // The key or click waiting, if any; inputs before it that are neither are taken too.
   std::optional<KeyOrClick> PollKeyOrClick();
-  // For a field: the next key (a key of the mouse's too) or paste.
+  // For a field: the next key or paste (the mouse gives a field nothing).
   Input WaitKeyOrPaste();
+  // The same without waiting: the key or paste already waiting, if any.
+  std::optional<Input> PollKeyOrPaste();
   // Reads inputs without waiting until none is left.
   void EmptyKeyboard();
   // Until this is set, mouse reports mean nothing.
@@ -69,8 +76,13 @@ class Console {
   }
 
  private:
-  // A key or click from an input; nothing for an input that is neither.
-  std::optional<KeyOrClick> Meaning(const Input& input);
+  // Who reads: a list, a reader of keys, or a field.
+  enum class Reader { List, Keys, Field };
+  // A key or click from an input, for that reader; nothing for an input that is neither.
+  std::optional<KeyOrClick> Meaning(const Input& input, Reader reader);
+  KeyOrClick WaitFor(Reader reader);
+  // A field's key or paste from an input; nothing for the rest.
+  std::optional<Input> FieldInput(Input input);
 
   Platform& platform_;
   MouseMeaning mouseMeaning_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <stdexcept>
+#include <utility>
 
 #include "base/cp437.h"
 #include "ui/console.h"
@@ -182,9 +183,12 @@ EditResult EditField(Console& console, int maxLength, int width, std::string_vie
   bool everDrawn = false;
 
   // The field is drawn before the first key is awaited, as a pass that found no key would.
+  // A refused key's tone waits until no key is left waiting: a burst typed ahead (or keys
+  // held down) sounds once, and the keys after it act at once instead of after a tone each.
   KeyCode key = keys::kNone;
+  bool toneOwed = false;
   for (;;) {
-    if (editor.Pass(key)) console.ErrorTone();
+    if (editor.Pass(key)) toneOwed = true;
     const CursorLines shape = CursorShape(editor.InsertMode());
     console.screen.SetCursor(row, column + editor.Cursor() - editor.FirstVisible(), 1, shape.first,
                              shape.last);
@@ -196,16 +200,22 @@ EditResult EditField(Console& console, int maxLength, int width, std::string_vie
       everDrawn = true;
     }
     if (editor.Done()) break;
+    std::optional<Input> waiting = console.PollKeyOrPaste();
+    if (!waiting) {
+      if (std::exchange(toneOwed, false)) console.ErrorTone();
+      waiting = console.WaitKeyOrPaste();
+    }
+    const Input& input = *waiting;
     // A paste is typed whole and drawn once, with one tone for all it could not type.
-    const Input input = console.WaitKeyOrPaste();
     if (input.kind == Input::Kind::Paste) {
-      if (TypePaste(editor, input.text)) console.ErrorTone();
+      toneOwed = TypePaste(editor, input.text) || toneOwed;
       key = keys::kNone;
     } else {
       key = KeyCodeOfText(input.text);
     }
   }
 
+  if (toneOwed) console.ErrorTone();
   console.screen.SetCursor(-1, -1, 0, -1, -1);
   return {editor.Text(), editor.Changed(), editor.ExitKey()};
 }

@@ -1,6 +1,7 @@
 #include "ui/messages.h"
 
 #include "ui/console.h"
+#include "ui/screen_helpers.h"
 
 namespace nutrimap {
 
@@ -11,6 +12,16 @@ void ShowFramedMessage(Console& console, int row, int column, std::string_view t
   console.screen.Write(text);
   console.UseNormal();
   console.screen.Write(" \x1B\x1B ");
+}
+
+void ReportPrintoutFailure(Console& console, std::string_view reason) {
+  // The arrows take 8 columns; the whole stands in the middle of the 80.
+  constexpr size_t kWidest = 72;
+  const std::string_view text = reason.substr(0, kWidest);
+  ClearRow23(console);
+  ShowFramedMessage(console, 23, static_cast<int>(80 - text.size() - 8) / 2 + 1, text);
+  Alert(console);
+  ClearRow23(console);
 }
 
 void Alert(Console& console) {

@@ -1,5 +1,5 @@
 // The error messages of both screens: a text framed by arrow glyphs, and the alert of four
-// beeps that follows each of them.
+// beeps that follows each of them; a printout's failure told in that one way.
 #pragma once
 
 #include <string_view>
@@ -13,5 +13,11 @@ void ShowFramedMessage(Console& console, int row, int column, std::string_view t
 
 // Four beeps half a second apart; then keys typed meanwhile are thrown away.
 void Alert(Console& console);
+
+// Why a printout failed when the printer gave no reason of its own.
+inline constexpr std::string_view kPrintoutFailed = "PRINTOUT COULD NOT BE WRITTEN";
+// A printout's failure, the same from either screen: the reason framed in the middle of row
+// 23 while the alert sounds, then row 23 cleared.
+void ReportPrintoutFailure(Console& console, std::string_view reason);
 
 }  // namespace nutrimap

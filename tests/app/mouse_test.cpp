@@ -133,7 +133,6 @@ TEST(MouseClicks, DoWhatTheirKeysDo) {
       {"nor the quantity field", "Enter Enter Click@6 \"2\" DoubleClick@6 Enter",
        "Enter Enter \"2\" Enter"},
       {"a click on a key bar entry is its key", "Enter Click@25,27", "Enter F4"},
-      {"in a field as well", "Enter F9 Click@25,66", "Enter F9 F9"},
       {"the wheel is Up and Down", "Enter Wheel@Up Wheel@Up Wheel@Down", "Enter Up Up Down"},
   };
   for (const Case& c : cases) {
@@ -144,6 +143,45 @@ TEST(MouseClicks, DoWhatTheirKeysDo) {
       for (int column = 1; column <= kColumns; ++column)
         differing += !(clicked.At(row, column) == keyed.At(row, column));
     EXPECT_EQ(differing, 0) << c.what;
+  }
+}
+
+// The one rule of the mouse: the wheel scrolls lists and nothing else, a field takes nothing
+// from the mouse, and a click ends the help page as a key does. Each mouse script must leave
+// the screen and the sounds as the keys beside it do.
+TEST(MouseRule, TheWheelScrollsListsFieldsTakeNothingAndAClickEndsTheHelpPage) {
+  struct Case {
+    const char* what;
+    const char* mouse;
+    const char* keys;
+  };
+  const Case cases[] = {
+      // Up is an exit key of F2's value fields: two notches would go back past the energy
+      // field and throw away the description.
+      {"the wheel in F2's fibre field",
+       "Enter F2 \"APPLE\" Enter \"100\" Enter Wheel@Up Wheel@Up \"5\"",
+       "Enter F2 \"APPLE\" Enter \"100\" Enter \"5\""},
+      {"the wheel in the search field", "Enter F9 \"B\" Wheel@Up Wheel@Down \"C\"",
+       "Enter F9 \"BC\""},
+      {"a key bar click in a field", "Enter F9 Click@25,66 \"B\"", "Enter F9 \"B\""},
+      {"a list row click in F2's field", "Enter F2 \"A\" Click@6 DoubleClick@6 \"B\"",
+       "Enter F2 \"AB\""},
+      {"the wheel at the exit question", "Enter F10 Wheel@Up Wheel@Down", "Enter F10"},
+      {"the wheel on the DIETFILE screen", "Enter F4 Wheel@Up Wheel@Down", "Enter F4"},
+      {"the wheel on the help page", "Enter F1 Wheel@Down", "Enter F1"},
+      {"a click ends the help page", "Enter F1 Click@10,40 Down", "Enter F1 \"X\" Down"},
+      {"a click on the help page's last row", "Enter F1 Click@25,79 Down", "Enter F1 \"X\" Down"},
+      {"the wheel moves the line marker of F3", "Enter Enter \"2\" Enter F4 F3 Wheel@Up",
+       "Enter Enter \"2\" Enter F4 F3 Up"},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    folder.Write("NUTRDB", testing::ReadFixture("nutrdb-15"));
+    ProgramRun mouse, keys;
+    RunProgram(mouse, folder, c.mouse);
+    RunProgram(keys, folder, c.keys);
+    EXPECT_EQ(testing::DumpScreen(mouse.screen), testing::DumpScreen(keys.screen)) << c.what;
+    EXPECT_EQ(mouse.io.speaker.sounds, keys.io.speaker.sounds) << c.what;
   }
 }
 

@@ -93,5 +93,60 @@ TEST(ReadOnly, TheProgramBrowsesSearchesBuildsADietAndPrintsButChangesNoFood) {
   }
 }
 
+// A refused F2 or F3 is read while its alert sounds, the key bar whole; then rows 23 and 24
+// are cleared and the bar stands whole, so nothing of it lingers under browsing, F5's
+// questions or F9's prompt.
+TEST(ReadOnly, ARefusalLeavesRows23And24ClearAndTheBarWhole) {
+  struct Case {
+    const char* what;
+    const char* key;
+    bool linked;  // a second name rather than no write permission
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"F2, read-only", "F2", false, "THE FOODFILE IS READ-ONLY"},
+      {"F3, read-only", "F3", false, "THE FOODFILE IS READ-ONLY"},
+      {"F2, a hard link", "F2", true, "THE FOODFILE HAS MORE THAN ONE NAME (A HARD LINK)"},
+      {"F3, a hard link", "F3", true, "THE FOODFILE HAS MORE THAN ONE NAME (A HARD LINK)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    folder.Write("NUTRDB", testing::NumberedFoodFile(30));
+    if (c.linked)
+      fs::create_hard_link(folder.path() / "NUTRDB", folder.path() / "OTHER");
+    else
+      ::chmod((folder.path() / "NUTRDB").c_str(), 0444);
+    const std::string wholeBar = [&] {
+      ProgramRun plain;
+      RunProgram(plain, folder, "Enter");
+      return plain.screen.RowText(25);
+    }();
+    for (const char* then : {"Down", "F9"}) {
+      SCOPED_TRACE(then);
+      ProgramRun run;
+      run.io.display.keepAll = true;
+      {
+        const testing::RootObeysFileModes bound;
+        RunProgram(run, folder, std::string("Enter ") + c.key + " " + then);
+      }
+      bool alerted = false;
+      for (const Screen& screen : run.io.display.all)
+        if (screen.RowText(24).starts_with(c.reason)) {
+          alerted = true;
+          EXPECT_EQ(screen.RowText(25), wholeBar) << "the bar is whole during the alert";
+        }
+      EXPECT_TRUE(alerted);
+      const Screen& after = run.screen;
+      if (std::string(then) == "Down") {
+        EXPECT_EQ(after.RowText(24), std::string(80, ' '));
+        EXPECT_EQ(after.RowText(25), wholeBar);
+      } else {
+        EXPECT_EQ(after.RowText(24), "ENTER SEARCH KEY" + std::string(64, ' '));
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace nutrimap

@@ -47,6 +47,8 @@ TEST(KeyNames, EachKeyHasItsPcKeyTextAndAName) {
       {Key::CtrlC, "CtrlC", "\x03"},
       {Key::CtrlY, "CtrlY", "\x19"},
       {Key::Space, "Space", " "},
+      {Key::F11, "F11", "\0\x85"sv},
+      {Key::F12, "F12", "\0\x86"sv},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name));
@@ -59,7 +61,7 @@ TEST(KeyNames, EachKeyHasItsPcKeyTextAndAName) {
 }
 
 TEST(KeyNames, TextsAndNamesOfNoNamedKeyGiveNothing) {
-  for (std::string_view name : {"", "f10", "F11", "Ctrl+C", "A", "Enter "})
+  for (std::string_view name : {"", "f10", "F13", "Ctrl+C", "A", "Enter "})
     EXPECT_FALSE(KeyNamed(name).has_value()) << name;
   for (std::string_view text : {""sv, "a"sv, "\0"sv, "\0\x3B\x3B"sv, "\0\x45"sv, "\x0D\x0A"sv})
     EXPECT_FALSE(NamedKeyOf(text).has_value()) << text.size() << " bytes";

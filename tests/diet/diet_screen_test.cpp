@@ -100,7 +100,7 @@ TEST_F(DietScreen, F4BackKeepsTheListWhereItWasAndTheTotalsOnRow22) {
 
 TEST_F(DietScreen, AKeyWithoutAFunctionBeepsOnceAndRedraws) {
   const ProgramRun before = Run("Enter Enter \"2\" Enter F4");
-  for (const char* key : {"Enter", "Esc", "Up", "Down", "Home", "Space", "a"}) {
+  for (const char* key : {"Enter", "Esc", "Up", "Down", "Home", "Space", "a", "F11", "F12"}) {
     const ProgramRun run = Run(std::string("Enter Enter \"2\" Enter F4 ") + key + " +Down");
     EXPECT_EQ(DumpScreen(run.screen), DumpScreen(before.screen)) << key;
     EXPECT_EQ(run.io.speaker.sounds.size(), before.io.speaker.sounds.size() + 1) << key;

@@ -3,8 +3,9 @@
 # that terminals send for Home, End, PgDn and PgUp (xterm's, rxvt's, the VT220 keys of the
 # Linux console, with and without modifiers), whatever the terminal's description lists,
 # and checks that each moves the list as its key does. Esc followed at once by a key must
-# give both keys. Mouse reports: the wheel moves the bar, a click on a key bar entry is its
-# function key.
+# give both keys; a key whose bytes come apart within ESCDELAY is still the key. Mouse
+# reports: the wheel moves the bar, a click on a key bar entry is its function key, and an
+# old X10 report's bytes are never keys.
 #
 #   bash keys_e2e.sh <nutrimap binary>
 set -uo pipefail
@@ -110,7 +111,7 @@ for term in xterm xterm-256color tmux-256color screen; do
   mkdir -p "$work/$session"
   cp "$work/NUTRDB" "$work/$session/NUTRDB"
   tm new-session -d -x 80 -y 25 -s "$session" \
-    "cd $(printf '%q' "$work/$session") && LANG=C.UTF-8 TERM=$term $(printf '%q' "$bin"); sleep 30"
+    "cd $(printf '%q' "$work/$session") && LANG=C.UTF-8 TERM=$term ESCDELAY=1000 $(printf '%q' "$bin"); sleep 30"
 done
 for term in xterm xterm-256color tmux-256color screen; do
   session="${term//[^a-z0-9]/_}"
@@ -131,6 +132,17 @@ for term in xterm xterm-256color tmux-256color screen; do
     tm send-keys -t "$session" -H $bytes
     check "$term: $what" shows_first "$session" "$expected"
   done
+  # A key whose bytes come 60 ms apart, as over a slow link, is still the key: the escape
+  # delay (ESCDELAY, a second here so that a loaded machine's slow tmux calls keep within
+  # it) waits longer than that.
+  tm send-keys -t "$session" -H 1b
+  sleep 0.06
+  tm send-keys -t "$session" -H 5b 36 7e
+  check "$term: PgDn with its bytes 60 ms apart" shows_first "$session" "FOOD 0021"
+  tm send-keys -t "$session" -H 1b 5b
+  sleep 0.06
+  tm send-keys -t "$session" -H 35 7e
+  check "$term: PgUp with its bytes 60 ms apart" shows_first "$session" "FOOD 0011"
   # Home left the bar on the page's first row (FOOD 0011 since the PgDn): 19 wheel turns
   # take it to the bottom row, the twentieth scrolls the list. Then a click on "0EXIT".
   for _ in $(seq 1 20); do
@@ -162,6 +174,14 @@ for term in xterm xterm-256color tmux-256color screen; do
   # shellcheck disable=SC2086
   tm send-keys -t "$session" -H $click_f10
   check "$term: a click on the F10 entry asks to leave" wait_for "$session" "EXIT THIS PROGRAM" 5
+  # An old X10 report, as GNU screen passes on whatever was asked: a press in column 57 of
+  # row 5 is ESC [ M, a space and the bytes Y and %. Its Y must not answer the question, nor
+  # its space and % reach the field; Enter then takes the answer still shown (N after Del).
+  tm send-keys -t "$session" -H 1b 5b 4d 20 59 25 1b 5b 4d 23 59 25
+  sleep 0.3
+  check "$term: an X10 click is no answer to the question" wait_for "$session" "EXIT THIS PROGRAM" 1
+  tm send-keys -t "$session" N
+  check "$term: the question then takes its key" eventually gone "$session" "EXIT THIS PROGRAM"
 done
 
 echo "$passed passed, $failed failed"

@@ -93,10 +93,13 @@ sleep 0.3
 tm send-keys -t ro 2 Enter
 tm send-keys -t ro F2
 check "read-only: F2 is refused with the reason" wait_for ro "THE FOODFILE IS READ-ONLY" 5
-sleep 2
+# The reason stands while the alert sounds (1.5 s), then row 24 is cleared.
 row24="$(tm capture-pane -p -e -t ro | sed -n 24p)"
 detail="$row24"
 check "read-only: in the prompt's colours" grep -qE $'\e\\[(30;)?43m|\e\\[43;30m|\e\\[30m\e\\[43m' <<<"$row24"
+sleep 2
+detail="$(pane ro | sed -n 24p)"
+check "read-only: row 24 is clear after the alert" test -z "$(pane ro | sed -n 24p | tr -d ' ')"
 tm send-keys -t ro F4
 check "read-only: the DIETFILE screen" wait_for ro "DIETFILE" 5
 detail="$(pane ro)"

@@ -223,7 +223,7 @@ fi
 c=sizelimit
 if reach "$c" foodfile && tm send-keys -t "$c" F5 && wait_for "$c" "READY TO PRINTOUT" 5 &&
   tm send-keys -t "$c" Enter && wait_for "$c" "PAUSE BETWEEN PAGES" 5 &&
-  tm send-keys -t "$c" N Enter && wait_for "$c" "PRINTER ERROR" 5; then
+  tm send-keys -t "$c" N Enter && wait_for "$c" "PRINTOUT COULD NOT BE WRITTEN" 5; then
   check "$c: the failed printout is shown" true
   detail=""
   wait_for "$c" "$prompt" 5 && tm send-keys -t "$c" F10 && wait_for "$c" "EXIT THIS PROGRAM" 5 &&

@@ -180,11 +180,14 @@ TEST(AddFood, AFullFoodFileIsRefusedBeforeAnythingIsAsked) {
   const std::string full = NumberedFoodFile(static_cast<int>(kListReach));
   folder.Write("NUTRDB", full);
   ProgramRun run;
+  run.io.display.keepAll = true;
   RunProgram(run, folder, "Enter F2");
   ASSERT_FALSE(run.ended);
   EXPECT_EQ(folder.Read("NUTRDB"), full);
-  EXPECT_EQ(run.screen.RowText(24).substr(0, 67),
-            "THE FOODFILE IS FULL (2499 FOODS): DELETE A FOOD BEFORE ADDING ONE ");
+  // Read while the alert sounds, then cleared as every ending of F2 clears row 24.
+  EXPECT_TRUE(run.io.display.Showed(
+      24, 1, "THE FOODFILE IS FULL (2499 FOODS): DELETE A FOOD BEFORE ADDING ONE "));
+  EXPECT_EQ(run.screen.RowText(24), std::string(80, ' '));
   EXPECT_EQ(BeepCount(run), 4u);
   // Back at the FOODFILE prompt with the whole key bar: no field was asked.
   EXPECT_EQ(run.screen.RowText(25).substr(0, 16), "1HELP   2ADDFOOD");

@@ -243,8 +243,11 @@ TEST(FoodPrintoutFailure, ARefusedLineStopsThePrintoutWithAMessageAndTheAlert) {
     EXPECT_EQ(p.outcome, FoodPrintout::PrinterFailed) << c.accepted;
     EXPECT_EQ(printer.lines.size(), c.accepted);
     EXPECT_EQ(printer.offered, c.accepted + 1) << "nothing is sent after the refused line";
-    const std::string message = " PRINTER ERROR - THE PRINTOUT COULD NOT BE WRITTEN ";
-    EXPECT_EQ(p.shown().RowText(23).substr(14, message.size()), message) << c.accepted;
+    // Told as the diet printout tells it: framed in the middle of row 23, blinking.
+    const std::string framed = " \x1A\x1A PRINTOUT COULD NOT BE WRITTEN \x1B\x1B ";
+    EXPECT_EQ(p.shown().RowText(23), std::string(21, ' ') + framed + std::string(22, ' '))
+        << c.accepted;
+    EXPECT_EQ(p.shown().At(23, 26).attr, 0x97) << c.accepted;
     EXPECT_EQ(p.io.speaker.sounds.size(), 4u) << c.accepted;
     EXPECT_EQ(p.console.screen.RowText(22).substr(0, 6), c.row22) << c.accepted;
     EXPECT_EQ(p.console.screen.RowText(23), kBlank80);

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/terminal_look.h"
 #include "screen_dump.h"
 #include "scripted_platform.h"
 #include "ui/console.h"
@@ -124,6 +125,20 @@ class TitleTest : public ::testing::Test {
     Draw(true);
   }
 
+  // Draws the title twice (the second drawing as a redraw) for each seed and hands over
+  // every cell of the logo.
+  template <class Look>
+  void ForEachLogoCell(const ColourScheme& scheme, uint32_t seeds, Look look) {
+    for (uint32_t seed = 0; seed < seeds; ++seed) {
+      Start(seed, scheme);
+      Draw(false);
+      Redraw();
+      for (int row = 1; row <= kLogoRows; ++row)
+        for (int column = 1; column <= kLogoColumns; ++column)
+          look(seed, row, column, console.screen.At(row, column));
+    }
+  }
+
   testing::ScriptedPlatform machine;
   CursorNotingSpeaker speaker;
   Platform platform = machine.With({.speaker = &speaker});
@@ -136,26 +151,49 @@ TEST_F(TitleTest, NoLogoCellIsEverInTheBackgroundColour) {
   for (const ColourScheme& scheme : {ColourScheme::ColourSet(), ColourScheme::MonochromeSet()}) {
     const uint8_t normal = MakeAttribute(scheme.NormalFg, scheme.NormalBg);
     std::set<int> coloursSeen;
-    for (uint32_t seed = 0; seed < 100; ++seed) {
-      Start(seed, scheme);
-      Draw(false);
-      Redraw();
-      for (int row = 1; row <= kLogoRows; ++row)
-        for (int column = 1; column <= kLogoColumns; ++column) {
-          const Cell& cell = console.screen.At(row, column);
-          if (cell.ch == ' ') {
-            EXPECT_EQ(cell.attr, normal) << "row " << row << " column " << column;
-            continue;
-          }
-          ASSERT_TRUE(cell.ch == 0xDB || cell.ch == 0xDD) << "row " << row << " col " << column;
-          const int fg = cell.attr & 15;
-          EXPECT_NE(fg, scheme.NormalBg) << "seed " << seed << " row " << row << " col " << column;
-          EXPECT_EQ(cell.attr >> 4, scheme.NormalBg) << "background, or blinking";
-          coloursSeen.insert(fg);
-        }
-    }
+    ForEachLogoCell(scheme, 100, [&](uint32_t seed, int row, int column, const Cell& cell) {
+      if (cell.ch == ' ') {
+        EXPECT_EQ(cell.attr, normal) << "row " << row << " column " << column;
+        return;
+      }
+      EXPECT_TRUE(cell.ch == 0xDB || cell.ch == 0xDD) << "row " << row << " col " << column;
+      const int fg = cell.attr & 15;
+      EXPECT_NE(fg, scheme.NormalBg) << "seed " << seed << " row " << row << " col " << column;
+      EXPECT_EQ(cell.attr >> 4, scheme.NormalBg) << "background, or blinking";
+      coloursSeen.insert(fg);
+    });
     // The blocks take every colour but the background's, so the colour is really drawn.
     EXPECT_EQ(coloursSeen.size(), 15u) << "background " << scheme.NormalBg;
+  }
+}
+
+// Whether a cell as a terminal without colours shows it has its left half lit: the ink of a
+// block, or the reversed cell of a space. The page of such a terminal is dark.
+bool LeftHalfLit(const ShownCell& shown) {
+  const bool ink = shown.glyph == U'\u2588' || shown.glyph == U'\u258c' || shown.glyph == U'[';
+  if (!ink) {
+    EXPECT_EQ(shown.glyph, U' ');
+  }
+  return ink != shown.look.reverse;
+}
+
+// On a terminal of two shades (vt100) every block of the logo, in either colour set, is
+// lit against the dark page, with UTF-8 glyphs and with their ASCII stand-ins alike: black on
+// blue is reverse video for text, and a reversed block would be drawn in the page colour.
+TEST_F(TitleTest, EveryLogoBlockIsLitOnATerminalWithoutColours) {
+  for (const ColourScheme& scheme : {ColourScheme::ColourSet(), ColourScheme::MonochromeSet()}) {
+    int blackOnBlue = 0;
+    ForEachLogoCell(scheme, 20, [&](uint32_t seed, int row, int column, const Cell& cell) {
+      if (cell.ch == ' ') return;
+      blackOnBlue += cell.attr == 0x10;
+      for (const bool asciiOnly : {false, true})
+        EXPECT_TRUE(LeftHalfLit(ShowCell(cell, 0, asciiOnly)))
+            << "seed " << seed << " row " << row << " column " << column << " attribute "
+            << int{cell.attr} << (asciiOnly ? " in ASCII" : "");
+    });
+    if (scheme.NormalBg == 1) {
+      EXPECT_GT(blackOnBlue, 0) << "the case that was lost is drawn";
+    }
   }
 }
 

@@ -106,6 +106,9 @@ TEST(KeyDecoder, CommonSequencesGiveTheirKeys) {
       {"\x1b[1;5S", Key::F4},
       {"\x1b[15;5~", Key::F5},
       {"\x1b[21;2~", Key::F10},
+      {"\x1b[23~", Key::F11},
+      {"\x1b[24~", Key::F12},
+      {"\x1b[24;5~", Key::F12},
       {"\x1b[Z", Key::ShiftTab},
       {"\x1bOM", Key::Enter},
   };
@@ -173,11 +176,24 @@ TEST(KeyDecoder, MouseReportsArriveAsTheyAreWithoutModifiers) {
     MouseReport report;
   };
   const Case cases[] = {
-      {"\x1b[<0;12;5M", {0, 12, 5, true}},     {"\x1b[<0;12;5m", {0, 12, 5, false}},
+      {"\x1b[<0;12;5M", {0, 12, 5, true}},
+      {"\x1b[<0;12;5m", {0, 12, 5, false}},
       {"\x1b[<64;1;1M", {64, 1, 1, true}},      // wheel up
       {"\x1b[<65;80;25M", {65, 80, 25, true}},  // wheel down
       {"\x1b[<16;3;25M", {0, 3, 25, true}},     // Ctrl+click
       {"\x1b[<2;100;40M", {2, 100, 40, true}},  // outside the screen: the front end decides
+      // The old X10 form: the code, column and row as bytes plus 32, the release unnamed.
+      {"\x1b[M 9%", {0, 25, 5, true}},
+      {"\x1b[M#9%", {0, 25, 5, false}},
+      {"\x1b[M\"x9", {2, 88, 25, true}},
+      {"\x1b[M`!!", {64, 1, 1, true}},           // wheel up
+      {"\x1b[Ma!!", {65, 1, 1, true}},           // wheel down
+      {"\x1b[M0Y9", {0, 57, 25, true}},          // Ctrl+click, column 57 of the key bar
+      {"\x1b[M \xff\xff", {0, 223, 223, true}},  // the form's farthest cell
+      // urxvt's: the same code in decimal, then column and row.
+      {"\x1b[32;12;5M", {0, 12, 5, true}},
+      {"\x1b[35;12;5M", {0, 12, 5, false}},
+      {"\x1b[97;80;25M", {65, 80, 25, true}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(DecodeKeys(c.bytes), Keys{Mouse(c.report)}) << "bytes " << c.bytes + 1;
@@ -185,9 +201,35 @@ TEST(KeyDecoder, MouseReportsArriveAsTheyAreWithoutModifiers) {
   for (const char* bytes :
        {"\x1b[<0;4294967297;25M", "\x1b[<0;12;99999999999999999999M", "\x1b[<0;10000;5M",
         "\x1b[<0;0;5M", "\x1b[<0;5;0M", "\x1b[<-1;5;5M", "\x1b[<0;5M", "\x1b[<0;5;5;5M",
-        "\x1b[<0;;5M", "\x1b[<128;5;5M", "\x1b[<0;+5;5M"})
+        "\x1b[<0;;5M", "\x1b[<128;5;5M", "\x1b[<0;+5;5M",
+        // The old forms out of range: a motion, a code below 32, a column or row of 0.
+        "\x1b[MC9%",
+        "\x1b[M\x1f"
+        "9%",
+        "\x1b[M  %", "\x1b[M 9 ", "\x1b[67;12;5M", "\x1b[31;12;5M", "\x1b[32;0;5M"})
     EXPECT_EQ(DecodeKeys(std::string(bytes) + "\x1b[B"), Keys{NamedKey(Key::Down)})
         << "bytes " << bytes + 1;
+}
+
+// An old-form report's three bytes are a report's, never keys: not the space that would move
+// the bar, not the Y that would answer a question, not the characters a field would take,
+// even when the report comes in pieces or is cut off by silence.
+TEST(KeyDecoder, AnOldMouseReportsBytesAreNeverKeys) {
+  const std::string click = "\x1b[M Y9";  // a left press at row 25, column 57
+  const Keys press = {Mouse({0, 57, 25, true})};
+  EXPECT_EQ(DecodeKeys(click + "\x1b[M#Y9y"),
+            (Keys{press[0], Mouse({0, 57, 25, false}), Character('y')}));
+  KeyDecoder decoder;
+  Keys out;
+  for (const char byte : click) {
+    decoder.Feed(static_cast<uint8_t>(byte), out);
+    if (out.empty()) {
+      EXPECT_TRUE(decoder.Pending());
+    }
+  }
+  EXPECT_EQ(out, press);
+  for (const std::string cut : {"\x1b[M", "\x1b[M ", "\x1b[M Y"})
+    EXPECT_TRUE(DecodeKeys(cut).empty()) << "bytes " << cut.substr(1);
 }
 
 TEST(KeyDecoder, APastesTextIsCharactersBetweenItsMarks) {
@@ -230,7 +272,7 @@ TEST(KeyDecoder, APastesTextIsCharactersBetweenItsMarks) {
 
 TEST(KeyDecoder, BytesThatMeanNothingAreDroppedAndTheNextKeyKept) {
   const char* cases[] = {
-      "\x1b[24~",                                        // F12
+      "\x1b[25~",                                        // F13, no PC key
       "\x1b[<35;12;5M",                                  // a mouse moving without a button
       "\x1b[I",                                          // focus in
       "\x1b[27;5;9~",                                    // a modified Tab under modifyOtherKeys

@@ -255,6 +255,29 @@ TEST(LookOfAttribute, KeyDigitsAndLabelsStayApartWithoutColours) {
   }
 }
 
+TEST(EscapeDelayMs, TakesESCDELAYsWholeMillisecondsOrTheDefault) {
+  struct Case {
+    const char* setting;
+    int ms;
+  };
+  const Case cases[] = {
+      {nullptr, kDefaultEscapeDelayMs},
+      {"", kDefaultEscapeDelayMs},
+      {"25", 25},
+      {"1000", 1000},
+      {"1", 1},
+      {"10000", 10000},
+      {"0", kDefaultEscapeDelayMs},
+      {"10001", kDefaultEscapeDelayMs},
+      {"-5", kDefaultEscapeDelayMs},
+      {"50ms", kDefaultEscapeDelayMs},
+      {" 50", kDefaultEscapeDelayMs},
+      {"99999999999", kDefaultEscapeDelayMs},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(EscapeDelayMs(c.setting), c.ms) << (c.setting ? c.setting : "unset");
+}
+
 TEST(UsableColours, NeedsTheColoursAndThePairsForThem) {
   struct Case {
     int colours;

@@ -53,6 +53,9 @@ PainterStrings TestStrings(int colours, bool asciiOnly = false,
   strings.scrollTop = 2;
   strings.scrollBottom = 21;
   strings.nextRow = "\r\n";
+  strings.rowStart = "\r";
+  strings.left = "\b";
+  strings.wrapsAtMargin = true;
   return strings;
 }
 
@@ -84,6 +87,12 @@ class VirtualTerminal {
         ++k;
         continue;
       }
+      if (bytes[k] == '\b') {
+        ASSERT_GT(column_, 1) << "a backspace from the row's start or the margin";
+        --column_;
+        ++k;
+        continue;
+      }
       if (bytes[k] == '\x1b' && k + 1 < bytes.size() && bytes[k + 1] == 'M') {
         ASSERT_GE(row_, 1) << "a reverse index from an unknown row";
         if (row_ == top_)
@@ -106,6 +115,13 @@ class VirtualTerminal {
       char32_t code = length == 1 ? lead : lead & (0x3f >> (length - 1));
       for (size_t i = 1; i < length; ++i) code = (code << 6) | (bytes[k + i] & 0x3f);
       k += length;
+      // Waiting at the margin, a character wraps to the next row's start (xenl); on the
+      // last row it would scroll the screen.
+      if (column_ == 0 && row_ >= 1) {
+        ASSERT_LT(row_, kRows) << "a character that wraps off the last row";
+        ++row_;
+        column_ = 1;
+      }
       ASSERT_TRUE(row_ >= 1 && row_ <= kRows && column_ >= 1 && column_ <= kColumns)
           << "a character written with the cursor at " << row_ << "," << column_;
       cells_[row_ - 1][column_ - 1] = {code, look_};
@@ -334,6 +350,19 @@ TEST(TerminalPainter, ALetterTypedAtTheCursorCostsItsByteAndNothingAlreadyShownI
   EXPECT_EQ(bytes, "B");
   terminal.Play(bytes);
   ExpectShows(terminal, screen, 16, "typed letters");
+  // Backspace: the last letter blanked and the cursor back on it, relative moves both ways.
+  WriteAt(screen, 23, 31, " ");
+  screen.SetCursor(23, 31, 1, -1, -1);
+  const std::string back = Bytes(painter, screen);
+  EXPECT_EQ(back, "\b \b");
+  terminal.Play(back);
+  ExpectShows(terminal, screen, 16, "a letter rubbed out");
+  // Back to the row's start: a carriage return rather than an address.
+  screen.SetCursor(23, 1, 1, -1, -1);
+  const std::string home = Bytes(painter, screen);
+  EXPECT_EQ(home, "\r");
+  terminal.Play(home);
+  EXPECT_EQ(terminal.column(), 1);
 }
 
 // Unchanged cells between two changes may be written again instead of moved over, but only
@@ -368,17 +397,22 @@ TEST(TerminalPainter, ANewRowStartsWithCarriageReturnAndLineFeedAndColoursComeIn
   Screen screen = ListScreen(1, 10);
   terminal.Play(Bytes(painter, screen));
   // Row 3 from its second column and row 4 whole, in yellow on red (terminal colours 11 and
-  // 1): after the last column of row 3 the next row is two bytes away, as the cursor waits
-  // at the margin.
+  // 1): after the last column of row 3 the cursor waits at the margin, and the next
+  // character wraps to row 4.
   screen.SetColours(14, 4);
   WriteAt(screen, 3, 2, std::string(79, 'A'));
   WriteAt(screen, 4, 1, std::string(80, 'B'));
   const std::string bytes = Bytes(painter, screen);
-  EXPECT_EQ(bytes,
-            "\x1b[3;2H\x1b[38;5;11;48;5;1m" + std::string(79, 'A') + "\r\n" + std::string(80, 'B'));
+  EXPECT_EQ(bytes, "\x1b[3;2H\x1b[38;5;11;48;5;1m" + std::string(79, 'A') + std::string(80, 'B'));
   terminal.Play(bytes);
   ExpectShows(terminal, screen, 16, "two rows");
-  // Without a pair for the next row, the cursor is addressed.
+  // Where the character would not wrap, the next row is two bytes away.
+  strings.wrapsAtMargin = false;
+  TerminalPainter returning(strings);
+  Bytes(returning, ListScreen(1, 10));
+  EXPECT_EQ(Bytes(returning, screen),
+            "\x1b[3;2H\x1b[38;5;11;48;5;1m" + std::string(79, 'A') + "\r\n" + std::string(80, 'B'));
+  // Without a pair for the next row either, the cursor is addressed.
   strings.nextRow.clear();
   TerminalPainter addressing(strings);
   Bytes(addressing, ListScreen(1, 10));

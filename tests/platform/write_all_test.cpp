@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,19 @@ ssize_t FillingWrite(int fd, const void* data, size_t length) {
   return put;
 }
 
+// The printout file's bytes after `print` ran on a printer over the case's filling disk, the
+// file holding "OLD\n" before; `print` must answer as the case says.
+std::string AfterPrinting(const FillingDisk& c, const std::function<bool(FilePrinter&)>& print) {
+  testing::TempFolder folder;
+  folder.Write("PRINTOUT.TXT", "OLD\n");
+  gDisk = &c;
+  gDiskPath = (folder.path() / "PRINTOUT.TXT").string();
+  gDiskCalls = 0;
+  FilePrinter printer(gDiskPath, FillingWrite);
+  EXPECT_EQ(print(printer), c.printed) << c.what;
+  return folder.Read("PRINTOUT.TXT");
+}
+
 TEST(FilePrinter, ALineTheFileTookInPartIsTakenBack) {
   const FillingDisk cases[] = {
       {"the whole line", 100, 0, false, "", true, "OLD\nPAGE ONE\n"},
@@ -177,14 +191,31 @@ TEST(FilePrinter, ALineTheFileTookInPartIsTakenBack) {
       {"another writer after the part", 4, ENOSPC, false, "OTHER\n", false, "OLD\nPAGEOTHER\n"},
   };
   for (const FillingDisk& c : cases) {
-    testing::TempFolder folder;
-    folder.Write("PRINTOUT.TXT", "OLD\n");
-    gDisk = &c;
-    gDiskPath = (folder.path() / "PRINTOUT.TXT").string();
-    gDiskCalls = 0;
-    FilePrinter printer(gDiskPath, FillingWrite);
-    EXPECT_EQ(printer.PrintLine("PAGE ONE"), c.printed) << c.what;
-    EXPECT_EQ(folder.Read("PRINTOUT.TXT"), c.after) << c.what;
+    EXPECT_EQ(AfterPrinting(c, [](FilePrinter& printer) { return printer.PrintLine("PAGE ONE"); }),
+              c.after)
+        << c.what;
+  }
+}
+
+// A page of a printout goes out in one write, and whatever of it the file did not take is
+// taken back to the page's start: the file holds whole pages.
+TEST(FilePrinter, APageGoesOutInOneWriteOrNotAtAll) {
+  const std::vector<std::string> page = {"PAGE ONE", "LINE TWO", "", "LAST"};
+  const FillingDisk cases[] = {
+      {"the whole page", 100, 0, false, "", true, "OLD\nPAGE ONE\nLINE TWO\n\nLAST\n"},
+      {"the disk full after two lines", 18, ENOSPC, false, "", false, "OLD\n"},
+      {"the disk full inside a line", 12, ENOSPC, false, "", false, "OLD\n"},
+      {"the disk full at once", -1, ENOSPC, false, "", false, "OLD\n"},
+  };
+  for (const FillingDisk& c : cases) {
+    const std::string after = AfterPrinting(c, [&](FilePrinter& printer) {
+      const PrintoutJob job(printer);
+      return job.Refusal().empty() && printer.PrintPage(page);
+    });
+    EXPECT_EQ(after, c.after) << c.what;
+    if (c.printed) {
+      EXPECT_EQ(gDiskCalls, 1) << c.what << ": one write for the page";
+    }
   }
 }
 

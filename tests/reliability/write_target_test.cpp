@@ -137,8 +137,8 @@ const Writer kWriters[] = {
        ProgramRun run;
        RunWithPrintoutFile(run, f, "Enter F5 Enter N");
        EXPECT_TRUE(run.io.display.ShowedOnRow(23, foodFile
-                                                      ? " PRINTER ERROR - PRINTOUT.TXT LEADS TO"
-                                                      : " PRINTER ERROR - THE PRINTOUT COULD"));
+                                                      ? " \x1A\x1A PRINTOUT.TXT LEADS TO"
+                                                      : " \x1A\x1A PRINTOUT COULD NOT BE WRITTEN"));
      }},
     {"nutrimap-kit import", "OUT",
      [](const Folders& f, bool foodFile) {

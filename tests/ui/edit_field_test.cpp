@@ -250,10 +250,19 @@ TEST(EditField, KeysActAsTheKeyTableSays) {
        keys::kEnter, 0},
       {"overwrite", 10, free, "\r", "ABCDEFGH", true, "Ins Home \"X\" Enter", "XBCDEFGH", true,
        keys::kEnter, 0},
-      {"other keys sound", 10, free, "\r", "ABCDEFGH", true, "F1 Up Down PgUp PgDn Enter",
-       "ABCDEFGH", false, keys::kEnter, 5},
+      {"other keys sound", 10, free, "\r", "ABCDEFGH", true, "F1 Up Down PgUp PgDn F11 F12 Enter",
+       "ABCDEFGH", false, keys::kEnter, 7},
       {"Tab stops on the last position", 7, free, "\r", "ABCDEFG", true,
        "Home Tab Tab Ins \"X\" Enter", "ABCDEFX", true, keys::kEnter, 0},
+      // Keys already waiting: one tone for a burst of refused ones, sounded once none waits.
+      {"a refused burst typed ahead sounds once", 4, free, "\r", "WXYZ", true,
+       "\"A\" +\"BCDEFG\" Enter", "WXYA", true, keys::kEnter, 1},
+      {"the keys of a burst still act", 4, digits, "\r", "", true, "\"1\" +\"AAAA5\" Enter", "15",
+       true, keys::kEnter, 1},
+      {"a burst ended by its exit key", 4, digits, "\r", "", true, "\"1\" +\"AB\" +Enter", "1",
+       true, keys::kEnter, 1},
+      {"bursts apart sound apart", 4, digits, "\r", "", true, "\"1\" +\"AB\" \"C\" +\"D\" Enter",
+       "1", true, keys::kEnter, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -273,6 +282,21 @@ TEST(EditField, KeysActAsTheKeyTableSays) {
     EXPECT_EQ(bench.io.speaker.sounds, ErrorTones(c.tones));
     EXPECT_EQ(bench.io.keyboard.Remaining(), 0u) << "left before the last key";
   }
+}
+
+// A thousand characters arriving at once into a full field (a key held down, a paste
+// without its marks) cost one tone, so the Enter after them acts within a second rather
+// than after a thousand tones of 55 ms each.
+TEST(EditField, AThousandQueuedRefusedCharactersLeaveTheNextEnterPromptly) {
+  Bench bench(std::string("+\"") + std::string(1000, 'Q') + "\" Enter");
+  const EditResult result =
+      EditField(bench.console, 56, 56, kFreeText, 23, 1, 78, "\r", std::string(56, 'A'));
+  EXPECT_EQ(result.exitKey, keys::kEnter);
+  EXPECT_EQ(result.text, std::string(55, 'A') + "Q") << "the first key replaces the last";
+  double seconds = bench.io.clock.elapsed;
+  for (const testing::Sound& sound : bench.io.speaker.sounds) seconds += sound.ticks / 18.2;
+  EXPECT_LT(seconds, 1.0);
+  EXPECT_EQ(bench.io.speaker.sounds, ErrorTones(1));
 }
 
 // The editor as a model takes any key code, so the case rule must hold both ways round.
