@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "child_figures.h"
 #include "kit/command.h"
 #include "kit/table_import.h"
 
@@ -30,26 +31,7 @@ const Command kImport = {
     "import", "",     "usage: nutrimap-kit import --from sr|off NUTRDB FILE\n", "", kImportOptions,
     "",       nullptr};
 
-struct Figure {
-  double milliseconds;
-  long peakKiB;
-};
-
-// Runs the work in a child process: its wall time and peak resident memory.
-Figure InChild(const std::function<int()>& work) {
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(work());
-  int status = 0;
-  rusage usage{};
-  ::wait4(child, &status, 0, &usage);
-  const auto end = std::chrono::steady_clock::now();
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "kit_figures: a run failed (status %d)\n", status);
-    std::exit(1);
-  }
-  return {std::chrono::duration<double, std::milli>(end - start).count(), usage.ru_maxrss};
-}
+using bench::Report;
 
 int Quietly(const std::function<int(CommandIo&)>& run) {
   std::istringstream in;
@@ -59,18 +41,6 @@ int Quietly(const std::function<int(CommandIo&)>& run) {
   const int status = run(io);
   if (status != kDone) std::fprintf(stderr, "%s", err.str().c_str());
   return status;
-}
-
-void Report(const char* what, int runs, const std::function<int()>& work) {
-  std::vector<Figure> figures;
-  for (int r = 0; r < runs; ++r) figures.push_back(InChild(work));
-  std::sort(figures.begin(), figures.end(),
-            [](const Figure& a, const Figure& b) { return a.milliseconds < b.milliseconds; });
-  long peak = 0;
-  for (const Figure& figure : figures) peak = std::max(peak, figure.peakKiB);
-  std::printf("%-44s %8.0f ms median (%.0f to %.0f, %d runs)  peak %6ld KiB\n", what,
-              figures[figures.size() / 2].milliseconds, figures.front().milliseconds,
-              figures.back().milliseconds, runs, peak);
 }
 
 int Main(int argc, char** argv) {

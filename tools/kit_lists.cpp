@@ -1,8 +1,10 @@
 // Fills in, at build time, the texts made from nutrimap-kit's command declarations: the
-// manual page's option lists and the bash completion's tables.
+// manual page's option lists and the completion's tables of bash, zsh and fish.
 //
 //   kit-lists man TEMPLATE OUT    the page with each "@OPTIONS NAME@" line filled in
 //   kit-lists bash TEMPLATE OUT   the completion with its "# @TABLES@" line filled in
+//   kit-lists zsh TEMPLATE OUT    the same for zsh
+//   kit-lists fish TEMPLATE OUT   the same for fish
 
 #include <fstream>
 #include <iostream>
@@ -15,7 +17,7 @@
 
 int main(int argc, char** argv) {
   if (argc != 4) {
-    std::cerr << "usage: kit-lists man|bash TEMPLATE OUT\n";
+    std::cerr << "usage: kit-lists man|bash|zsh|fish TEMPLATE OUT\n";
     return 2;
   }
   const std::string kind = argv[1];
@@ -31,8 +33,12 @@ int main(int argc, char** argv) {
       filled = nutrimap::kit::FillManPage(text);
     } else if (kind == "bash") {
       filled = nutrimap::kit::FillBashCompletion(text);
+    } else if (kind == "zsh") {
+      filled = nutrimap::kit::FillZshCompletion(text);
+    } else if (kind == "fish") {
+      filled = nutrimap::kit::FillFishCompletion(text);
     } else {
-      std::cerr << "kit-lists: no kind " << kind << " (man or bash)\n";
+      std::cerr << "kit-lists: no kind " << kind << " (man, bash, zsh or fish)\n";
       return 2;
     }
   } catch (const std::invalid_argument& error) {

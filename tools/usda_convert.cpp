@@ -5,7 +5,8 @@
 //
 // It prints a report of what it kept and left out (with --list also every food kept, with
 // its NDB number, every description it shortened and every food that lost its description
-// to another) and writes OUTPUT in one step through the record building of nutrimap-kit import.
+// to another) and writes OUTPUT in one step through the record building of nutrimap-kit import,
+// after its nutrient table OUTPUT.nutrients (food/nutrient_table.h).
 // With --listing it also writes LISTING, the foods of OUTPUT as text, one record a line in
 // the file's order (data/bundled_foods.txt, checked in so that a change shows as a diff).
 // With --table it also writes TABLE, every food of the subset in the compact form that
@@ -25,6 +26,7 @@
 
 #include "base/cp437.h"
 #include "food/food_import.h"
+#include "food/nutrient_table.h"
 #include "platform/file_replacement.h"
 #include "tables/select.h"
 #include "tables/sr_table.h"
@@ -82,6 +84,18 @@ int Run(const std::string& subsetPath, const std::string& outputPath, bool list,
     ++byGroup[food->group];
   }
   SortFoodRecords(records);
+  // The nutrient table beside it, in the food file's order: first, as every writer does.
+  std::vector<const Food*> inOrder = kept;
+  std::sort(inOrder.begin(), inOrder.end(),
+            [](const Food* a, const Food* b) { return RecordBefore(a->record, b->record); });
+  std::vector<NutrientRow> rows;
+  std::array<int, kNutrientCount> unknown{};
+  for (const Food* food : inOrder) {
+    rows.push_back(NutrientRowOf(*food, true));
+    for (size_t n = 0; n < kNutrientCount; ++n) unknown[n] += !rows.back().values[n];
+  }
+  const std::string nutrientsPath = NutrientTablePath(outputPath);
+  WriteNutrientTable(nutrientsPath, rows);
   WriteFoodFile(outputPath, FoodFileBytes(records), true);
   if (!listingPath.empty()) WriteListing(listingPath, records);
 
@@ -107,7 +121,10 @@ int Run(const std::string& subsetPath, const std::string& outputPath, bool list,
             << "\n  missing values of the kept foods, stored as 0: kcal " << missing[0]
             << ", fibre " << missing[1] << ", carbohydrate " << missing[2] << ", fat " << missing[3]
             << ", protein " << missing[4] << "\n  wrote " << records.size() << " foods to "
-            << outputPath << "\n";
+            << outputPath << "\n  wrote their nutrients to " << nutrientsPath << "; unknown:";
+  for (size_t n = 0; n < kNutrientCount; ++n)
+    if (unknown[n] != 0) std::cout << " " << kNutrients[n].name << " " << unknown[n];
+  std::cout << "\n";
   if (!listingPath.empty()) std::cout << "  listed them in " << listingPath << "\n";
   if (!tablePath.empty()) std::cout << "  wrote the compact table " << tablePath << "\n";
   if (list) {

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <new>
@@ -29,7 +30,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: nutrimap [--help | --version]\n"
+    "Usage: nutrimap [--help | --version | -V]\n"
     "A full-screen diet planner for a terminal of at least 80 x 25 characters.\n"
     "Run it in a folder holding the food file NUTRDB; diets and PRINTOUT.TXT are kept\n"
     "in the same folder. The bottom row shows the keys; F10 (or Ctrl+C) leaves.\n";
@@ -40,7 +41,8 @@ std::optional<int> AnswerArguments(int argc, char** argv) {
   if (argc < 2) return std::nullopt;
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
     std::fputs(kUsage, stdout);
-  } else if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+  } else if (argc == 2 &&
+             (std::strcmp(argv[1], "--version") == 0 || std::strcmp(argv[1], "-V") == 0)) {
     std::fputs("nutrimap " NUTRIMAP_VERSION "\n", stdout);
   } else {
     if (argc == 2)
@@ -105,8 +107,10 @@ int Run() {
   nutrimap::WallClock clock([&terminal](std::chrono::milliseconds d) { terminal->Sleep(d); });
   nutrimap::FilePrinter printer("PRINTOUT.TXT", nullptr, {std::string(nutrimap::FoodFileName)});
   nutrimap::Platform platform{*terminal, *terminal, *terminal, clock, printer};
+  const char* noColour = std::getenv("NO_COLOR");
+  const nutrimap::Preferences preferences{.noColour = noColour != nullptr && *noColour != '\0'};
   try {
-    return Leave(&*terminal, nutrimap::RunNutrimap(platform, "."));
+    return Leave(&*terminal, nutrimap::RunNutrimap(platform, ".", preferences));
   } catch (const std::bad_alloc&) {
     // What RunNutrimap could not even record as its result.
     return Leave(&*terminal, Failure("out of memory"));

@@ -42,6 +42,8 @@ struct Program {
   // Set at the top of each screen's loop; the handlers started there leave it alone.
   ScreenState screenState = ScreenState::Main;
   ClickMemory clicks;
+  // The colour question offers N first (NO_COLOR in the environment).
+  bool noColour = false;
 };
 
 }  // namespace nutrimap

@@ -41,8 +41,10 @@ void FailedAfterStartUp(RunResult& result, const char* reason) {
 
 }  // namespace
 
-RunResult RunNutrimap(Platform& platform, const std::filesystem::path& folder) {
+RunResult RunNutrimap(Platform& platform, const std::filesystem::path& folder,
+                      const Preferences& preferences) {
   auto program = std::make_unique<Program>(platform, folder);
+  program->noColour = preferences.noColour;
   RunResult result;
   try {
     StartUp(*program);

@@ -19,9 +19,18 @@ struct RunResult {
   Screen screen;
 };
 
+// What the user's environment asks of the program: read by main, passed in, so that the
+// program itself never reads the environment.
+struct Preferences {
+  // NO_COLOR (no-color.org) set and not empty: the colour question's answer starts at N, so
+  // Enter gives the monochrome screens; Y still gives colours.
+  bool noColour = false;
+};
+
 // Runs the program until it ends, on the food file NUTRDB in the folder, which also holds
 // the diet files; the real program passes ".". The final screen has been shown on the
 // display before it returns.
-RunResult RunNutrimap(Platform& platform, const std::filesystem::path& folder);
+RunResult RunNutrimap(Platform& platform, const std::filesystem::path& folder,
+                      const Preferences& preferences = {});
 
 }  // namespace nutrimap

@@ -28,7 +28,7 @@ void AskColours(Program& program) {
   console.SleepSeconds(3);
   console.screen.SetColours(2, 14);
   console.WriteAt(25, 22, "   DO YOU HAVE A COLOUR DISPLAY (Y/N)   ");
-  std::string answer = "Y";
+  std::string answer = program.noColour ? "N" : "Y";
   AskYesNo(console, 25, 61, answer);
   if (answer == "N") console.colours = ColourScheme::MonochromeSet();
 }

@@ -9,6 +9,7 @@
 #include "food/food_file.h"
 #include "food/food_import.h"
 #include "food/food_record.h"
+#include "food/nutrient_table.h"
 
 namespace nutrimap {
 namespace {
@@ -71,9 +72,27 @@ std::vector<ExportDifference> FoodsNotComingBack(const std::vector<std::string>&
   return differences;
 }
 
+std::string NutrientCsvHeader() {
+  std::string header = ",source";
+  for (const Nutrient& nutrient : kNutrients) header += "," + std::string(nutrient.key);
+  return header;
+}
+
+std::string NutrientCsvCells(const NutrientRow* row) {
+  if (row == nullptr) return std::string(kNutrientCount + 1, ',');
+  std::string cells = "," + CsvField(row->source);
+  for (const std::optional<double>& value : row->values) {
+    cells += ',';
+    if (value) cells += NutrientValueText(*value);
+  }
+  return cells;
+}
+
 void ExportFoodFile(FoodFile& file, const std::function<void(std::string_view)>& write,
-                    const std::function<void(const ExportDifference&)>& differs) {
+                    const std::function<void(const ExportDifference&)>& differs,
+                    const NutrientTable* nutrients) {
   std::string csv(kFoodCsvHeader);
+  if (nutrients != nullptr) csv += NutrientCsvHeader();
   csv += kCsvLineEnd;
   const long foods = file.EndMarkerRecord - 1;
   for (long first = 1; first <= foods; first += kExportBlock) {
@@ -84,6 +103,7 @@ void ExportFoodFile(FoodFile& file, const std::function<void(std::string_view)>&
           std::string_view(records).substr(static_cast<size_t>(k) * kRecordLength, kRecordLength);
       if (auto reason = WhyNotComingBack(record)) differs({first + k, *reason});
       csv += FoodCsvRow(record);
+      if (nutrients != nullptr) csv += NutrientCsvCells(nutrients->Find(record));
       csv += kCsvLineEnd;
     }
     write(csv);

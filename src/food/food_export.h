@@ -14,6 +14,8 @@
 namespace nutrimap {
 
 class FoodFile;
+class NutrientTable;
+struct NutrientRow;
 
 // The header row the import recognises, without its line end.
 inline constexpr std::string_view kFoodCsvHeader =
@@ -48,8 +50,18 @@ std::optional<std::string> WhyNotComingBack(std::string_view record);
 
 // The header and a row for every food of the open file, in its order, read thousands of
 // records at a time and handed to write a block of rows at a time; differs hears of every
-// food that would not come back as it is. Throws what reading the file throws.
+// food that would not come back as it is. With a nutrient table, the header goes on with
+// source and every nutrient's column (kNutrientCsvHeader) and each row with the food's cells
+// of the table (empty for a food without a row), as import reads them back. Throws what
+// reading the file throws.
 void ExportFoodFile(FoodFile& file, const std::function<void(std::string_view)>& write,
-                    const std::function<void(const ExportDifference&)>& differs);
+                    const std::function<void(const ExportDifference&)>& differs,
+                    const NutrientTable* nutrients = nullptr);
+
+// What the header of an export with nutrients adds to kFoodCsvHeader: ",source,saturated_fat_g,
+// ...,water_g".
+std::string NutrientCsvHeader();
+// What a food's row adds: its row's source and values, or empty cells without a row.
+std::string NutrientCsvCells(const NutrientRow* row);
 
 }  // namespace nutrimap

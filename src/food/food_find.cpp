@@ -74,4 +74,10 @@ std::vector<FoundFood> FindFoods(FoodFile& file, const std::vector<Spellings>& w
   return named;
 }
 
+std::vector<FoundFood> FindFoods(FoodFile& file, const std::vector<std::string>& words) {
+  std::vector<Spellings> each;
+  for (const std::string& word : words) each.push_back({word});
+  return FindFoods(file, each);
+}
+
 }  // namespace nutrimap

@@ -22,5 +22,7 @@ struct FoundFood {
 // capitals, as descriptions hold them.
 using Spellings = std::vector<std::string>;
 std::vector<FoundFood> FindFoods(FoodFile& file, const std::vector<Spellings>& words);
+// The same with each word in the one spelling given.
+std::vector<FoundFood> FindFoods(FoodFile& file, const std::vector<std::string>& words);
 
 }  // namespace nutrimap

@@ -223,6 +223,7 @@ void FoodImporter::Fail(int line, std::string reason) {
   pending_ = {};
   blocks_ = {};
   count_ = 0;
+  nutrientRows_ = {};
 }
 
 void FoodImporter::TakeRows(bool atEnd) {
@@ -257,20 +258,41 @@ void FoodImporter::TakeRowText(std::string_view text) {
   if (parsed.problem) return Fail(parsed.problem->line, parsed.problem->reason);
   line_ += static_cast<int>(std::count(text.begin(), text.end(), '\n'));
   for (const CsvRow& row : parsed.rows) {
-    if (rows_++ == 0 && IsHeader(row)) continue;
+    if (rows_++ == 0 && IsHeader(row)) {
+      TakeHeader(row);
+      if (problem_) return;
+      continue;
+    }
     TakeRow(row);
     if (problem_) return;
   }
 }
 
+void FoodImporter::TakeHeader(const CsvRow& row) {
+  std::vector<bool> seen(kNutrientCount + 1, false);
+  for (size_t c = kCsvFields; c < row.fields.size(); ++c) {
+    const std::string name(Trimmed(row.fields[c], " \t"));
+    size_t n = 0;
+    while (n < kNutrientCount && kNutrients[n].key != name) ++n;
+    if (n == kNutrientCount && name != "source")
+      return Fail(row.line, "column \"" + name + "\" is neither source nor a nutrient (sodium_mg)");
+    if (seen[n]) return Fail(row.line, "two columns " + name);
+    seen[n] = true;
+    extras_.push_back(n == kNutrientCount ? kSourceColumn : n);
+  }
+}
+
 void FoodImporter::TakeRow(const CsvRow& row) {
   const int found = static_cast<int>(row.fields.size());
-  if (found < kCsvFields)
-    return Fail(row.line, "missing field: " + std::to_string(found) + " of the 6 fields " +
-                              std::string(kFieldList));
-  if (found > kCsvFields)
-    return Fail(row.line, "extra field: " + std::to_string(found) + " fields where 6 are " +
-                              "expected " + std::string(kFieldList));
+  const int wanted = kCsvFields + static_cast<int>(extras_.size());
+  const std::string fieldList =
+      extras_.empty() ? std::string(kFieldList) : "(as the header names them)";
+  if (found < wanted)
+    return Fail(row.line, "missing field: " + std::to_string(found) + " of the " +
+                              std::to_string(wanted) + " fields " + fieldList);
+  if (found > wanted)
+    return Fail(row.line, "extra field: " + std::to_string(found) + " fields where " +
+                              std::to_string(wanted) + " are expected " + fieldList);
   if (auto written = UntypableIn(row.fields[0]))
     return Fail(row.line, "the description holds " + *written + ", which no one could type");
   const std::string description = DescriptionFromUtf8(row.fields[0]);
@@ -289,6 +311,26 @@ void FoodImporter::TakeRow(const CsvRow& row) {
   }
   const WorkedRecord built = FoodRecordFor(description, values);
   if (built.problem) return Fail(row.line, *built.problem);
+  if (!extras_.empty()) {
+    NutrientRow nutrients{DescriptionKey(built.record), "", {}};
+    for (size_t c = 0; c < extras_.size(); ++c) {
+      const std::string_view cell = Trimmed(row.fields[kCsvFields + c], " \t");
+      if (extras_[c] == kSourceColumn) {
+        nutrients.source = std::string(cell);
+        continue;
+      }
+      if (cell.empty()) continue;
+      const std::optional<double> value = ParseDecimal(cell);
+      if (!value)
+        return Fail(row.line, std::string(kNutrients[extras_[c]].key) + " \"" + std::string(cell) +
+                                  "\" is not a decimal number");
+      nutrients.values[extras_[c]] = *value;
+    }
+    if (!nutrients.source.empty() || KnowsAny(nutrients.values)) {
+      if (nutrients.source.empty()) nutrients.source = std::string(kSourceCsv);
+      nutrientRows_.push_back(std::move(nutrients));
+    }
+  }
   if (count_ == kMostFoods) return Fail(row.line, "more foods than one import takes");
   if (count_ % kBlockRecords == 0) {
     blocks_.emplace_back();
@@ -308,12 +350,14 @@ FoodImport ImportFoods(std::string_view csv) {
   return out;
 }
 
-void SortFoodRecords(std::vector<std::string>& records) {
-  std::sort(records.begin(), records.end(), [](const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-      return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
-    });
+bool RecordBefore(std::string_view a, std::string_view b) {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
   });
+}
+
+void SortFoodRecords(std::vector<std::string>& records) {
+  std::sort(records.begin(), records.end(), RecordBefore);
 }
 
 std::string FoodFileBytes(const std::vector<std::string>& records) {

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "food/nutrient_table.h"
 #include "platform/file_replacement.h"
 
 namespace nutrimap {
@@ -53,6 +54,11 @@ std::optional<std::string> DescriptionProblem(std::string_view description);
 // 80-byte record as it arrives, kept in large blocks, and the sort orders an index of 16
 // bytes a food (96 bytes a food in all, whatever the lines' length), never a string per
 // food. The first problem, in the order of the lines, stops the import.
+// A header line may name, after the six columns, a column source and columns of nutrients by
+// their keys (sodium_mg: food/nutrients.h), in any order, as export writes them: each food's
+// cells there become its row of the nutrient table (an empty cell unknown, the source "csv"
+// where the column is missing or empty), kept for the foods whose cells say anything. A
+// header column after the sixth that is neither stops the import.
 class FoodImporter {
  public:
   FoodImporter();
@@ -68,6 +74,10 @@ class FoodImporter {
 
   const std::optional<ImportProblem>& Problem() const { return problem_; }
   size_t Count() const { return count_; }
+  // Whether the header named nutrient or source columns.
+  bool HasNutrientColumns() const { return !extras_.empty(); }
+  // The rows of the foods whose nutrient cells said anything, in the order of the lines.
+  const std::vector<NutrientRow>& NutrientRows() const { return nutrientRows_; }
   // After Finish without a problem: every record, in ascending byte order.
   void VisitSorted(const std::function<void(std::string_view record)>& visit) const;
 
@@ -82,6 +92,7 @@ class FoodImporter {
   void TakeRows(bool atEnd);
   void TakeRowText(std::string_view text);
   void TakeRow(const CsvRow& row);
+  void TakeHeader(const CsvRow& row);
   void Fail(int line, std::string reason);
   const char* RecordAt(uint32_t n) const;
 
@@ -98,6 +109,10 @@ class FoodImporter {
   std::vector<SortKey> order_;
   std::optional<ImportProblem> problem_;
   bool finished_ = false;
+  // The columns after the sixth: a nutrient's index in kNutrients, or kSourceColumn.
+  static constexpr size_t kSourceColumn = SIZE_MAX;
+  std::vector<size_t> extras_;
+  std::vector<NutrientRow> nutrientRows_;
 };
 
 // The foods of a CSV text, as records in ascending byte order, or the first problem.
@@ -110,6 +125,8 @@ FoodImport ImportFoods(std::string_view csv);
 // Sorts records in ascending order of their bytes compared as unsigned codes, as the food
 // file keeps them.
 void SortFoodRecords(std::vector<std::string>& records);
+// Whether record a comes before b in that order.
+bool RecordBefore(std::string_view a, std::string_view b);
 
 // The bytes of a food file: the records as given, then the end-of-data marker.
 std::string FoodFileBytes(const std::vector<std::string>& records);

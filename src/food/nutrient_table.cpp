@@ -4,14 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "base/cp437.h"
+#include "base/text_lines.h"
 #include "base/thousandths.h"
 #include "base/trim.h"
+#include "food/food_file.h"
 #include "food/food_record.h"
 #include "platform/file_replacement.h"
 
@@ -21,18 +24,6 @@ namespace {
 
 constexpr std::string_view kDescriptionColumn = "description";
 constexpr std::string_view kSourceColumn = "source";
-
-// The cells of one line split at tabs.
-std::vector<std::string_view> CellsOf(std::string_view line) {
-  std::vector<std::string_view> cells;
-  size_t start = 0;
-  for (;;) {
-    const size_t tab = line.find('\t', start);
-    cells.push_back(line.substr(start, tab == std::string_view::npos ? tab : tab - start));
-    if (tab == std::string_view::npos) return cells;
-    start = tab + 1;
-  }
-}
 
 // A cell as a description or source may hold it: no tab or line break (they would split the
 // line), which the writer turns into spaces.
@@ -63,6 +54,38 @@ std::string NutrientValueText(double value) {
   if (out.back() == '.') out.pop_back();
   if (out == "-0") out = "0";
   return out;
+}
+
+std::string ShownAmount(double value) {
+  if (value == 0) return "0";
+  const int decimals = value >= 100 ? 0 : value >= 10 ? 1 : value >= 1 ? 2 : 3;
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+std::optional<std::vector<size_t>> NutrientsListed(std::string_view list, std::string& unknown) {
+  std::vector<size_t> listed;
+  std::string name;
+  for (size_t i = 0; i <= list.size(); ++i) {
+    if (i < list.size() && list[i] != ',') {
+      name += list[i];
+      continue;
+    }
+    const size_t start = name.find_first_not_of(' ');
+    const size_t end = name.find_last_not_of(' ');
+    if (start != std::string::npos) {
+      const std::string trimmed = name.substr(start, end - start + 1);
+      const std::optional<size_t> n = NutrientNamed(trimmed);
+      if (!n) {
+        unknown = trimmed;
+        return std::nullopt;
+      }
+      listed.push_back(*n);
+    }
+    name.clear();
+  }
+  return listed;
 }
 
 std::string NutrientHeaderLine() {
@@ -157,60 +180,28 @@ NutrientTable NutrientTable::FromText(std::string_view text) {
 
 void NutrientTable::Read(std::string_view text) {
   text_ = std::string(text);
-  long line = 0;
-  size_t start = 0;
+  long lines = 0;
   // Each column's nutrient (an index of kNutrients), or -1 for description, source and
   // columns that are no nutrient.
   std::vector<int> columns;
   size_t descriptionAt = 0;
   size_t sourceAt = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view content = text.substr(start, end - start);
-    start = end + 1;
-    ++line;
-    if (!content.empty() && content.back() == '\r') content.remove_suffix(1);
-    const std::vector<std::string_view> cells = CellsOf(content);
+  ForEachLine(text, [&](std::string_view content, int number) {
+    const long line = lines = number;
+    if (!unreadable_.empty()) return;
+    const std::vector<std::string_view> cells = SplitAt(content, '\t');
     if (line == 1) {
-      std::vector<bool> seen(kNutrientCount, false);
-      bool hasDescription = false;
-      bool hasSource = false;
-      for (size_t c = 0; c < cells.size(); ++c) {
-        const std::string_view name = cells[c];
-        columns.push_back(-1);
-        if (name == kDescriptionColumn || name == kSourceColumn) {
-          bool& has = name == kDescriptionColumn ? hasDescription : hasSource;
-          if (has) unreadable_ = "line 1: two columns " + std::string(name);
-          has = true;
-          (name == kDescriptionColumn ? descriptionAt : sourceAt) = c;
-          continue;
-        }
-        size_t n = 0;
-        while (n < kNutrientCount && kNutrients[n].key != name) ++n;
-        if (n == kNutrientCount) {
-          problems_.push_back({1, "column \"" + std::string(name) + "\" is no nutrient"});
-          continue;
-        }
-        if (seen[n]) unreadable_ = "line 1: two columns " + std::string(name);
-        seen[n] = true;
-        columns.back() = static_cast<int>(n);
-      }
-      if (unreadable_.empty() && (!hasDescription || !hasSource))
-        unreadable_ = "line 1: the header names no description or no source column";
-      if (!unreadable_.empty()) {
-        problems_.clear();
-        return;
-      }
-      continue;
+      ReadHeader(cells, columns, descriptionAt, sourceAt);
+      return;
     }
-    if (content.empty()) continue;
+    if (content.empty()) return;
     if (cells.size() != columns.size()) {
       problems_.push_back({line, std::to_string(cells.size()) + " cells where the header names " +
                                      std::to_string(columns.size())});
-      continue;
+      return;
     }
     NutrientRow row;
+    row.line = line;
     row.description = DescriptionKey(Utf8ToCp437(cells[descriptionAt]));
     row.source = std::string(cells[sourceAt]);
     std::string wrong;
@@ -224,16 +215,56 @@ void NutrientTable::Read(std::string_view text) {
         row.values[static_cast<size_t>(columns[c])] = *value;
     }
     if (row.description.empty()) wrong = "no description";
+    // A food's description holds only what a user can type: a row of another never matches.
+    if (wrong.empty() && !IsTypableText(row.description))
+      wrong = "\"" + Cp437ToUtf8(row.description) +
+              "\" is no food's description: capitals, digits and the typable signs";
     if (wrong.empty() && index_.count(row.description) != 0)
       wrong = "a second row for \"" + Cp437ToUtf8(row.description) + "\"";
     if (!wrong.empty()) {
       problems_.push_back({line, wrong});
-      continue;
+      return;
     }
     index_.emplace(row.description, rows_.size());
     rows_.push_back(std::move(row));
+    lines_.emplace_back(static_cast<size_t>(content.data() - text.data()), content.size());
+  });
+  if (lines == 0) unreadable_ = "is empty: no header line";
+}
+
+void NutrientTable::ReadHeader(const std::vector<std::string_view>& cells,
+                               std::vector<int>& columns, size_t& descriptionAt, size_t& sourceAt) {
+  std::vector<bool> seen(kNutrientCount, false);
+  bool hasDescription = false;
+  bool hasSource = false;
+  for (size_t c = 0; c < cells.size(); ++c) {
+    const std::string_view name = cells[c];
+    columns.push_back(-1);
+    if (name == kDescriptionColumn || name == kSourceColumn) {
+      bool& has = name == kDescriptionColumn ? hasDescription : hasSource;
+      if (has) unreadable_ = "line 1: two columns " + std::string(name);
+      has = true;
+      (name == kDescriptionColumn ? descriptionAt : sourceAt) = c;
+      continue;
+    }
+    size_t n = 0;
+    while (n < kNutrientCount && kNutrients[n].key != name) ++n;
+    if (n == kNutrientCount) {
+      problems_.push_back({1, "column \"" + std::string(name) + "\" is no nutrient"});
+      continue;
+    }
+    if (seen[n]) unreadable_ = "line 1: two columns " + std::string(name);
+    seen[n] = true;
+    columns.back() = static_cast<int>(n);
   }
-  if (line == 0) unreadable_ = "is empty: no header line";
+  if (unreadable_.empty() && (!hasDescription || !hasSource))
+    unreadable_ = "line 1: the header names no description or no source column";
+  if (!unreadable_.empty()) problems_.clear();
+}
+
+std::string_view NutrientTable::LineOf(const NutrientRow& row) const {
+  const auto [start, length] = lines_.at(static_cast<size_t>(&row - rows_.data()));
+  return std::string_view(text_).substr(start, length);
 }
 
 const NutrientRow* NutrientTable::Find(std::string_view description) const {
@@ -254,10 +285,55 @@ std::string NutrientTableText(const std::vector<NutrientRow>& rows) {
 }
 
 void WriteNutrientTable(const std::string& tablePath, const std::vector<NutrientRow>& rows) {
+  WriteNutrientTable(tablePath, NutrientTableText(rows));
+}
+
+void WriteNutrientTable(const std::string& tablePath, std::string_view bytes) {
   FileReplacement file(tablePath);
-  file.Write(NutrientHeaderLine());
-  for (const NutrientRow& row : rows) file.Write(NutrientRowLine(row));
+  file.Write(bytes);
   file.Commit();
+}
+
+RecordsByDescription FoodsNamed(FoodFile& file, const std::set<std::string>& keys) {
+  RecordsByDescription found;
+  constexpr long kBlock = 4096;
+  for (long first = 1; first < file.EndMarkerRecord; first += kBlock) {
+    const long count = std::min(kBlock, file.EndMarkerRecord - first);
+    const std::string block = file.ReadFoodRecords(first, count);
+    for (long r = 0; r < count; ++r) {
+      const std::string_view record =
+          std::string_view(block).substr(static_cast<size_t>(r) * kRecordLength, kRecordLength);
+      std::string key = DescriptionKey(record);
+      if (keys.count(key) != 0) found[std::move(key)].emplace_back(record);
+    }
+  }
+  return found;
+}
+
+RecordsByDescription FoodsNamed(const std::string& path, const std::set<std::string>& keys) {
+  try {
+    FoodFile file;
+    file.Open(path, FoodFile::Sharing::Shared, FoodFile::Access::ReadOnly);
+    return FoodsNamed(file, keys);
+  } catch (const FoodFileError&) {
+    return {};  // no food file: no food of the old file can take a row
+  }
+}
+
+RecordsByDescription FoodsNamed(const std::vector<std::string>& records,
+                                const std::set<std::string>& keys) {
+  RecordsByDescription found;
+  for (const std::string& record : records) {
+    std::string key = DescriptionKey(record);
+    if (keys.count(key) != 0) found[std::move(key)].push_back(record);
+  }
+  return found;
+}
+
+std::set<std::string> KeysOf(const std::vector<NutrientRow>& rows) {
+  std::set<std::string> keys;
+  for (const NutrientRow& row : rows) keys.insert(DescriptionKey(row.description));
+  return keys;
 }
 
 TableChange PlanTableChange(std::vector<NutrientRow> rows, const NutrientTable& old,
@@ -269,8 +345,11 @@ TableChange PlanTableChange(std::vector<NutrientRow> rows, const NutrientTable& 
     const auto found = foods.find(key);
     return found == foods.end() ? kNone : found->second;
   };
-  std::vector<NutrientRow> after;
-  std::vector<NutrientRow> before;
+  // Each row is laid out once; a row of the old table is compared by the line it was read
+  // from (a line laid out otherwise, by hand, counts as another row: the safe side).
+  std::string after = NutrientHeaderLine();
+  std::string before = after;
+  bool held = false;
   bool known = false;
   for (NutrientRow& row : rows) {
     row.description = DescriptionKey(row.description);
@@ -278,18 +357,20 @@ TableChange PlanTableChange(std::vector<NutrientRow> rows, const NutrientTable& 
     // A row of a name two foods share could be either's: neither gets it.
     if (now.size() > 1) continue;
     known = known || KnowsAny(row.values);
+    const std::string line = NutrientRowLine(row);
     const std::vector<std::string>& was = foodsOf(oldFoods, row.description);
     const NutrientRow* oldRow = old.Find(row.description);
     if (was.empty() ||
-        (was == now && oldRow != nullptr && NutrientRowLine(*oldRow) == NutrientRowLine(row)))
-      before.push_back(row);
-    after.push_back(std::move(row));
+        (was == now && oldRow != nullptr && std::string(old.LineOf(*oldRow)) + "\n" == line))
+      before += line;
+    else
+      held = true;
+    after += line;
   }
   TableChange change;
   if (!old.Exists() && !known) return change;
-  const bool sameAsBefore = before.size() == after.size();
-  if (!old.Exists() || NutrientTableText(before) != old.Text()) change.before = std::move(before);
-  if (!sameAsBefore) change.after = std::move(after);
+  if (!old.Exists() || before != old.Text()) change.before = std::move(before);
+  if (held) change.after = std::move(after);
   return change;
 }
 

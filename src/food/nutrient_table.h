@@ -25,6 +25,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -47,6 +48,7 @@ struct NutrientRow {
   std::string description;  // code page 437, as the record's 56 columns without trailing spaces
   std::string source;
   NutrientValues values;
+  long line = 0;  // where a table read holds it (from 1); 0 for a row not read from a file
 };
 
 // The table beside the food file at path: the file the links lead to, ".nutrients" added.
@@ -58,6 +60,13 @@ std::string DescriptionKey(std::string_view recordOrDescription);
 
 // A value as the table writes it: at most four decimals, no trailing zeros ("32.15", "0").
 std::string NutrientValueText(double value);
+// A value as a person reads it in a column: whole from 100, one decimal from 10, two from 1,
+// three below ("2300", "32.2", "1.25", "0.009").
+std::string ShownAmount(double value);
+// The nutrients a user lists ("sodium,iron", "vitamin_b12_mcg iron"), in the order given;
+// nothing, with the first name that is no nutrient in unknown, when one is not.
+std::optional<std::vector<size_t>> NutrientsListed(std::string_view list, std::string& unknown);
+
 // The header line and one row's line, each with its line feed.
 std::string NutrientHeaderLine();
 std::string NutrientRowLine(const NutrientRow& row);
@@ -106,11 +115,15 @@ class NutrientTable {
   std::optional<double> Value(std::string_view description, size_t nutrient) const;
   // Every row that was read, in the file's order.
   const std::vector<NutrientRow>& Rows() const { return rows_; }
+  // The line a row of Rows() was read from, without its end.
+  std::string_view LineOf(const NutrientRow& row) const;
   // The table's bytes as they were read (empty when it did not exist).
   const std::string& Text() const { return text_; }
 
  private:
   void Read(std::string_view text);
+  void ReadHeader(const std::vector<std::string_view>& cells, std::vector<int>& columns,
+                  size_t& descriptionAt, size_t& sourceAt);
 
   bool exists_ = false;
   std::string unreadable_;
@@ -118,23 +131,38 @@ class NutrientTable {
   std::vector<NutrientRow> rows_;
   std::unordered_map<std::string, size_t> index_;
   std::string text_;
+  std::vector<std::pair<size_t, size_t>> lines_;  // each row's line: start and length in text_
 };
 
 // The bytes of a table of these rows: the header, then the rows in order.
 std::string NutrientTableText(const std::vector<NutrientRow>& rows);
 
-// Puts a table of these rows at tablePath through the one safe replacement. Throws
-// FileReplaceError.
+// Puts a table of these rows, or of these bytes, at tablePath through the one safe
+// replacement. Throws FileReplaceError.
 void WriteNutrientTable(const std::string& tablePath, const std::vector<NutrientRow>& rows);
+void WriteNutrientTable(const std::string& tablePath, std::string_view bytes);
 
 // The records of a food file by their descriptions' keys, each description's in file order.
 using RecordsByDescription = std::map<std::string, std::vector<std::string>>;
 
-// What a change of a food file writes to its nutrient table: the table to put in place
-// before the food file changes and the one once it has; either may be nothing.
+class FoodFile;
+
+// The records of an open food file whose descriptions' keys are among keys, read in blocks.
+// Throws what reading the file throws.
+RecordsByDescription FoodsNamed(FoodFile& file, const std::set<std::string>& keys);
+// The same of the food file at path; nothing where there is no food file there.
+RecordsByDescription FoodsNamed(const std::string& path, const std::set<std::string>& keys);
+// The same of records given.
+RecordsByDescription FoodsNamed(const std::vector<std::string>& records,
+                                const std::set<std::string>& keys);
+// The keys of the rows' descriptions.
+std::set<std::string> KeysOf(const std::vector<NutrientRow>& rows);
+
+// What a change of a food file writes to its nutrient table: the bytes of the table to put
+// in place before the food file changes and of the one once it has; either may be nothing.
 struct TableChange {
-  std::optional<std::vector<NutrientRow>> before;
-  std::optional<std::vector<NutrientRow>> after;
+  std::optional<std::string> before;
+  std::optional<std::string> after;
 };
 
 // The writes that take the table from `old` to `rows` while the food file goes from the

@@ -26,4 +26,11 @@ std::optional<size_t> NutrientNamed(std::string_view name) {
   return std::nullopt;
 }
 
+std::string NutrientNameList() {
+  std::string list;
+  for (const Nutrient& nutrient : kNutrients)
+    list += (list.empty() ? "" : ", ") + std::string(nutrient.name);
+  return list;
+}
+
 }  // namespace nutrimap

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace nutrimap {
@@ -67,5 +68,9 @@ inline constexpr size_t kSr28AbbrevFields = 53;
 // The nutrient a user names: its name or its column, in any case, spaces or hyphens for the
 // underscores ("sodium", "Sodium_mg", "vitamin b12", "vitamin-c"); its index in kNutrients.
 std::optional<size_t> NutrientNamed(std::string_view name);
+
+// Every nutrient's name, by commas, in the order of kNutrients: for a message that lists
+// what may be named.
+std::string NutrientNameList();
 
 }  // namespace nutrimap

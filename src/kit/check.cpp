@@ -7,6 +7,8 @@
 #include "base/cp437.h"
 #include "food/food_check.h"
 #include "food/food_file.h"
+#include "food/nutrient_check.h"
+#include "food/nutrient_table.h"
 #include "kit/arguments.h"
 #include "kit/kit_files.h"
 
@@ -30,13 +32,33 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
     if (!finding.description.empty()) io.out << Cp437ToUtf8(finding.description) << ": ";
     io.out << finding.what << "\n";
   }
-  const size_t warnings = check.findings.size();
-  io.out << path << ": " << FoodCount(check.foods) << ", " << warnings
-         << (warnings == 1 ? " warning" : " warnings") << "\n";
+  NutrientCheck nutrients;
+  try {
+    nutrients = CheckNutrientTable(path);
+  } catch (const FoodFileError&) {
+    // A food file NUTRIMAP cannot open: the findings above say why; no food takes a row.
+  }
+  const std::string table = NutrientTablePath(path);
+  for (const NutrientFinding& finding : nutrients.findings) {
+    io.out << (finding.line > 0 || finding.record == 0 ? table : path) << ": ";
+    if (finding.line > 0) io.out << "line " << finding.line << ": ";
+    if (finding.record > 0) io.out << "record " << finding.record << ": ";
+    if (!finding.description.empty()) io.out << Cp437ToUtf8(finding.description) << ": ";
+    io.out << finding.what << "\n";
+  }
+  const size_t warnings = check.findings.size() + nutrients.findings.size();
+  io.out << path << ": " << FoodCount(check.foods) << ", "
+         << Counted(static_cast<long>(warnings), "warning", "warnings");
+  if (nutrients.exists)
+    io.out << "; " << table << ": " << Counted(static_cast<long>(nutrients.rows), "row", "rows");
+  io.out << "\n";
   return kDone;
 }
 
 }  // namespace
+
+// Its arguments by place, for the completion.
+constexpr Files kOperands[] = {Files::Food};
 
 constexpr Command kCheck = {
     "check",
@@ -49,11 +71,15 @@ constexpr Command kCheck = {
     "values not written as NUTRIMAP writes them, foods past the list's 2,499; and of foods\n"
     "whose kcal are more than 25% (and 5 kcal) away from 4 kcal a gram of protein and\n"
     "carbohydrate and 9 of fat. Spirits, cocoa, spices and bran are right to differ: the\n"
-    "warnings are for a reader to judge. Status 0 whatever it finds.\n",
+    "warnings are for a reader to judge. With a nutrient table beside NUTRDB\n"
+    "(NUTRDB.nutrients) it warns too of its lines that cannot be read, rows whose food\n"
+    "NUTRDB does not hold, descriptions two foods share, and foods without a row (each kind\n"
+    "listed up to 20, then counted). Status 0 whatever it finds.\n",
     {},
     "Example:\n"
     "  nutrimap-kit check NUTRDB\n",
     Run,
+    kOperands,
 };
 
 }  // namespace nutrimap::kit

@@ -29,6 +29,25 @@ struct CommandIo {
 
 using CommandRun = int (*)(const std::vector<std::string>& args, CommandIo& io);
 
+// The files a word of the command line may name, for the completion, which offers them (and
+// folders, to go down into) there. Kinds combine: Files::Csv | Files::Table.
+enum class Files : unsigned {
+  None = 0,         // no file: a word, a number, a description
+  Food = 1 << 0,    // a food file, known by its size, a whole number of 80-byte records, whatever
+                    // its name (NUTRDB, FISH)
+  Diet = 1 << 1,    // a diet file, NAME.DIE
+  Table = 1 << 2,   // a published food table: ABBREV.txt, WEIGHT.txt, an Open Food Facts .tsv
+  Csv = 1 << 3,     // a CSV file
+  Folder = 1 << 4,  // a folder (alone: no file)
+  Any = 1 << 5,     // any file: one to be written, or of the user's choosing
+};
+constexpr Files operator|(Files a, Files b) {
+  return static_cast<Files>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+}
+constexpr bool Has(Files kinds, Files kind) {
+  return (static_cast<unsigned>(kinds) & static_cast<unsigned>(kind)) != 0;
+}
+
 // One option of a command: "--force" alone, or "--servings" and the value after it.
 struct Option {
   std::string_view name;   // "--servings", "-o"
@@ -36,16 +55,11 @@ struct Option {
   std::string_view help;   // one phrase, small first letter, no full stop; the help wraps it
   // Given more than once, each value is kept (Arguments::All); otherwise the last one counts.
   bool repeats = false;
+  Files file = Files::None;  // the files its value may be ("--goals GOALS.csv": Files::Csv)
 
   bool TakesValue() const { return !value.empty(); }
   // The values an option lists ("text|csv|html"), for the completion; none for "N".
   std::vector<std::string_view> Choices() const;
-};
-
-// What a command's arguments besides its options name, for the completion.
-enum class Operands {
-  Files,    // food files, diet files, CSV files and folders
-  Folders,  // folders alone
 };
 
 struct Command {
@@ -56,7 +70,9 @@ struct Command {
   std::span<const Option> options;
   std::string_view examples;  // "Example:\n  nutrimap-kit NAME ...\n"; may be empty
   CommandRun run;
-  Operands operands = Operands::Files;
+  // What its arguments besides the options may be, by their place; the last kind goes on for
+  // every later one ("DIET.DIE..."). None declared: any file.
+  std::span<const Files> operands = {};
 
   // The declared option of that name, or nullptr.
   const Option* OptionNamed(std::string_view option) const;

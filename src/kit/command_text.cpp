@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/char_sets.h"
+#include "food/food_record.h"
 #include "kit/command.h"
 
 namespace nutrimap::kit {
@@ -130,6 +131,66 @@ std::string ReplaceMarkerLines(std::string_view text, Fill fill) {
   return out;
 }
 
+// The kinds of file the completion knows, by the word its tables use, and the names of each
+// kind's files (none for a food file, known by its size, nor for any file or a folder).
+struct FileKindText {
+  Files kind;
+  std::string_view word;
+  std::vector<std::string_view> names;
+};
+const std::vector<FileKindText> kFileKinds = {
+    {Files::Food, "food", {}},
+    {Files::Diet, "diet", {"*.DIE", "*.die"}},
+    {Files::Table, "table", {"ABBREV.txt", "WEIGHT.txt", "*.tsv", "*.TSV"}},
+    {Files::Csv, "csv", {"*.csv", "*.CSV"}},
+    {Files::Folder, "folder", {}},
+    {Files::Any, "file", {}},
+};
+
+std::vector<std::string_view> KindWords(Files kinds) {
+  std::vector<std::string_view> words;
+  for (const FileKindText& kind : kFileKinds)
+    if (Has(kinds, kind.kind)) words.push_back(kind.word);
+  return words;
+}
+
+// A command's operands by place, any file where it declares none.
+std::vector<Files> OperandsOf(const Command& command) {
+  if (command.operands.empty()) return {Files::Any};
+  return {command.operands.begin(), command.operands.end()};
+}
+
+// A word for fish, in single quotes: a quote or a backslash in it escaped.
+std::string FishQuoted(std::string_view word) {
+  std::string out = "'";
+  for (char c : word) {
+    if (c == '\'' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "'";
+}
+
+std::string FishWords(const std::vector<std::string_view>& words) {
+  std::string out;
+  for (std::string_view word : words) out += (out.empty() ? "" : " ") + FishQuoted(word);
+  return out;
+}
+
+std::string Joined(const std::vector<std::string_view>& words) {
+  std::string out;
+  for (std::string_view word : words) out += (out.empty() ? "" : " ") + std::string(word);
+  return out;
+}
+
+// An option's help up to its first full stop or semicolon: a description fish shows beside it.
+std::string FirstPhrase(std::string_view help) {
+  const size_t end = help.find_first_of(".;(");
+  std::string phrase(help.substr(0, end));
+  while (!phrase.empty() && (phrase.back() == ' ' || phrase.back() == ':' || phrase.back() == ','))
+    phrase.pop_back();
+  return phrase;
+}
+
 }  // namespace
 
 std::string ManOptions(const Command& command) {
@@ -201,14 +262,56 @@ std::string BashTables() {
   }
   out += "  esac\n}\n\n";
 
-  out +=
-      "# _nutrimap_kit_operands COMMAND: files (food, diet and CSV files, folders) or folders.\n";
-  out += "_nutrimap_kit_operands() {\n  case \"$1\" in\n";
+  out += "# _nutrimap_kit_value_kinds COMMAND OPTION: the kinds of file its value may be.\n";
+  out += "_nutrimap_kit_value_kinds() {\n  case \"$1 $2\" in\n";
   for (const Command* command : Commands()) {
-    if (command->operands == Operands::Folders)
-      out += "    '" + std::string(command->name) + "') echo folders ;;\n";
+    for (const Option& option : command->options) {
+      if (option.file != Files::None)
+        out += "    '" + std::string(command->name) + " " + std::string(option.name) + "') " +
+               PrintfWords(KindWords(option.file)) + " ;;\n";
+    }
   }
-  out += "    *) echo files ;;\n  esac\n}\n";
+  out += "  esac\n}\n\n";
+
+  out +=
+      "# _nutrimap_kit_operand_kinds COMMAND N: the kinds of file its Nth argument besides the\n"
+      "# options may be, one a line.\n";
+  out += "_nutrimap_kit_operand_kinds() {\n  case \"$1 $2\" in\n";
+  for (const Command* command : Commands()) {
+    const std::vector<Files> kinds = OperandsOf(*command);
+    for (size_t n = 0; n < kinds.size(); ++n) {
+      const std::string place = n + 1 < kinds.size() ? std::to_string(n + 1) + "'" : "'*";
+      const std::vector<std::string_view> words = KindWords(kinds[n]);
+      out += "    '" + std::string(command->name) + " " + place + ")" +
+             (words.empty() ? std::string() : " " + PrintfWords(words)) + " ;;\n";
+    }
+  }
+  out += "  esac\n}\n\n";
+
+  out +=
+      "# _nutrimap_kit_fits FILE KIND...: true when an argument of one of the kinds may name\n"
+      "# the file.\n";
+  out +=
+      "_nutrimap_kit_fits() {\n"
+      "  local file=\"$1\" kind size name=\"${1##*/}\"\n"
+      "  shift\n"
+      "  for kind in \"$@\"; do\n"
+      "    case \"$kind\" in\n"
+      "      food)\n"
+      "        [ -f \"$file\" ] && size=\"$(wc -c <\"$file\" 2>/dev/null)\" &&\n"
+      "          [ \"$size\" -gt 0 ] && [ $((size % " +
+      std::to_string(kRecordLength) +
+      ")) -eq 0 ] && return 0 ;;\n"
+      "      file) [ -f \"$file\" ] && return 0 ;;\n";
+  for (const FileKindText& kind : kFileKinds) {
+    if (kind.names.empty()) continue;
+    std::string patterns;
+    for (std::string_view name : kind.names)
+      patterns += (patterns.empty() ? "" : " | ") + std::string(name);
+    out += "      " + std::string(kind.word) + ") case \"$name\" in " + patterns +
+           ") return 0 ;; esac ;;\n";
+  }
+  out += "    esac\n  done\n  return 1\n}\n";
   return out;
 }
 
@@ -216,6 +319,117 @@ std::string FillBashCompletion(std::string_view script) {
   return ReplaceMarkerLines(script, [](std::string_view line) -> std::optional<std::string> {
     if (line != "# @TABLES@") return std::nullopt;
     return BashTables();
+  });
+}
+
+std::string FillZshCompletion(std::string_view script) {
+  return FillBashCompletion(script);
+}
+
+std::string FishTables() {
+  std::string out =
+      "# Made from the declaration of every command of nutrimap-kit (its Command), as the\n"
+      "# parser and the help are.\n\n";
+  out += "# __nutrimap_kit_takes_value COMMAND OPTION: true when a value follows the option\n";
+  out += "function __nutrimap_kit_takes_value\n    switch \"$argv[1] $argv[2]\"\n";
+  std::string takes;
+  for (const Command* command : Commands())
+    for (const Option& option : command->options)
+      if (option.TakesValue())
+        takes += " " + FishQuoted(std::string(command->name) + " " + std::string(option.name));
+  if (!takes.empty()) out += "        case" + takes + "\n            return 0\n";
+  out += "    end\n    return 1\nend\n\n";
+
+  out += "# __nutrimap_kit_value_kinds COMMAND OPTION: the kinds of file its value may be\n";
+  out += "function __nutrimap_kit_value_kinds\n    switch \"$argv[1] $argv[2]\"\n";
+  for (const Command* command : Commands())
+    for (const Option& option : command->options)
+      if (option.file != Files::None)
+        out += "        case " +
+               FishQuoted(std::string(command->name) + " " + std::string(option.name)) +
+               "\n            printf '%s\\n' " + FishWords(KindWords(option.file)) + "\n";
+  out += "    end\nend\n\n";
+
+  out +=
+      "# __nutrimap_kit_operand_kinds COMMAND N: the kinds of file its Nth argument besides the\n"
+      "# options may be\n";
+  out += "function __nutrimap_kit_operand_kinds\n    switch \"$argv[1] $argv[2]\"\n";
+  for (const Command* command : Commands()) {
+    const std::vector<Files> kinds = OperandsOf(*command);
+    for (size_t n = 0; n < kinds.size(); ++n) {
+      const std::string place = n + 1 < kinds.size() ? std::to_string(n + 1) : "*";
+      const std::vector<std::string_view> words = KindWords(kinds[n]);
+      out += "        case " + FishQuoted(std::string(command->name) + " " + place) + "\n";
+      if (!words.empty()) out += "            printf '%s\\n' " + FishWords(words) + "\n";
+    }
+  }
+  out += "    end\nend\n\n";
+
+  out +=
+      "# __nutrimap_kit_fits FILE KIND...: true when an argument of one of the kinds may name\n"
+      "# the file\n";
+  out +=
+      "function __nutrimap_kit_fits --argument-names file\n"
+      "    set -l name (string replace -r '.*/' '' -- $file)\n"
+      "    for kind in $argv[2..-1]\n"
+      "        switch $kind\n"
+      "            case food\n"
+      "                test -f $file; or continue\n"
+      "                set -l size (wc -c <$file 2>/dev/null); or continue\n"
+      "                test $size -gt 0; and test (math $size % " +
+      std::to_string(kRecordLength) +
+      ") -eq 0; and return 0\n"
+      "            case file\n"
+      "                test -f $file; and return 0\n";
+  for (const FileKindText& kind : kFileKinds) {
+    if (kind.names.empty()) continue;
+    out += "            case " + std::string(kind.word) + "\n                switch $name\n" +
+           "                    case " + FishWords(kind.names) +
+           "\n                        return 0\n                end\n";
+  }
+  out += "        end\n    end\n    return 1\nend\n\n";
+
+  // The words completed: a command first, then each command's options and their values.
+  const std::string k = "complete -c nutrimap-kit ";
+  out += k + "-f\n";
+  std::vector<std::string_view> names;
+  for (const Command* command : Commands()) {
+    names.push_back(command->name);
+    out += k + "-n '__fish_is_nth_token 1' -a " + FishQuoted(command->name) + " -d " +
+           FishQuoted(command->summary) + "\n";
+  }
+  out += k + "-n '__fish_is_nth_token 1' -a help -d " +
+         FishQuoted("the usage, options and an example of a command") + "\n";
+  out += k + "-n '__fish_is_nth_token 1' -l help -d " + FishQuoted("the commands") + "\n";
+  out += k + "-n '__fish_is_nth_token 1' -l version -s V -d " + FishQuoted("the version") + "\n";
+  out += k + "-n '__nutrimap_kit_command_is help; and __fish_is_nth_token 2' -a " +
+         FishQuoted(Joined(names)) + "\n";
+  for (const Command* command : Commands()) {
+    const std::string when =
+        "-n " + FishQuoted("__nutrimap_kit_command_is " + std::string(command->name));
+    out += k + when + " -l help -d " + FishQuoted("the command's usage") + "\n";
+    for (const Option& option : command->options) {
+      const std::string_view bare = option.name.substr(option.name.starts_with("--") ? 2 : 1);
+      out += k + when + (option.name.starts_with("--") ? " -l " : " -s ") + std::string(bare);
+      if (option.TakesValue()) {
+        out += " -x";
+        if (!option.Choices().empty()) {
+          out += " -a " + FishQuoted(Joined(option.Choices()));
+        } else if (option.file != Files::None) {
+          out +=
+              " -a " + FishQuoted("(__nutrimap_kit_files " + Joined(KindWords(option.file)) + ")");
+        }
+      }
+      out += " -d " + FishQuoted(FirstPhrase(option.help)) + "\n";
+    }
+  }
+  return out;
+}
+
+std::string FillFishCompletion(std::string_view script) {
+  return ReplaceMarkerLines(script, [](std::string_view line) -> std::optional<std::string> {
+    if (line != "# @TABLES@") return std::nullopt;
+    return FishTables();
   });
 }
 

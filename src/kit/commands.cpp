@@ -14,9 +14,14 @@
 #include "kit/import.h"
 #include "kit/init.h"
 #include "kit/portion.h"
+#include "kit/rank.h"
 #include "kit/recipe.h"
 #include "kit/report_command.h"
 #include "kit/usda.h"
+
+#ifndef NUTRIMAP_VERSION
+#error "NUTRIMAP_VERSION must give the program's version"
+#endif
 
 namespace nutrimap::kit {
 namespace {
@@ -26,7 +31,7 @@ namespace {
 const std::vector<const Command*>& Table() {
   static const std::vector<const Command*> table = {
       &kInit, &kImport, &kExport, &kExportDiet, &kRecipe, &kPortion,
-      &kAdd,  &kFind,   &kCheck,  &kUsda,       &kReport,
+      &kAdd,  &kFind,   &kRank,   &kCheck,      &kUsda,   &kReport,
   };
   return table;
 }
@@ -69,7 +74,8 @@ std::string OptionLines(std::span<const Option> options) {
 
 void ListCommands(std::ostream& out) {
   out << "usage: nutrimap-kit COMMAND [ARGUMENTS]\n"
-         "       nutrimap-kit help COMMAND\n\n"
+         "       nutrimap-kit help COMMAND\n"
+         "       nutrimap-kit --version\n\n"
          "The companion command of NUTRIMAP: it works on the same food files (NUTRDB) and diet\n"
          "files (NAME.DIE), and never on a food file while a NUTRIMAP runs on it.\n\n"
          "Commands:\n";
@@ -130,6 +136,15 @@ int RunKit(const std::vector<std::string>& args, CommandIo& io) {
   const std::string& first = args.front();
   if (first == "--help" || first == "-h" || (first == "help" && args.size() == 1)) {
     ListCommands(io.out);
+    return kDone;
+  }
+  // As nutrimap answers it, in the three ways programs are asked.
+  if (first == "--version" || first == "-V" || first == "version") {
+    if (args.size() > 1) {
+      io.err << "nutrimap-kit " << first << ": takes no argument\n";
+      return kUsage;
+    }
+    io.out << "nutrimap-kit " << NUTRIMAP_VERSION << "\n";
     return kDone;
   }
   if (first == "help") {

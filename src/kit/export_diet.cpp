@@ -27,8 +27,7 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
   DietState diet;
   PutDietFileBytes(diet, bytes);
   const DietExport exported = DietCsv(diet);
-  const std::string count =
-      std::to_string(exported.lines) + (exported.lines == 1 ? " diet line" : " diet lines");
+  const std::string count = Counted(static_cast<long>(exported.lines), "diet line", "diet lines");
   return WriteExport(self, rest[0], rest.size() == 2 ? &rest[1] : nullptr, exported.csv,
                      a->Has("--force"), count, io);
 }
@@ -38,6 +37,9 @@ constexpr Option kOptions[] = {
 };
 
 }  // namespace
+
+// Its arguments by place, for the completion.
+constexpr Files kOperands[] = {Files::Diet, Files::Csv};
 
 constexpr Command kExportDiet = {
     "export-diet",
@@ -51,6 +53,7 @@ constexpr Command kExportDiet = {
     "  nutrimap-kit export-diet LUNCH.DIE lunch.csv\n"
     "  nutrimap-kit export-diet LUNCH.DIE | tail -n 1\n",
     Run,
+    kOperands,
 };
 
 }  // namespace nutrimap::kit

@@ -3,10 +3,12 @@
 // a food table of another source instead (table_import).
 #include "kit/import.h"
 
+#include <map>
 #include <ostream>
 
 #include "food/food_file_settings.h"
 #include "food/food_import.h"
+#include "food/nutrient_table.h"
 #include "kit/arguments.h"
 #include "kit/kit_files.h"
 #include "kit/table_import.h"
@@ -48,8 +50,28 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
     foods.VisitSorted(sink);
     sink(EndMarker);
   };
-  if (const auto problem = WriteWhole(output, write, force))
-    return Failure(self, output, *problem, io);
+  if (!foods.HasNutrientColumns() && !NutrientTable::ForFoodFile(output).Exists()) {
+    if (const auto problem = WriteWhole(output, write, force))
+      return Failure(self, output, *problem, io);
+  } else {
+    // The rows in the food file's order, beside the records of their descriptions.
+    std::map<std::string, const NutrientRow*> byKey;
+    for (const NutrientRow& row : foods.NutrientRows()) byKey.emplace(row.description, &row);
+    std::vector<NutrientRow> rows;
+    RecordsByDescription newFoods;
+    foods.VisitSorted([&](std::string_view record) {
+      const std::string key = DescriptionKey(record);
+      const auto found = byKey.find(key);
+      if (found == byKey.end()) return;
+      if (newFoods[key].empty()) rows.push_back(*found->second);
+      newFoods[key].emplace_back(record);
+    });
+    const auto failure = WriteFoodsWithNutrients(
+        output, force, std::move(rows), newFoods, [&write](FileReplacement& file) {
+          write([&file](std::string_view piece) { file.Write(piece); });
+        });
+    if (failure) return Failure(self, failure->file, failure->reason, io);
+  }
   io.out << FoodCount(count) << " written to " << output << "\n";
   if (count > kListReach)
     io.err << "nutrimap-kit import: warning: NUTRIMAP's list shows only the first "
@@ -59,6 +81,9 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
 }
 
 }  // namespace
+
+// Its arguments by place, for the completion.
+constexpr Files kOperands[] = {Files::Food, Files::Csv | Files::Table};
 
 constexpr Command kImport = {
     "import",
@@ -71,7 +96,9 @@ constexpr Command kImport = {
     "file NUTRDB with the foods in NUTRIMAP's order. Descriptions are put in capitals; each\n"
     "value is rounded to its column (kcal whole; grams to two decimals under 10, one under\n"
     "100, whole above), a half rounded up. A line that cannot be taken stops the import,\n"
-    "naming the line, and nothing is written.\n"
+    "naming the line, and nothing is written. A header may name more columns, as export\n"
+    "writes them: source and nutrients by their columns in NUTRDB.nutrients (sodium_mg,\n"
+    "iron_mg; an empty cell is unknown), which go to the nutrient table NUTRDB.nutrients.\n"
     "\n"
     "With --from the foods come from a published food table instead, chosen, portioned and\n"
     "described by the rules of the bundled food file: sr, USDA's Standard Reference in its\n"
@@ -84,6 +111,7 @@ constexpr Command kImport = {
     "  nutrimap-kit import --force NUTRDB foods.csv\n"
     "  nutrimap-kit import --from sr NUTRDB sr21/ --group 09,11\n",
     Run,
+    kOperands,
 };
 
 }  // namespace nutrimap::kit

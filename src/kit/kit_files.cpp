@@ -12,6 +12,7 @@
 
 #include "base/cp437.h"
 #include "base/trim.h"
+#include "food/food_file_settings.h"
 #include "food/food_import.h"
 #include "food/food_record.h"
 #include "food/search_result.h"
@@ -20,6 +21,10 @@
 #include "platform/write_target.h"
 
 namespace nutrimap::kit {
+
+namespace {
+constexpr const char* kExists = "exists; give --force to replace it";
+}  // namespace
 
 // An input is read this much at a time.
 constexpr size_t kReadBlock = 1 << 20;
@@ -63,15 +68,110 @@ std::optional<int> OpenToAdd(const Command& command, FoodFile& file, const std::
 
 int AddFoodRecord(const Command& command, FoodFile& file, const std::string& path,
                   const std::string& record, CommandIo& io) {
+  return AddFoodRecord(command, file, path, record, nullptr, io);
+}
+
+namespace {
+
+// The first line of a table that cannot be read, as a reason; nothing when it reads whole.
+std::optional<std::string> Unreadable(const NutrientTable& table) {
+  if (!table.Unreadable().empty()) return table.Unreadable();
+  if (table.Problems().empty()) return std::nullopt;
+  const NutrientProblem& first = table.Problems().front();
+  return "line " + std::to_string(first.line) + ": " + first.reason;
+}
+
+// Why a write must not land on the nutrient table's file, or nothing.
+std::optional<std::string> TableRefusal(const std::string& tablePath) {
+  if (const auto wrong = RefuseWriteTarget(tablePath, GuardedFoodFiles(tablePath)))
+    return wrong->message;
+  return std::nullopt;
+}
+
+}  // namespace
+
+int AddFoodRecord(const Command& command, FoodFile& file, const std::string& path,
+                  const std::string& record, const NutrientRow* row, CommandIo& io) {
+  const std::string key = DescriptionKey(record);
+  const std::string tablePath = NutrientTablePath(path);
   try {
-    const long n = file.InsertFoodRecord(record);
+    const NutrientTable old = NutrientTable::ForFoodFile(path);
+    // The rows once the food is in: the old ones, that of its description given to it.
+    std::vector<NutrientRow> rows;
+    bool placed = false;
+    for (const NutrientRow& kept : old.Rows()) {
+      if (kept.description == key) continue;
+      if (!placed && row != nullptr && KnowsAny(row->values) && key < kept.description) {
+        rows.push_back({key, row->source, row->values});
+        placed = true;
+      }
+      rows.push_back(kept);
+    }
+    if (!placed && row != nullptr && KnowsAny(row->values))
+      rows.push_back({key, row->source, row->values});
+    std::set<std::string> keys = KeysOf(rows);
+    keys.insert(key);
+    const RecordsByDescription oldFoods = FoodsNamed(file, keys);
+    RecordsByDescription newFoods = oldFoods;
+    newFoods[key].push_back(record);
+    const TableChange change = PlanTableChange(rows, old, oldFoods, newFoods);
+    if (change.before || change.after) {
+      if (const auto problem = Unreadable(old))
+        return Failure(command, tablePath,
+                       *problem + "; it is not rewritten (nutrimap-kit check lists what to mend)",
+                       io);
+      if (const auto refused = TableRefusal(tablePath)) return Refusal(command, *refused, io);
+    }
+    long n = 0;
+    ChangeWithNutrientTable(path, old, change, [&] { n = file.InsertFoodRecord(record); });
     io.out << path << ": record " << n << ": " << Cp437ToUtf8(record) << "\n";
-  } catch (const FileReplaceError& error) {
-    return Failure(command, path, std::strerror(error.error), io);
+    if (newFoods[key].size() > 1 &&
+        ((row != nullptr && KnowsAny(row->values)) || old.Find(key) != nullptr))
+      io.err << "nutrimap-kit " << command.name << ": warning: " << newFoods[key].size()
+             << " foods are named \"" << Cp437ToUtf8(key)
+             << "\": the nutrient table keeps a row for neither\n";
   } catch (const FoodFileError& error) {
     return Failure(command, path, KitWording(ReasonOf(error, path)), io);
+  } catch (const FileReplaceError& error) {
+    // The food file's own replacement, or the table's (whose message names it).
+    const std::string_view what = error.what();
+    if (what.starts_with(tablePath))
+      return Failure(command, tablePath, std::strerror(error.error), io);
+    return Failure(command, path, std::strerror(error.error), io);
   }
   return kDone;
+}
+
+std::optional<WriteFailure> WriteFoodsWithNutrients(
+    const std::string& path, bool force, std::vector<NutrientRow> rows,
+    const RecordsByDescription& newFoods, const std::function<void(FileReplacement&)>& writeFood) {
+  if (auto problem = CannotReplace(path, force)) return WriteFailure{path, *problem};
+  const std::string tablePath = NutrientTablePath(path);
+  const NutrientTable old = NutrientTable::ForFoodFile(path);
+  const RecordsByDescription oldFoods = FoodsNamed(path, KeysOf(rows));
+  const TableChange change = PlanTableChange(std::move(rows), old, oldFoods, newFoods);
+  if (change.before || change.after)
+    if (const auto refused = TableRefusal(tablePath)) return WriteFailure{tablePath, *refused};
+  try {
+    ChangeWithNutrientTable(path, old, change, [&] { ReplaceFoodFile(path, force, writeFood); });
+  } catch (const FoodWriteError& error) {
+    if (error.error == EEXIST) return WriteFailure{path, kExists};
+    return WriteFailure{path, std::strerror(error.error)};
+  } catch (const FileReplaceError& error) {
+    return WriteFailure{tablePath, std::strerror(error.error)};
+  }
+  return std::nullopt;
+}
+
+std::optional<WriteFailure> WriteFoodsWithNutrients(const std::string& path, bool force,
+                                                    const std::vector<std::string>& records,
+                                                    std::vector<NutrientRow> rows) {
+  const RecordsByDescription newFoods = FoodsNamed(records, KeysOf(rows));
+  return WriteFoodsWithNutrients(path, force, std::move(rows), newFoods,
+                                 [&records](FileReplacement& file) {
+                                   for (const std::string& record : records) file.Write(record);
+                                   file.Write(EndMarker);
+                                 });
 }
 
 std::map<std::string, std::string> RecordsNamed(FoodFile& file,
@@ -149,10 +249,6 @@ std::optional<std::string> FeedAll(const std::string& name, FoodImporter& import
   return problem;
 }
 
-namespace {
-constexpr const char* kExists = "exists; give --force to replace it";
-}  // namespace
-
 std::optional<std::string> CannotReplace(const std::string& path, bool force) {
   struct stat info {};
   if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return std::strerror(EISDIR);
@@ -218,11 +314,16 @@ int WriteOutput(const Command& command, const OutputTarget& target,
   return kDone;
 }
 
-std::string FoodCount(long foods) {
-  std::string digits = std::to_string(foods);
-  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+std::string Counted(long count, std::string_view one, std::string_view many) {
+  std::string digits = std::to_string(count);
+  const int first = count < 0 ? 1 : 0;  // the commas go among the digits, not after a minus
+  for (int at = static_cast<int>(digits.size()) - 3; at > first; at -= 3)
     digits.insert(static_cast<size_t>(at), ",");
-  return digits + (foods == 1 ? " food" : " foods");
+  return digits + " " + std::string(count == 1 ? one : many);
+}
+
+std::string FoodCount(long foods) {
+  return Counted(foods, "food", "foods");
 }
 
 }  // namespace nutrimap::kit

@@ -17,6 +17,7 @@
 #include "food/food_file.h"
 #include "food/food_file_settings.h"
 #include "food/food_import.h"
+#include "food/nutrient_table.h"
 #include "kit/command.h"
 
 namespace nutrimap::kit {
@@ -40,6 +41,34 @@ std::optional<int> OpenToAdd(const Command& command, FoodFile& file, const std::
 // command's status.
 int AddFoodRecord(const Command& command, FoodFile& file, const std::string& path,
                   const std::string& record, CommandIo& io);
+
+// A failure of a write that names its file: the food file or its nutrient table.
+struct WriteFailure {
+  std::string file;
+  std::string reason;
+};
+
+// Puts a whole new food file at path with its nutrient table: rows (each a food of the new
+// file, by its description) beside the foods, newFoods listing the new file's records of
+// the rows' descriptions, writeFood giving the food file's bytes. The table goes in first and
+// the food file after it (food/nutrient_table.h), each refused like any output that would
+// land on a food file in use; an existing food file is replaced only when forced.
+std::optional<WriteFailure> WriteFoodsWithNutrients(
+    const std::string& path, bool force, std::vector<NutrientRow> rows,
+    const RecordsByDescription& newFoods, const std::function<void(FileReplacement&)>& writeFood);
+
+// The same for records in memory, in the food file's order, and their rows.
+std::optional<WriteFailure> WriteFoodsWithNutrients(const std::string& path, bool force,
+                                                    const std::vector<std::string>& records,
+                                                    std::vector<NutrientRow> rows);
+
+// AddFoodRecord for a food with its row of the nutrient table (nullptr or a row that knows
+// nothing: no row): the table goes in first, any row it held of that description replaced.
+// A table that must be rewritten and holds a line that cannot be read is not rewritten: the
+// command fails, naming the line. When two foods share the description, neither keeps a row,
+// and the command says so.
+int AddFoodRecord(const Command& command, FoodFile& file, const std::string& path,
+                  const std::string& record, const NutrientRow* row, CommandIo& io);
 
 // The first record of each wanted description (56 columns as stored), or an empty one for a
 // description the file does not hold. Throws FoodFileError.
@@ -107,7 +136,11 @@ int WriteOutput(const Command& command, const OutputTarget& target,
                 const std::function<void(const Sink&)>& produce, const std::string& count,
                 CommandIo& io);
 
-// A food count for a report: "1 food", "2,400 foods".
+// A count as every message of the kit writes it: the number with a comma every three digits,
+// then the word, singular for one: "1 food", "2,400 foods", "0 warnings".
+std::string Counted(long count, std::string_view one, std::string_view many);
+
+// Counted(foods, "food", "foods").
 std::string FoodCount(long foods);
 
 }  // namespace nutrimap::kit

@@ -3,6 +3,7 @@
 // the file at that weight, as a new food file.
 #include "kit/portion.h"
 
+#include <algorithm>
 #include <cstring>
 #include <ostream>
 #include <set>
@@ -11,6 +12,7 @@
 #include "food/food_import.h"
 #include "food/food_portion.h"
 #include "food/food_record.h"
+#include "food/nutrient_table.h"
 #include "kit/arguments.h"
 #include "kit/kit_files.h"
 
@@ -19,18 +21,38 @@ namespace {
 
 constexpr int64_t kMostGrams = 99999000;
 
+// The row of a food at its new weight (thousandths of a gram): the food's row scaled by new
+// weight / old, keeping its source; nothing where the food has no row, its weight is not
+// known, or the file holds more than one food of its description (whose row is whose?).
+std::optional<NutrientRow> ScaledRow(const NutrientTable& table, const RecordsByDescription& held,
+                                     const std::string& record, const std::string& scaled,
+                                     int64_t grams) {
+  const std::string key = DescriptionKey(record);
+  const auto found = held.find(key);
+  const NutrientRow* row = table.Find(key);
+  const std::optional<Portion> portion = PortionOf(DescriptionOf(record));
+  if (row == nullptr || found == held.end() || found->second.size() != 1 || !portion)
+    return std::nullopt;
+  return NutrientRow{
+      DescriptionKey(scaled), row->source,
+      Scaled(row->values, static_cast<double>(grams) / static_cast<double>(portion->grams))};
+}
+
 // Every food at one weight, into a new food file.
 int AllAtWeight(const std::string& foods, int64_t grams, const std::string& out, bool force,
                 CommandIo& io) {
   const Command& self = kPortion;
   if (const auto problem = CannotReplace(out, force)) return Failure(self, out, *problem, io);
   std::vector<std::string> records;
+  std::vector<std::optional<NutrientRow>> scaled;  // beside each record
   std::set<std::string> descriptions;
   long weightless = 0;
   long same = 0;
+  const NutrientTable table = NutrientTable::ForFoodFile(foods);
   try {
     FoodFile file;
     file.Open(foods, FoodFile::Sharing::Shared, FoodFile::Access::ReadOnly);
+    const RecordsByDescription held = FoodsNamed(file, KeysOf(table.Rows()));
     for (long n = 1; n < file.EndMarkerRecord; ++n) {
       const std::string record = file.ReadFoodRecord(n);
       if (!PortionOf(DescriptionOf(record))) {
@@ -46,6 +68,7 @@ int AllAtWeight(const std::string& foods, int64_t grams, const std::string& out,
         continue;
       }
       records.push_back(built.record);
+      scaled.push_back(ScaledRow(table, held, record, built.record, grams));
     }
   } catch (const FoodFileError& error) {
     return Failure(self, foods, ReasonOf(error, foods), io);
@@ -59,12 +82,22 @@ int AllAtWeight(const std::string& foods, int64_t grams, const std::string& out,
   if (records.empty()) return Failure(self, foods, "no food gives its weight", io);
   if (const auto problem = TooManyFoods(static_cast<long>(records.size()), force))
     return Failure(self, out, *problem, io);
-  SortFoodRecords(records);
+  // The records in the food file's order, each row beside its own.
+  std::vector<size_t> order(records.size());
+  for (size_t k = 0; k < order.size(); ++k) order[k] = k;
+  std::sort(order.begin(), order.end(),
+            [&records](size_t a, size_t b) { return RecordBefore(records[a], records[b]); });
+  std::vector<std::string> sorted;
+  std::vector<NutrientRow> rows;
+  for (size_t k : order) {
+    sorted.push_back(records[k]);
+    if (scaled[k]) rows.push_back(*scaled[k]);
+  }
   // Held until the new file is in place: no NUTRIMAP starts on the old one meanwhile.
   const FoodFileWriteLock lock(out);
   if (!lock.Held()) return Refusal(self, lock.Refusal(), io);
-  if (const auto problem = WriteWhole(out, FoodFileBytes(records), force))
-    return Failure(self, out, *problem, io);
+  if (const auto failure = WriteFoodsWithNutrients(out, force, sorted, std::move(rows)))
+    return Failure(self, failure->file, failure->reason, io);
   io.out << FoodCount(static_cast<long>(records.size())) << " written to " << out << "\n";
   return kDone;
 }
@@ -98,8 +131,10 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
   FoodFile file;
   if (const auto refused = OpenToAdd(self, file, foods, force, io)) return *refused;
   std::string record;
+  RecordsByDescription held;
   try {
     record = RecordsNamed(file, {wanted}).at(wanted);
+    held = FoodsNamed(file, {DescriptionKey(wanted)});
   } catch (const FoodFileError& error) {
     return Failure(self, foods, ReasonOf(error, foods), io);
   }
@@ -114,12 +149,14 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
   const WorkedRecord built = RecordAtWeight(record, *grams, label);
   if (built.problem) return Failure(self, foods, "\"" + a.rest[1] + "\": " + *built.problem, io);
   try {
-    if (const long held = RecordHolding(file, DescriptionOf(built.record)))
-      return Failure(self, foods, HeldAlready(DescriptionOf(built.record), held), io);
+    if (const long already = RecordHolding(file, DescriptionOf(built.record)))
+      return Failure(self, foods, HeldAlready(DescriptionOf(built.record), already), io);
   } catch (const FoodFileError& error) {
     return Failure(self, foods, ReasonOf(error, foods), io);
   }
-  return AddFoodRecord(self, file, foods, built.record, io);
+  const std::optional<NutrientRow> row =
+      ScaledRow(NutrientTable::ForFoodFile(foods), held, record, built.record, *grams);
+  return AddFoodRecord(self, file, foods, built.record, row ? &*row : nullptr, io);
 }
 
 constexpr Option kOptions[] = {
@@ -129,6 +166,9 @@ constexpr Option kOptions[] = {
 };
 
 }  // namespace
+
+// Its arguments by place, for the completion.
+constexpr Files kOperands[] = {Files::Food, Files::None};
 
 constexpr Command kPortion = {
     "portion",
@@ -141,13 +181,15 @@ constexpr Command kPortion = {
     "30G)\" with --label \"1 SLICE\". The new food goes where F2 would put it; it is refused\n"
     "at the food's own weight, and where NUTRDB holds its description already (naming the\n"
     "record). With --all every food of NUTRDB is written at GRAMS grams to the new food file\n"
-    "OUT (foods whose portion gives no weight are left out, and counted).\n",
+    "OUT (foods whose portion gives no weight are left out, and counted). A food's row of the\n"
+    "nutrient table (NUTRDB.nutrients) is scaled the same way, into the new food's row.\n",
     kOptions,
     "Examples:\n"
     "  nutrimap-kit portion NUTRDB \"CHEESE, CHEDDAR (1 CUP, 132G)\" 40\n"
     "  nutrimap-kit portion NUTRDB \"CHEESE, CHEDDAR (1 CUP, 132G)\" 30 --label \"1 SLICE\"\n"
     "  nutrimap-kit portion NUTRDB --all 100 PER100G\n",
     Run,
+    kOperands,
 };
 
 }  // namespace nutrimap::kit

@@ -3,12 +3,14 @@
 // food of one serving stored where F2 would store it.
 #include "kit/recipe.h"
 
+#include <array>
 #include <cstring>
 #include <map>
 #include <ostream>
 #include <set>
 
 #include "base/cp437.h"
+#include "base/thousandths.h"
 #include "base/trim.h"
 #include "diet/diet_export.h"
 #include "diet/diet_file.h"
@@ -16,16 +18,24 @@
 #include "diet/diet_recipe.h"
 #include "food/food_import.h"
 #include "food/food_record.h"
+#include "food/nutrient_table.h"
 #include "kit/arguments.h"
 #include "kit/kit_files.h"
 
 namespace nutrimap::kit {
 namespace {
 
+// One line of a dish: its quantity in portions (thousandths) and the food's record.
+struct Ingredient {
+  int64_t quantity;
+  std::string record;
+};
+
 struct Dish {
   NutrientTotals totals{};
   int lines = 0;
   std::optional<std::string> problem;
+  std::vector<Ingredient> ingredients;
 };
 
 bool IsCsvName(const std::string& name) {
@@ -37,7 +47,16 @@ Dish DietDish(const std::string& bytes) {
   DietState diet;
   PutDietFileBytes(diet, bytes);
   const DietExport exported = DietCsv(diet);
-  return {exported.totals, exported.lines, std::nullopt};
+  Dish dish{exported.totals, exported.lines, std::nullopt, {}};
+  // The lines the totals counted: a diet line is a quantity of 4 columns and a record.
+  constexpr size_t kQuantity = kDietLineLength - kRecordLength;
+  for (int slot = 0; slot < ShownLineCount(diet); ++slot) {
+    const std::string& line = diet.DietList[static_cast<size_t>(slot)];
+    if (line != BlankDietLine())
+      dish.ingredients.push_back(
+          {ReadThousandths(std::string_view(line).substr(0, kQuantity)), line.substr(kQuantity)});
+  }
+  return dish;
 }
 
 // quantity,description lines, each food looked up in the food file.
@@ -48,12 +67,12 @@ Dish CsvDish(const std::string& text, FoodFile& file) {
     dish.problem = "line " + std::to_string(csv.problem->line) + ": " + csv.problem->reason;
     return dish;
   }
-  struct Ingredient {
+  struct Named {
     int line;
     int64_t quantity;
     std::string description;
   };
-  std::vector<Ingredient> ingredients;
+  std::vector<Named> ingredients;
   std::set<std::string> wanted;
   for (const CsvRow& row : csv.rows) {
     const std::string where = "line " + std::to_string(row.line) + ": ";
@@ -73,7 +92,7 @@ Dish CsvDish(const std::string& text, FoodFile& file) {
     wanted.insert(description);
   }
   const std::map<std::string, std::string> records = RecordsNamed(file, wanted);
-  for (const Ingredient& ingredient : ingredients) {
+  for (const Named& ingredient : ingredients) {
     const std::string where = "line " + std::to_string(ingredient.line) + ": ";
     const std::string& record = records.at(ingredient.description);
     const std::string shown = Cp437ToUtf8(std::string(TrimmedRight(ingredient.description)));
@@ -88,8 +107,53 @@ Dish CsvDish(const std::string& text, FoodFile& file) {
     }
     for (size_t k = 0; k < dish.totals.size(); ++k) dish.totals[k] += (*products)[k];
     ++dish.lines;
+    dish.ingredients.push_back({ingredient.quantity, record});
   }
   return dish;
+}
+
+// One serving's row of the nutrient table: each ingredient's row times its quantity, the sum
+// divided by the servings. An ingredient's row counts only where the food file holds that
+// very record under its description and no other: a diet line may keep a food since
+// changed or deleted, whose row, if any, is another food's. unknown counts, for each
+// nutrient, the lines that leave it unknown.
+NutrientRow DishRow(const Dish& dish, int64_t servings, FoodFile& file, const NutrientTable& table,
+                    std::array<int, kNutrientCount>& unknown) {
+  std::set<std::string> keys;
+  for (const Ingredient& ingredient : dish.ingredients)
+    keys.insert(DescriptionKey(ingredient.record));
+  const RecordsByDescription held = FoodsNamed(file, keys);
+  std::vector<NutrientPart> parts;
+  for (const Ingredient& ingredient : dish.ingredients) {
+    const std::string key = DescriptionKey(ingredient.record);
+    const auto found = held.find(key);
+    const NutrientRow* row = found != held.end() && found->second.size() == 1 &&
+                                     found->second.front() == ingredient.record
+                                 ? table.Find(key)
+                                 : nullptr;
+    const NutrientValues* values = row != nullptr ? &row->values : nullptr;
+    for (size_t n = 0; n < kNutrientCount; ++n) unknown[n] += values == nullptr || !(*values)[n];
+    parts.push_back(
+        {values, static_cast<double>(ingredient.quantity) / static_cast<double>(servings)});
+  }
+  return {"", std::string(kSourceRecipe), SumOf(parts)};
+}
+
+// What the new food's row knows, and which nutrients its lines left unknown.
+void SayUnknown(const Dish& dish, const std::array<int, kNutrientCount>& unknown, CommandIo& io) {
+  size_t known = 0;
+  std::string which;
+  for (size_t n = 0; n < kNutrientCount; ++n) {
+    if (unknown[n] == 0) {
+      ++known;
+      continue;
+    }
+    which += (which.empty() ? "" : ", ") + std::string(kNutrients[n].name) + " (" +
+             std::to_string(unknown[n]) + " of " + std::to_string(dish.ingredients.size()) + ")";
+  }
+  io.out << "nutrients: " << known << " of " << kNutrientCount << " known";
+  if (!which.empty()) io.out << "; unknown, for the lines that lack them: " << which;
+  io.out << "\n";
 }
 
 int Run(const std::vector<std::string>& args, CommandIo& io) {
@@ -124,7 +188,17 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
   if (dish.lines == 0) return Failure(self, dishName, "the dish has no line", io);
   const WorkedRecord built = RecipeRecord(description, dish.totals, *servings);
   if (built.problem) return Failure(self, dishName, "one serving's " + *built.problem, io);
-  return AddFoodRecord(self, file, foods, built.record, io);
+  const NutrientTable table = NutrientTable::ForFoodFile(foods);
+  NutrientRow row;
+  std::array<int, kNutrientCount> unknown{};
+  try {
+    row = DishRow(dish, *servings, file, table, unknown);
+  } catch (const FoodFileError& error) {
+    return Failure(self, foods, ReasonOf(error, foods), io);
+  }
+  const int status = AddFoodRecord(self, file, foods, built.record, &row, io);
+  if (status == kDone && table.Exists()) SayUnknown(dish, unknown, io);
+  return status;
 }
 
 constexpr Option kOptions[] = {
@@ -135,6 +209,9 @@ constexpr Option kOptions[] = {
 
 }  // namespace
 
+// Its arguments by place, for the completion.
+constexpr Files kOperands[] = {Files::Food, Files::Diet | Files::Csv};
+
 constexpr Command kRecipe = {
     "recipe",
     "add a dish as one food: a diet's totals shared among its servings",
@@ -143,11 +220,15 @@ constexpr Command kRecipe = {
     "divided by N, worked out exactly and rounded as the import rounds each column. DISH is\n"
     "a diet file (NAME.DIE, its lines as the DIETFILE screen shows them) or, for a dish of\n"
     "more than 20 ingredients, a CSV file (NAME.csv) of quantity,description lines naming\n"
-    "foods of NUTRDB. The new food goes where F2 would put it.\n",
+    "foods of NUTRDB. The new food goes where F2 would put it. Where NUTRDB has a nutrient\n"
+    "table (NUTRDB.nutrients), the new food's row in it is the sum of the ingredients' rows\n"
+    "times their quantities, divided by N; a nutrient is unknown when any ingredient's is,\n"
+    "and the command says which.\n",
     kOptions,
     "Example:\n"
     "  nutrimap-kit recipe NUTRDB STEW.DIE --servings 4 --name \"BEEF STEW (1 BOWL, 350G)\"\n",
     Run,
+    kOperands,
 };
 
 }  // namespace nutrimap::kit

@@ -43,18 +43,23 @@ constexpr Option kOptions[] = {
      "riboflavin_mg, niacin_mg, vitamin_b6_mg, folate_mcg, pantothenic_acid_mg, choline_mg, "
      "phosphorus_mg, magnesium_mg, zinc_mg, selenium_mcg, copper_mg, manganese_mg, sugars_g, "
      "monounsaturated_fat_g, polyunsaturated_fat_g, water_g; each also without its unit and "
-     "with spaces (vitamin d, b12, sat fat)"},
+     "with spaces (vitamin d, b12, sat fat)",
+     false, Files::Csv},
     {"--title", "TEXT", "the report's title, in place of the diets' names"},
     {"--for", "NAME", "the client the report is for, named in its heading"},
     {"--format", "text|csv|html",
      "text (the default, 80 columns), csv, or html (one page to open offline or print)"},
     {"-o", "OUT",
      "write to OUT rather than standard output; an OUT that exists is replaced only with "
-     "--force"},
+     "--force",
+     false, Files::Any},
     {"--force", "", "replace an existing OUT"},
 };
 
 }  // namespace
+
+// Its arguments by place, for the completion.
+constexpr Files kOperands[] = {Files::Diet};
 
 constexpr Command kReport = {
     "report",
@@ -77,6 +82,7 @@ constexpr Command kReport = {
     "  nutrimap-kit report --format html -o week.html MON.DIE TUE.DIE WED.DIE\n"
     "  nutrimap-kit report --goals goals.csv --format csv LUNCH.DIE DINNER.DIE\n",
     Run,
+    kOperands,
 };
 
 namespace {
@@ -268,8 +274,7 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
   const size_t diets = options->diets.size();
   try {
     return WriteOutput(kReport, target, produce,
-                       "report of " + std::to_string(diets) + (diets == 1 ? " diet" : " diets"),
-                       io);
+                       "report of " + Counted(static_cast<long>(diets), "diet", "diets"), io);
   } catch (const DietChanged& changed) {
     return Failure(kReport, changed.path, "changed while the report was being made", io);
   }

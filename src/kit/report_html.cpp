@@ -456,13 +456,16 @@ class HtmlReport : public ReportLayout {
           EnergyChartHead());
     } else if (pass == 1) {
       out(EnergyColumn("MEAN", summary_.mean, true) + EnergyChartFoot() + "</figure>" + Legend() +
-          NutrientTable(Data({{"scope", "sum"}, {"diet", ""}}), Rows(summary_.sum, true),
-                        SumColumns(), summary_.nutrients,
-                        "The sum of the " + std::to_string(summary_.diets) + " diets against " +
-                            std::to_string(summary_.diets) + " days' goals") +
-          NutrientTable(Data({{"scope", "mean"}, {"diet", ""}}), Rows(summary_.mean, false),
-                        kStandingColumns, summary_.nutrients,
-                        "The mean a diet against a day's goals") +
+          NutrientTable(Data({{"scope", "sum"}, {"diet", ""}}), GoalRows(summary_.sum),
+                        kGoalColumns, summary_.nutrients,
+                        "The goals of " + std::to_string(summary_.diets) + " days") +
+          NutrientTable(
+              Data({{"scope", "sum"}, {"diet", ""}}),
+              AnalysisRows(summary_.sum, summary_.nutrients), kStandingColumns, summary_.nutrients,
+              "The sum of the " + std::to_string(summary_.diets) + " diets against those goals") +
+          NutrientTable(Data({{"scope", "mean"}, {"diet", ""}}),
+                        AnalysisRows(summary_.mean, summary_.nutrients), kStandingColumns,
+                        summary_.nutrients, "The mean a diet against a day's goals") +
           "<figure><figcaption>Percentage of each target, each diet and the "
           "mean</figcaption>" +
           PercentChartHead());
@@ -496,21 +499,6 @@ class HtmlReport : public ReportLayout {
   void End(const Sink& out) override { out("</body></html>\n"); }
 
  private:
-  static std::vector<std::string_view> SumColumns() {
-    std::vector<std::string_view> columns = kGoalColumns;
-    columns.insert(columns.end(), kStandingColumns.begin(), kStandingColumns.end());
-    return columns;
-  }
-
-  std::vector<ValueRow> Rows(const TotalsAnalysis& a, bool goals) const {
-    std::vector<ValueRow> rows = AnalysisRows(a, summary_.nutrients);
-    if (goals) {
-      const std::vector<ValueRow> more = GoalRows(a);
-      rows.insert(rows.end(), more.begin(), more.end());
-    }
-    return rows;
-  }
-
   // One row a diet, then the sum and the mean: the totals, the energy shares and fibre per
   // 1,000 kcal.
   static std::string DaysTableHead() {

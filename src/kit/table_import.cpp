@@ -16,6 +16,7 @@
 #include "base/thousandths.h"
 #include "food/food_file.h"
 #include "food/food_import.h"
+#include "food/nutrient_table.h"
 #include "kit/arguments.h"
 #include "kit/kit_files.h"
 #include "platform/bundled_data.h"
@@ -148,6 +149,28 @@ Sources ReadSources(TableSource source, const Request& request, CommandIo& io) {
   return out;
 }
 
+// What the nutrient table beside out now knows: how many foods have each nutrient.
+void NutrientsWritten(const std::string& out, const std::vector<NutrientRow>& rows,
+                      CommandIo& io) {
+  size_t complete = 0;
+  size_t none = 0;
+  for (const NutrientRow& row : rows) {
+    size_t known = 0;
+    for (const auto& value : row.values) known += value.has_value();
+    complete += known == kNutrientCount;
+    none += known == 0;
+  }
+  // A table that gives none (an ABBREV.txt of another release than 28) makes no file.
+  if (!NutrientTable::ForFoodFile(out).Exists()) {
+    io.out << "no nutrient table written: the table gives no nutrients beyond the five\n";
+    return;
+  }
+  io.out << "nutrients in " << NutrientTablePath(out) << ": "
+         << Counted(static_cast<long>(complete), "food", "foods") << " with all " << kNutrientCount
+         << ", " << Counted(static_cast<long>(rows.size() - complete - none), "", "") << "with some, "
+         << Counted(static_cast<long>(none), "", "") << "with none\n";
+}
+
 }  // namespace
 
 std::vector<std::string> ListOf(const std::string& text) {
@@ -190,22 +213,21 @@ int RunTableImport(const Command& command, TableSource source, const std::vector
     return Failure(command, sources.file, "no food of the table is what was asked for", io);
   if (chosen.records.size() > static_cast<size_t>(kListReach) && !request.force)
     return Failure(command, out,
-                   std::to_string(chosen.records.size()) +
-                       " foods, more than NUTRIMAP's list shows (" + ListReachText() +
+                   FoodCount(static_cast<long>(chosen.records.size())) +
+                       ", more than NUTRIMAP's list shows (" + ListReachText() +
                        "); --force writes them",
                    io);
   // Held until the new file is in place: no NUTRIMAP starts on the old one meanwhile.
   const FoodFileWriteLock lock(out);
   if (!lock.Held()) return Refusal(command, lock.Refusal(), io);
-  try {
-    WriteFoodFile(out, FoodFileBytes(chosen.records), request.force);
-  } catch (const FileReplaceError& error) {
-    if (error.error == EEXIST) return Failure(command, out, "exists; --force replaces it", io);
-    io.err << "nutrimap-kit " << command.name << ": " << error.what() << "\n";
-    return kFailed;
-  }
-  io.out << "nutrimap-kit " << command.name << ": wrote " << chosen.records.size() << " foods to "
-         << out << " (of " << chosen.eligible << " to choose from in " << sources.file << ")\n";
+  if (!request.force && Exists(out))
+    return Failure(command, out, "exists; --force replaces it", io);
+  if (const auto failure = WriteFoodsWithNutrients(out, request.force, chosen.records, chosen.rows))
+    return Failure(command, failure->file, failure->reason, io);
+  io.out << FoodCount(static_cast<long>(chosen.records.size())) << " written to " << out << " (of "
+         << FoodCount(static_cast<long>(chosen.eligible)) << " to choose from in " << sources.file
+         << ")\n";
+  NutrientsWritten(out, chosen.rows, io);
   return kDone;
 }
 

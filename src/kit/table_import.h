@@ -35,7 +35,7 @@ inline constexpr Option kUsdaOptions[] = {
     kWordsOption,
     kLimitOption,
     {"--force", "", "replace an existing file; write more than 2,499 foods"},
-    {"--table", "FILE", "another compact table than the one installed"},
+    {"--table", "FILE", "another compact table than the one installed", false, Files::Any},
 };
 
 inline constexpr Option kImportOptions[] = {

@@ -9,6 +9,9 @@ int RunUsda(const std::vector<std::string>& args, CommandIo& io) {
   return RunTableImport(kUsda, TableSource::Shipped, args, io);
 }
 
+// Its one argument, for the completion: the food file it writes, any name.
+constexpr Files kOperands[] = {Files::Any};
+
 }  // namespace
 
 const Command kUsda = {
@@ -25,6 +28,7 @@ const Command kUsda = {
     "  nutrimap-kit usda VEG --group -05,-07,-10,-13,-15,-17   no meat, poultry or fish\n"
     "  nutrimap-kit usda PER100G --portion 100g          every food per 100 g\n",
     RunUsda,
+    kOperands,
 };
 
 }  // namespace nutrimap::kit

@@ -195,11 +195,17 @@ std::optional<Food> Convert(const SourceFood& source, PortionRule rule) {
   food.description = description.text;
   if (DescriptionProblem(food.description)) return std::nullopt;
   food.values = Scaled(source, grams);
+  food.grams = grams;
   WorkedRecord built = FoodRecordFor(food.description, food.values);
   if (built.problem) return std::nullopt;
   food.record = std::move(built.record);
   food.parts = SplitParts(food.clean);
   return food;
+}
+
+NutrientRow NutrientRowOf(const Food& food, bool usda) {
+  return {DescriptionKey(food.description), usda ? food.source->ndb : std::string(kSourceOff),
+          nutrimap::Scaled(food.source->nutrients, food.grams / 100)};
 }
 
 std::string TextOf(const Food& food) {

@@ -10,7 +10,8 @@
 //    under 10 g, whole grams from 10 g).
 //  - Every value is the value per 100 g times the portion's exact grams / 100, rounded by
 //    ColumnTextFor (kcal whole; grams two decimals under 10, one under 100, whole from 100).
-//    A missing value is stored as 0.
+//    A missing value is stored as 0. The nutrients of its nutrient row are scaled the
+//    same way, unrounded, and a missing one stays unknown (NutrientRowOf).
 //  - The description is the cleaned USDA text (text.h) in its one spelling (Spelled),
 //    shortened where it must be (shorten.h), a space and the portion: BREAD, WHOLE-WHEAT,
 //    COMM. PREPARED (1 SLICE, 32G).
@@ -41,6 +42,7 @@ struct Food {
   std::vector<std::string> parts;  // its comma parts
   std::string portion;             // "(1 SLICE, 32G)"
   std::array<double, 5> values{};  // for the portion, in the order of kFoodColumns
+  double grams = 100;              // the portion's exact weight
   std::string description;
   std::string record;
   PortionFrom portionFrom = PortionFrom::Hundred;
@@ -70,6 +72,10 @@ Description DescriptionFor(std::string_view usda, const std::string& portion);
 
 // The food as a record, or nothing when its description or values cannot make one.
 std::optional<Food> Convert(const SourceFood& source, PortionRule rule = PortionRule::Household);
+
+// The food's row of the nutrient table: its description, source (the NDB number for a USDA
+// food, "off" for another table's) and nutrients for its portion.
+NutrientRow NutrientRowOf(const Food& food, bool usda);
 
 // The description without its portion: what no two bundled foods may share.
 std::string TextOf(const Food& food);

@@ -35,6 +35,46 @@ constexpr std::array<std::string_view, kColumns> kColumnNames = {
     "energy_100g",   "fiber_100g",   "carbohydrates_100g", "fat_100g",
     "proteins_100g", "serving_size", "serving_quantity"};
 
+// The export's per-100 g column of each nutrient of kNutrients, in its order; every value is
+// in grams. Water is none of its columns.
+constexpr std::array<std::string_view, kNutrientCount> kOffNutrientColumns = {
+    "saturated-fat_100g",
+    "monounsaturated-fat_100g",
+    "polyunsaturated-fat_100g",
+    "cholesterol_100g",
+    "sodium_100g",
+    "sugars_100g",
+    "vitamin-a_100g",
+    "vitamin-c_100g",
+    "vitamin-d_100g",
+    "vitamin-e_100g",
+    "vitamin-k_100g",
+    "vitamin-b1_100g",
+    "vitamin-b2_100g",
+    "vitamin-pp_100g",
+    "vitamin-b6_100g",
+    "vitamin-b9_100g",
+    "vitamin-b12_100g",
+    "pantothenic-acid_100g",
+    "choline_100g",
+    "calcium_100g",
+    "iron_100g",
+    "phosphorus_100g",
+    "magnesium_100g",
+    "zinc_100g",
+    "selenium_100g",
+    "copper_100g",
+    "manganese_100g",
+    "potassium_100g",
+    ""};
+constexpr std::string_view kSaltColumn = "salt_100g";
+constexpr double kSodiumMgPerSaltGram = 400;
+
+// Grams as the unit of a nutrient's column.
+double FromGrams(double grams, std::string_view unit) {
+  return unit == "mg" ? grams * 1e3 : unit == "mcg" ? grams * 1e6 : grams;
+}
+
 // A value of the export; one it does not give, or gives as no decimal number, is missing.
 std::optional<double> Value(std::string_view text) {
   return text.empty() ? std::nullopt : ParseDecimal(text);
@@ -57,6 +97,9 @@ OffTable ReadOffTable(std::string_view text) {
   OffTable out;
   std::array<size_t, kColumns> at;
   at.fill(std::string_view::npos);
+  std::array<size_t, kNutrientCount> nutrientAt;
+  nutrientAt.fill(std::string_view::npos);
+  size_t saltAt = std::string_view::npos;
   bool header = true;
   ForEachLine(text, [&](std::string_view row, int) {
     if (row.empty()) return;
@@ -65,6 +108,12 @@ OffTable ReadOffTable(std::string_view text) {
       for (size_t f = 0; f < fields.size(); ++f)
         for (size_t c = 0; c < kColumns; ++c)
           if (fields[f] == kColumnNames[c]) at[c] = f;
+      for (size_t f = 0; f < fields.size(); ++f) {
+        for (size_t n = 0; n < kNutrientCount; ++n)
+          if (!kOffNutrientColumns[n].empty() && fields[f] == kOffNutrientColumns[n])
+            nutrientAt[n] = f;
+        if (fields[f] == kSaltColumn) saltAt = f;
+      }
       if (at[kName] == std::string_view::npos)
         throw TableError{"line 1: no product_name column, not an Open Food Facts export"};
       header = false;
@@ -92,6 +141,16 @@ OffTable ReadOffTable(std::string_view text) {
       ++out.leftOut;
       return;
     }
+    const auto cell = [&fields](size_t f) {
+      return f < fields.size() ? fields[f] : std::string_view();
+    };
+    for (size_t n = 0; n < kNutrientCount; ++n)
+      if (const std::optional<double> grams = Value(cell(nutrientAt[n])))
+        food.nutrients[n] = FromGrams(*grams, kNutrients[n].unit);
+    const size_t sodium = *NutrientNamed("sodium");
+    if (!food.nutrients[sodium])
+      if (const std::optional<double> salt = Value(cell(saltAt)))
+        food.nutrients[sodium] = *salt * kSodiumMgPerSaltGram;
     if (const std::optional<double> grams = Value(field(kServingGrams)))
       food.measures.push_back({grams, ServingText(field(kServing))});
     out.foods.push_back(std::move(food));

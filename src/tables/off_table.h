@@ -6,6 +6,9 @@
 //  - energy in kcal: energy-kcal_100g, or where that is missing the energy in kJ
 //    (energy-kj_100g, else energy_100g, which the export gives in kJ) divided by 4.184;
 //  - fibre, fat and protein as given (fiber_100g, fat_100g, proteins_100g).
+// The nutrients of the nutrient table come from their per-100 g columns (sodium_100g,
+// vitamin-b12_100g, ...: kOffNutrientColumns), which the export gives in grams; the sodium
+// of a product that gives only its salt is the salt times 400 mg a gram.
 // Its household measure is the serving (serving_quantity grams, named by serving_size up
 // to its bracket: "1 bar (40 g)" is 1 bar; a serving named only by its weight is 1 serving).
 // A product without a name or without any of the five values is left out.

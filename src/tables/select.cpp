@@ -237,8 +237,13 @@ TableRecords RecordsOf(const std::vector<SourceFood>& sources, const Choice& cho
   const Selection selection = Select(candidates.foods, limit);
   TableRecords out;
   out.eligible = selection.eligible;
-  for (const Food* food : selection.kept) out.records.push_back(food->record);
-  SortFoodRecords(out.records);
+  std::vector<const Food*> kept = selection.kept;
+  std::sort(kept.begin(), kept.end(),
+            [](const Food* a, const Food* b) { return RecordBefore(a->record, b->record); });
+  for (const Food* food : kept) {
+    out.records.push_back(food->record);
+    out.rows.push_back(NutrientRowOf(*food, choice.usda));
+  }
   return out;
 }
 

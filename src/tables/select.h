@@ -75,10 +75,11 @@ struct Selection {
 };
 Selection Select(const std::vector<Food>& foods, size_t limit = kMaxFoods);
 
-// The records of the foods chosen and kept, in the food file's order, with how many foods
-// were there to choose from.
+// The records of the foods chosen and kept, in the food file's order, their rows of the
+// nutrient table in the same order, and how many foods were there to choose from.
 struct TableRecords {
   std::vector<std::string> records;
+  std::vector<NutrientRow> rows;
   size_t eligible = 0;
 };
 TableRecords RecordsOf(const std::vector<SourceFood>& sources, const Choice& choice,

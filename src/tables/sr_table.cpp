@@ -12,7 +12,9 @@
 namespace nutrimap::tables {
 namespace {
 
-constexpr std::string_view kCompactHeader = "~NUTRIMAP USDA TABLE~^1";
+// The first line of a compact table: its name and version. Version 2 names the nutrients its
+// lines carry after the five values (`^sodium_mg^iron_mg...`); version 1 carried none.
+constexpr std::string_view kCompactName = "~NUTRIMAP USDA TABLE~^";
 
 [[noreturn]] void Fail(int line, const std::string& what) {
   throw TableError{"line " + std::to_string(line) + ": " + what};
@@ -98,6 +100,10 @@ std::vector<SourceFood> ReadSrAbbrev(std::string_view text) {
                    Number(f[4], line)};
     const size_t m = f.size() - 5;
     food.measures = {{Number(f[m], line), f[m + 1]}, {Number(f[m + 2], line), f[m + 3]}};
+    // The nutrients' places hold for SR28's layout alone: of another release none is taken.
+    if (f.size() == kSr28AbbrevFields)
+      for (size_t n = 0; n < kNutrientCount; ++n)
+        food.nutrients[n] = Number(f[static_cast<size_t>(kNutrients[n].abbrevPosition)], line);
     foods.push_back(std::move(food));
   });
   return foods;
@@ -132,7 +138,9 @@ void TakeWeights(std::vector<SourceFood>& foods,
 }
 
 std::string CompactTable(const std::vector<SourceFood>& foods) {
-  std::string out = std::string(kCompactHeader) + "\n";
+  std::string out = std::string(kCompactName) + "2";
+  for (const Nutrient& nutrient : kNutrients) out += "^" + std::string(nutrient.key);
+  out += "\n";
   const auto number = [&out](const std::optional<double>& value) {
     out += '^';
     if (!value) return;
@@ -143,6 +151,7 @@ std::string CompactTable(const std::vector<SourceFood>& foods) {
   for (const SourceFood& food : foods) {
     out += "~" + food.ndb + "~^~" + food.description + "~";
     for (const std::optional<double>& value : food.per100) number(value);
+    for (const std::optional<double>& value : food.nutrients) number(value);
     for (const Measure& measure : food.measures) {
       if (!measure.grams) continue;  // a measure without its weight never makes a portion
       number(measure.grams);
@@ -154,16 +163,31 @@ std::string CompactTable(const std::vector<SourceFood>& foods) {
 }
 
 std::vector<SourceFood> ReadCompactTable(std::string_view text) {
-  if (!text.starts_with(std::string(kCompactHeader) + "\n"))
+  const std::string_view first = text.substr(0, text.find('\n'));
+  if (!text.starts_with(kCompactName) || first.size() == text.size())
     Fail(1, "not the compact USDA table of this program");
+  // Version 1: no nutrients; version 2: those its first line names, by their keys.
+  std::vector<size_t> nutrientAt;
+  const std::vector<std::string_view> names = SplitAt(first.substr(kCompactName.size()), '^');
+  if (names[0] != "1" && names[0] != "2") Fail(1, "not the compact USDA table of this program");
+  for (size_t c = 1; c < names.size(); ++c) {
+    const std::optional<size_t> n = NutrientNamed(names[c]);
+    if (names[0] == "1" || !n || kNutrients[*n].key != names[c])
+      Fail(1, "\"" + std::string(names[c]) + "\" is no nutrient");
+    nutrientAt.push_back(*n);
+  }
+  const size_t fixed = 7 + nutrientAt.size();
   std::vector<SourceFood> foods;
   ForEachLine(text, [&](std::string_view row, int line) {
     if (line == 1 || row.empty()) return;
     const std::vector<std::string> f = Fields(row, line);
-    if (f.size() < 7 || (f.size() - 7) % 2 != 0) Fail(line, "not a line of the compact table");
+    if (f.size() < fixed || (f.size() - fixed) % 2 != 0)
+      Fail(line, "not a line of the compact table");
     SourceFood food = FoodOf(f, line);
     for (size_t k = 0; k < food.per100.size(); ++k) food.per100[k] = Number(f[2 + k], line);
-    for (size_t m = 7; m < f.size(); m += 2)
+    for (size_t c = 0; c < nutrientAt.size(); ++c)
+      food.nutrients[nutrientAt[c]] = Number(f[7 + c], line);
+    for (size_t m = fixed; m < f.size(); m += 2)
       food.measures.push_back({Number(f[m], line), f[m + 1]});
     foods.push_back(std::move(food));
   });

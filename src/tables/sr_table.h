@@ -7,10 +7,15 @@
 // WEIGHT.txt holds every household measure of a food, one a line: number, sequence, amount,
 // measure, grams (~09003~^1^1^~cup, quartered or chopped~^125^^).
 //
+// ABBREV.txt of SR28 (53 fields a line) also gives the nutrients of food/nutrients.h, at the
+// places named there; of another release they stay unknown.
+//
 // The compact table (`usda` reads it, installed beside the bundled NUTRDB) keeps only what a
-// food record needs, in the same notation: a first line naming it, then per food its number,
-// description, kcal, fibre, carbohydrate, fat and protein per 100 g, and its measures as
-// weight and text pairs (those with a weight: no other makes a portion).
+// food record and its nutrient row need, in the same notation: a first line naming it, its
+// version and the nutrients it carries (~NUTRIMAP USDA TABLE~^2^saturated_fat_g^...), then per
+// food its number, description, kcal, fibre, carbohydrate, fat and protein per 100 g, the
+// named nutrients per 100 g, and its measures as weight and text pairs (those with a weight:
+// no other makes a portion). A table of version 1 carries no nutrient.
 #pragma once
 
 #include <map>

@@ -11,6 +11,7 @@ namespace {
 constexpr std::string_view kHeader =
     "ndb\tdescription\tkcal\tprotein_g\tfat_g\tcarbohydrate_g\tfibre_g\tmeasure1_g\tmeasure1\t"
     "measure2_g\tmeasure2";
+constexpr size_t kFixedFields = 11;
 
 std::optional<double> NumberField(const std::string& text, int line) {
   if (text.empty()) return std::nullopt;
@@ -35,17 +36,29 @@ std::string UsdaGroupOf(std::string_view ndb) {
 
 std::vector<SourceFood> ReadSubset(std::string_view text) {
   std::vector<SourceFood> foods;
-  ForEachLine(text, [&foods](std::string_view row, int line) {
+  // The nutrient (an index of kNutrients) of each column after the first 11.
+  std::vector<size_t> nutrientAt;
+  ForEachLine(text, [&foods, &nutrientAt](std::string_view row, int line) {
     if (line == 1) {
-      if (row != kHeader) throw SubsetError{"line 1: not the header of the USDA subset"};
+      if (!row.starts_with(kHeader) || (row.size() > kHeader.size() && row[kHeader.size()] != '\t'))
+        throw SubsetError{"line 1: not the header of the USDA subset"};
+      const std::vector<std::string_view> names = SplitAt(row, '\t');
+      for (size_t c = kFixedFields; c < names.size(); ++c) {
+        size_t n = 0;
+        while (n < kNutrientCount && kNutrients[n].key != names[c]) ++n;
+        if (n == kNutrientCount)
+          throw SubsetError{"line 1: \"" + std::string(names[c]) + "\" is no nutrient"};
+        nutrientAt.push_back(n);
+      }
       return;
     }
     if (row.empty()) return;
     const std::vector<std::string_view> pieces = SplitAt(row, '\t');
     const std::vector<std::string> f(pieces.begin(), pieces.end());
-    if (f.size() != 11)
+    if (f.size() != kFixedFields + nutrientAt.size())
       throw SubsetError{"line " + std::to_string(line) + ": " + std::to_string(f.size()) +
-                        " fields where 11 are expected"};
+                        " fields where " + std::to_string(kFixedFields + nutrientAt.size()) +
+                        " are expected"};
     if (f[0].size() < 2 || f[1].empty())
       throw SubsetError{"line " + std::to_string(line) + ": no NDB number or description"};
     SourceFood food;
@@ -56,6 +69,8 @@ std::vector<SourceFood> ReadSubset(std::string_view text) {
     food.per100 = {NumberField(f[2], line), NumberField(f[6], line), NumberField(f[5], line),
                    NumberField(f[4], line), NumberField(f[3], line)};
     food.measures = {{NumberField(f[7], line), f[8]}, {NumberField(f[9], line), f[10]}};
+    for (size_t c = 0; c < nutrientAt.size(); ++c)
+      food.nutrients[nutrientAt[c]] = NumberField(f[kFixedFields + c], line);
     foods.push_back(std::move(food));
   });
   return foods;

@@ -1,7 +1,9 @@
 // A food as a table of another source gives it (SourceFood: its number, description, values
 // per 100 g and household measures), and the reading of data/usda_sr28_subset.tsv, the fields
 // of USDA SR28 that tools/extract_usda_subset.py takes out of full.json: one food a line, its
-// NDB number, description, values per 100 g and up to two household measures.
+// NDB number, description, values per 100 g and up to two household measures, then the
+// nutrients of the nutrient table (food/nutrients.h) per 100 g, each in a column named by its
+// key; a subset without them (or with some) leaves the others unknown.
 #pragma once
 
 #include <array>
@@ -9,6 +11,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "food/nutrient_table.h"
 
 namespace nutrimap::tables {
 
@@ -22,6 +26,7 @@ struct SourceFood {
   std::string description;
   std::array<std::optional<double>, 5> per100;  // in the order of kFoodColumns
   std::vector<Measure> measures;                // in the table's order
+  NutrientValues nutrients{};                   // per 100 g; unknown where the table is silent
 };
 
 // The group a USDA food counts in: the first two digits of its NDB number, the later numbers

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/char_sets.h"
+#include "base/text_lines.h"
 
 namespace nutrimap::tables {
 
@@ -38,12 +39,7 @@ std::vector<std::string> PlainWordsOf(std::string_view part);
 // brackets too).
 std::string ReplacedWords(std::string_view text, WordPairs table);
 
-// Calls each(row, number) for every line of a table's text, numbered from 1, without its end
-// (LF or CRLF); an empty line too, which the caller skips.
-void ForEachLine(std::string_view text, const std::function<void(std::string_view, int)>& each);
-
-// The fields of a line split at every separator (an empty line is one empty field).
-std::vector<std::string_view> SplitAt(std::string_view line, char separator);
+// ForEachLine and SplitAt, which read every table's text: base/text_lines.h.
 
 // The USDA text (UTF-8) in capitals and typable characters only, its comma parts squeezed:
 // an inch mark after a number becomes IN, > OVER, < UNDER, an accented capital its plain

@@ -46,8 +46,10 @@ TEST(CommandLine, HelpAndVersionAnswerAndOtherArgumentsAreRefusedWithoutTouching
     const char* errStart;  // the first line on standard error
   };
   const Case cases[] = {
-      {"--help", 0, "Usage: nutrimap [--help | --version]\n", ""},
+      {"--help", 0, "Usage: nutrimap [--help | --version | -V]\n", ""},
       {"--version", 0, "nutrimap " NUTRIMAP_VERSION "\n", ""},
+      {"-V", 0, "nutrimap " NUTRIMAP_VERSION "\n", ""},
+      {"-v", 2, "", "nutrimap: unknown argument '-v'\n"},
       {"-h", 2, "", "nutrimap: unknown argument '-h'\n"},
       {"NUTRDB", 2, "", "nutrimap: unknown argument 'NUTRDB'\n"},
       {"--help --version", 2, "", "nutrimap: takes at most one argument\n"},

@@ -23,22 +23,7 @@ e2e_work() {
   trap 'tmux -L "$sock" kill-server >/dev/null 2>&1; rm -rf "$work"' EXIT
 }
 
-passed=0
-failed=0
-detail=""
-check() {  # check <description> <command...>: passes when the command succeeds
-  local what="$1"
-  shift
-  if "$@"; then
-    passed=$((passed + 1))
-    echo "ok   $what"
-  else
-    failed=$((failed + 1))
-    echo "FAIL $what" >&2
-    [ -n "$detail" ] && printf '%s\n' "$detail" | sed 's/^/     | /' >&2
-  fi
-  detail=""
-}
+source "$(dirname "${BASH_SOURCE[0]}")/check_lib.sh"
 
 tm() { tmux -L "$sock" -f /dev/null "$@"; }
 pane() { tm capture-pane -p -t "$1"; }

@@ -99,7 +99,8 @@ TEST(NutrientTable, RowsThatCannotBeReadAreSaidAndCountAsMissing) {
       "\n"
       "GOOD\tcsv\t5\t5\n"
       "\tcsv\t1\t2\n"
-      "EXPONENT\tcsv\t1e3\t2\n");
+      "EXPONENT\tcsv\t1e3\t2\n"
+      "lentils\tcsv\t1\t2\n");
   EXPECT_TRUE(table.Unreadable().empty());
   const std::vector<std::pair<long, std::string>> expected = {
       {3, "3 cells where the header names 4"},
@@ -107,7 +108,8 @@ TEST(NutrientTable, RowsThatCannotBeReadAreSaidAndCountAsMissing) {
       {5, "sodium_mg \"some\" is no amount"},
       {7, "a second row for \"GOOD\""},
       {8, "no description"},
-      {9, "sodium_mg \"1e3\" is no amount"}};
+      {9, "sodium_mg \"1e3\" is no amount"},
+      {10, "\"lentils\" is no food's description: capitals, digits and the typable signs"}};
   ASSERT_EQ(table.Problems().size(), expected.size());
   for (size_t p = 0; p < expected.size(); ++p) {
     EXPECT_EQ(table.Problems()[p].line, expected[p].first);
@@ -187,10 +189,11 @@ struct PlanCase {
   std::optional<std::vector<std::string>> after;
 };
 
-std::optional<std::vector<std::string>> Names(const std::optional<std::vector<NutrientRow>>& rows) {
-  if (!rows) return std::nullopt;
+std::optional<std::vector<std::string>> Names(const std::optional<std::string>& table) {
+  if (!table) return std::nullopt;
   std::vector<std::string> names;
-  for (const NutrientRow& row : *rows) names.push_back(row.description);
+  const NutrientTable read = NutrientTable::FromText(*table);
+  for (const NutrientRow& row : read.Rows()) names.push_back(row.description);
   return names;
 }
 
@@ -288,7 +291,7 @@ TEST(NutrientTableChange, AFailedFoodFileChangePutsTheOldTableBack) {
     if (c.hadTable) folder.Write("NUTRDB.nutrients", oldText);
     const NutrientTable old = NutrientTable::ForFoodFile(foods);
     TableChange change;
-    change.before = std::vector<NutrientRow>{RowOf("B", "recipe", {{"iron", 2}})};
+    change.before = NutrientTableText({RowOf("B", "recipe", {{"iron", 2}})});
     bool sawNewTable = false;
     EXPECT_THROW(ChangeWithNutrientTable(foods, old, change,
                                          [&] {
@@ -310,8 +313,8 @@ TEST(NutrientTableChange, TheTableIsWrittenBeforeAndAfterTheFoodFileAsPlanned) {
   TempFolder folder;
   const std::string foods = (folder.path() / "NUTRDB").string();
   TableChange change;
-  change.before = std::vector<NutrientRow>{};
-  change.after = std::vector<NutrientRow>{RowOf("A", "csv", {{"sodium", 2}})};
+  change.before = NutrientTableText({});
+  change.after = NutrientTableText({RowOf("A", "csv", {{"sodium", 2}})});
   std::string during;
   ChangeWithNutrientTable(foods, NutrientTable(), change,
                           [&] { during = folder.Read("NUTRDB.nutrients"); });

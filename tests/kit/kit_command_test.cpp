@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kit/command.h"
+#include "kit/kit_files.h"
 #include "kit_run.h"
 
 namespace nutrimap::kit {
@@ -43,6 +44,39 @@ TEST(KitCommandLine, UsageErrorsSayWhatIsWrongOnStandardError) {
     EXPECT_EQ(outcome.out, "") << c.said;
     EXPECT_NE(outcome.err.find(c.said), std::string::npos) << outcome.err;
   }
+}
+
+// The version the three ways a program is asked, as nutrimap gives it; nothing after it.
+TEST(KitCommandLine, VersionAllThreeWays) {
+  for (const char* asked : {"--version", "-V", "version"}) {
+    const Outcome outcome = Kit({asked});
+    EXPECT_EQ(outcome.status, kDone) << asked;
+    EXPECT_EQ(outcome.out, "nutrimap-kit " NUTRIMAP_VERSION "\n") << asked;
+    EXPECT_EQ(outcome.err, "") << asked;
+    const Outcome more = Kit({asked, "NUTRDB"});
+    EXPECT_EQ(more.status, kUsage) << asked;
+    EXPECT_EQ(more.out, "") << asked;
+  }
+}
+
+// One way to write a count in every message: commas in the thousands, singular for one.
+TEST(KitMessages, CountsAreWrittenOneWay) {
+  struct Case {
+    long count;
+    const char* said;
+  };
+  const Case cases[] = {{0, "0 foods"},
+                        {1, "1 food"},
+                        {2, "2 foods"},
+                        {999, "999 foods"},
+                        {1000, "1,000 foods"},
+                        {2408, "2,408 foods"},
+                        {100000, "100,000 foods"},
+                        {1234567, "1,234,567 foods"},
+                        {-1200, "-1,200 foods"},
+                        {-100, "-100 foods"}};
+  for (const Case& c : cases) EXPECT_EQ(Counted(c.count, "food", "foods"), c.said) << c.count;
+  EXPECT_EQ(FoodCount(1), "1 food");
 }
 
 // Every command's help begins with its own usage, and reaches the user both ways.

@@ -58,34 +58,53 @@ TEST_F(KitInit, CopiesTheBundledFoodFileIntoANewFolderAndItsParents) {
   EXPECT_EQ(testing::ReadFixture("nutrdb-15"), diets.Read("a/week/NUTRDB"));
 }
 
+// A folder that has its food file (its own, or a link to one) is kept as it is and said so,
+// with status 0; anything else in the food file's place is a failure. Nothing is ever copied
+// over what is there.
 TEST_F(KitInit, NeverCopiesOverAnExistingFoodFile) {
   struct Case {
     const char* what;
     void (*plant)(const TempFolder& folder);
+    int status;
+    long entries;  // what the folder holds afterwards
   };
   const Case cases[] = {
       {"a food file of its own",
-       [](const TempFolder& f) { f.Write("NUTRDB", testing::MarkerRecord()); }},
+       [](const TempFolder& f) { f.Write("NUTRDB", testing::MarkerRecord()); }, kDone, 1},
+      {"a link to a food file",
+       [](const TempFolder& f) {
+         f.Write("FOODS", testing::MarkerRecord());
+         fs::create_symlink("FOODS", f.path() / "NUTRDB");
+       },
+       kDone, 2},
       {"a link leading nowhere",
-       [](const TempFolder& f) { fs::create_symlink("gone", f.path() / "NUTRDB"); }},
-      {"a folder", [](const TempFolder& f) { fs::create_directory(f.path() / "NUTRDB"); }},
+       [](const TempFolder& f) { fs::create_symlink("gone", f.path() / "NUTRDB"); }, kFailed, 1},
+      {"a folder", [](const TempFolder& f) { fs::create_directory(f.path() / "NUTRDB"); }, kFailed,
+       1},
   };
   for (const Case& c : cases) {
     TempFolder folder;
     c.plant(folder);
+    const fs::path target = folder.path() / "NUTRDB";
+    const fs::file_type before = fs::symlink_status(target).type();
     const Outcome outcome = Init(folder.path(), bundled);
-    EXPECT_EQ(outcome.status, kFailed) << c.what;
-    EXPECT_EQ(outcome.out, "") << c.what;
-    EXPECT_EQ(outcome.err, "nutrimap-kit init: " + (folder.path() / "NUTRDB").string() +
-                               ": already exists; nothing was copied\n")
-        << c.what;
-    EXPECT_EQ(EntriesIn(folder.path()), 1) << c.what;
+    EXPECT_EQ(outcome.status, c.status) << c.what;
+    if (c.status == kDone) {
+      EXPECT_EQ(outcome.out,
+                "kept " + target.string() + ", which was already there; nothing was copied\n")
+          << c.what;
+      EXPECT_EQ(outcome.err, "") << c.what;
+      EXPECT_EQ(folder.Read("NUTRDB"), testing::MarkerRecord()) << c.what;
+    } else {
+      EXPECT_EQ(outcome.out, "") << c.what;
+      EXPECT_EQ(outcome.err,
+                "nutrimap-kit init: " + target.string() + ": already exists; nothing was copied\n")
+          << c.what;
+    }
+    EXPECT_EQ(fs::symlink_status(target).type(), before) << c.what;
+    EXPECT_EQ(EntriesIn(folder.path()), c.entries) << c.what;
     EXPECT_FALSE(fs::exists(folder.path() / "gone")) << c.what;
   }
-  TempFolder own;
-  own.Write("NUTRDB", testing::MarkerRecord());
-  Init(own.path(), bundled);
-  EXPECT_EQ(own.Read("NUTRDB"), testing::MarkerRecord());
 }
 
 TEST_F(KitInit, WithoutTheBundledFileSaysWhereItLookedAndMakesNothing) {

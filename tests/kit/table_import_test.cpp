@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -68,15 +69,17 @@ std::string Bytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Without options, usda makes the bundled food file, byte for byte.
+// Without options, usda makes the bundled food file and its nutrient table, byte for byte.
 TEST(UsdaCommand, WithoutOptionsMakesTheBundledFoodFile) {
   const TempFolder folder;
   const std::string out = (folder.path() / "NUTRDB").string();
   const Outcome outcome = Kit({"usda", out, "--table", kTable});
   ASSERT_EQ(outcome.status, kDone) << outcome.err;
-  EXPECT_EQ(outcome.out, "nutrimap-kit usda: wrote 2400 foods to " + out +
-                             " (of 5565 to choose from in " + kTable + ")\n");
+  EXPECT_EQ(outcome.out, "2,400 foods written to " + out + " (of 5,565 foods to choose from in " +
+                             kTable + ")\n" + "nutrients in " + out +
+                             ".nutrients: 1,158 foods with all 29, 1,242 with some, 0 with none\n");
   EXPECT_EQ(Bytes(out), Bytes(kBundled));
+  EXPECT_EQ(Bytes(out + ".nutrients"), Bytes(kBundled + ".nutrients"));
 }
 
 // Every food per 100 g; a small list of fish; an existing file replaced with --force.
@@ -119,7 +122,10 @@ TEST(ImportFrom, SrTakesTheFolderOrItsAbbrevFile) {
   const std::string byFile = (folder.path() / "B").string();
   const Outcome outcome = Kit({"import", "--from", "sr", byFolder, kSr21, "--limit", "300"});
   ASSERT_EQ(outcome.status, kDone) << outcome.err;
-  EXPECT_NE(outcome.out.find("wrote 300 foods to " + byFolder), std::string::npos);
+  EXPECT_NE(outcome.out.find("300 foods written to " + byFolder), std::string::npos);
+  // SR21's ABBREV.txt holds the nutrients elsewhere than SR28's: none is taken.
+  EXPECT_NE(outcome.out.find("no nutrient table written"), std::string::npos) << outcome.out;
+  EXPECT_FALSE(std::filesystem::exists(byFolder + ".nutrients"));
   ASSERT_EQ(Kit({"import", byFile, kSr21 + "/ABBREV.txt", "--from", "sr", "--limit", "300"}).status,
             kDone);
   EXPECT_EQ(Bytes(byFolder), Bytes(byFile));
@@ -158,7 +164,7 @@ TEST(TableImportRefusals, LeaveTheFolderAsItWas) {
       {{"usda", "OUT", "--table", kTable}, kFailed, "OUT: exists; --force replaces it"},
       {{"usda", "NEW", "--table", kTable, "--limit", "2500"},
        kFailed,
-       "2500 foods, more than NUTRIMAP's list shows (2,499); --force writes them"},
+       "2,500 foods, more than NUTRIMAP's list shows (2,499); --force writes them"},
       {{"usda", "NEW", "--table", kTable, "--portion", "cup"},
        kUsage,
        "--portion is household or 100g, not cup"},

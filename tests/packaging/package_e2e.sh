@@ -1,19 +1,19 @@
 #!/usr/bin/env bash
 # The Debian package as a user gets it: cpack -G DEB from the build, lintian over it (no
-# error, and every warning it still gives named in the README's packaging section), then
+# error, and every warning it still gives named in the packaging section of doc/building.md), then
 # unpacked into an empty root (dpkg -x) where the installed nutrimap --version,
 # nutrimap-kit --help and both manual pages (man -l) run. Then, in tmux, the unpacked
 # nutrimap in a fresh empty folder ends on its food file's failure screen with the hint of
 # the bundled foods on standard error, and after nutrimap-kit init starts on those foods.
 #
-#   bash package_e2e.sh <build folder> <README.md>
+#   bash package_e2e.sh <build folder> <doc/building.md>
 set -uo pipefail
 source "$(dirname "$0")/../e2e/e2e_lib.sh"
 
 build="${1:-}"
-readme="${2:-}"
-if [ ! -f "$build/CPackConfig.cmake" ] || [ ! -f "$readme" ]; then
-  echo "usage: $0 <build folder> <README.md>" >&2
+notes="${2:-}"
+if [ ! -f "$build/CPackConfig.cmake" ] || [ ! -f "$notes" ]; then
+  echo "usage: $0 <build folder> <doc/building.md>" >&2
   exit 2
 fi
 for tool in cpack lintian dpkg-deb man; do
@@ -40,11 +40,11 @@ echo "lintian:"
 sed 's/^/  /' "$work/lintian.txt"
 detail="$(cat "$work/lintian.txt")"
 check "lintian finds no error" bash -c '! grep -q "^E:" "$1"' _ "$work/lintian.txt"
-# Every warning still given is explained in the README's packaging section.
-section="$(sed -n '/^## Packaging/,/^## [^P]/p' "$readme")"
+# Every warning still given is explained in the packaging section of doc/building.md.
+section="$(sed -n '/^## Packaging/,/^## [^P]/p' "$notes")"
 while read -r tag; do
-  detail="the README's packaging section does not name $tag"
-  check "lintian warning $tag is named in the README" grep -qF -- "$tag" <<<"$section"
+  detail="the packaging section of doc/building.md does not name $tag"
+  check "lintian warning $tag is named in doc/building.md" grep -qF -- "$tag" <<<"$section"
 done < <(sed -n 's/^W: [^ ]* \([a-z0-9-]*\).*/\1/p' "$work/lintian.txt" | sort -u)
 
 # --- unpacked into an empty root ---

@@ -85,6 +85,59 @@ TEST(SrTable, ReadsTheFieldsOfEveryRelease) {
   EXPECT_FALSE(foods[1].measures[1].grams);
 }
 
+// Butter with salt as SR28's ABBREV.txt publishes it: the nutrients stand at their places;
+// SR21's shorter line gives none.
+TEST(SrTable, Sr28AbbrevGivesTheNutrientsAtTheirPlaces) {
+  const std::string butter =
+      "~01001~^~BUTTER,WITH SALT~^15.87^717^0.85^81.11^2.11^0.06^0.0^0.06^24^0.02^2^24^24^643^"
+      "0.09^0.000^0.000^1.0^0.0^0.005^0.034^0.042^0.110^0.003^3^0^3^3^18.8^0.17^2499^684^671^0^"
+      "158^0^0^0^2.32^0.0^0^7.0^51.368^21.021^3.043^215^5.0^~1 pat,  (1\" sq, 1/3\" high)~^14.2^"
+      "~1 tbsp~^0\n";
+  const std::string sr21 = "~09003~^~APPLES,RAW,WITH SKIN~^85.56^52^0.26^0.17^0.19^13.81^2.4" +
+                           std::string(37, '^') + "^125.00^~1 cup~^108.76^~1 cup, slices~^8\n";
+  const std::vector<SourceFood> foods = ReadSrAbbrev(butter + sr21);
+  ASSERT_EQ(foods.size(), 2u);
+  const std::pair<const char*, double> published[] = {{"water", 15.87},
+                                                      {"sugars", 0.06},
+                                                      {"calcium", 24},
+                                                      {"iron", 0.02},
+                                                      {"magnesium", 2},
+                                                      {"phosphorus", 24},
+                                                      {"potassium", 24},
+                                                      {"sodium", 643},
+                                                      {"zinc", 0.09},
+                                                      {"selenium", 1},
+                                                      {"vitamin_c", 0},
+                                                      {"thiamin", 0.005},
+                                                      {"riboflavin", 0.034},
+                                                      {"niacin", 0.042},
+                                                      {"pantothenic_acid", 0.11},
+                                                      {"vitamin_b6", 0.003},
+                                                      {"folate", 3},
+                                                      {"choline", 18.8},
+                                                      {"vitamin_b12", 0.17},
+                                                      {"vitamin_a", 684},
+                                                      {"vitamin_e", 2.32},
+                                                      {"vitamin_d", 0},
+                                                      {"vitamin_k", 7},
+                                                      {"saturated_fat", 51.368},
+                                                      {"monounsaturated_fat", 21.021},
+                                                      {"polyunsaturated_fat", 3.043},
+                                                      {"cholesterol", 215},
+                                                      {"copper", 0},
+                                                      {"manganese", 0}};
+  static_assert(std::size(published) == kNutrientCount);
+  for (const auto& [name, value] : published)
+    EXPECT_EQ(foods[0].nutrients[*NutrientNamed(name)], value) << name;
+  for (const auto& value : foods[1].nutrients) EXPECT_FALSE(value.has_value());
+
+  // The shipped subset carries the same values under the nutrients' names.
+  const std::vector<SourceFood> subset =
+      ReadSubset(FileText(std::string(NUTRIMAP_DATA_DIR) + "/usda_sr28_subset.tsv"));
+  ASSERT_EQ(subset[0].ndb, "01001");
+  EXPECT_EQ(subset[0].nutrients, foods[0].nutrients);
+}
+
 TEST(SrTable, RefusesWhatIsNoTableNamingTheLine) {
   const std::pair<const char*, const char*> cases[] = {
       {"~01001~^~BUTTER~^1^2\n", "line 1: 4 fields, not an ABBREV.txt line"},
@@ -171,6 +224,7 @@ TEST(SrTable, CompactTableReadsBackAsTheFoodsItHolds) {
     EXPECT_EQ(back[f].ndb, foods[f].ndb);
     EXPECT_EQ(back[f].description, foods[f].description);
     EXPECT_EQ(back[f].per100, foods[f].per100) << foods[f].ndb;
+    EXPECT_EQ(back[f].nutrients, foods[f].nutrients) << foods[f].ndb;
     ASSERT_EQ(back[f].measures.size(), foods[f].measures.size()) << foods[f].ndb;
     for (size_t m = 0; m < foods[f].measures.size(); ++m) {
       EXPECT_EQ(back[f].measures[m].grams, foods[f].measures[m].grams) << foods[f].ndb;
@@ -178,6 +232,14 @@ TEST(SrTable, CompactTableReadsBackAsTheFoodsItHolds) {
     }
   }
   EXPECT_THROW(ReadCompactTable("~01001~^~BUTTER~\n"), TableError);
+  EXPECT_THROW(ReadCompactTable("~NUTRIMAP USDA TABLE~^2^salt_mg\n"), TableError);
+  // A table of version 1, which carried no nutrient, still reads.
+  const std::vector<SourceFood> old = ReadCompactTable(
+      "~NUTRIMAP USDA TABLE~^1\n~01001~^~BUTTER~^717^0^0.06^81.11^0.85^5^~1 pat~\n");
+  ASSERT_EQ(old.size(), 1u);
+  EXPECT_EQ(old[0].per100[0], 717);
+  EXPECT_EQ(old[0].measures.size(), 1u);
+  EXPECT_FALSE(old[0].nutrients[*NutrientNamed("sodium")]);
 }
 
 // What a user chooses of USDA's table: groups to take or leave out, words, a limit that keeps

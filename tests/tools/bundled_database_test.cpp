@@ -500,16 +500,16 @@ TEST_F(BundledDatabase, WritesEachWordOneWayInEveryGroupTheDataGives) {
     }
 }
 
-// The README's abbreviation table lists exactly the abbreviations the listing's later comma
+// The abbreviation table of doc/data.md lists exactly the abbreviations the listing's later comma
 // parts hold: none it lacks, none the file does not use.
-TEST_F(BundledDatabase, ReadmeListsEveryAbbreviationTheFileUses) {
+TEST_F(BundledDatabase, DataPageListsEveryAbbreviationTheFileUses) {
   std::set<std::string> used;
   for (const std::string& record : foods_)
     for (const std::string& word : WordsOf(std::string(TrimmedRight(DescriptionOf(record)))).later)
       for (const auto& [longForm, shortForm] : tables::kAbbreviations)
         if (word == shortForm) used.insert(word);
 
-  std::ifstream in(std::string(NUTRIMAP_DATA_DIR) + "/../README.md");
+  std::ifstream in(std::string(NUTRIMAP_DATA_DIR) + "/../doc/data.md");
   ASSERT_TRUE(in);
   std::set<std::string> listed;
   bool inTable = false;

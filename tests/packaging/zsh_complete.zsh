@@ -1,0 +1,35 @@
+# Completes a command line in an interactive zsh, driven through zsh's own zpty module, and
+# prints the matches its completion added, one a line. A compadd of our own catches them,
+# writing each to a file, and hands them on to the real one.
+#
+#   zsh -f zsh_complete.zsh <folder of completion functions> <scratch folder> <line>
+zmodload zsh/zpty || exit 2
+completions=$1 scratch=$2 line=$3
+zpty nutrimap zsh -f -i
+zpty -w nutrimap "fpath=(${(q)completions} \$fpath); autoload -U compinit; compinit -u -D"
+# Asked only for the matches (-O, -A, -D), as helpers ask, compadd adds nothing: let it be.
+# (What is typed into the shell holds no comment: an interactive zsh takes # for a word.)
+zpty -w nutrimap 'compadd() {
+  local -a hits
+  if [[ ${@[1,(i)(-|--)]} == *-(O|A|D)\ * ]]; then builtin compadd "$@"; return; fi
+  builtin compadd -A hits "$@"
+  print -rl -- $hits >>'"${(q)scratch}"'/hits
+  builtin compadd "$@"
+}'
+# Waits for the shell to touch the file named: what was sent before it has run.
+synced() {
+  rm -f $scratch/$1
+  zpty -w nutrimap ": >${(q)scratch}/$1"
+  local i
+  for i in {1..200}; do [[ -e $scratch/$1 ]] && return 0; sleep 0.05; done
+  print -u2 "zsh did not answer"
+  return 1
+}
+synced ready || exit 1
+: >$scratch/hits
+zpty -n -w nutrimap "$line"$'\t'
+# Ctrl+U takes the line back, then the shell runs the marker.
+zpty -n -w nutrimap $'\x15'
+synced done || exit 1
+zpty -d nutrimap
+cat $scratch/hits
