@@ -10,12 +10,15 @@
 #include "kit/export.h"
 #include "kit/export_diet.h"
 #include "kit/find.h"
+#include "kit/fit.h"
 #include "kit/import.h"
+#include "kit/import_diet.h"
 #include "kit/init.h"
 #include "kit/portion.h"
 #include "kit/rank.h"
 #include "kit/recipe.h"
 #include "kit/report_command.h"
+#include "kit/shop.h"
 #include "kit/usda.h"
 
 #ifndef NUTRIMAP_VERSION
@@ -29,8 +32,8 @@ namespace {
 // in this order. The entries are constants, so they exist before this table is first used.
 const std::vector<const Command*>& Table() {
   static const std::vector<const Command*> table = {
-      &kInit, &kImport, &kExport, &kExportDiet, &kRecipe, &kPortion,
-      &kFind, &kRank,   &kCheck,  &kUsda,       &kReport,
+      &kInit, &kImport, &kExport, &kExportDiet, &kRecipe, &kPortion, &kFind,
+      &kRank, &kCheck,  &kUsda,   &kReport,     &kFit,    &kShop,    &kImportDiet,
   };
   return table;
 }

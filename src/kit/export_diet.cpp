@@ -5,7 +5,6 @@
 #include <ostream>
 
 #include "diet/diet_export.h"
-#include "diet/diet_file.h"
 #include "diet/diet_list.h"
 #include "kit/arguments.h"
 #include "kit/kit_files.h"
@@ -18,14 +17,10 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
   const auto a = CommandArguments(self, args, 1, 2, io);
   if (!a) return kUsage;
   const std::vector<std::string>& rest = a->rest;
-  std::string bytes;
   if (rest[0] == "-") return UsageError(self, "the diet file must be a file", io);
-  // Only the records the screen reads count: a long or sparse tail is never read.
-  const size_t read = size_t{kDietRecordsRead} * kDietLineLength;
-  if (const auto problem = ReadAll(rest[0], bytes, io, read))
-    return Failure(self, rest[0], *problem, io);
   DietState diet;
-  PutDietFileBytes(diet, bytes);
+  if (const auto problem = ReadDietInput(rest[0], diet, io))
+    return Failure(self, rest[0], *problem, io);
   const DietExport exported = DietCsv(diet);
   const std::string count = Counted(static_cast<long>(exported.lines), "diet line", "diet lines");
   return WriteExport(self, rest[0], rest.size() == 2 ? &rest[1] : nullptr, exported.csv,

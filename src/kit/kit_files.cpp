@@ -7,10 +7,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <istream>
 #include <iterator>
 
 #include "base/cp437.h"
+#include "diet/diet_file.h"
+#include "diet/diet_list.h"
 #include "food/food_file_settings.h"
 #include "food/food_import.h"
 #include "food/food_record.h"
@@ -224,6 +227,18 @@ std::optional<std::string> ReadAll(const std::string& name, std::string& text, C
     text.append(piece.substr(0, most - text.size()));
     return text.size() < most;
   });
+}
+
+std::string FoodFileBeside(const std::string& diet) {
+  return (std::filesystem::path(diet).parent_path() / FoodFileName).string();
+}
+
+std::optional<std::string> ReadDietInput(const std::string& name, DietState& diet, CommandIo& io) {
+  std::string bytes;
+  const size_t most = size_t{kDietRecordsRead} * kDietLineLength;
+  if (auto problem = ReadAll(name, bytes, io, most)) return problem;
+  PutDietFileBytes(diet, bytes);
+  return std::nullopt;
 }
 
 std::optional<std::string> FeedAll(const std::string& name, FoodImporter& importer, CommandIo& io) {

@@ -20,6 +20,10 @@
 #include "food/nutrient_table.h"
 #include "kit/command.h"
 
+namespace nutrimap {
+struct DietState;
+}
+
 namespace nutrimap::kit {
 
 // A reason as the kit says it: the food file's refusals, which the screens show in capitals
@@ -87,6 +91,13 @@ std::optional<std::string> ReadInput(const std::string& name, CommandIo& io,
 // The whole of the named file, or its first `most` bytes, the same way.
 std::optional<std::string> ReadAll(const std::string& name, std::string& text, CommandIo& io,
                                    size_t most = std::string::npos);
+// The food file NUTRIMAP works on in the diet's folder.
+std::string FoodFileBeside(const std::string& diet);
+
+// A diet file read as NUTRIMAP loads it (only the records the screen reads: a long or sparse
+// tail is never read); the reason it cannot be read, or nothing.
+std::optional<std::string> ReadDietInput(const std::string& name, DietState& diet, CommandIo& io);
+
 // A CSV input fed to the import, which is finished; the reason the input cannot be read.
 std::optional<std::string> FeedAll(const std::string& name, FoodImporter& importer, CommandIo& io);
 

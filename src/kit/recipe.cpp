@@ -21,6 +21,7 @@
 #include "food/nutrient_table.h"
 #include "kit/arguments.h"
 #include "kit/kit_files.h"
+#include "kit/quantity_lines.h"
 
 namespace nutrimap::kit {
 namespace {
@@ -62,52 +63,22 @@ Dish DietDish(const std::string& bytes) {
 // quantity,description lines, each food looked up in the food file.
 Dish CsvDish(const std::string& text, FoodFile& file) {
   Dish dish;
-  const CsvParse csv = ParseCsv(text);
-  if (csv.problem) {
-    dish.problem = "line " + std::to_string(csv.problem->line) + ": " + csv.problem->reason;
+  const QuantityLines read = ReadQuantityLines(text, file);
+  if (read.problem) {
+    dish.problem = read.problem;
     return dish;
   }
-  struct Named {
-    int line;
-    int64_t quantity;
-    std::string description;
-  };
-  std::vector<Named> ingredients;
-  std::set<std::string> wanted;
-  for (const CsvRow& row : csv.rows) {
-    const std::string where = "line " + std::to_string(row.line) + ": ";
-    if (row.line == 1 && !row.fields.empty() && InCapitals(row.fields[0]) == "QUANTITY") continue;
-    if (row.fields.size() != 2) {
-      dish.problem = where + "a line is quantity,description";
-      return dish;
-    }
-    const std::optional<int64_t> quantity = AmountOf(row.fields[0], 9999000);
-    std::string description = DescriptionFromUtf8(row.fields[1]);
-    description.resize(kDescriptionLength, ' ');
-    if (!quantity) {
-      dish.problem = where + "quantity \"" + row.fields[0] + "\" is not a number of portions";
-      return dish;
-    }
-    ingredients.push_back({row.line, *quantity, description});
-    wanted.insert(description);
-  }
-  const std::map<std::string, std::string> records = RecordsNamed(file, wanted);
-  for (const Named& ingredient : ingredients) {
-    const std::string where = "line " + std::to_string(ingredient.line) + ": ";
-    const std::string& record = records.at(ingredient.description);
-    const std::string shown = Cp437ToUtf8(std::string(TrimmedRight(ingredient.description)));
-    if (record.empty()) {
-      dish.problem = where + "no food \"" + shown + "\" in the food file";
-      return dish;
-    }
-    const std::optional<NutrientTotals> products = IngredientProducts(ingredient.quantity, record);
+  for (const QuantityLine& ingredient : read.lines) {
+    const std::optional<NutrientTotals> products =
+        IngredientProducts(ingredient.quantity, ingredient.record);
     if (!products) {
-      dish.problem = where + "a quantity is at most 4 characters, as in a diet line";
+      dish.problem = "line " + std::to_string(ingredient.line) +
+                     ": a quantity is at most 4 characters, as in a diet line";
       return dish;
     }
     for (size_t k = 0; k < dish.totals.size(); ++k) dish.totals[k] += (*products)[k];
     ++dish.lines;
-    dish.ingredients.push_back({ingredient.quantity, record});
+    dish.ingredients.push_back({ingredient.quantity, ingredient.record});
   }
   return dish;
 }

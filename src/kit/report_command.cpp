@@ -143,11 +143,6 @@ std::string DietNameOf(const std::string& path) {
   return name;
 }
 
-// The food file NUTRIMAP works on in the diet's folder.
-std::string FoodFileBeside(const std::string& diet) {
-  return (std::filesystem::path(diet).parent_path() / FoodFileName).string();
-}
-
 // A diet file's bytes changed between two readings of it.
 struct DietChanged {
   std::string path;

@@ -67,6 +67,23 @@ for program in "$usr/bin/"*; do
       "$(field Depends)" "$package"
   done
 done
+# The solver is nutrimap-kit's alone: NUTRIMAP needs what it needed before fit came, the
+# kit needs CBC and the package depends on Debian's CBC.
+needed() { readelf -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort | tr '\n' ' '; }
+detail="nutrimap needs: $(needed "$usr/bin/nutrimap")"
+check "nutrimap needs no solver library" \
+  bash -c '! grep -qE "lib(Cbc|Cgl|Clp|Osi|CoinUtils)" <<<"$1"' _ "$(needed "$usr/bin/nutrimap")"
+# A sanitizer build links its runtimes and every library it names, used or not.
+if [[ "$(needed "$usr/bin/nutrimap")" != *libasan* ]]; then
+  check "nutrimap needs only the terminal library and the C and C++ runtimes" \
+    test "$(needed "$usr/bin/nutrimap")" = "libc.so.6 libgcc_s.so.1 libm.so.6 libstdc++.so.6 libtinfo.so.6 "
+fi
+detail="nutrimap-kit needs: $(needed "$usr/bin/nutrimap-kit"); Depends: $(field Depends)"
+check "nutrimap-kit needs COIN-OR CBC and Depends names coinor-libcbc3" \
+  bash -c '[[ "$1" == *libCbcSolver.so* && "$2" == *coinor-libcbc3* ]]' _ \
+  "$(needed "$usr/bin/nutrimap-kit")" "$(field Depends)"
+check "the copyright file names CBC's licence" \
+  grep -q "Eclipse Public License 1.0" "$usr/share/doc/nutrimap/copyright"
 detail="$("$usr/bin/nutrimap" --version 2>&1)"
 check "the installed nutrimap --version" \
   test "$("$usr/bin/nutrimap" --version)" = "nutrimap $(field Version)"

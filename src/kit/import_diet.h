@@ -1,0 +1,10 @@
+// nutrimap-kit import-diet: a diet file from a spreadsheet's quantity,description lines.
+#pragma once
+
+#include "kit/command.h"
+
+namespace nutrimap::kit {
+
+extern const Command kImportDiet;
+
+}  // namespace nutrimap::kit

@@ -1,0 +1,10 @@
+// nutrimap-kit shop: the shopping list of a set of diets.
+#pragma once
+
+#include "kit/command.h"
+
+namespace nutrimap::kit {
+
+extern const Command kShop;
+
+}  // namespace nutrimap::kit
