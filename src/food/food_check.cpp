@@ -8,8 +8,8 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -53,8 +53,7 @@ void CheckRecord(long n, std::string_view record, const FindingSink& finding) {
   for (char c : description) {
     if (LetterChars.find(c) == std::string_view::npos &&
         DigitChars.find(c) == std::string_view::npos) {
-      finding({n, named,
-               "its description holds a character no one can type: " + CharacterShown(c),
+      finding({n, named, "its description holds a character no one can type: " + CharacterShown(c),
                CheckKind::Character});
       break;
     }
@@ -70,8 +69,8 @@ void CheckRecord(long n, std::string_view record, const FindingSink& finding) {
         field.find_first_not_of(decimal ? " .0123456789" : " 0123456789") == std::string::npos;
     if (!separated || !digitsOnly || NormalisedNumberText(field, span.width) != field)
       finding({n, named,
-               "its " + std::string(kFoodColumnNames[k]) + " column holds \"" +
-                   Cp437ToUtf8(field) + "\", not a value as NUTRIMAP writes it",
+               "its " + std::string(kFoodColumnNames[k]) + " column holds \"" + Cp437ToUtf8(field) +
+                   "\", not a value as NUTRIMAP writes it",
                CheckKind::Column});
   }
   if (std::string energy = EnergyFinding(std::string(record)); !energy.empty())
@@ -151,8 +150,8 @@ class FoodTexts {
       const off_t at = static_cast<off_t>(record - 1) * kRecordLength;
       size_t got = 0;
       while (got < read_.size()) {
-        const ssize_t n = ::pread(fd_, read_.data() + got, read_.size() - got,
-                                  at + static_cast<off_t>(got));
+        const ssize_t n =
+            ::pread(fd_, read_.data() + got, read_.size() - got, at + static_cast<off_t>(got));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
           error = n < 0 ? errno : EIO;  // no more bytes: the file shrank under us
@@ -229,8 +228,8 @@ FoodCheck CheckFoodFile(const std::string& path, const FindingSink& finding) {
         continue;
       }
       if (markers > 0)
-        finding({firstMarker, "", "an end-of-data marker stands among the foods",
-                 CheckKind::Marker});
+        finding(
+            {firstMarker, "", "an end-of-data marker stands among the foods", CheckKind::Marker});
       markers = 0;
       CheckRecord(records, record, finding);
       if (!previous.empty() && SortsBefore(record, previous))

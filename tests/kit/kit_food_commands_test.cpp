@@ -355,11 +355,11 @@ TEST(KitCheck, ShowsTheFirstWarningsOfEachKindAndCountsTheRest) {
   // Four foods of unlikely energy, two of them copies of the food above, and stray bytes.
   const std::string gin = Record("GIN A (28G)", "82", "0", "0", "0", "0");
   const std::string rum = Record("RUM B (28G)", "64", "0", "0", "0", "0");
-  const std::string fileBytes =
-      Record("APPLE (100G)", "52", "2.4", "13.8", ".17", ".26") + gin + gin + rum + rum +
-      MarkerRecord() + "xy";
-  const std::string energy = "kcal, but its protein, carbohydrate and fat give 0 kcal at 4, 4 "
-                             "and 9 kcal a gram (100% off)\n";
+  const std::string fileBytes = Record("APPLE (100G)", "52", "2.4", "13.8", ".17", ".26") + gin +
+                                gin + rum + rum + MarkerRecord() + "xy";
+  const std::string energy =
+      "kcal, but its protein, carbohydrate and fat give 0 kcal at 4, 4 "
+      "and 9 kcal a gram (100% off)\n";
   const std::string gin2 = "NUTRDB: record 2: GIN A (28G): 82 " + energy;
   const std::string gin3 = "NUTRDB: record 3: GIN A (28G): 82 " + energy;
   const std::string same3 = "NUTRDB: record 3: GIN A (28G): has the same description as record 2\n";
