@@ -22,6 +22,7 @@
 #include "base/trim.h"
 #include "food/food_file.h"
 #include "food/food_file_settings.h"
+#include "food/food_portion.h"
 #include "food/food_record.h"
 #include "platform/plain_file.h"
 
@@ -241,12 +242,16 @@ FoodCheck CheckFoodFile(const std::string& path, const FindingSink& finding) {
       const std::optional<FoodTexts::Earlier> same = seen.Add(records, DescriptionOf(record));
       if (!same && seen.error != 0) throw failed(seen.error);
       if (same) {
+        // Two portions of one food are the user's own choice where each carries its weight
+        // ("(1 CUP, 125G)" beside "(40G)"); a portion without one leaves nothing to tell them by.
         const bool identical = same->description == DescriptionOf(record);
-        finding({records, Named(DescriptionOf(record)),
-                 (identical ? "has the same description as record "
-                            : "differs only in its portion from record ") +
-                     std::to_string(same->record),
-                 identical ? CheckKind::Same : CheckKind::Portion});
+        const bool weightless = !PortionOf(DescriptionOf(record)) || !PortionOf(same->description);
+        if (identical || weightless)
+          finding({records, Named(DescriptionOf(record)),
+                   (identical ? "has the same description as record "
+                              : "differs only in its portion from record ") +
+                       std::to_string(same->record),
+                   identical ? CheckKind::Same : CheckKind::Portion});
       }
     }
     pending.erase(0, used);

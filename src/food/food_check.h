@@ -1,7 +1,7 @@
 // Looking over a food file for what NUTRIMAP would trip on, without changing it: no
-// end-of-data marker, stray bytes, records out of order, two foods differing only in their
-// portion, characters no one can type, value columns not in the form the program writes,
-// foods past the list's reach; and foods whose energy is far from the 4 kcal per gram of
+// end-of-data marker, stray bytes, records out of order, two foods differing only in a portion
+// that carries no weight, characters no one can type, value columns not in the form the program
+// writes, foods past the list's reach; and foods whose energy is far from the 4 kcal per gram of
 // protein and carbohydrate and 9 per gram of fat. Every finding is a warning with its
 // figures: spirits and cocoa are right to differ. The file is read in blocks and each finding
 // handed on as it is made, so that the check holds a few bytes a food whatever the file's size:
@@ -25,7 +25,7 @@ enum class CheckKind {
   Energy,     // energy far from 4-4-9
   Order,      // a food sorting before the one above it
   Same,       // the same description as an earlier food
-  Portion,    // differing only in the portion from an earlier food
+  Portion,    // differing from an earlier food only in a portion without a weight
   File,       // the file as a whole: its end, its foods' count
 };
 inline constexpr size_t kCheckKinds = static_cast<size_t>(CheckKind::File) + 1;
@@ -39,7 +39,7 @@ inline constexpr std::array<std::string_view, kCheckKinds> kCheckKindNames = {
     "foods whose energy is far from 4, 4 and 9 kcal a gram",
     "foods out of order",
     "foods with the same description as an earlier one",
-    "foods differing only in their portion from an earlier one",
+    "foods differing from an earlier one only in a portion without a weight",
     "findings about the file as a whole",
 };
 

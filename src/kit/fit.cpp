@@ -223,8 +223,10 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
 constexpr Option kOptions[] = {
     {"--goals", "FILE",
      "nutrient,target or nutrient,min,max lines, as report takes them: their floors and "
-     "ceilings hold (default: the Daily Values, as targets)"},
-    {"-o", "OUT.DIE", "write the fitted diet there (without it nothing is written)"},
+     "ceilings hold (default: the Daily Values, as targets)",
+     false, Files::Csv},
+    {"-o", "OUT.DIE", "write the fitted diet there (without it nothing is written)", false,
+     Files::Diet},
     {"--force", "", "replace an existing OUT.DIE"},
     {"--keep", "LINE", "keep this line's quantity (repeat it, or 1,3)", true},
     {"--most", "LINE=N", "at most N portions on this line (repeat it, or 2=3,4=1)", true},
@@ -233,6 +235,9 @@ constexpr Option kOptions[] = {
 };
 
 }  // namespace
+
+// Its arguments by place, for the completion.
+constexpr Files kOperands[] = {Files::Diet};
 
 constexpr Command kFit = {
     "fit",
@@ -250,6 +255,7 @@ constexpr Command kFit = {
     "Example:\n"
     "  nutrimap-kit fit MONDAY.DIE --keep 1 --most 3=2 -o MONDAY2.DIE\n",
     Run,
+    kOperands,
 };
 
 }  // namespace nutrimap::kit

@@ -65,6 +65,9 @@ constexpr Option kOptions[] = {
 
 }  // namespace
 
+// Its arguments by place, for the completion.
+constexpr Files kOperands[] = {Files::Food, Files::Csv, Files::Any};
+
 constexpr Command kImportDiet = {
     "import-diet",
     "make a diet file from a spreadsheet's quantity,description lines",
@@ -78,6 +81,7 @@ constexpr Command kImportDiet = {
     "Example (a week planned in a spreadsheet, a CSV file a day):\n"
     "  for day in MON TUE WED; do nutrimap-kit import-diet NUTRDB $day.csv $day.DIE; done\n",
     Run,
+    kOperands,
 };
 
 }  // namespace nutrimap::kit

@@ -113,6 +113,9 @@ constexpr Option kOptions[] = {
 
 }  // namespace
 
+// Its arguments by place, for the completion.
+constexpr Files kOperands[] = {Files::Food, Files::None};
+
 constexpr Command kRank = {
     "rank",
     "list the foods richest (or poorest) in a nutrient of the nutrient table",
@@ -128,6 +131,7 @@ constexpr Command kRank = {
     "  nutrimap-kit rank NUTRDB iron --per 100kcal\n"
     "  nutrimap-kit rank NUTRDB sodium --least --words bread --top 5\n",
     Run,
+    kOperands,
 };
 
 }  // namespace nutrimap::kit

@@ -72,6 +72,9 @@ constexpr Option kOptions[] = {
 
 }  // namespace
 
+// Its arguments by place, for the completion.
+constexpr Files kOperands[] = {Files::Diet};
+
 constexpr Command kShop = {
     "shop",
     "the shopping list of a set of diets: each food's portions and grams",
@@ -85,6 +88,7 @@ constexpr Command kShop = {
     "Example (a week's shopping):\n"
     "  nutrimap-kit shop MON.DIE TUE.DIE WED.DIE THU.DIE FRI.DIE SAT.DIE SUN.DIE\n",
     Run,
+    kOperands,
 };
 
 }  // namespace nutrimap::kit

@@ -38,21 +38,6 @@ struct Request {
   std::string table;  // the shipped table's path, for usda
 };
 
-// The words of an option's value, split at commas and spaces.
-std::vector<std::string> ListOf(const std::string& text) {
-  std::vector<std::string> items;
-  std::string item;
-  for (char c : text + ",") {
-    if (c == ',' || c == ' ') {
-      if (!item.empty()) items.push_back(item);
-      item.clear();
-    } else {
-      item += c;
-    }
-  }
-  return items;
-}
-
 bool IsGroup(const std::string& group) {
   const size_t digits = group.starts_with("-") ? 1 : 0;
   return group.size() == digits + 2 && IsDigit(group[digits]) && IsDigit(group[digits + 1]);
@@ -165,8 +150,7 @@ Sources ReadSources(TableSource source, const Request& request, CommandIo& io) {
 }
 
 // What the nutrient table beside out now knows: how many foods have each nutrient.
-void NutrientsWritten(const std::string& out, const std::vector<NutrientRow>& rows,
-                      CommandIo& io) {
+void NutrientsWritten(const std::string& out, const std::vector<NutrientRow>& rows, CommandIo& io) {
   size_t complete = 0;
   size_t none = 0;
   for (const NutrientRow& row : rows) {
@@ -182,11 +166,26 @@ void NutrientsWritten(const std::string& out, const std::vector<NutrientRow>& ro
   }
   io.out << "nutrients in " << NutrientTablePath(out) << ": "
          << Counted(static_cast<long>(complete), "food", "foods") << " with all " << kNutrientCount
-         << ", " << Counted(static_cast<long>(rows.size() - complete - none), "", "") << "with some, "
-         << Counted(static_cast<long>(none), "", "") << "with none\n";
+         << ", "
+         << Counted(static_cast<long>(rows.size() - complete - none), "with some", "with some")
+         << ", " << Counted(static_cast<long>(none), "with none", "with none") << "\n";
 }
 
 }  // namespace
+
+std::vector<std::string> ListOf(const std::string& text) {
+  std::vector<std::string> items;
+  std::string item;
+  for (char c : text + ",") {
+    if (c == ',' || c == ' ') {
+      if (!item.empty()) items.push_back(item);
+      item.clear();
+    } else {
+      item += c;
+    }
+  }
+  return items;
+}
 
 std::string ShippedUsdaTable() {
   const auto table = BundledFile(kShippedTableName);

@@ -16,20 +16,23 @@ zpty -w nutrimap 'compadd() {
   print -rl -- $hits >>'"${(q)scratch}"'/hits
   builtin compadd "$@"
 }'
-# Waits for the shell to touch the file named: what was sent before it has run.
-synced() {
-  rm -f $scratch/$1
-  zpty -w nutrimap ": >${(q)scratch}/$1"
+# Tab runs the completion, then touches the file "completed": what the completion added is
+# all in the file of hits once that one is there.
+zpty -w nutrimap '_nutrimap_probe() { zle complete-word; : >'"${(q)scratch}"'/completed; }'
+zpty -w nutrimap 'zle -N _nutrimap_probe; bindkey "^I" _nutrimap_probe'
+
+# Waits for the file named to be there; the shell makes it.
+waited() {
   local i
-  for i in {1..200}; do [[ -e $scratch/$1 ]] && return 0; sleep 0.05; done
+  for i in {1..400}; do [[ -e $scratch/$1 ]] && return 0; sleep 0.05; done
   print -u2 "zsh did not answer"
   return 1
 }
-synced ready || exit 1
+rm -f $scratch/ready $scratch/completed
+zpty -w nutrimap ": >${(q)scratch}/ready"
+waited ready || exit 1
 : >$scratch/hits
 zpty -n -w nutrimap "$line"$'\t'
-# Ctrl+U takes the line back, then the shell runs the marker.
-zpty -n -w nutrimap $'\x15'
-synced done || exit 1
+waited completed || exit 1
 zpty -d nutrimap
 cat $scratch/hits
