@@ -165,8 +165,7 @@ Sources ReadSources(TableSource source, const Request& request, CommandIo& io) {
 }
 
 // What the nutrient table beside out now knows: how many foods have each nutrient.
-void NutrientsWritten(const std::string& out, const std::vector<NutrientRow>& rows,
-                      CommandIo& io) {
+void NutrientsWritten(const std::string& out, const std::vector<NutrientRow>& rows, CommandIo& io) {
   size_t complete = 0;
   size_t none = 0;
   for (const NutrientRow& row : rows) {
@@ -182,8 +181,9 @@ void NutrientsWritten(const std::string& out, const std::vector<NutrientRow>& ro
   }
   io.out << "nutrients in " << NutrientTablePath(out) << ": "
          << Counted(static_cast<long>(complete), "food", "foods") << " with all " << kNutrientCount
-         << ", " << Counted(static_cast<long>(rows.size() - complete - none), "", "") << "with some, "
-         << Counted(static_cast<long>(none), "", "") << "with none\n";
+         << ", "
+         << Counted(static_cast<long>(rows.size() - complete - none), "with some", "with some")
+         << ", " << Counted(static_cast<long>(none), "with none", "with none") << "\n";
 }
 
 }  // namespace
