@@ -19,6 +19,7 @@
 #include "base/trim.h"
 #include "food/food_file.h"
 #include "food/food_file_settings.h"
+#include "food/food_portion.h"
 #include "food/food_record.h"
 #include "platform/plain_file.h"
 
@@ -147,11 +148,15 @@ FoodCheck CheckFoodFile(const std::string& path) {
       const std::string text = FoodText(DescriptionOf(record));
       const auto [same, fresh] =
           foodTexts.emplace(text, std::pair(records, std::string(DescriptionOf(record))));
-      if (!fresh)
+      // Two portions of one food are the user's own choice where each carries its weight
+      // ("(1 CUP, 125G)" beside "(40G)"); a portion without one leaves nothing to tell them by.
+      const bool identical = !fresh && same->second.second == DescriptionOf(record);
+      const bool weightless =
+          !fresh && (!PortionOf(DescriptionOf(record)) || !PortionOf(same->second.second));
+      if (identical || weightless)
         findings.push_back({records, Named(DescriptionOf(record)),
-                            (same->second.second == DescriptionOf(record)
-                                 ? "has the same description as record "
-                                 : "differs only in its portion from record ") +
+                            (identical ? "has the same description as record "
+                                       : "differs only in its portion from record ") +
                                 std::to_string(same->second.first)});
     }
     pending.erase(0, used);

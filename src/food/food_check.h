@@ -1,7 +1,7 @@
 // Looking over a food file for what NUTRIMAP would trip on, without changing it: no
-// end-of-data marker, stray bytes, records out of order, two foods differing only in their
-// portion, characters no one can type, value columns not in the form the program writes,
-// foods past the list's reach; and foods whose energy is far from the 4 kcal per gram of
+// end-of-data marker, stray bytes, records out of order, two foods differing only in a portion
+// that carries no weight, characters no one can type, value columns not in the form the program
+// writes, foods past the list's reach; and foods whose energy is far from the 4 kcal per gram of
 // protein and carbohydrate and 9 per gram of fat. Every finding is a warning with its
 // figures: spirits and cocoa are right to differ. The file is read in blocks.
 #pragma once

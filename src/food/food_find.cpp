@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "base/trim.h"
 #include "food/food_file.h"
 #include "food/food_record.h"
 
@@ -33,10 +34,15 @@ Match MatchOf(std::string_view text, std::string_view word) {
 
 }  // namespace
 
-std::vector<FoundFood> FindFoods(FoodFile& file, const std::vector<std::string>& words) {
-  std::vector<std::string> keys;
-  for (const std::string& word : words)
-    if (!word.empty()) keys.push_back(InCapitals(word));
+std::vector<FoundFood> FindFoods(FoodFile& file, const std::vector<Spellings>& words) {
+  std::vector<Spellings> keys;
+  for (const Spellings& spellings : words) {
+    Spellings capitals;
+    for (const std::string& spelling : spellings)
+      if (!spelling.empty()) capitals.push_back(InCapitals(spelling));
+    if (!capitals.empty()) keys.push_back(std::move(capitals));
+  }
+  std::vector<FoundFood> named;
   std::vector<FoundFood> whole;
   std::vector<FoundFood> inside;
   constexpr long kBlock = 512;
@@ -46,14 +52,32 @@ std::vector<FoundFood> FindFoods(FoodFile& file, const std::vector<std::string>&
     for (long i = 0; i < count; ++i) {
       const std::string_view record(block.data() + i * kRecordLength, kRecordLength);
       const std::string description = InCapitals(std::string(DescriptionOf(record)));
+      const std::string_view name =
+          std::string_view(description).substr(0, description.find_first_of(",("));
       Match least = Match::Whole;
-      for (const std::string& key : keys) least = std::min(least, MatchOf(description, key));
+      bool isNamed = false;
+      for (const Spellings& key : keys) {
+        Match best = Match::None;
+        for (const std::string& spelling : key) {
+          best = std::max(best, MatchOf(description, spelling));
+          isNamed = isNamed || TrimmedRight(name) == spelling;
+        }
+        least = std::min(least, best);
+      }
       if (least == Match::None) continue;
-      (least == Match::Whole ? whole : inside).push_back({first + i, std::string(record)});
+      auto& group = least == Match::Whole ? (isNamed ? named : whole) : inside;
+      group.push_back({first + i, std::string(record)});
     }
   }
-  whole.insert(whole.end(), inside.begin(), inside.end());
-  return whole;
+  named.insert(named.end(), whole.begin(), whole.end());
+  named.insert(named.end(), inside.begin(), inside.end());
+  return named;
+}
+
+std::vector<FoundFood> FindFoods(FoodFile& file, const std::vector<std::string>& words) {
+  std::vector<Spellings> each;
+  for (const std::string& word : words) each.push_back({word});
+  return FindFoods(file, each);
 }
 
 }  // namespace nutrimap

@@ -66,7 +66,8 @@ constexpr Command kCheck = {
     "usage: nutrimap-kit check NUTRDB\n",
     "Reads the food file NUTRDB without changing it and warns, one line each, of what\n"
     "NUTRIMAP would trip on: no end-of-data marker, bytes that make no whole record, foods\n"
-    "out of order, two foods differing only in their portion, characters no one can type,\n"
+    "out of order, two foods differing only in a portion that gives no weight (\"(1 CUP,\n"
+    "132G)\" beside \"(40G)\" is a choice), characters no one can type,\n"
     "values not written as NUTRIMAP writes them, foods past the list's 2,499; and of foods\n"
     "whose kcal are more than 25% (and 5 kcal) away from 4 kcal a gram of protein and\n"
     "carbohydrate and 9 of fat. Spirits, cocoa, spices and bran are right to differ: the\n"

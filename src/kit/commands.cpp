@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/add.h"
 #include "kit/check.h"
 #include "kit/command.h"
 #include "kit/export.h"
@@ -32,7 +33,7 @@ namespace {
 // in this order. The entries are constants, so they exist before this table is first used.
 const std::vector<const Command*>& Table() {
   static const std::vector<const Command*> table = {
-      &kInit, &kImport, &kExport, &kExportDiet, &kRecipe, &kPortion, &kFind,
+      &kInit, &kImport, &kExport, &kExportDiet, &kRecipe, &kPortion, &kAdd,        &kFind,
       &kRank, &kCheck,  &kUsda,   &kReport,     &kFit,    &kShop,    &kImportDiet,
   };
   return table;

@@ -15,6 +15,7 @@
 #include "food/nutrient_table.h"
 #include "kit/arguments.h"
 #include "kit/kit_files.h"
+#include "tables/spellings.h"
 
 namespace nutrimap::kit {
 namespace {
@@ -46,8 +47,10 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
           self, "--show: no nutrient " + unknown + " (one of " + NutrientNameList() + ")", io);
     shown = *listed;
   }
-  std::vector<std::string> words;
-  for (size_t i = 1; i < rest.size(); ++i) words.push_back(DescriptionFromUtf8(rest[i]));
+  // Each word in every spelling the word tables give it: breast finds BRST, oatmeal OATS.
+  std::vector<Spellings> words;
+  for (size_t i = 1; i < rest.size(); ++i)
+    words.push_back(tables::SpellingsOf(DescriptionFromUtf8(rest[i])));
   std::vector<FoundFood> found;
   try {
     FoodFile file;
@@ -91,7 +94,9 @@ constexpr Command kFind = {
     "list the foods whose description holds all the given words",
     "usage: nutrimap-kit find NUTRDB WORD... [--show LIST]\n",
     "Lists every food of NUTRDB whose description holds all the words, anywhere and in any\n"
-    "order, capitals or not: those holding each as a whole word first, then those where a\n"
+    "order, capitals or not, each word in any of its spellings (breast finds BRST, cooked CKD,\n"
+    "oatmeal OATS): first the foods holding each as a whole word and named by one of them\n"
+    "(CHICKEN, ... for chicken breast), then the others holding each whole, then those where a\n"
     "word is part of a longer one, each in the file's order. A line gives the record number\n"
     "(the place in NUTRIMAP's list), the description and kcal, fibre, carbohydrate, fat and\n"
     "protein. Status 1 when no food matches.\n",

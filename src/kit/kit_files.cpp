@@ -12,11 +12,13 @@
 #include <iterator>
 
 #include "base/cp437.h"
+#include "base/trim.h"
 #include "diet/diet_file.h"
 #include "diet/diet_list.h"
 #include "food/food_file_settings.h"
 #include "food/food_import.h"
 #include "food/food_record.h"
+#include "food/search_result.h"
 #include "platform/file_replacement.h"
 #include "platform/plain_file.h"
 #include "platform/write_target.h"
@@ -185,6 +187,18 @@ std::map<std::string, std::string> RecordsNamed(FoodFile& file,
     if (at != found.end() && at->second.empty()) at->second = std::move(record);
   }
   return found;
+}
+
+long RecordHolding(FoodFile& file, std::string_view description) {
+  const long found = SearchResult(TrimmedRight(description), file.EndMarkerRecord,
+                                  [&file](long n) { return file.ReadFoodRecord(n); });
+  if (found >= file.EndMarkerRecord) return 0;
+  return DescriptionOf(file.ReadFoodRecord(found)) == description ? found : 0;
+}
+
+std::string HeldAlready(std::string_view description, long record) {
+  return "holds \"" + Cp437ToUtf8(std::string(TrimmedRight(description))) +
+         "\" already, as record " + std::to_string(record);
 }
 
 std::optional<std::string> TooManyFoods(long foods, bool force) {

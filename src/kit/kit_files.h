@@ -79,6 +79,13 @@ int AddFoodRecord(const Command& command, FoodFile& file, const std::string& pat
 std::map<std::string, std::string> RecordsNamed(FoodFile& file,
                                                 const std::set<std::string>& wanted);
 
+// The record holding this description (56 columns as stored), or 0: found by the search F9
+// makes, so in about log2 of the foods' reads. Throws FoodFileError.
+long RecordHolding(FoodFile& file, std::string_view description);
+
+// The refusal of a food a food file holds already: "holds "DESCRIPTION" already, as record N".
+std::string HeldAlready(std::string_view description, long record);
+
 // A command may not make a food file hold more foods than the list shows (kListReach)
 // unless forced. The refusal for a food file that would hold `foods` foods, or nothing when it may.
 std::optional<std::string> TooManyFoods(long foods, bool force);

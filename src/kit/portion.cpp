@@ -141,8 +141,19 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
   if (record.empty())
     return Failure(self, foods,
                    "no food \"" + a.rest[1] + "\" (nutrimap-kit find lists descriptions)", io);
+  // At its own weight the food is the one already there.
+  if (const std::optional<Portion> own = PortionOf(DescriptionOf(record));
+      own && own->grams == *grams)
+    return Failure(self, foods,
+                   "\"" + a.rest[1] + "\": " + a.rest[2] + " g is the food's own weight", io);
   const WorkedRecord built = RecordAtWeight(record, *grams, label);
   if (built.problem) return Failure(self, foods, "\"" + a.rest[1] + "\": " + *built.problem, io);
+  try {
+    if (const long already = RecordHolding(file, DescriptionOf(built.record)))
+      return Failure(self, foods, HeldAlready(DescriptionOf(built.record), already), io);
+  } catch (const FoodFileError& error) {
+    return Failure(self, foods, ReasonOf(error, foods), io);
+  }
   const std::optional<NutrientRow> row =
       ScaledRow(NutrientTable::ForFoodFile(foods), held, record, built.record, *grams);
   return AddFoodRecord(self, file, foods, built.record, row ? &*row : nullptr, io);
@@ -167,10 +178,11 @@ constexpr Command kPortion = {
     "The food of NUTRDB named DESCRIPTION, whose portion carries its weight (\"(1 CUP, 125G)\"),\n"
     "is added again for GRAMS grams: its values scaled by GRAMS / its weight and rounded as\n"
     "the import rounds, its description ending in the new portion, \"(100G)\", or \"(1 SLICE,\n"
-    "30G)\" with --label \"1 SLICE\". The new food goes where F2 would put it. With --all every\n"
-    "food of NUTRDB is written at GRAMS grams to the new food file OUT (foods whose portion\n"
-    "gives no weight are left out, and counted). A food's row of the nutrient table\n"
-    "(NUTRDB.nutrients) is scaled the same way, into the new food's row.\n",
+    "30G)\" with --label \"1 SLICE\". The new food goes where F2 would put it; it is refused\n"
+    "at the food's own weight, and where NUTRDB holds its description already (naming the\n"
+    "record). With --all every food of NUTRDB is written at GRAMS grams to the new food file\n"
+    "OUT (foods whose portion gives no weight are left out, and counted). A food's row of the\n"
+    "nutrient table (NUTRDB.nutrients) is scaled the same way, into the new food's row.\n",
     kOptions,
     "Examples:\n"
     "  nutrimap-kit portion NUTRDB \"CHEESE, CHEDDAR (1 CUP, 132G)\" 40\n"

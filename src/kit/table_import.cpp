@@ -38,21 +38,6 @@ struct Request {
   std::string table;  // the shipped table's path, for usda
 };
 
-// The words of an option's value, split at commas and spaces.
-std::vector<std::string> ListOf(const std::string& text) {
-  std::vector<std::string> items;
-  std::string item;
-  for (char c : text + ",") {
-    if (c == ',' || c == ' ') {
-      if (!item.empty()) items.push_back(item);
-      item.clear();
-    } else {
-      item += c;
-    }
-  }
-  return items;
-}
-
 bool IsGroup(const std::string& group) {
   const size_t digits = group.starts_with("-") ? 1 : 0;
   return group.size() == digits + 2 && IsDigit(group[digits]) && IsDigit(group[digits + 1]);
@@ -187,6 +172,20 @@ void NutrientsWritten(const std::string& out, const std::vector<NutrientRow>& ro
 }
 
 }  // namespace
+
+std::vector<std::string> ListOf(const std::string& text) {
+  std::vector<std::string> items;
+  std::string item;
+  for (char c : text + ",") {
+    if (c == ',' || c == ' ') {
+      if (!item.empty()) items.push_back(item);
+      item.clear();
+    } else {
+      item += c;
+    }
+  }
+  return items;
+}
 
 std::string ShippedUsdaTable() {
   const auto table = BundledFile(kShippedTableName);

@@ -22,7 +22,10 @@ inline constexpr Option kPortionOption = {
 inline constexpr Option kGroupOption = {
     "--group", "LIST", "USDA food groups to take (15) or leave out (-05), by commas", true};
 inline constexpr Option kWordsOption = {
-    "--words", "WORDS", "only foods whose description holds every word, anywhere", true};
+    "--words", "WORDS",
+    "only foods whose description holds every word, anywhere, in any of its spellings (sweet "
+    "finds SWT, oatmeal OATS)",
+    true};
 inline constexpr Option kLimitOption = {"--limit", "N",
                                         "the first N foods of the ranking (2400 when not given)"};
 
@@ -60,6 +63,9 @@ int RunTableImport(const Command& command, TableSource source, const std::vector
 // status; nothing where the arguments name no --from (an import of the program's CSV).
 std::optional<int> RunImportFrom(const Command& import, const std::vector<std::string>& args,
                                  CommandIo& io);
+
+// The words of an option's value (--words, --group), split at commas and spaces.
+std::vector<std::string> ListOf(const std::string& text);
 
 // The compact USDA table that the program installs beside the bundled NUTRDB, found from
 // where the running program is (installed, or in its build folder); empty when none is.

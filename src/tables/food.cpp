@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "base/thousandths.h"
 #include "food/food_import.h"
 #include "food/food_record.h"
 #include "tables/text.h"
@@ -128,6 +129,26 @@ std::string MeasureText(std::string_view usda) {
   return text;
 }
 
+bool WeighsOtherThanItSays(std::string_view text, double grams) {
+  const size_t space = text.find(' ');
+  if (space == std::string_view::npos) return false;
+  const std::string_view unit = text.substr(space + 1);
+  const double perUnit = unit == "OZ" ? 28.3495 : unit == "LB" ? 453.592 : 0;
+  if (perUnit == 0) return false;
+  // The amount as MeasureText writes it: 12, 1.5 or 1/2; a mixed amount (1 1/2 OZ) is not
+  // judged.
+  const std::string_view amount = text.substr(0, space);
+  const size_t slash = amount.find('/');
+  const std::optional<double> top = ParseDecimal(amount.substr(0, slash));
+  const std::optional<double> under =
+      slash == std::string_view::npos ? 1.0 : ParseDecimal(amount.substr(slash + 1));
+  if (!top || !under || *under <= 0) return false;
+  const double value = *top / *under;
+  if (value <= 0) return false;
+  const double said = value * perUnit;
+  return std::fabs(said - grams) > 0.1 * said;
+}
+
 std::string Spelled(std::string_view usda) {
   std::vector<std::string> parts = SplitParts(CleanText(usda));
   if (parts.empty()) return {};
@@ -159,7 +180,7 @@ std::optional<Food> Convert(const SourceFood& source, PortionRule rule) {
     const Measure& measure = source.measures[m];
     if (!measure.grams || *measure.grams <= 0) continue;
     const std::string text = MeasureText(measure.text);
-    if (text.empty() || NamesBrand(text)) continue;
+    if (text.empty() || NamesBrand(text) || WeighsOtherThanItSays(text, *measure.grams)) continue;
     const std::string candidate = "(" + text + ", " + GramsText(*measure.grams) + "G)";
     if (candidate.size() > kMaxPortionText || !Fits(Scaled(source, *measure.grams))) continue;
     portion = candidate;

@@ -94,5 +94,9 @@ bool NamesBrand(const std::string& upper);
 // ("1 TBSP" for "1 tablespoon", "1/2 CUP" for ".5 cup, chopped").
 std::string GramsText(double grams);
 std::string MeasureText(std::string_view usda);
+// Whether a measure as MeasureText gives it names a weight (12 OZ, 1 LB) more than a tenth
+// away from the grams it weighs: USDA's "12 oz, serving 2.7 oz" of 77 g is no 12 OZ, and a
+// portion of it would say a wrong thing, so the next measure is taken.
+bool WeighsOtherThanItSays(std::string_view text, double grams);
 
 }  // namespace nutrimap::tables

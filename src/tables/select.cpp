@@ -10,6 +10,7 @@
 
 #include "base/cp437.h"
 #include "food/food_import.h"
+#include "tables/spellings.h"
 #include "tables/text.h"
 #include "tables/words.h"
 
@@ -19,17 +20,10 @@ namespace {
 constexpr std::string_view kLeftOutGroups[] = {"03", "21", "22", "32", "33", "35", "36"};
 
 // Staples a diet is built from, kept whatever their rank (if not left out by step 1): the
-// everyday form of milk, bread, rice, the common fruits and vegetables, meats, drinks.
+// foods of data/staples.tsv, which says why each is one, by NDB number in ascending order.
 constexpr std::string_view kStaples[] = {
-    "01001", "01009", "01012", "01017", "01026", "01056", "01077", "01079", "01082", "01085",
-    "01116", "01117", "01123", "01129", "04025", "04053", "04582", "04610", "05006", "05062",
-    "05064", "05220", "08120", "08121", "09003", "09040", "09050", "09132", "09150", "09200",
-    "09206", "09236", "09252", "09316", "09326", "10023", "10123", "10862", "11052", "11090",
-    "11091", "11124", "11167", "11205", "11215", "11251", "11252", "11260", "11282", "11304",
-    "11333", "11352", "11457", "11477", "11507", "11529", "11674", "12061", "12155", "14003",
-    "14096", "14106", "14148", "14209", "14355", "14555", "15076", "15121", "15236", "15270",
-    "16015", "16057", "16070", "16090", "16098", "16426", "18064", "18069", "18075", "19296",
-    "19335", "19411", "20037", "20044", "20045", "20081", "20121", "23567", "23568"};
+#include "tables/staples.inc"
+};
 
 // Whether the choice's groups take a food of this group, and whether they name it to take.
 struct GroupTaken {
@@ -65,8 +59,13 @@ bool HoldsWords(const Food& food, const Choice& choice) {
       word.clear();
     }
   }
-  return std::all_of(choice.words.begin(), choice.words.end(),
-                     [&](const std::string& wanted) { return held.count(SearchForm(wanted)) > 0; });
+  // A word is held in any of its spellings: SWEET as SWT, OATMEAL as OATS.
+  return std::all_of(choice.words.begin(), choice.words.end(), [&](const std::string& wanted) {
+    const std::vector<std::string> spellings = SpellingsOf(wanted);
+    return std::any_of(spellings.begin(), spellings.end(), [&](const std::string& spelling) {
+      return held.count(SearchForm(spelling)) > 0;
+    });
+  });
 }
 
 bool RanksBefore(const Food* a, const Food* b) {

@@ -17,18 +17,65 @@ inline constexpr std::pair<std::string_view, std::string_view> kNameSpellings[] 
     {"PROT", "PROTEIN"},   {"RST", "ROAST"},        {"SNDWCH", "SANDWICH"}, {"SAU", "SAUCE"},
     {"SOYBN", "SOYBEAN"},  {"SUB", "SUBSTITUTE"},   {"H2O", "WATER"},       {"WHL", "WHOLE"},
     {"BEVERAGES", "BEV"},  {"BEVERAGE", "BEV"},     {"VEGETABLES", "VEG"},  {"VEGETABLE", "VEG"},
-    {"DRESSING", "DRSNG"}, {"SPREAD", "SPRD"},
+    {"DRESSING", "DRSNG"}, {"SPREAD", "SPRD"},      {"SWT", "SWEET"},
 };
 
 // Other spellings USDA gives the same word, made one in every comma part, each the form
 // USDA writes most: BRD for the name BREAD, BNLS and BNLSS for BNLESS, the grade CHC, and
 // the ways it writes grilled.
 inline constexpr std::pair<std::string_view, std::string_view> kSpellingVariants[] = {
-    {"BRD", "BREAD"},       {"BNLS", "BNLESS"}, {"BNLSS", "BNLESS"},      {"BNLES", "BNLESS"},
-    {"CHC", "CHOIC"},       {"SLCE", "SLICE"},  {"SLCD", "SLICED"},       {"SKNLS", "SKINLESS"},
-    {"SKNLSS", "SKINLESS"}, {"GRILLD", "GRLD"}, {"GRILD", "GRLD"},        {"GRLLED", "GRLD"},
-    {"GRILL", "GRLD"},      {"GRL", "GRLD"},    {"PN-BRLD", "PAN-BROIL"}, {"STEAKS", "STKS"},
-    {"UNDR", "UNDER"},      {"RW", "RAW"},      {"BRLER", "BRLR"},        {"BRLERS", "BRLRS"},
+    {"BRD", "BREAD"},
+    {"BNLS", "BNLESS"},
+    {"BNLSS", "BNLESS"},
+    {"BNLES", "BNLESS"},
+    {"CHC", "CHOIC"},
+    {"SLCE", "SLICE"},
+    {"SLCD", "SLICED"},
+    {"SKNLS", "SKINLESS"},
+    {"SKNLSS", "SKINLESS"},
+    {"GRILLD", "GRLD"},
+    {"GRILD", "GRLD"},
+    {"GRLLED", "GRLD"},
+    {"GRILL", "GRLD"},
+    {"GRL", "GRLD"},
+    {"PN-BRLD", "PAN-BROIL"},
+    {"STEAKS", "STKS"},
+    {"UNDR", "UNDER"},
+    {"RW", "RAW"},
+    {"BRLER", "BRLR"},
+    {"BRLERS", "BRLRS"},
+    // Found by comparing the words of SR28's descriptions with SR21's for the same food, and
+    // in the chicken, beverages and juices of the bundled file: each the form USDA writes
+    // most (the test WritesEachWordOneWayInEveryGroupTheDataGives looks for more).
+    {"BROILR", "BRLR"},
+    {"BROLR", "BRLR"},
+    {"BRLER/FRYERS", "BRLRS OR FRYRS"},
+    {"BRLERS/FRYERS", "BRLRS OR FRYRS"},
+    {"BROILERS/FRYERS", "BRLRS OR FRYRS"},
+    {"CHCKN", "CHICK"},
+    {"CHICKN", "CHICK"},
+    {"BEVERA", "BEV"},
+    {"BEVERAG", "BEV"},
+    {"JUCS", "JUICES"},
+    {"NON-FAT", "NONFAT"},
+    {"100PROOF", "100 PROOF"},
+    {"CNND", "CND"},
+    {"BTTLD", "BTLD"},
+    {"SHDR", "SHLDR"},
+    {"FRT", "FRUIT"},
+    {"MAD", "MADE"},
+    {"WHT", "WHEAT"},
+    {"INDUS", "INDUSTRIAL"},
+    {"PAL", "PALM"},
+    {"MICROWAV", "MICROWAVE"},
+    {"GRVY", "GRAVY"},
+    {"POPCOR", "POPCORN"},
+    {"TSTR", "TOASTER"},
+    {"PSTRS", "PASTRIES"},
+    {"DSSRT", "DESSERT"},
+    {"TP", "TOP"},
+    // Sweet: SWT after the name, as USDA writes it there; the name spells it out (below).
+    {"SWEET", "SWT"},
 };
 
 // The cuts of beef, which USDA writes in many ways, each made its most common form in the
@@ -215,6 +262,22 @@ inline constexpr std::pair<std::string_view, std::string_view> kAbbreviations[] 
     {"WHOLE", "WHL"},
     {"YELLOW", "YEL"},
 };
+
+// Words people search with for what USDA writes another way, and USDA's spellings of words
+// the shortening never writes (SWT for sweet): a search takes each for the other.
+inline constexpr std::pair<std::string_view, std::string_view> kEverydayWords[] = {
+    {"OATMEAL", "OATS"},       {"PORRIDGE", "OATS"},      {"FIBER", "FIBRE"},
+    {"SWEET", "SWT"},          {"YOGHURT", "YOGURT"},     {"KETCHUP", "CATSUP"},
+    {"PRAWNS", "SHRIMP"},      {"PRAWN", "SHRIMP"},       {"FLAVOUR", "FLAV"},
+    {"FLAVOURED", "FLAV"},     {"SODA", "CARBONATED"},    {"AUBERGINE", "EGGPLANT"},
+    {"COURGETTE", "ZUCCHINI"}, {"GARBANZO", "CHICKPEAS"}, {"CILANTRO", "CORIANDER"},
+    {"MAIZE", "CORN"},
+};
+
+// Short forms a search does not take for their long word, being everyday words themselves
+// or too short to find by (RED is red as often as reduced).
+inline constexpr std::string_view kUnsearchedShortForms[] = {
+    "RED", "PART", "MIN", "G", "CA", "NA", "SP", "COMP", "DOM", "VOL", "LT", "EX", "SEL", "P"};
 
 // Words that join others: they bind to the words after them, and none ends a description.
 inline constexpr std::string_view kJoiningWords[] = {

@@ -29,8 +29,13 @@ tm() { tmux -L "$sock" -f /dev/null "$@"; }
 pane() { tm capture-pane -p -t "$1"; }
 
 bar_row_of() {  # bar_row_of <session>: the FOODFILE list row (2-21) under the bar, blue on grey
-  tm capture-pane -p -e -t "$1" | awk -v esc="$(printf '\033')" \
-    'NR >= 2 && NR <= 21 && index($0, esc "[34m" esc "[47m") == 1 { print NR; exit }'
+  # Each row is captured on its own, so that its colours are written out in full even where
+  # they carry on from the row above (the heading's grey background reaches into row 2).
+  local r
+  for r in $(seq 2 21); do
+    tm capture-pane -p -e -S $((r - 1)) -E $((r - 1)) -t "$1" |
+      grep -q "^$(printf '\033')\[34m$(printf '\033')\[47m" && { echo "$r"; return 0; }
+  done
 }
 
 wait_for() {  # wait_for <session> <text> [seconds]: polls until the pane shows the text

@@ -79,8 +79,6 @@ check "the food file holds the new record" grep -qF "$own" "$work/NUTRDB"
 check "no temporary file is left beside the food file" test ! -e "$work/.NUTRDB.new"
 
 # --- find it again from the top ---
-# The halving search can end one food before or after the one it was given (the program's
-# way), so the bar may need a step, as a person would give it, before F3.
 keys Home
 sleep 0.3
 keys F9
@@ -91,13 +89,6 @@ check "the search ends" wait_for food "$prompt" 5
 own_row="$(pane food | grep -nxF -- "$own" | cut -d: -f1)"
 detail="$(pane food)"
 check "the search shows the new food in the list" test -n "$own_row"
-bar="$(bar_row)"
-detail="bar on row $bar, the new food on row $own_row"
-check "the bar is on the new food or next to it" \
-  test "${bar:-0}" -ge $((${own_row:-99} - 1)) -a "${bar:-0}" -le $((${own_row:-0} + 1))
-if [ "${bar:-0}" -lt "${own_row:-0}" ]; then keys Down; fi
-if [ "${bar:-0}" -gt "${own_row:-99}" ]; then keys Up; fi
-sleep 0.3
 check "the bar is on the new food" bar_on "${own_row:-11}"
 
 # --- F3: delete it again ---

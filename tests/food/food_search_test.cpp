@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "base/trim.h"
+#include "kit_run.h"
 #include "program_run.h"
 #include "screen_dump.h"
 
@@ -16,12 +18,6 @@ using testing::NumberedFoodName;
 using testing::ProgramRun;
 using testing::Record;
 using testing::TempFolder;
-
-TEST(HalfToEven, RoundsAHalfToTheEvenNeighbour) {
-  const long cases[][2] = {{0, 0},   {1, 0},   {2, 1},     {3, 2},     {5, 2},      {7, 4},
-                           {21, 10}, {20, 10}, {501, 250}, {503, 252}, {2500, 1250}};
-  for (const auto& c : cases) EXPECT_EQ(HalfToEven(c[0]), c[1]) << c[0];
-}
 
 // The records of a food file in memory, read the way the food file reads them.
 RecordReader ReaderOf(const std::string& bytes) {
@@ -37,42 +33,102 @@ long EndMarkerOf(const std::string& bytes) {
   return static_cast<long>(bytes.size() / 80);
 }
 
-TEST(SearchResult, TheHalvingStepsAndWalksEndWhereTheyEnd) {
+// A reader that counts its reads.
+struct CountingReader {
+  RecordReader inner;
+  long reads = 0;
+  RecordReader Reader() {
+    return [this](long n) {
+      ++reads;
+      return inner(n);
+    };
+  }
+};
+
+// The reads a halving search over `foods` foods may take: ceil(log2(foods + 1)).
+long MostReads(long foods) {
+  long reads = 0;
+  for (long left = foods; left > 0; left /= 2) ++reads;
+  return reads;
+}
+
+TEST(SearchResult, LandsOnTheFirstFoodBeginningWithTheKeyOrTheFirstAfterIt) {
   struct Case {
     int foods;
     std::string key;
     long want;
   };
   const Case cases[] = {
-      // The steps do not always narrow down to the food itself.
-      {20, NumberedFoodName(20), 19},
-      {20, NumberedFoodName(9), 8},
-      {33, NumberedFoodName(33), 32},
-      {500, NumberedFoodName(500), 499},
+      // Whole descriptions, among them those the old halving steps missed by one.
+      {20, NumberedFoodName(20), 20},
+      {20, NumberedFoodName(9), 9},
+      {33, NumberedFoodName(33), 33},
+      {500, NumberedFoodName(500), 500},
       {20, NumberedFoodName(1), 1},
       {20, NumberedFoodName(10), 10},
+      {1, NumberedFoodName(1), 1},
       {20, "", 1},
-      // A key below every description: no food begins with a space.
-      {20, " FOOD 0005", 2},
+      // A key below every description (no food begins with a space): the first food.
+      {20, " FOOD 0005", 1},
       // A key above every description: the last food.
       {20, "ZZZ", 20},
       {500, "ZZZ", 500},
-      // No food begins with the key: a food beside its place, not always the next one.
-      {20, "FOOD 0010A", 12},
+      {1, "ZZZ", 1},
+      // No food begins with the key: the first food greater than it.
+      {20, "FOOD 0010A", 11},
       {20, "FOOD 0003A", 4},
+      {500, "FOOD 0249A", 250},
+      // A file without foods: record 1, as for an empty key.
+      {0, "FOOD", 1},
   };
   for (const Case& c : cases) {
     const std::string file = NumberedFoodFile(c.foods);
-    EXPECT_EQ(SearchResult(c.key, EndMarkerOf(file), ReaderOf(file)), c.want)
+    CountingReader counted{ReaderOf(file)};
+    EXPECT_EQ(SearchResult(c.key, EndMarkerOf(file), counted.Reader()), c.want)
         << c.foods << " foods, key \"" << c.key << "\"";
+    EXPECT_LE(counted.reads, MostReads(c.foods)) << c.foods << " foods, key \"" << c.key << "\"";
   }
 }
 
-TEST(SearchResult, With499FoodsEveryDescriptionLeadsToItsFood) {
-  const std::string file = NumberedFoodFile(499);
-  const RecordReader read = ReaderOf(file);
-  for (int food = 1; food <= 499; ++food)
-    EXPECT_EQ(SearchResult(NumberedFoodName(food), 500, read), food) << food;
+TEST(SearchResult, EveryDescriptionLeadsToItsFoodWhateverTheFileSize) {
+  for (const int foods : {1, 2, 3, 20, 21, 33, 499, 500, 2400}) {
+    const std::string file = NumberedFoodFile(foods);
+    const RecordReader read = ReaderOf(file);
+    for (int food = 1; food <= foods; ++food)
+      ASSERT_EQ(SearchResult(NumberedFoodName(food), foods + 1, read), food)
+          << food << " of " << foods;
+  }
+}
+
+// The key's landing found by reading every food: the first whose description begins with
+// the key, else the first greater than it, else the last.
+long LandingByScan(std::string_view key, const std::string& bytes) {
+  const long foods = EndMarkerOf(bytes) - 1;
+  for (long n = 1; n <= foods; ++n)
+    if (bytes.compare(static_cast<size_t>(n - 1) * 80, key.size(), key) >= 0) return n;
+  return foods;
+}
+
+TEST(SearchResult, EveryBundledDescriptionAndFirstWordLeadsToAFoodBeginningWithIt) {
+  const std::string bytes = testing::ReadWholeFile(testing::BundledFoodFile());
+  const long marker = EndMarkerOf(bytes);
+  ASSERT_GT(marker, 1000);
+  const RecordReader read = ReaderOf(bytes);
+  for (long n = 1; n < marker; ++n) {
+    const std::string description(TrimmedRight(bytes.substr(static_cast<size_t>(n - 1) * 80, 56)));
+    const long found = SearchResult(description, marker, read);
+    ASSERT_EQ(read(found).substr(0, 56), bytes.substr(static_cast<size_t>(n - 1) * 80, 56))
+        << description;
+    // The first word (up to a space or comma) leads to the first food that begins with it.
+    const std::string word = description.substr(0, description.find_first_of(" ,"));
+    const long first = SearchResult(word, marker, read);
+    ASSERT_TRUE(read(first).starts_with(word)) << word;
+    ASSERT_EQ(first, LandingByScan(word, bytes)) << word;
+  }
+  // Keys no food begins with land where the scan says.
+  for (const std::string key : {"BLUEBERRIES, Z", "SALMON, ATLANTIC, FARMED, ZZ", "AAA", "ZZZ",
+                                "CHEESE,", " BREAD", "MILK, Q"})
+    EXPECT_EQ(SearchResult(key, marker, read), LandingByScan(key, bytes)) << key;
 }
 
 TEST(SearchResult, AKeyLeadsToTheFirstDescriptionBeginningWithIt) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/cp437.h"
+#include "base/trim.h"
 #include "diet/diet_file.h"
 #include "diet/diet_list.h"
 #include "folder_snapshot.h"
@@ -60,15 +62,21 @@ TEST(KitFind, FindsBundledFoodsByAllTheirWordsWholeWordsFirst) {
   } cases[] = {
       // BANANA is a whole word in the pepper's description, only part of BANANAS.
       {"BANANA RAW",
-       {" 1497  PEPPER, BANANA, RAW (1 CUP, 124G)                         33 4.22 6.63  .56 2.06",
-        "   89  BANANAS, RAW (1 CUP, 225G)                               200 5.85 51.4  .74 2.45"}},
+       {" 1496  PEPPER, BANANA, RAW (1 CUP, 124G)                         33 4.22 6.63  .56 2.06",
+        "   91  BANANAS, RAW (1 CUP, 225G)                               200 5.85 51.4  .74 2.45"}},
+      // The plain breasts named CHICKEN (USDA's CHCKN and CHICKN among them, spelled one
+      // way), then the foods writing BREAST in full, not named CHICKEN alone.
       {"chicken brst",
-       {"  617  CHICKEN, BRLER/FRYERS, BRST, SKINLESS, GRLD (3 OZ, 85G)  126    0    0 2.88 25.1",
-        "  618  CHICKEN, BRLERS/FRYERS, BRST, ORIG SEASONING (3 OZ, 85G) 116    0    0 2.37 23.8",
-        "  620  CHICKEN, BRLR OR FRYRS, BRST, SKINLESS, RAW (3 OZ, 85G)  102    0    0 2.23 19.1",
-        "  621  CHICKEN, BRLR, ROTISSERIE, BRST MEAT ONLY (3 OZ, 85G)    122    0    0 3.03 23.8",
-        "  623  CHICKEN, BRLRS OR FRYRS, BRST, RSTD (1 CUP, 140G)        231    0    0    5 43.4",
-        "  630  CHICKEN, BROILERS/FRYERS, BRST, RAW (3 OZ, 85G)           92    0    0 2.55 17.3"}},
+       {"  619  CHICKEN, BRLR OR FRYRS, BRST, SKINLESS, BRSD (3 OZ, 85G) 133    0    0 2.75 27.3",
+        "  620  CHICKEN, BRLR OR FRYRS, BRST, SKINLESS, GRLD (3 OZ, 85G) 128    0    0 2.69   26",
+        "  621  CHICKEN, BRLR OR FRYRS, BRST, SKINLESS, RAW (3 OZ, 85G)  102    0    0 2.23 19.1",
+        "  622  CHICKEN, BRLR, ROTISSERIE, BRST MEAT ONLY (3 OZ, 85G)    122    0    0 3.03 23.8",
+        "  624  CHICKEN, BRLRS OR FRYRS, BRST, RSTD (1 CUP, 140G)        231    0    0    5 43.4",
+        "  611  CHICKEN BREAST FAT-FREE MESQ FLAVOR (1 SERVING, 42G)      34    0  .95  .16 7.06",
+        "  612  CHICKEN BREAST OVEN-ROASTED FAT-FREE (1 SERVING, 42G)     33    0  .91  .16 7.05",
+        "  613  CHICKEN BREAST TENDERS, BREADED, UNCKD (1 PIECE, 15G)     39  .17 2.25 2.36 2.21",
+        "  614  CHICKEN BREAST TENDERS, MICROWAVED (1 PIECE, 15G)         38    0 2.63 1.93 2.45",
+        " 1433  OVEN-ROASTED CHICKEN BREAST ROLL (1 SERVING, 56G)         75    0    1 4.28 8.17"}},
   };
   TempFolder folder;
   for (const auto& c : cases) {
@@ -85,6 +93,38 @@ TEST(KitFind, FindsBundledFoodsByAllTheirWordsWholeWordsFirst) {
   EXPECT_EQ(none.status, 1);
   EXPECT_EQ(none.out, "");
   EXPECT_EQ(none.err, "nutrimap-kit find: " + kBundled + ": no food holds all of those words\n");
+}
+
+TEST(KitFind, TakesEachWordInEveryOneOfItsSpellingsNamedFoodsFirst) {
+  TempFolder folder;
+  const std::string processed = Record("CHICKEN BREAST FAT-FREE MESQ FLAVOR (1 SERVING, 42G)");
+  const std::string roasted = Record("CHICKEN, BRLRS OR FRYRS, BRST, RSTD (1 CUP, 140G)");
+  const std::string instant = Record("CEREALS, OATS, INST, DRY (1 PACKET, 45G)");
+  const std::string oats = Record("OATS (1 CUP, 156G)");
+  const std::string pepper = Record("PEPPERS, SWT, RED, RAW (1 CUP, 149G)");
+  const std::string fried = Record("TURKEY, BREASTED, FRD (3 OZ, 85G)");
+  folder.Write("NUTRDB", FoodFileOf({processed, roasted, instant, oats, pepper, fried}));
+  const struct {
+    const char* args;
+    std::vector<std::string> records;
+  } cases[] = {
+      // The food named CHICKEN first, though the processed one writes breast in full.
+      {"chicken breast", {roasted, processed}},
+      {"CHICKEN BRST", {roasted, processed}},
+      // Neither is named BRST: the file's order. BREASTED holds BREAST only inside a word.
+      {"brst", {processed, roasted, fried}},
+      {"oatmeal", {oats, instant}},
+      {"peppers sweet", {pepper}},
+      {"fried turkey", {fried}},
+  };
+  for (const auto& c : cases) {
+    const KitOutcome run = RunKitIn(folder, std::string("find NUTRDB ") + c.args);
+    EXPECT_EQ(run.status, 0) << c.args << ": " << run.err;
+    std::vector<std::string> found;
+    for (size_t at = 0; at + 87 <= run.out.size(); at += 88)
+      found.push_back(run.out.substr(at + 7, 80));
+    EXPECT_EQ(found, c.records) << c.args << ":\n" << run.out;
+  }
 }
 
 // USDA's values per 100 g (data/usda_sr28_subset.tsv, by NDB number) rounded to the
@@ -121,6 +161,34 @@ TEST(KitPortion, AtOneHundredGramsGivesUsdasValuesPer100Grams) {
   }
   FoodFile file;
   ASSERT_NO_THROW(file.Open((folder.path() / "PER100G").string()));
+}
+
+TEST(KitPortion, RefusesAPortionTheFileHoldsAlreadyNamingItsRecord) {
+  TempFolder folder;
+  const std::string cheddar =
+      Record("CHEESE, CHEDDAR (1 CUP, 132G)", "533", "0", "4.08", "44", "30.2");
+  folder.Write(
+      "NUTRDB",
+      FoodFileOf({cheddar, Record("MILK (1 CUP, 244G)", "149", "0", "11.7", "7.93", "7.69")}));
+  const KitOutcome first = RunKitIn(folder, "portion NUTRDB 'CHEESE, CHEDDAR (1 CUP, 132G)' 40");
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(first.out.substr(0, 39), "NUTRDB: record 2: CHEESE, CHEDDAR (40G)");
+  const std::string after = folder.Read("NUTRDB");
+  for (const char* args : {"portion NUTRDB 'CHEESE, CHEDDAR (1 CUP, 132G)' 40",
+                           "portion NUTRDB 'CHEESE, CHEDDAR (1 CUP, 132G)' 40.000"}) {
+    const KitOutcome again = RunKitIn(folder, args);
+    EXPECT_EQ(again.status, 1) << args;
+    EXPECT_EQ(
+        again.err,
+        "nutrimap-kit portion: NUTRDB: holds \"CHEESE, CHEDDAR (40G)\" already, as record 2\n")
+        << args;
+    EXPECT_EQ(folder.Read("NUTRDB"), after) << args;
+  }
+  // Another weight is a new food; portions that each carry their weight draw no warning.
+  EXPECT_EQ(RunKitIn(folder, "portion NUTRDB 'CHEESE, CHEDDAR (40G)' 30 --label '1 SLICE'").status,
+            0);
+  const KitOutcome check = RunKitIn(folder, "check NUTRDB");
+  EXPECT_EQ(check.out.find("differs only in its portion"), std::string::npos) << check.out;
 }
 
 TEST(KitRecipe, FromADietFileOrACsvTheServingGoesWhereF2WouldPutIt) {
@@ -218,6 +286,7 @@ TEST(KitWriters, AreRefusedWhileANutrimapRunsOnTheFoodFile) {
        "nutrimap-kit portion: LINK is in use by a running NUTRIMAP\n"},
       {"import --from off --force NUTRDB '" + kOffExport + "'", 1, "nutrimap-kit import" + inUse},
       {"usda NUTRDB --force --limit 5", 1, "nutrimap-kit usda" + inUse},
+      {"add NUTRDB peppers sweet red raw", 1, "nutrimap-kit add" + inUse},
   };
   for (const WriterCase& c : cases) {
     TempFolder folder;
@@ -270,12 +339,25 @@ TEST(KitWriters, LeaveEveryFileAsItWasWhenTheyFailOrAreRefused) {
        "grams\nnutrimap-kit portion: NUTRDB: no food gives its weight\n",
        true},
       {"portion NUTRDB --all 0 OUT", 2, "nutrimap-kit portion: --all 0 is no weight in grams\n"},
+      {"portion NUTRDB 'FOOD A (1 CUP, 200G)' 200", 1,
+       "nutrimap-kit portion: NUTRDB: \"FOOD A (1 CUP, 200G)\": 200 g is the food's own weight\n"},
+      {"portion NUTRDB 'FOOD B (1 SLICE, 30G)' 30 --label '1 PIECE'", 1,
+       "nutrimap-kit portion: NUTRDB: \"FOOD B (1 SLICE, 30G)\": 30 g is the food's own weight\n"},
       {"import NUTRDB foods.csv", 1,
        "nutrimap-kit import: NUTRDB: exists; give --force to replace it\n"},
       {"import --force NUTRDB LUNCH.DIE", 1,
        "nutrimap-kit import: LUNCH.DIE: line 1: missing field: 3 of the 6 fields "
        "(description,kcal,fibre,carbohydrate,fat,protein)\n"},
       {"check NONE", 1, "nutrimap-kit check: NONE: No such file or directory\n"},
+      {"add NUTRDB peppers sweet red raw", 1, "nutrimap-kit add" + tooMany, true},
+      {"add NUTRDB beans kidney canned --pick 9", 2,
+       "nutrimap-kit add: --pick 9: 5 foods hold those words\n"},
+      {"add NUTRDB beans --pick two", 2,
+       "nutrimap-kit add: --pick takes a food's number, not two\n"},
+      {"add NUTRDB beans --portion cup", 2,
+       "nutrimap-kit add: --portion is household or 100g, not cup\n"},
+      {"add NUTRDB ,", 2, "nutrimap-kit add: give the words of the food to add\n"},
+      {"add NONE peppers sweet red raw", 1, "nutrimap-kit add: NONE: No such file or directory\n"},
   };
   for (const WriterCase& c : cases) {
     TempFolder folder;
@@ -313,6 +395,70 @@ TEST(KitWriters, AddToAFullFoodFileWhenForced) {
   EXPECT_EQ(file.EndMarkerRecord - 1, 2500);
 }
 
+// The record the rules of the bundled food file make of the table's one food holding the
+// words, as usda --words writes it.
+std::string TableRecord(const TempFolder& folder, const std::string& words, int pick = 1) {
+  const KitOutcome made = RunKitIn(folder, "usda --force ONE --words '" + words + "'");
+  EXPECT_EQ(made.status, 0) << made.err;
+  const std::string bytes = folder.Read("ONE");
+  std::filesystem::remove(folder.path() / "ONE");
+  return bytes.substr(static_cast<size_t>(pick - 1) * kRecordLength, kRecordLength);
+}
+
+TEST(KitAdd, AddsAFoodOfTheTableInOneCommandAndRefusesOneAlreadyThere) {
+  TempFolder folder;
+  MakeFolder(folder, false);
+  const std::string pepper = TableRecord(folder, "peppers sweet red raw");
+  const std::string tomatoes = TableRecord(folder, "tomatoes red canned", 1);
+  const std::string beans = TableRecord(folder, "beans kidney canned", 4);
+  ASSERT_EQ(DescriptionOf(pepper).substr(0, 22), "PEPPERS, SWT, RED, RAW");
+
+  // Many foods hold the words: they are listed, numbered, and nothing is written.
+  const std::string before = folder.Read("NUTRDB");
+  const KitOutcome listed = RunKitIn(folder, "add NUTRDB tomatoes red canned");
+  EXPECT_EQ(listed.status, 0) << listed.err;
+  EXPECT_EQ(listed.out.substr(0, 87), "    1  " + Cp437ToUtf8(tomatoes));
+  EXPECT_NE(listed.out.find("\n    2  TOMATOES"), std::string::npos) << listed.out;
+  EXPECT_NE(listed.err.find("--pick N adds the Nth"), std::string::npos) << listed.err;
+  EXPECT_EQ(folder.Read("NUTRDB"), before);
+
+  // Three foods, one command each, each where F2 would put it.
+  const struct {
+    const char* args;
+    std::string record;
+    long number;
+  } adds[] = {
+      {"add NUTRDB peppers sweet red raw", pepper, 3},
+      {"add NUTRDB tomatoes red canned --pick 1", tomatoes, 4},
+      {"add NUTRDB 'beans, kidney' canned --pick 4", beans, 1},
+  };
+  for (const auto& c : adds) {
+    const KitOutcome run = RunKitIn(folder, c.args);
+    ASSERT_EQ(run.status, 0) << c.args << ": " << run.err;
+    EXPECT_EQ(run.out,
+              "NUTRDB: record " + std::to_string(c.number) + ": " + Cp437ToUtf8(c.record) + "\n")
+        << c.args;
+  }
+  EXPECT_EQ(folder.Read("NUTRDB"),
+            FoodFileOf({Record("FOOD A (1 CUP, 200G)", "251", ".17", "30.5", "2.53", "10.2"),
+                        Record("FOOD B (1 SLICE, 30G)", "81", "1.92", "13.7", "2.75", "3.98"),
+                        pepper, tomatoes, beans}));
+
+  // The fourth is there already: refused, naming its record, the file as it was.
+  const std::string three = folder.Read("NUTRDB");
+  const KitOutcome again = RunKitIn(folder, "add NUTRDB peppers sweet red raw");
+  EXPECT_EQ(again.status, 1);
+  EXPECT_EQ(again.err, "nutrimap-kit add: NUTRDB: holds \"" +
+                           std::string(TrimmedRight(DescriptionOf(pepper))) +
+                           "\" already, as record 4\n");
+  EXPECT_EQ(folder.Read("NUTRDB"), three);
+
+  // At 100 g it is another food.
+  const KitOutcome hundred = RunKitIn(folder, "add NUTRDB peppers sweet red raw --portion 100g");
+  EXPECT_EQ(hundred.status, 0) << hundred.err;
+  EXPECT_NE(hundred.out.find("PEPPERS, SWT, RED, RAW (100G)"), std::string::npos) << hundred.out;
+}
+
 TEST(KitCheck, WarnsOfWhatTheProgramWouldTripOnAndOfUnlikelyEnergy) {
   TempFolder folder;
   const std::string a = Record("APPLE (1 CUP, 125G)", "65", "3", "17.3", ".21", ".33");
@@ -320,7 +466,10 @@ TEST(KitCheck, WarnsOfWhatTheProgramWouldTripOnAndOfUnlikelyEnergy) {
   // A value as no program writes it: a zero before the point.
   std::string lemon = Record("LEMON (1 CUP, 200G)", "58", "0", "11", ".6", "2.2");
   lemon.replace(71, 4, " 0.6");
+  // Two portions each carrying its weight are the user's choice; one without leaves nothing
+  // to tell the foods apart by.
   folder.Write("NUTRDB", Record("PEAR (1 CUP, 140G)", "80", "4.34", "21.3", ".2", ".5") + a +
+                             Record("APPLE (1 MEDIUM)", "95", "4.37", "25.1", ".31", ".47") +
                              Record("APPLE (100G)", "52", "2.4", "13.8", ".17", ".26") + spirit +
                              Record("CAF\x82 (1 CUP, 10G)", "1", "0", ".2", "0", ".1") + lemon +
                              MarkerRecord() + "xyz");
@@ -329,17 +478,17 @@ TEST(KitCheck, WarnsOfWhatTheProgramWouldTripOnAndOfUnlikelyEnergy) {
   EXPECT_EQ(run.out,
             "NUTRDB: record 2: APPLE (1 CUP, 125G): sorts before record 1: the foods are out of "
             "order, which F9 and F2 rely on\n"
-            "NUTRDB: record 3: APPLE (100G): differs only in its portion from record 2\n"
-            "NUTRDB: record 4: GIN (1 FL OZ, 28G): 82 kcal, but its protein, carbohydrate and fat "
+            "NUTRDB: record 3: APPLE (1 MEDIUM): differs only in its portion from record 2\n"
+            "NUTRDB: record 5: GIN (1 FL OZ, 28G): 82 kcal, but its protein, carbohydrate and fat "
             "give 0 kcal at 4, 4 and 9 kcal a gram (100% off)\n"
-            "NUTRDB: record 5: CAF\u00e9 (1 CUP, 10G): its description holds a character no one "
+            "NUTRDB: record 6: CAF\u00e9 (1 CUP, 10G): its description holds a character no one "
             "can type: '\u00e9' (code 130)\n"
-            "NUTRDB: record 5: CAF\u00e9 (1 CUP, 10G): sorts before record 4: the foods are out of "
+            "NUTRDB: record 6: CAF\u00e9 (1 CUP, 10G): sorts before record 5: the foods are out of "
             "order, which F9 and F2 rely on\n"
-            "NUTRDB: record 6: LEMON (1 CUP, 200G): its fat column holds \" 0.6\", not a value as "
+            "NUTRDB: record 7: LEMON (1 CUP, 200G): its fat column holds \" 0.6\", not a value as "
             "NUTRIMAP writes it\n"
             "NUTRDB: the file ends with 3 bytes that make no whole record\n"
-            "NUTRDB: 6 foods, 7 warnings\n");
+            "NUTRDB: 7 foods, 7 warnings\n");
   // The bundled file holds nothing the program trips on; its warnings are all of energy.
   const KitOutcome bundled = RunKitIn(folder, "check '" + kBundled + "'");
   EXPECT_EQ(bundled.status, 0);

@@ -276,6 +276,12 @@ TEST(TableChoice, TakesTheGroupsWordsAndLimitAskedFor) {
     EXPECT_NE(food.clean.find("BR"), std::string::npos) << food.clean;
   }
 
+  // Each word in any of its spellings: SWEET and USDA's SWT, OATMEAL and OATS.
+  const size_t sweet = CandidatesOf(sources, {.words = {"peppers", "sweet"}}).foods.size();
+  EXPECT_GT(sweet, 10u);
+  EXPECT_EQ(sweet, CandidatesOf(sources, {.words = {"peppers", "swt"}}).foods.size());
+  EXPECT_GT(CandidatesOf(sources, {.words = {"oatmeal"}}).foods.size(), 5u);
+
   // A limit keeps the head of the same ranking.
   const Candidates every = CandidatesOf(sources, {});
   const std::vector<const Food*> all = Select(every.foods).kept;
@@ -286,6 +292,29 @@ TEST(TableChoice, TakesTheGroupsWordsAndLimitAskedFor) {
 
 // A small export in Open Food Facts' shape: kcal where given, else kJ / 4.184; carbohydrate
 // made USDA's (by difference) by adding the fibre; the serving as the household measure.
+// A measure whose words name a weight it does not weigh ("12 oz, serving 2.7 oz" of 77 g)
+// is passed over for the next one, never cut into a wrong portion.
+TEST(TablePortion, AMeasureNamingAnotherWeightIsPassedOver) {
+  const struct {
+    const char* text;
+    double grams;
+    bool other;
+  } cases[] = {
+      {"12 OZ", 77, true},    {"12 OZ", 340, false}, {"1 OZ", 21, true},   {"1 OZ", 28.35, false},
+      {"1/2 LB", 227, false}, {"1 LB", 300, true},   {"1 CUP", 77, false}, {"3 OZ", 85, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(WeighsOtherThanItSays(c.text, c.grams), c.other) << c.text << " " << c.grams;
+
+  SourceFood sausage{"07999", "SAUSAGE, TEST", {{300, 12, 25, 2, 0}}, {}};
+  sausage.measures = {{77, "12 oz, serving 2.7 oz"}, {28, "1 oz"}};
+  const std::optional<Food> food = Convert(sausage);
+  ASSERT_TRUE(food.has_value());
+  EXPECT_NE(food->record.find("(1 OZ, 28G)"), std::string::npos) << food->record;
+  sausage.measures.pop_back();
+  EXPECT_NE(Convert(sausage)->record.find("(100G)"), std::string::npos);
+}
+
 TEST(OffTable, MakesRecordsWithUsdaCarbohydrateAndKcal) {
   const OffTable table =
       ReadOffTable(FileText(std::string(NUTRIMAP_FIXTURE_DIR) + "/off-export.tsv"));

@@ -54,7 +54,7 @@ TEST(UsdaDescription, ShortensRealDescriptionsToWhatTellsTheFoodApart) {
        "FROZEN NOVELTIES, ICE TYPE, NO SUGAR ADDED (1 BAR, 51G)"},
       // Middle parts and the last preparation's later words go before the cooking.
       {"CEREALS, CRM OF WHT, 2 1/2 MIN COOK TIME, CKD WITH H2O, MW, WITHOUT SALT", "(1 CUP, 231G)",
-       "CEREALS, CRM OF WHT, CKD W/ H2O (1 CUP, 231G)"},
+       "CEREALS, CRM OF WHEAT, CKD W/ H2O (1 CUP, 231G)"},
       // A name writes each word as every name does (BEEF, not BF; DRSNG, as USDA's names
       // mostly do); the other parts keep their abbreviations.
       {"ROAST BF, DELI STYLE, PREPACKAGED, SLICED", "(1 SLICE, 9.3G)",
@@ -85,7 +85,7 @@ TEST(UsdaSpelling, WritesEachWordOneWay) {
       {"BEEF, TOP LOIN PETITE ROAST/FILET, BNLSS, CHOC, RAW",
        "BEEF, TOP LOIN PETITE ROAST/FILET, BNLESS, CHOIC, RAW"},
       {"PORK, CURED, HAM WITH NAT JUCS, SPRL SLCE, BNLES, LN AND FAT, HTD, RSTD",
-       "PORK, CURED, HAM W/ NAT JUCS, SPRL SLICE, BNLESS, LN & FAT, HTD, RSTD"},
+       "PORK, CURED, HAM W/ NAT JUICES, SPRL SLICE, BNLESS, LN & FAT, HTD, RSTD"},
       {"CHICKEN, BROILERS OR FRYERS, BREAST, SKNLS, RW",
        "CHICKEN, BRLRS OR FRYRS, BRST, SKINLESS, RAW"},
       // Only in beef is CHOC the grade; a name keeps its own spelling (CHOCOLATE in full).

@@ -6,11 +6,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 #include <span>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/cp437.h"
@@ -19,6 +22,8 @@
 #include "food/food_file.h"
 #include "food/food_file_settings.h"
 #include "food/food_record.h"
+#include "tables/select.h"
+#include "tables/subset.h"
 #include "tables/words.h"
 
 namespace nutrimap {
@@ -80,6 +85,46 @@ TEST_F(BundledDatabase, IsTheCheckedInListing) {
                 << " (- listed only, + built only):\n"
                 << diff.str()
                 << "After a deliberate change: cmake --build BUILD --target update-bundled-foods";
+}
+
+// Every food of data/staples.tsv, the foods a kitchen cooks with every week, is in the
+// bundled file: the converter keeps it, and the record it makes is there.
+TEST_F(BundledDatabase, HoldsEveryStapleOfTheStaplesList) {
+  std::ifstream in(std::string(NUTRIMAP_DATA_DIR) + "/staples.tsv");
+  ASSERT_TRUE(in);
+  std::vector<std::string> staples;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#' || line.starts_with("ndb\t")) continue;
+    const size_t tab = line.find('\t');
+    ASSERT_EQ(tab, 5u) << line;
+    const size_t reason = line.find('\t', tab + 1);
+    ASSERT_NE(reason, std::string::npos) << line;
+    EXPECT_GT(line.size(), reason + 10) << "a staple without its reason: " << line;
+    staples.push_back(line.substr(0, tab));
+  }
+  EXPECT_GE(staples.size(), 100u);
+  // Ascending and unique: the rules look a staple up by halving.
+  EXPECT_TRUE(std::adjacent_find(staples.begin(), staples.end(), std::greater_equal<>()) ==
+              staples.end());
+
+  std::ifstream subsetIn(std::string(NUTRIMAP_DATA_DIR) + "/usda_sr28_subset.tsv");
+  const std::string subset((std::istreambuf_iterator<char>(subsetIn)),
+                           std::istreambuf_iterator<char>());
+  const std::vector<tables::SourceFood> sources = tables::ReadSubset(subset);
+  const tables::Candidates candidates = tables::CandidatesOf(sources);
+  const tables::Selection selection = tables::Select(candidates.foods);
+  std::map<std::string, std::string> kept;
+  for (const tables::Food* food : selection.kept) kept[food->source->ndb] = food->record;
+  const std::set<std::string> stored(foods_.begin(), foods_.end());
+  for (const std::string& ndb : staples) {
+    const auto food = kept.find(ndb);
+    if (food == kept.end()) {
+      ADD_FAILURE() << "staple " << ndb << " is not kept";
+      continue;
+    }
+    EXPECT_TRUE(stored.count(food->second) != 0) << ndb << ": " << food->second;
+  }
+  EXPECT_EQ(selection.staples, staples.size());
 }
 
 TEST_F(BundledDatabase, FitsTheListAndEndsWithOneMarker) {
@@ -331,6 +376,128 @@ TEST_F(BundledDatabase, WritesEachWordOneWay) {
     for (const char* other : {"BRD,", "MEAT AND SKN", " BNLS,", " CHC,", " SLCE", " SKIN,"})
       EXPECT_EQ(description.find(other), std::string::npos) << other << " in " << description;
   }
+}
+
+// The words USDA spells two ways, found from USDA's own data: for every food that SR21's
+// table (build/sr21, fetched by scripts/ensure-deps --tests) and the SR28 subset both
+// describe, the words in the same place of the same comma part where one is a short form of
+// the other (its letters in order, the first the same: BROILR of BROILERS, JUCS of JUICES),
+// joined into groups; plurals (POTATO, POTATOES) and joining and leading words (FOR, NO) are
+// words of their own, and so are the pairs below, two words USDA shortens alike.
+std::map<std::string, std::string> SpellingGroupsFromUsda() {
+  const std::set<std::pair<std::string, std::string>> homographs = {
+      {"LN", "LOIN"},  // LN is lean, and USDA's loin in some pork
+      {"STKS", "STICKS"},
+      {"PDR", "POWDERED"},
+      {"PD", "POWDERED"},
+      {"MARGARINE", "MARGARINE-LIKE"}};
+  const auto words = [](const std::string& description) {
+    std::vector<std::vector<std::string>> parts(1);
+    std::string word;
+    for (char c : description + ",") {
+      const char up = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+      if (up == ' ' || up == ',') {
+        if (!word.empty()) parts.back().push_back(word);
+        word.clear();
+        if (up == ',') parts.emplace_back();
+      } else {
+        word += up;
+      }
+    }
+    parts.pop_back();
+    return parts;
+  };
+  const auto isWordOfItsOwn = [](const std::string& word) {
+    for (std::string_view joining : tables::kJoiningWords)
+      if (word == joining) return true;
+    for (std::string_view leading : tables::kLeadingWords)
+      if (word == leading) return true;
+    return false;
+  };
+  const auto shortFormOf = [](const std::string& shortForm, const std::string& longForm) {
+    if (shortForm.size() < 2 || shortForm[0] != longForm[0]) return false;
+    size_t at = 0;
+    for (char c : longForm)
+      if (at < shortForm.size() && shortForm[at] == c) ++at;
+    return at == shortForm.size();
+  };
+  std::map<std::string, std::string> parent;
+  const std::function<std::string(const std::string&)> root = [&](const std::string& word) {
+    const auto found = parent.try_emplace(word, word).first;
+    return found->second == word ? word : root(found->second);
+  };
+
+  std::map<std::string, std::string> sr21;
+  std::ifstream abbrev(std::string(NUTRIMAP_BINARY_DIR) + "/../sr21/ABBREV.txt");
+  for (std::string line; std::getline(abbrev, line);) {
+    const size_t second = line.find("~^~");
+    const size_t end = line.find("~^", second + 3);
+    if (line.size() > 7 && second != std::string::npos && end != std::string::npos)
+      sr21[line.substr(1, 5)] = line.substr(second + 3, end - second - 3);
+  }
+  EXPECT_GT(sr21.size(), 7000u) << "build/sr21/ABBREV.txt (scripts/ensure-deps --tests)";
+  std::ifstream subset(std::string(NUTRIMAP_DATA_DIR) + "/usda_sr28_subset.tsv");
+  for (std::string line; std::getline(subset, line);) {
+    const size_t tab = line.find('\t');
+    const auto old = sr21.find(line.substr(0, tab));
+    if (tab != 5 || old == sr21.end()) continue;
+    const auto now = words(line.substr(6, line.find('\t', 6) - 6));
+    const auto then = words(old->second);
+    if (now.size() != then.size()) continue;
+    for (size_t p = 0; p < now.size(); ++p) {
+      if (now[p].size() != then[p].size()) continue;
+      for (size_t w = 0; w < now[p].size(); ++w) {
+        const std::string& a = now[p][w];
+        const std::string& b = then[p][w];
+        if (a == b) continue;
+        const std::string& shorter = a.size() <= b.size() ? a : b;
+        const std::string& longer = a.size() <= b.size() ? b : a;
+        if (longer == shorter + "S" || longer == shorter + "ES" || isWordOfItsOwn(a) ||
+            isWordOfItsOwn(b) || homographs.count({shorter, longer}) != 0 ||
+            !shortFormOf(shorter, longer))
+          continue;
+        parent[root(a)] = root(b);
+      }
+    }
+  }
+  // And the spellings the converter makes one, so that a word it knows two ways can come
+  // back in neither (BRLER/FRYERS and BROILERS/FRYERS, which SR21 describes otherwise).
+  for (const auto& [other, one] : tables::kSpellingVariants)
+    if (std::string(one).find(' ') == std::string::npos)
+      parent[root(std::string(other))] = root(std::string(one));
+  std::map<std::string, std::string> groups;
+  for (const auto& entry : parent) groups[entry.first] = root(entry.first);
+  return groups;
+}
+
+// Every group the data gives is written one way in the names and one way in the later
+// parts (a name spells a word out, a later part may shorten it: BREAST and BRST).
+TEST_F(BundledDatabase, WritesEachWordOneWayInEveryGroupTheDataGives) {
+  const std::map<std::string, std::string> groups = SpellingGroupsFromUsda();
+  // From the data alone: BREAST and BRST, SWEET and SWT, and over a hundred more.
+  ASSERT_GT(groups.size(), 100u);
+  ASSERT_TRUE(groups.count("BRST") && groups.count("SWT") && groups.count("BROILR"));
+  EXPECT_EQ(groups.at("BRST"), groups.at("BREAST"));
+  EXPECT_EQ(groups.at("SWT"), groups.at("SWEET"));
+  std::map<std::string, std::map<std::string, std::string>> nameSpellings;  // group -> word -> food
+  std::map<std::string, std::map<std::string, std::string>> laterSpellings;
+  for (const std::string& record : foods_) {
+    const std::string description(TrimmedRight(DescriptionOf(record)));
+    const DescriptionWords words = WordsOf(description);
+    for (const auto& [list, into] :
+         {std::pair{&words.name, &nameSpellings}, std::pair{&words.later, &laterSpellings}})
+      for (const std::string& word : *list)
+        if (const auto group = groups.find(word); group != groups.end())
+          (*into)[group->second].emplace(word, description);
+  }
+  for (const auto* spellings : {&nameSpellings, &laterSpellings})
+    for (const auto& [group, words] : *spellings) {
+      if (words.size() < 2) continue;
+      std::string seen;
+      for (const auto& [word, description] : words) seen += "\n  " + word + " in " + description;
+      ADD_FAILURE() << (spellings == &nameSpellings ? "names" : "later parts") << " write one word "
+                    << words.size() << " ways:" << seen;
+    }
 }
 
 // The abbreviation table of doc/data.md lists exactly the abbreviations the listing's later comma
