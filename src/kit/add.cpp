@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // add NUTRDB WORDS... [--pick N]: the foods of the shipped USDA table that hold the words,
 // made into records by the rules of the bundled food file (tables/select) and listed; the one
 // picked (or the only one) is stored where F2 would store it, through the lock and the one

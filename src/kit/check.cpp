@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // check NUTRDB: food_check's findings, one line each with the record they concern, and a
 // count. Never a refusal: status 0 whatever it finds, 1 only when the file cannot be read.
 #include "kit/check.h"
