@@ -10,9 +10,12 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
-#include <unordered_map>
+#include <functional>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "base/char_sets.h"
 #include "base/cp437.h"
@@ -44,20 +47,22 @@ std::string Named(std::string_view description) {
   return std::string(TrimmedRight(description));
 }
 
+using FindingSink = std::function<void(const CheckFinding&)>;
+
 // What one record holds that the program would not write itself.
-void CheckRecord(long n, std::string_view record, std::vector<CheckFinding>& findings) {
+void CheckRecord(long n, std::string_view record, const FindingSink& finding) {
   const std::string_view description = DescriptionOf(record);
   const std::string named = Named(description);
   for (char c : description) {
     if (LetterChars.find(c) == std::string_view::npos &&
         DigitChars.find(c) == std::string_view::npos) {
-      findings.push_back(
-          {n, named, "its description holds a character no one can type: " + CharacterShown(c)});
+      finding({n, named, "its description holds a character no one can type: " + CharacterShown(c),
+               CheckKind::Character});
       break;
     }
   }
   if (description.front() == ' ')
-    findings.push_back({n, named, "its description begins with a space"});
+    finding({n, named, "its description begins with a space", CheckKind::Space});
   for (size_t k = 0; k < kFoodColumns.size(); ++k) {
     const ColumnSpan span = SpanOf(kFoodColumns[k]);
     const std::string field(FieldOf(record, kFoodColumns[k]));
@@ -66,17 +71,13 @@ void CheckRecord(long n, std::string_view record, std::vector<CheckFinding>& fin
     const bool digitsOnly =
         field.find_first_not_of(decimal ? " .0123456789" : " 0123456789") == std::string::npos;
     if (!separated || !digitsOnly || NormalisedNumberText(field, span.width) != field)
-      findings.push_back({n, named,
-                          "its " + std::string(kFoodColumnNames[k]) + " column holds \"" +
-                              Cp437ToUtf8(field) + "\", not a value as NUTRIMAP writes it"});
+      finding({n, named,
+               "its " + std::string(kFoodColumnNames[k]) + " column holds \"" + Cp437ToUtf8(field) +
+                   "\", not a value as NUTRIMAP writes it",
+               CheckKind::Column});
   }
   if (std::string energy = EnergyFinding(std::string(record)); !energy.empty())
-    findings.push_back({n, named, energy});
-}
-
-// The text that names the food without its portion: "FLOUR" of "FLOUR (1 CUP, 125G)".
-std::string FoodText(std::string_view description) {
-  return std::string(WithoutPortion(description));
+    finding({n, named, energy, CheckKind::Energy});
 }
 
 bool SortsBefore(std::string_view a, std::string_view b) {
@@ -89,6 +90,98 @@ bool SortsBefore(std::string_view a, std::string_view b) {
 double ValueOf(const std::string& record, FoodColumn column) {
   return static_cast<double>(ReadThousandths(FieldOf(record, column))) / 1000;
 }
+
+// The foods seen so far, by their text without the portion: a 64-bit hash of it and the record
+// holding it, open-addressed (16 bytes a slot, at most three quarters of the slots in use, so
+// 21 to 43 bytes a food and 64 while growing). Two texts of one hash are told apart by reading
+// the earlier record again; the record read last is kept, as a file of copies asks for it
+// again and again.
+class FoodTexts {
+ public:
+  struct Earlier {
+    long record = 0;
+    std::string description;
+  };
+
+  explicit FoodTexts(int fd) : fd_(fd), slots_(1024) {}
+
+  // The earlier food of the same text, or nothing, and this one is remembered. Nothing too
+  // when an earlier record could not be read again: then error holds the errno.
+  std::optional<Earlier> Add(long record, std::string_view description) {
+    const std::string_view text = WithoutPortion(description);
+    const uint64_t hash = std::hash<std::string_view>{}(text);
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+      Slot& slot = slots_[i];
+      if (slot.record == 0) {
+        slot = {hash, record};
+        if (++used_ * 4 > slots_.size() * 3) Grow();
+        return std::nullopt;
+      }
+      if (slot.hash != hash) continue;
+      const std::optional<std::string_view> earlier = DescriptionAt(slot.record);
+      if (!earlier) return std::nullopt;
+      if (WithoutPortion(*earlier) == text) return Earlier{slot.record, std::string(*earlier)};
+    }
+  }
+
+  int error = 0;
+
+ private:
+  struct Slot {
+    uint64_t hash = 0;
+    long record = 0;  // from 1; 0 for an empty slot
+  };
+
+  void Grow() {
+    std::vector<Slot> grown(slots_.size() * 2);
+    const size_t mask = grown.size() - 1;
+    for (const Slot& slot : slots_) {
+      if (slot.record == 0) continue;
+      size_t i = slot.hash & mask;
+      while (grown[i].record != 0) i = (i + 1) & mask;
+      grown[i] = slot;
+    }
+    slots_ = std::move(grown);
+  }
+
+  // An earlier record's description, read again.
+  std::optional<std::string_view> DescriptionAt(long record) {
+    if (record != readRecord_) {
+      readRecord_ = 0;
+      read_.assign(kRecordLength, '\0');
+      const off_t at = static_cast<off_t>(record - 1) * kRecordLength;
+      size_t got = 0;
+      while (got < read_.size()) {
+        const ssize_t n =
+            ::pread(fd_, read_.data() + got, read_.size() - got, at + static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+          error = n < 0 ? errno : EIO;  // no more bytes: the file shrank under us
+          return std::nullopt;
+        }
+        got += static_cast<size_t>(n);
+      }
+      readRecord_ = record;
+    }
+    return DescriptionOf(read_);
+  }
+
+  int fd_;
+  std::vector<Slot> slots_;
+  size_t used_ = 0;
+  std::string read_;
+  long readRecord_ = 0;
+};
+
+// Closes a file however the reading ends, a throwing sink included.
+struct Closing {
+  explicit Closing(int file) : fd(file) {}
+  int fd;
+  Closing(const Closing&) = delete;
+  Closing& operator=(const Closing&) = delete;
+  ~Closing() { ::close(fd); }
+};
 
 }  // namespace
 
@@ -105,13 +198,16 @@ std::string EnergyFinding(const std::string& record) {
   return what;
 }
 
-FoodCheck CheckFoodFile(const std::string& path) {
+FoodCheck CheckFoodFile(const std::string& path, const FindingSink& finding) {
   std::string refusal;
   const int fd = OpenPlainFile(path, refusal);
   if (fd < 0) throw FoodFileError(path + ": " + refusal);
+  const Closing closing(fd);
+  const auto failed = [&path](int error) {
+    return FoodFileError(path + ": " + std::strerror(error));
+  };
   FoodCheck out;
-  std::vector<CheckFinding> findings;
-  std::unordered_map<std::string, std::pair<long, std::string>> foodTexts;
+  FoodTexts seen(fd);
   std::string previous;
   long records = 0;
   long markers = 0;  // the markers read since the last food
@@ -122,11 +218,7 @@ FoodCheck CheckFoodFile(const std::string& path) {
   for (;;) {
     const ssize_t got = ::pread(fd, buffer.data(), buffer.size(), at);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      const int error = errno;
-      ::close(fd);
-      throw FoodFileError(path + ": " + std::strerror(error));
-    }
+    if (got < 0) throw failed(errno);
     if (got == 0) break;
     at += got;
     pending.append(buffer.data(), static_cast<size_t>(got));
@@ -139,52 +231,52 @@ FoodCheck CheckFoodFile(const std::string& path) {
         continue;
       }
       if (markers > 0)
-        findings.push_back({firstMarker, "", "an end-of-data marker stands among the foods"});
+        finding(
+            {firstMarker, "", "an end-of-data marker stands among the foods", CheckKind::Marker});
       markers = 0;
-      CheckRecord(records, record, findings);
+      CheckRecord(records, record, finding);
       if (!previous.empty() && SortsBefore(record, previous))
-        findings.push_back({records, Named(DescriptionOf(record)),
-                            "sorts before record " + std::to_string(records - 1) +
-                                ": the foods are out of order, which F9 and F2 rely on"});
+        finding({records, Named(DescriptionOf(record)),
+                 "sorts before record " + std::to_string(records - 1) +
+                     ": the foods are out of order, which F9 and F2 rely on",
+                 CheckKind::Order});
       previous = record;
-      const std::string text = FoodText(DescriptionOf(record));
-      const auto [same, fresh] =
-          foodTexts.emplace(text, std::pair(records, std::string(DescriptionOf(record))));
-      // Two portions of one food are the user's own choice where each carries its weight
-      // ("(1 CUP, 125G)" beside "(40G)"); a portion without one leaves nothing to tell them by.
-      const bool identical = !fresh && same->second.second == DescriptionOf(record);
-      const bool weightless =
-          !fresh && (!PortionOf(DescriptionOf(record)) || !PortionOf(same->second.second));
-      if (identical || weightless)
-        findings.push_back({records, Named(DescriptionOf(record)),
-                            (identical ? "has the same description as record "
-                                       : "differs only in its portion from record ") +
-                                std::to_string(same->second.first)});
+      const std::optional<FoodTexts::Earlier> same = seen.Add(records, DescriptionOf(record));
+      if (!same && seen.error != 0) throw failed(seen.error);
+      if (same) {
+        // Two portions of one food are the user's own choice where each carries its weight
+        // ("(1 CUP, 125G)" beside "(40G)"); a portion without one leaves nothing to tell them by.
+        const bool identical = same->description == DescriptionOf(record);
+        const bool weightless = !PortionOf(DescriptionOf(record)) || !PortionOf(same->description);
+        if (identical || weightless)
+          finding({records, Named(DescriptionOf(record)),
+                   (identical ? "has the same description as record "
+                              : "differs only in its portion from record ") +
+                       std::to_string(same->record),
+                   identical ? CheckKind::Same : CheckKind::Portion});
+      }
     }
     pending.erase(0, used);
   }
-  ::close(fd);
   out.foods = records - markers;
-  if (!pending.empty())
-    findings.push_back({0, "",
-                        "the file ends with " + std::to_string(pending.size()) +
-                            " bytes that make no whole record"});
-  if (markers == 0)
-    findings.push_back({0, "",
-                        "the file does not end with the end-of-data marker: NUTRIMAP "
-                        "will not open it"});
-  else if (out.foods == 0)
-    findings.push_back({0, "", "the file holds no food: NUTRIMAP will not open it"});
+  // The file's order: the one finding about a record known only now, then the file's own.
   if (out.foods > kListReach)
-    findings.push_back({kListReach + 1, "",
-                        "this food and the " + std::to_string(out.foods - kListReach - 1) +
-                            " after it lie past the list's reach (" + ListReachText() + " foods)"});
-  // The file's order: a finding about a record stands with it, the file's own at the end.
-  std::stable_sort(
-      findings.begin(), findings.end(), [](const CheckFinding& a, const CheckFinding& b) {
-        return (a.record == 0 ? LONG_MAX : a.record) < (b.record == 0 ? LONG_MAX : b.record);
-      });
-  out.findings = std::move(findings);
+    finding({kListReach + 1, "",
+             "this food and the " + std::to_string(out.foods - kListReach - 1) +
+                 " after it lie past the list's reach (" + ListReachText() + " foods)",
+             CheckKind::File});
+  if (!pending.empty())
+    finding({0, "",
+             "the file ends with " + std::to_string(pending.size()) +
+                 " bytes that make no whole record",
+             CheckKind::File});
+  if (markers == 0)
+    finding({0, "",
+             "the file does not end with the end-of-data marker: NUTRIMAP "
+             "will not open it",
+             CheckKind::File});
+  else if (out.foods == 0)
+    finding({0, "", "the file holds no food: NUTRIMAP will not open it", CheckKind::File});
   return out;
 }
 

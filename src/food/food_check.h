@@ -5,18 +5,51 @@
 // that carries no weight, characters no one can type, value columns not in the form the program
 // writes, foods past the list's reach; and foods whose energy is far from the 4 kcal per gram of
 // protein and carbohydrate and 9 per gram of fat. Every finding is a warning with its
-// figures: spirits and cocoa are right to differ. The file is read in blocks.
+// figures: spirits and cocoa are right to differ. The file is read in blocks and each finding
+// handed on as it is made, so that the check holds a few bytes a food whatever the file's size:
+// the foods seen so far by a 64-bit hash of their text and the record holding it, an earlier
+// record read again to confirm a match.
 #pragma once
 
+#include <array>
+#include <functional>
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace nutrimap {
+
+// What a finding is about, so that a reader of many can count them by kind.
+enum class CheckKind {
+  Marker,     // an end-of-data marker among the foods
+  Character,  // a character no one can type in a description
+  Space,      // a description beginning with a space
+  Column,     // a value not written as NUTRIMAP writes it
+  Energy,     // energy far from 4-4-9
+  Order,      // a food sorting before the one above it
+  Same,       // the same description as an earlier food
+  Portion,    // differing from an earlier food only in a portion without a weight
+  File,       // the file as a whole: its end, its foods' count
+};
+inline constexpr size_t kCheckKinds = static_cast<size_t>(CheckKind::File) + 1;
+
+// Each kind's findings as a count names them: "12 more foods out of order".
+inline constexpr std::array<std::string_view, kCheckKinds> kCheckKindNames = {
+    "end-of-data markers among the foods",
+    "descriptions holding a character no one can type",
+    "descriptions beginning with a space",
+    "values not written as NUTRIMAP writes them",
+    "foods whose energy is far from 4, 4 and 9 kcal a gram",
+    "foods out of order",
+    "foods with the same description as an earlier one",
+    "foods differing from an earlier one only in a portion without a weight",
+    "findings about the file as a whole",
+};
 
 struct CheckFinding {
   long record = 0;          // from 1; 0 for the file as a whole
   std::string description;  // the record's, trailing spaces dropped (code page 437)
   std::string what;
+  CheckKind kind = CheckKind::File;
 };
 
 // Energy further than this share of the stated kcal from the 4-4-9 estimate, and by more
@@ -29,10 +62,12 @@ std::string EnergyFinding(const std::string& record);
 
 struct FoodCheck {
   long foods = 0;  // records before the trailing markers (all records without a marker)
-  std::vector<CheckFinding> findings;
 };
 
-// Throws FoodFileError when the file cannot be read.
-FoodCheck CheckFoodFile(const std::string& path);
+// Hands each finding to `finding` as it is made, in the file's order: a record's findings with
+// it, then the one of foods past the list's reach (known only at the end), then the file's own.
+// Throws FoodFileError when the file cannot be read (findings may have been handed on before).
+FoodCheck CheckFoodFile(const std::string& path,
+                        const std::function<void(const CheckFinding&)>& finding);
 
 }  // namespace nutrimap

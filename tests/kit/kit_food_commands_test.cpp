@@ -492,7 +492,7 @@ TEST(KitCheck, WarnsOfWhatTheProgramWouldTripOnAndOfUnlikelyEnergy) {
             "NUTRDB: the file ends with 3 bytes that make no whole record\n"
             "NUTRDB: 7 foods, 7 warnings\n");
   // The bundled file holds nothing the program trips on; its warnings are all of energy.
-  const KitOutcome bundled = RunKitIn(folder, "check '" + kBundled + "'");
+  const KitOutcome bundled = RunKitIn(folder, "check --first 100000 '" + kBundled + "'");
   EXPECT_EQ(bundled.status, 0);
   size_t energy = 0;
   size_t lines = 0;
@@ -500,6 +500,78 @@ TEST(KitCheck, WarnsOfWhatTheProgramWouldTripOnAndOfUnlikelyEnergy) {
   for (size_t at = 0; (at = bundled.out.find(" kcal at 4, 4 and 9", at)) != std::string::npos; ++at)
     ++energy;
   EXPECT_EQ(energy + 1, lines) << bundled.out;
+}
+
+TEST(KitCheck, ShowsTheFirstWarningsOfEachKindAndCountsTheRest) {
+  // Four foods of unlikely energy, two of them copies of the food above, and stray bytes.
+  const std::string gin = Record("GIN A (28G)", "82", "0", "0", "0", "0");
+  const std::string rum = Record("RUM B (28G)", "64", "0", "0", "0", "0");
+  const std::string fileBytes = Record("APPLE (100G)", "52", "2.4", "13.8", ".17", ".26") + gin +
+                                gin + rum + rum + MarkerRecord() + "xy";
+  const std::string energy =
+      "kcal, but its protein, carbohydrate and fat give 0 kcal at 4, 4 "
+      "and 9 kcal a gram (100% off)\n";
+  const std::string gin2 = "NUTRDB: record 2: GIN A (28G): 82 " + energy;
+  const std::string gin3 = "NUTRDB: record 3: GIN A (28G): 82 " + energy;
+  const std::string same3 = "NUTRDB: record 3: GIN A (28G): has the same description as record 2\n";
+  const std::string rum4 = "NUTRDB: record 4: RUM B (28G): 64 " + energy;
+  const std::string rum5 = "NUTRDB: record 5: RUM B (28G): 64 " + energy;
+  const std::string same5 = "NUTRDB: record 5: RUM B (28G): has the same description as record 4\n";
+  const std::string stray = "NUTRDB: the file ends with 2 bytes that make no whole record\n";
+  const std::string total = "NUTRDB: 5 foods, 7 warnings\n";
+  struct Case {
+    std::string args;
+    int status;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"", 0, gin2 + gin3 + same3 + rum4 + rum5 + same5 + stray + total},
+      {"--first 2", 0,
+       gin2 + gin3 + same3 + same5 + stray +
+           "NUTRDB: 2 more foods whose energy is far from 4, 4 and 9 kcal a gram\n" + total},
+      {"--first 1", 0,
+       gin2 + same3 + stray +
+           "NUTRDB: 3 more foods whose energy is far from 4, 4 and 9 kcal a gram\n"
+           "NUTRDB: 1 more foods with the same description as an earlier one\n" +
+           total},
+      {"--first 0", 0,
+       "NUTRDB: 4 more foods whose energy is far from 4, 4 and 9 kcal a gram\n"
+       "NUTRDB: 2 more foods with the same description as an earlier one\n"
+       "NUTRDB: 1 more findings about the file as a whole\n" +
+           total},
+      {"--first 99999999999", 0, gin2 + gin3 + same3 + rum4 + rum5 + same5 + stray + total},
+      {"--first -1", 2, ""},
+      {"--first 2x", 2, ""},
+      {"--first ''", 2, ""},
+  };
+  TempFolder folder;
+  folder.Write("NUTRDB", fileBytes);
+  for (const Case& c : cases) {
+    const KitOutcome run = RunKitIn(folder, "check NUTRDB " + c.args);
+    EXPECT_EQ(run.status, c.status) << c.args << "\n" << run.err;
+    EXPECT_EQ(run.out, c.out) << c.args;
+    if (c.status == 2) {
+      EXPECT_NE(run.err.find("--first takes a whole number"), std::string::npos) << run.err;
+    }
+  }
+}
+
+TEST(KitCheck, FindsACopyFarAboveAmongManyFoods) {
+  // More foods than the check's first table holds, so a copy is found after it grew, by the
+  // record read again.
+  std::string bytes;
+  for (int n = 1; n <= 1500; ++n)
+    bytes += Record(testing::NumberedFoodName(n), "0", "0", "0", "0", "0");
+  bytes += Record("FOOD 0001 (100G)", "0", "0", "0", "0", "0") + MarkerRecord();
+  TempFolder folder;
+  folder.Write("NUTRDB", bytes);
+  const KitOutcome run = RunKitIn(folder, "check NUTRDB");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "NUTRDB: record 1501: FOOD 0001 (100G): sorts before record 1500: the foods are out "
+            "of order, which F9 and F2 rely on\n"
+            "NUTRDB: record 1501: FOOD 0001 (100G): differs only in its portion from record 1\n"
+            "NUTRDB: 1,501 foods, 2 warnings\n");
 }
 
 }  // namespace
