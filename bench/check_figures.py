@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: the NUTRIMAP developers
+# SPDX-License-Identifier: MIT
 """Figures of `nutrimap-kit check` over large food files: time and peak memory (the maximum
 resident set GNU time gives), printed, never asserted.
 

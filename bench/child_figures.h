@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Figures of work run in child processes, for the programs that print them: each run in a
 // process of its own, so its peak resident memory is its alone, and the median of a few runs
 // printed with the range and the highest peak.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // How long the diet's own work takes: a full DIETFILE redraw with 20 lines (totals
 // included), writing a diet file crash-safely (flushes to disk included), and reading one.
 #include <benchmark/benchmark.h>

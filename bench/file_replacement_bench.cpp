@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // What one crash-safe replacement of a food file of 2,500 records costs: streaming the
 // bytes from memory, and copying them from the open old file as adding or deleting a food
 // does (all before the change, one record, all after). Both include the two flushes to disk,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // How long nutrimap-kit fit's solving takes for a full diet: 20 lines against 30 goals (the
 // food record's five values and 25 of the nutrient table's), a third of them with a floor or
 // a ceiling that holds the answer back, the rest targets. Run it on one core:

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // How long the food file's changes and search take at 2,400 foods (the bundled list) and at
 // 100,000 (the store alone, far past what the screen shows), each beside one plain copy of
 // the same file (read and written once, in the same run), and printed as a ratio of it at

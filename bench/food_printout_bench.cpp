@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // How long F5 takes to print the food list with pause off: 2,400 foods (48 pages, 3,168
 // lines, a page of foods read at a time), into the printer capture (the program's own work)
 // and into PRINTOUT.TXT through the real printer, which opens the file once and appends each

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // How long the FOODFILE screen takes for what a user does most: a full redraw of the list
 // (20 record reads), a bar move within the page, a scroll, and the whole start-up on the
 // scripted front end. Run: cmake -DNUTRIMAP_BENCH=ON, then build/.../bench/nutrimap_bench.

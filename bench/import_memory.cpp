@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // nutrimap-kit import's and export's peak memory, as the kernel counts it (the largest resident set
 // of the process): an import of 100,000 and of 1,000,000 generated CSV lines, and the export of the
 // food file each makes, beside a run of one line, so that what grows with the foods shows

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // nutrimap-kit's figures for food files made from whole food tables: the time and the peak
 // memory of `import --from sr` over USDA SR21 as published (7,413 foods, ABBREV.txt and
 // WEIGHT.txt in build/sr21, put there by scripts/ensure-deps --bench) and of `usda` over the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The cost of the nutrient table to nutrimap-kit usda: the time and peak memory of usda over
 // the shipped SR28 table (8,790 foods, 29 nutrients each), writing NUTRDB and NUTRDB.nutrients,
 // beside the same run over the same table without its nutrients (a compact table of version

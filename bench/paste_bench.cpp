@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The time a 2,000-character bracketed paste into the search field takes, through the real
 // binary on a pseudo-terminal: from the paste's first byte written to the one error tone the
 // field sounds once it has typed the whole paste (the tone comes after the last character).

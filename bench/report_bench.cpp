@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // How long `nutrimap-kit report` takes over a week: seven diet files of 20 full lines each,
 // from reading the files to the finished text, csv and html; and the numbers alone.
 #include <benchmark/benchmark.h>

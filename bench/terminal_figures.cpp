@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The terminal front end's figures, each printed beside its limit as a ratio measured in the
 // same run:
 //   - bytes sent through a pseudo-terminal for each key of the two screens (F4 both ways

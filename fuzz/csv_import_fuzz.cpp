@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Any bytes as a spreadsheet's CSV: the import either names a line it cannot take or gives
 // sorted 80-byte records whose file opens as a food file.
 #include <cstdint>

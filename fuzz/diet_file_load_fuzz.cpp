@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Any bytes as a diet file, read from disk as loading reads it: the 21 records come back as
 // 84 bytes each, the bytes of the file where it has them and zero bytes past its end; each
 // of the 21 slots then holds its record when the record sorts above four spaces and a blank

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Any key sequence typed into a field of any size anywhere on the screen: the text never
 // grows past maxLength, the cursor stays on the text's positions (1 to maxLength, at most one
 // past the end) and inside the field's cells, and no cell outside the field changes.

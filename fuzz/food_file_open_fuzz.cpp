@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Any bytes as a food file: opening either refuses it or finds the first marker of the
 // trailing run: the last food before it is not a marker, and every record from it to the
 // end of the file is one.

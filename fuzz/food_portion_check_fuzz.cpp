@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Any bytes as a food file for the check, and their first record re-portioned: the check
 // reads every file without failing, and a portion read from any description gives the
 // record back at its own weight and, at another weight, either a reason or a record whose

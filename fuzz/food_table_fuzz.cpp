@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Any bytes as a food table: its first byte says which reader takes the rest (USDA's
 // ABBREV.txt or WEIGHT.txt, the compact table, an Open Food Facts export). A reader either
 // names the line it cannot take or gives foods, from which the food file's records come out

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The fuzz targets that read a file: the input written to one temporary file of the run,
 // made once and rewritten for every input.
 #pragma once

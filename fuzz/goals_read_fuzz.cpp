@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Any bytes as a goals file: the reader either names a line (from 1) and its reason, or
 // gives goals whose every amount is above 0 and within its nutrient's most, each floor no
 // higher than its ceiling, and energy to scale by.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Any bytes from the terminal, with a silence after each chunk: nothing waits once the
 // terminal has been silent, no more keys come out than bytes went in, and afterwards (a paste
 // left open ended by a long silence) the decoder still works: a lone Esc arrives as Esc, a typed

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Any text at any width: the result always has exactly the width and a value that is all
 // spaces becomes a single 0 in the last column. For what a field can hold (digits, spaces,
 // points), a result with at most one point, ending in neither a point, a space nor a decimal

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Any bytes as a nutrient table: the reader either calls it unreadable, holding no row, or
 // gives rows of which each has a description, no value below 0, a line after the header and
 // a line of its own; every problem names a line. A table written from the rows read reads

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Any bytes as a diet file, reported in all three layouts: the report's totals are those
 // of the DIETFILE screen for the same bytes, and no line of the text is wider than 80.
 #include <cstdint>

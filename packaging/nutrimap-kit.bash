@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: the NUTRIMAP developers
+# SPDX-License-Identifier: MIT
 # bash completion of nutrimap-kit: its commands, the options of each and the values an option
 # lists (text|csv|html), and the files each argument may be: a food file (any file of whole
 # 80-byte records, NUTRDB or FISH), a diet file (*.DIE), a table (ABBREV.txt, WEIGHT.txt,

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: the NUTRIMAP developers
+# SPDX-License-Identifier: MIT
 """Extracts the fields the food database converter reads from USDA SR28 full.json.
 
 Run once, by hand, when the source changes; the build reads only the file it writes:

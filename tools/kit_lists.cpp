@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Fills in, at build time, the texts made from nutrimap-kit's command declarations: the
 // manual page's option lists and the completion's tables of bash, zsh and fish.
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // usda-convert: builds the bundled food database NUTRDB from data/usda_sr28_subset.tsv, the
 // fields of USDA SR28 that tools/extract_usda_subset.py takes out of full.json.
 //

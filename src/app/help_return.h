@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // F1 on a selection screen: the help page of the screen in use, then that screen drawn again
 // from a cleared screen.
 #pragma once

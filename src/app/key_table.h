@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The shape of a selection screen's key table: rows of a key text and the handler it runs.
 // The first row whose key text equals the key wins; a key in no row is the screen's to handle.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The program entry: answers --help and --version, takes the lock on the folder, builds
 // the real platform (terminal, wall clock, printout file), runs NUTRIMAP and gives the
 // terminal back to the shell. Every ending after the lock leaves through Leave(): the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // What a mouse report points at on NUTRIMAP's screens, which only the program's layout knows:
 // the wheel is Up and Down; a left press on a key bar entry that shows its digit is that
 // function key (entry k covers the 8 columns from 8k - 7 on row 25, its digit first; a

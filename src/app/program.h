@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Everything one run of the program holds, in one object rather than in globals, so that
 // several runs can live side by side in one test binary: the machine it runs on and the
 // folder its files live in, the console, the title's random colours, the food file and its

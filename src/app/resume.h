@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Where the screen loops resume after a handler. Handlers return one of these to the
 // trampoline in run.cpp instead of calling a loop, so the stack stays flat however long the
 // session runs.

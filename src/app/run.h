@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The program from start-up to its ending, on whatever platform it is given. Every ending
 // comes back from RunNutrimap as one RunResult: a confirmed exit, the food file's failure,
 // the integrity ending, and any error that escapes the screens.

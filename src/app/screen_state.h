@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Which of the two selection screens is current. Handlers keep the value of the screen that
 // started them, so the help page and the exit question know where to go back to.
 #pragma once

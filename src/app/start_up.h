@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // From the program's start to its first FOODFILE screen: the title screen twice, the
 // program-wide set-up, the food file's opening and the colour question.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The characters a user can type: LetterChars for text (with DigitChars after them for free
 // text), DigitChars for whole numbers, "." and DigitChars for gram values. "\x9C" is the
 // pound sign of code page 437.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Code page 437, the PC character set the whole program speaks: records, diet lines and the
 // screen model hold its bytes. This module converts them to Unicode for the terminal and back
 // for typed input, and owns the program's notion of upper case.

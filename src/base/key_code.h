@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Key codes: one key press as an integer, the form the field editor and its callers compare.
 // 0-254 is an ordinary key (its character after upper-casing), 255 is no key, and 255 plus
 // the scan code is an extended key (the key text NUL + scan code). This module converts key

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The keys the program names, and their names as key scripts and messages write them
 // ("F10", "Down", "Enter"). Key tables, the terminal's decoding and the scripted keyboard all
 // say a key through this table, never through a bare scan code.

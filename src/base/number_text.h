@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Numbers live as text in fixed columns (a food's values, a quantity, the totals), and this
 // puts any such text in the single shape they are kept and shown in: pushed to the right of
 // its field, ".5" rather than "0.5", "2.5" rather than "2.50", and a bare "0" when nothing

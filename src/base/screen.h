@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The 80 x 25 screen model. Every drawing operation of the program writes cells here: a code
 // page 437 character and a PC attribute byte (16 x background + foreground, bit 7 blinks).
 // Rows and columns count from 1. The text-output cursor (where Write puts text) and the

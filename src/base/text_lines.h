@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Taking a text of lines and fields apart: its lines without their ends, numbered, and a
 // line's fields at a separator. The tables of other sources and the nutrient table read
 // their text this way.

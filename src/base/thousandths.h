@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Numbers kept as text, read as the program reads them everywhere: a food's five values, a
 // diet line's quantity, a value in an imported CSV. The value is an exact count of
 // thousandths of a unit, never a binary fraction, so the totals line, the printouts, the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Cutting the spaces (or other blank characters) off either end of a text: descriptions
 // padded to their 56 columns, typed names, fields of a CSV. The one trim of the program.
 #pragma once

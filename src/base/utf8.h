@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // UTF-8, the one way the program reads and writes it: the decoder behind typed input, CSV
 // files and names turned into code page 437, and the encoder behind everything shown or
 // written out. Only well-formed UTF-8 decodes: no overlong form, no surrogate, nothing

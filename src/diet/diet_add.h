@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Enter on the FOODFILE screen: the highlighted food goes onto the first free diet line with
 // a quantity typed on that row of the DIETFILE view, and the FOODFILE screen comes back with
 // the diet's new totals left on row 22.

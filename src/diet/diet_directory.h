@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The listing of the saved diets that F2 shows: made by the program itself from the folder,
 // in the wide style of the old DOS "DIR /W": a line naming the folder, the ".DIE" files
 // sorted by name in 16-column cells five to a line, and a line with their number and total

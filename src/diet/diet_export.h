@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Taking a diet out as CSV: a header, one row for each line the DIETFILE screen shows
 // (quantity, description, the five values per portion, and the five times the quantity),
 // then a row of totals equal to the thousandth to those behind the screen's totals line.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Diet files: the diet kept under its name plus ".DIE" in the program's folder, 84-byte
 // records with nothing around them, record n holding slot n - 1. Saving writes 22 records
 // (slots 0 to 20 and the blank spare line) and keeps whatever an existing file holds past

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Daily goals for a diet, and the nutrients a goal can be set on. A goal on one nutrient is a
 // floor (at least so much a day), a ceiling (at most so much a day), or both; a goals file's
 // one-number line `nutrient,target` also keeps its number as the target to aim at, which is

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // A diet line (`DietLine`): 84 characters, a 4-character quantity in portions (as
 // NormaliseNumberText writes it) followed by an unchanged copy of the food's 80-character
 // record. A line of 84 spaces is blank: no part of the diet. DietLine reads a line held

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The diet in memory: 22 slots of diet lines (diet/diet_line.h), slots 0 to 19 filled by adding,
 // slot 20 only by loading a file, slot 21 the spare line that is always blank; the diet's name,
 // whether it changed since it was last saved, loaded or started anew, and what the last redraw

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Looking after the diet rather than building it: F9 empties it for a new one, F2 lists the
 // saved diets of the folder, F3 removes one line chosen with a marker and the cursor keys.
 #pragma once

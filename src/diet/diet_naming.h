@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // F8 on the DIETFILE screen, and where loading and starting a new diet go on to: the diet's
 // name typed into a field over the right end of the heading, stored in capitals without
 // leading or trailing spaces.

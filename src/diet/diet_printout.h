@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // F5 on the DIETFILE screen with a diet to print: the question on row 23, then the diet as
 // one page of 64 lines on the printer: a title line with the name and the date, the
 // quantities and descriptions of diet slots 0 to 19, and the five totals. Nothing in the

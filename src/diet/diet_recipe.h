@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // A dish as one food: the totals of its ingredient lines (in thousandths, as the DIETFILE
 // screen adds them up) divided by the number of servings, each value rounded half up to its
 // column exactly as the import rounds, in integer arithmetic throughout. Pure: no files.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The numbers of a diet report, worked out here once for every layout of it (text, csv,
 // html): for each diet the lines the DIETFILE screen shows, each with its quantity times the
 // food's five values, and the totals behind the screen's totals line, whole; the share of

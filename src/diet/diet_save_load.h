@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // F6 and F7 on the DIETFILE screen: the dialogues that save the diet to its diet file and load
 // it back (the file's format is diet/diet_file.h).
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The DIETFILE screen's drawing: the heading with the diet's name on row 1, the diet rows 2
 // to 21 (slot i on row i + 2), the totals line on row 22 and the key bar on row 25; and the
 // "DIETFILE IS EMPTY" report that printing and saving share.

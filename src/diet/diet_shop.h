@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The shopping list of a set of diets (a week, the meals of a day): for each food of the lines
 // the DIETFILE screen shows, its portions summed over the diets and, where its description
 // carries the portion's weight, the same in grams; sorted by the description, the foods

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The diet's totals: for the lines the DIETFILE screen shows, the quantity times each of the
 // five per-portion values of the food, summed exactly in thousandths of a unit, and the
 // six-character texts the totals line and the printout show. Pure: no screen, no files.

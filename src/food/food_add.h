@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // F2 or Ins on the FOODFILE screen: a new food typed field by field on row 23 (the
 // description, then kcal, fibre, carbohydrate, fat and protein, each echoed at its record
 // column), confirmed, stored at its sorted place in the food file and shown under the bar.

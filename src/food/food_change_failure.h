@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // How a failed change of the food file is told: a plain line on row 24 saying what was not
 // done and why, then the alert. The food file is unchanged by then, so the program goes on.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Looking over a food file for what NUTRIMAP would trip on, without changing it: no
 // end-of-data marker, stray bytes, records out of order, two foods differing only in a portion
 // that carries no weight, characters no one can type, value columns not in the form the program

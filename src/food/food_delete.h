@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // F3 or Del on the FOODFILE screen: the highlighted food shown alone on row 23, a question,
 // and on yes the food removed from the food file, every later record moving down one.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Taking foods out of a food file as the CSV nutrimap-kit import reads back: a header, then one
 // row a food in the file's order (description in UTF-8, then kcal, fibre, carbohydrate, fat
 // and protein per portion as plain decimals), quoted where RFC 4180 needs it, CRLF line

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The record store behind the food list: a file of 80-byte records, the foods sorted byte by
 // byte, closed by the end-of-data marker and any spare copies of it. Records are read and
 // written one at a time by number, from 1, so the file is never held in memory. How the

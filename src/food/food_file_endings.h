@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The endings a food file can force on the program, as the user sees them: a food file that
 // cannot be used at start-up, and an end-of-data marker found changed later on. Both draw
 // their message and end the program with ProgramEnd. Kept apart from the record store, which

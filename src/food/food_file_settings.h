@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Build-time settings of the food file: its name, the end-of-data marker that closes the
 // foods, and the integrity message shown when that marker has been tampered with.
 #pragma once

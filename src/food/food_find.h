@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Finding foods by any of their words: every food whose description holds all the given
 // words somewhere, each in any of its spellings, in any order, ignoring case. First come the
 // foods that hold every word as a whole word (not inside a longer one) and are named by one

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Turning foods kept elsewhere into a food file: CSV text (one food a line, description and
 // the five values) in, sorted food records or the first line that cannot be taken out; and
 // the writing of a whole new food file, which replaces its target in one step or not at all.

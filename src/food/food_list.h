@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The scrolling food list on screen rows 2 to 21, one record a row, and the reverse bar
 // that marks the food the next action takes. FoodListView holds which record heads the page
 // and which row holds the bar. A page is drawn whole only after its top moved, so moving the

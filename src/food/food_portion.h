@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // A food at another weight: the portion a description ends with ("(1 CUP, 125G)", "(100G)"),
 // and the record of the same food for a new gram weight, its values scaled by new weight /
 // old weight and rounded as the import rounds, in the totals' thousandths. The description

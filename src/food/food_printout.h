@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // F5 on the FOODFILE screen: prints the whole food file, 51 foods to a page of 66 lines, each
 // page headed by the date and its number. Asks first whether to print and whether to pause
 // before each page; reads a page's foods at a time, straight from the food file.

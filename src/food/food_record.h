@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // One food as the food file holds it: 80 code page 437 characters. Columns 1-56 the
 // description, then kcal (3 wide) and fibre, carbohydrate, fat and protein in grams (4 wide
 // each), every value right-aligned after one separating space, in NormaliseNumberText form.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // F9 on the FOODFILE screen: a search key typed on row 23 leads, by a halving search over
 // the sorted food file, to the first food whose description begins with it (or, when none
 // does, to the first food after the place where it would stand), shown under the bar. The

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Looking over a food file's nutrient table beside its foods, without changing either: a
 // table that cannot be read, lines of it that cannot be read, rows whose food the file does
 // not hold (ignored, as a row of a deleted food is), foods without a row (of which nothing

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The foods of a food file richest (or poorest) in one nutrient of its nutrient table: per
 // portion, per 100 g where the description carries the portion's weight ("(1 CUP, 198G)"),
 // or per 100 kcal of the food's energy. A food counts only where its value is known, its

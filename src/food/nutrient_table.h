@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The nutrient table beside a food file: what is known of each food beyond its five values.
 // It is the food file's name (after links) with ".nutrients" added (NUTRDB.nutrients), plain
 // tab-separated UTF-8 text, lines ended by a line feed:

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The nutrients a food's nutrient table keeps beside the food file's five values: the one list
 // of them, each with the column name its table gives it (its name, an underscore, its unit:
 // sodium_mg), its unit, the USDA Standard Reference field it is taken from (its SR28 nutrient

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The halving search F9 makes over the sorted food file, and that nutrimap-kit uses to find a
 // description: a key leads to the first food whose description begins with it. Pure: the
 // records come through a reader, so it knows no file and no screen.

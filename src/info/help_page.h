@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The help page of F1: one full screen explaining the two selection screens and the function
 // keys of the screen in use. It draws the page, waits for any key or click and leaves the page on
 // the screen; the screen that asked for it draws itself again afterwards.

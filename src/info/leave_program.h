@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // F10 (or Ctrl+C) on either selection screen: a caution when the diet holds changes that were
 // never saved, then the question whether to leave. Saves nothing; the caller decides what a
 // "stay" or a "leave" means for the screens.

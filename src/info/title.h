@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The title screen shown while the program starts: the name NUTRIMAP as a logo of coloured
 // blocks on rows 1-7, the description and version lines, and "PLEASE WAIT  A MOMENT" on
 // row 25. The logo is a fixed table of codes, read through a position that the program owns

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // add NUTRDB WORDS... [--pick N]: the foods of the shipped USDA table that hold the words,
 // made into records by the rules of the bundled food file (tables/select) and listed; the one
 // picked (or the only one) is stored where F2 would store it, through the lock and the one
@@ -111,6 +113,9 @@ constexpr Option kOptions[] = {
 
 }  // namespace
 
+// Its arguments by place, for the completion.
+constexpr Files kOperands[] = {Files::Food, Files::None};
+
 constexpr Command kAdd = {
     "add",
     "add one food of the shipped USDA table, found by its words",
@@ -127,6 +132,7 @@ constexpr Command kAdd = {
     "  nutrimap-kit add NUTRDB peppers sweet red raw\n"
     "  nutrimap-kit add NUTRDB tomatoes red canned --pick 2\n",
     Run,
+    kOperands,
 };
 
 }  // namespace nutrimap::kit

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // nutrimap-kit add: one food of the shipped USDA table into a food file, found by its words.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // A command's arguments taken apart by the options its Command declares: options that stand
 // alone (--force), options followed by their value (--servings 2), and the rest in order; "--"
 // ends the options. Every command parses its arguments this way, so they all read the same.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // check NUTRDB: food_check's findings, one line each with the record they concern, as they
 // come: the first N of each kind (--first), the rest of a kind counted in one line, and the
 // count of them all. Nothing is held but the counts, whatever the file's size. Never a

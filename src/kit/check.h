@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // nutrimap-kit check: what a food file holds that NUTRIMAP would trip on, as warnings.
 #pragma once
 

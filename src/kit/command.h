@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // nutrimap-kit's commands: each one a name, a line for the command list, its usage, what it
 // does, its options and examples, and the function that runs it. A command gets its arguments
 // without its own name and answers with its status: 0 done, 1 failed (a message naming the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The texts made at build time from the commands' declarations (kit/command.h), so that the
 // manual and the shell completion name the very options the parser takes: the manual's option
 // list of each command and the bash completion's tables. Each is a template's marker line

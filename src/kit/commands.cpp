@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The table of nutrimap-kit's commands and the part every command shares: the command list,
 // help, and the way usage errors and failures are said.
 #include <algorithm>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // export NUTRDB [OUT.csv]: the foods in the file's order (food_export), with a warning for
 // each food whose row an import would not give back as it is.
 #include "kit/export.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // nutrimap-kit export: a food file's foods out as CSV.
 #pragma once
 

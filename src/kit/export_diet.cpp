@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // export-diet NAME.DIE [OUT.csv]: the lines the DIETFILE screen would show for the file,
 // each with its products, and the totals (diet_export).
 #include "kit/export_diet.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // nutrimap-kit export-diet: a diet file's lines, their products and its totals as CSV.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // find NUTRDB WORD...: one line a food, its record number, then the record as the FOODFILE
 // screen shows it (description and the five values), in food_find's order.
 #include "kit/find.h"

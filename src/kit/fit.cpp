@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // fit DIET.DIE [--goals GOALS.csv] [-o OUT.DIE [--force]] [--keep LINE...] [--most LINE=N...]
 // [--grams STEP] [--allow-zero]: the diet's lines as a fitting problem (fit_diet_lines), solved
 // (diet_fit), and laid out here: the quantities before and after, each goal before and after,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // nutrimap-kit fit: whole-number quantities for a diet's lines that meet its goals.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // import NUTRDB [FOODS.csv]: the CSV's foods (food_import) as a new food file, put in place
 // in one step under the lock of a running NUTRIMAP. With --from FORMAT the foods come from
 // a food table of another source instead (table_import).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // nutrimap-kit import: a food file built from foods kept elsewhere.
 #pragma once
 

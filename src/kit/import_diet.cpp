@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // import-diet NUTRDB DAY.csv OUT.DIE: each quantity,description line (quantity_lines) becomes
 // a diet line, the food's record copied as adding it on the screen copies it, and the diet
 // is written as a save writes it.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // nutrimap-kit import-diet: a diet file from a spreadsheet's quantity,description lines.
 #pragma once
 

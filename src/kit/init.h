@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // nutrimap-kit init [FOLDER]: makes a diet folder ready for NUTRIMAP, with its own copy of
 // the bundled food file as NUTRDB. A folder that already has a NUTRDB (even a link leading
 // nowhere) keeps it: nothing is copied over it.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // How the kit's commands reach files: the one place that takes the lock of a running
 // NUTRIMAP on a food file before a command adds to it, reading a whole input (a file or
 // standard input), and putting an output in place through the one safe replacement, which

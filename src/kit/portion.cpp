@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // portion NUTRDB "DESCRIPTION" GRAMS [--label TEXT]: the food's values scaled to the new
 // weight (food/food_portion.h), stored where F2 would store it; with --all GRAMS OUT every food of
 // the file at that weight, as a new food file.

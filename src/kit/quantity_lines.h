@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The quantity,description lines of a spreadsheet (a dish for recipe, a day for import-diet),
 // each description looked up in the food file: quantity,description rows, an optional header
 // row starting "quantity", and the rows export-diet writes (its header, its wider rows and its

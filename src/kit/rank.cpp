@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // rank NUTRDB NUTRIENT: the foods richest (or poorest) in a nutrient of the nutrient table
 // (nutrient_rank), a line each with its value, record number and description.
 #include "kit/rank.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // nutrimap-kit rank: the foods richest or poorest in a nutrient of the nutrient table.
 #pragma once
 

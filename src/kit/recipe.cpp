@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // recipe NUTRDB DISH --servings N --name "DESCRIPTION": the dish's lines are totalled as the
 // DIETFILE screen totals them, the totals shared among the servings (diet_recipe), and the
 // food of one serving stored where F2 would store it.

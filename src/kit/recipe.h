@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // nutrimap-kit recipe: a dish made one food, from a diet file or a CSV of ingredients.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The csv layout of a report: the goals, then one row a line of every diet and the rows of
 // numbers about its totals; for several diets the same rows for their sum (with the goals of
 // all the days) and their mean. One column a nutrient, the food file's five first; an empty

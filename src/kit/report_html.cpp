@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The html layout of a report: one page that needs nothing else (its style and charts are in
 // it, as CSS and SVG; no script, font or picture from anywhere), to open offline, print or
 // send. Every number is a table cell marked with what it is (data-scope, data-diet,

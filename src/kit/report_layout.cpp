@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // What the three layouts of a report share: the summary of all its diets, its rows of
 // numbers, its words and sentences, and laying out a report held in memory.
 #include "kit/report_layout.h"

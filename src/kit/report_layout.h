@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The three layouts of `nutrimap-kit report`: a table for the terminal, a csv of the same
 // numbers, and one self-contained HTML page. They only lay out the numbers of
 // diet/diet_report.h, worked out there once; the rows every layout shows and the words they

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The text layout of a report, for a terminal of 80 columns: tables with their columns
 // aligned; a description too long for its column folds onto the next lines at a space, and
 // a table too wide folds its value columns into blocks one under the other, each repeating

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // shop [--csv] DIET.DIE...: the diets' shopping list (diet_shop), as text or CSV.
 #include "kit/shop.h"
 

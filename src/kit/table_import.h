@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Food files made from a food table of another source: `import --from sr|off` and `usda`
 // share their options (declared here) and their run. The table's foods are chosen, portioned
 // and described by src/tables/ (the rules of the bundled database); this module parses the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 #include "plan/diet_fit.h"
 
 #include <Cbc_C_Interface.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Fitting a diet to its goals: whole-number quantities for the diet's lines chosen by a
 // mixed-integer program (COIN-OR CBC) so that every floor and ceiling of the goals holds and,
 // within them, the totals come nearest their targets while the quantities stay near the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // A diet as a fitting problem and the answer put back into it: the lines the DIETFILE screen
 // shows and totals (those with a quantity) become the problem's lines, each with its food's
 // value per portion for every goal (the food record's five values, and what the nutrient

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Where the data installed with the programs lives (the bundled food file NUTRDB, the USDA
 // table of nutrimap-kit usda): the folder share/nutrimap beside the bin/ folder of the
 // running program, so that an installed tree can be moved or unpacked anywhere; in a build

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The printer: every printed line is appended, as UTF-8 and ended by a line break, to a
 // text file in the current directory (PRINTOUT.TXT), which stands in for the PC's printer.
 // A printout opens the file once for all its lines; a line printed outside a printout opens

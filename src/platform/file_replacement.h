@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Replacing a whole file so that its name holds, at every instant and after a crash or a
 // kill, either the whole old content or the whole new one. The new bytes are streamed into a
 // temporary file beside the target (".NAME.new", one fixed name, so a file left by a killed

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // One program per folder and one per food file, whatever names lead to them. The locks are
 // flock locks on a descriptor of the folder itself and of the food file itself, never on
 // files beside them: nothing is created for a lock, so no save can replace a lock file, a

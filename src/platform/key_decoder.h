@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Turns the bytes a terminal sends for its keys into the program's named keys and typed
 // characters. It knows the common sequences of xterm, rxvt, the Linux console, tmux and
 // screen, and whatever the terminal's own description adds; modifiers (Shift, Ctrl, Alt) are

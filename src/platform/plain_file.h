@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Reading a file that must be a plain file: a folder, a named pipe, a device or a socket is
 // refused before it is opened, since opening a named pipe for reading waits for a writer
 // that may never come, and reading a device may never end. The reasons are worded for the

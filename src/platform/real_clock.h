@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The wall clock: real pauses, the time of day for the random seed and the local date.
 // A pause can be handed to the terminal, which keeps reading keys and drawing resizes while
 // the time passes.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Whether two names, or a name and an open file, are one file: the same device and inode,
 // whatever symbolic or hard links or folders lead there. The one such test of the program:
 // the writers that must not land on a food file, the food file's check that it is still the

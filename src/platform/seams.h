@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The seams between the program and the machine. The real program gets the terminal, the
 // bell, the wall clock and the printout file; tests get scripted and recording stand-ins.
 // Key texts: one character, or a NUL followed by the PC scan code of an extended key. Beside

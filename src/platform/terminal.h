@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The real front end: shows the 80 x 25 screen model on the user's terminal, turns the
 // terminal's bytes into keys, mouse reports and pastes, and rings the terminal's bell for the
 // speaker. It owns the terminal from construction to Close(): its description (terminfo, the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The input side of the terminal front end: every byte waiting on the terminal is read at
 // once into the key decoder, and what it decodes becomes the program's inputs: key texts,
 // mouse reports inside the window, and pastes gathered whole between their marks. Ctrl+Z is

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // How a PC attribute byte is shown on a terminal with 16, 8 or no colours: the colour
 // numbers and the attributes standing in for what the terminal lacks. Defined with the
 // terminal; pure, so tests and the painter use it freely.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The output side of the terminal front end: how a cell of the model looks on a terminal of
 // 16, 8 or no colours, the painter's strings from the terminal's description, every write to
 // the terminal (one a screen, its result told to the painter), the cursor's visibility and

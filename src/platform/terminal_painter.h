@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Turns the screen model into the fewest bytes that make a terminal show it: only the cells
 // that changed since the last paint, no cursor move where the next cell follows (a few
 // unchanged cells are written again where that is shorter than a move, and a move is made

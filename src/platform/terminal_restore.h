@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Puts the terminal back the way the shell left it on the ways out that skip the normal
 // close, and on every close and stop: termination signals, caught crashes, exit(), Close()
 // and the stops of job control. It owns the signal handlers and the restore bytes they write;

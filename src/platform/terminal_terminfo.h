@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The terminal's description, the one thing taken from ncurses: the entry TERM names, read
 // with setupterm, and its capabilities with tigetstr, tigetnum, tigetflag and tiparm. No other
 // part of the library is used: the modes, the input and the output are the front end's own.

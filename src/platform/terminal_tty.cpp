@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The tty side of the terminal front end: the locale, the terminal's description, the modes
 // the program sets and gives back (termios, the alternate screen, mouse reports, bracketed
 // paste), the restore record armed with what gives them back, the window's size, and the

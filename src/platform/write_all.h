@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Writing a whole buffer to a file descriptor. write and pwrite may take fewer bytes than
 // asked, be interrupted by a signal, or (on a broken device) take none at all; these loops
 // retry what can be retried and report everything else, so no caller spins or loses bytes.

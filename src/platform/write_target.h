@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Where a writer's bytes land. Before bytes go under a name, the file that name leads to,
 // through any symbolic or hard link, is compared by device and inode with the files the
 // writer guards (the folder's food file), and looked at for a program's lock: a locked file

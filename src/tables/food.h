@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // One USDA food as a record of the bundled database: its portion, its description and its
 // five values for that portion.
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // An Open Food Facts export: tab-separated text, a header line naming the columns, one
 // product a line. A product's values become those of a USDA food per 100 g:
 //  - carbohydrate as USDA gives it, "by difference", fibre included: Open Food Facts gives

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Which foods of a table a food file keeps: for the bundled database, of USDA's, at most 2,400.
 // A food file made with nutrimap-kit from a table (import --from, usda) follows the same
 // steps, after the choice of groups and words its user asked for (Choice); an Open Food

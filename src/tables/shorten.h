@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Shortening a cleaned USDA description (see text.h) until it fits the columns left beside
 // its portion, one step at a time, so that what tells a food from its kin stays longest.
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The spellings a search takes for one word: the word tables (words.h) read both ways, so
 // that BREAST finds BRST and BRST finds BREAST, COOKED CKD, OATMEAL OATS, each word with
 // every other spelling it is joined to through the tables.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // USDA's Standard Reference in its published ASCII form, and the compact form of it the
 // program ships. ABBREV.txt holds one food a line, its fields split by `^` and its text fields
 // in `~` (~09003~^~APPLES,RAW,WITH SKIN~^85.56^52^...); the first nine fields (number,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // A food as a table of another source gives it (SourceFood: its number, description, values
 // per 100 g and household measures), and the reading of data/usda_sr28_subset.tsv, the fields
 // of USDA SR28 that tools/extract_usda_subset.py takes out of full.json: one food a line, its

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The text pieces the converter works on: a USDA description cleaned to what a user can type,
 // its comma parts, their words, and the word tables looked up in them.
 #pragma once

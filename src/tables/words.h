@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The word tables the shortening of descriptions reads (see shorten.h): USDA's own
 // abbreviations and the kinds of words a comma part is made of.
 #pragma once

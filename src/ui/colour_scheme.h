@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The nine colour settings every screen draws with, as a colour set and a monochrome set,
 // chosen once by the colour question at start-up.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // What every screen draws and reads through: the screen model, the colour scheme, the
 // keyboard, speaker and clock, and the editor's insert mode that lasts the whole run.
 // Waiting calls show the model first, so the user always sees what the program drew.

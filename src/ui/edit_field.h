@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Typing a line of text into a field of fixed cells, for every text the program asks for
 // (search key, food, quantity, file name), the yes/no prompt made of a one-cell field, and
 // the console's error tone for a key the editor cannot use. A paste is typed as keys, with one

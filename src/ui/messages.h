@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The error messages of both screens: a text framed by arrow glyphs, and the alert of four
 // beeps that follows each of them; a printout's failure told in that one way.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The one way out of the program: thrown wherever the program ends (a confirmed exit, the
 // start-up failure, the integrity ending) and caught at the top, which restores the terminal
 // and then leaves on it what the user must still read.

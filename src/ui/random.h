@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The program's random numbers: fractions in [0, 1) from one generator seeded once at
 // start-up from the time of day. The same seed gives the same fractions on every machine.
 #pragma once

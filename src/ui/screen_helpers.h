@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Pieces of screen that more than one screen draws alike: a bar of ten labelled function keys
 // on row 25 and its thinning to the one key at work, and blanking the message rows 22 to 24.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The built nutrimap given arguments, as a user tries it first: with standard input and
 // output not a terminal, so anything that reached for the terminal would fail.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Every ending comes back from RunNutrimap as a result, with the final screen shown.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Mouse reports and pastes as the terminal hands them to the program: what a report points
 // at on the screen shown, clicks leaving the same screen as the keys they stand for, a
 // field never taking a click as typed, and a paste typed whole with one tone.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Read-only as a way to run: a food file that can be read but not written, or a folder in
 // which nothing can be created. The program starts, browses, searches, builds a diet and
 // prints where PRINTOUT.TXT can be written; adding and deleting a food are refused on row 24

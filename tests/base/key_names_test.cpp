@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The table every key table, the terminal and the key scripts name keys through: the PC key
 // texts are fixed by the keyboard the program was written for, so each is spelt out here.
 #include "base/key_names.h"

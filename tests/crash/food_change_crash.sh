@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: the NUTRIMAP developers
+# SPDX-License-Identifier: MIT
 # Kills and fails adding and deleting a food at every step, on a food file of 2,400 foods,
 # and checks that the food file is never lost: after each run NUTRDB opens and holds, byte
 # for byte, either the whole old content or the whole new one.

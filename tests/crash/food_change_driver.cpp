@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Drives one change of a food file, a diet save or a printout through the whole program on
 // the scripted front end, for the crash and fault scripts (food_change_crash.sh,
 // write_faults.sh) to kill or fail at each of its system calls. Its printer is the real one,

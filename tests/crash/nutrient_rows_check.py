@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: the NUTRIMAP developers
+# SPDX-License-Identifier: MIT
 """Judges a folder after a kill of a writer of a food file and its nutrient table.
 
     nutrient_rows_check.py FOLDER OLD NEW

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: the NUTRIMAP developers
+# SPDX-License-Identifier: MIT
 # Kills nutrimap-kit usda, recipe and portion at every write, flush and rename they make, and
 # at random instants, while they write a food file and its nutrient table (the table first,
 # then the food file), and checks after each kill that every food of the food file has its

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // A program opened on a small food file in a temporary folder, for calling the diet
 // functions one at a time with a key script, and the lines and files they work on.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Goals files read into floors, ceilings and targets: the one-number line as a floor or, for
 // the nutrients one limits, a ceiling; the min,max line; the Daily Values where a file is
 // silent, scaled to its energy only where they rest on 2,000 kcal; the common names of the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The arithmetic of recipes and portions, by known answers worked out by hand from the
 // records: exact in thousandths, a half rounded up on the decimal value, and the round trips
 // that must give a food back unchanged.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The numbers of a diet report, worked by hand: a diet's lines, totals, energy split, fibre
 // per 1,000 kcal and its goals (the Daily Values and a goals file); a total too long for the
 // screen's six characters; a diet of spirits alone; a week of seven diets; the goals file.

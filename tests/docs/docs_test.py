@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: the NUTRIMAP developers
+# SPDX-License-Identifier: MIT
 """The README and the doc/ pages hold together.
 
 - Every section heading the README had when it was split (tests/fixtures/readme-headings-2.0.txt)

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: the NUTRIMAP developers
+# SPDX-License-Identifier: MIT
 # Counted checks that show what was seen when they fail: shared by every end-to-end script,
 # those that need no terminal too. A check's command may leave what it saw in $detail.
 

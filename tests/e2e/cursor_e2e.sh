@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: the NUTRIMAP developers
+# SPDX-License-Identifier: MIT
 # Where the hidden cursor rests, in a real terminal (tmux): on the bar's row, column 1, of the
 # FOODFILE screen after Down, End and PgDn, and on the line marker of the DIETFILE screen's
 # F3 while it shows, so that a screen reader follows the bar. Resting it there must cost

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: the NUTRIMAP developers
+# SPDX-License-Identifier: MIT
 # Builds a diet in the real binary in a real terminal (a tmux pane of 80 x 25) and keeps it
 # across two runs: two foods added with Enter and their quantities, the DIETFILE screen and
 # its totals, the diet named and saved, the program left; then a second run names the same

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: the NUTRIMAP developers
+# SPDX-License-Identifier: MIT
 # Shared by the end-to-end scripts that drive NUTRIMAP in tmux: a scratch folder and a tmux
 # server of the run's own, counted checks that show what was seen when they fail, and
 # reading a pane. A check's command may leave what it saw in $detail.

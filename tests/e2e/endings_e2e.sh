@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: the NUTRIMAP developers
+# SPDX-License-Identifier: MIT
 # How NUTRIMAP starts and ends in real terminals (tmux panes): a terminal it cannot drive
 # (TERM=dumb) is refused; leaving with F10 on a terminal without an alternate screen (TERM=
 # linux, and tmux with its alternate screen switched off) leaves the cleared screen, not the

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: the NUTRIMAP developers
+# SPDX-License-Identifier: MIT
 # Runs the real program in tmux panes of 80 x 25 and checks that each screen it reaches
 # shows, cell for cell and colour for colour, what the screen model holds after the same
 # keys (screen_fidelity runs the scripted program and compares): the FOODFILE and DIETFILE

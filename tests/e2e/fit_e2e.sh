@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: the NUTRIMAP developers
+# SPDX-License-Identifier: MIT
 # A day fitted by nutrimap-kit fit and opened in the real program in a real terminal (a tmux
 # pane of 80 x 25): eight foods made into a diet file by import-diet, fitted to the default
 # goals with -o, then loaded with F8 and F7; the DIETFILE screen shows each line with the

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: the NUTRIMAP developers
+# SPDX-License-Identifier: MIT
 # Runs the built NUTRIMAP on a copy of the bundled food database in a real terminal (a tmux
 # pane of 80 x 25) and maintains the food file as a person would: F9 finds a bundled food by
 # its first word, F2 adds a food of one's own, F9 finds it, F3 deletes it again. Checks the

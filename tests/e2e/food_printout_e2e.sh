@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: the NUTRIMAP developers
+# SPDX-License-Identifier: MIT
 # Prints the bundled food list from the built NUTRIMAP in a real terminal (a tmux pane of
 # 80 x 25): F5, yes to printing, no to pausing; then reads PRINTOUT.TXT as a person would
 # check a printout: 66 lines a page, 51 foods a page, every food once and in order, each

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: the NUTRIMAP developers
+# SPDX-License-Identifier: MIT
 # Sends the program, in tmux panes of 80 x 25 under several TERM values, the byte sequences
 # that terminals send for Home, End, PgDn and PgUp (xterm's, rxvt's, the VT220 keys of the
 # Linux console, with and without modifiers), whatever the terminal's description lists,

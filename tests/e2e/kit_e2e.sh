@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: the NUTRIMAP developers
+# SPDX-License-Identifier: MIT
 # Foods made by nutrimap-kit used in the real program in a real terminal (a tmux pane of
 # 80 x 25), on a copy of the bundled food database: a dish added by `recipe` and a cheese at
 # 40 g by `portion`; then NUTRIMAP finds each with F9, both go into the diet with Enter, and

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: the NUTRIMAP developers
+# SPDX-License-Identifier: MIT
 # One food file is one program's, whatever its names, and a read-only folder can be used, in
 # real terminals (tmux panes of 80 x 25):
 # - two folders holding one food file by a hard link: a program in the first runs, one in the

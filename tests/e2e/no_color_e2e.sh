@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: the NUTRIMAP developers
+# SPDX-License-Identifier: MIT
 # NO_COLOR (no-color.org) in a real terminal: set and not empty, the colour question shows N
 # and Enter gives the monochrome screens, while Y still gives colours; unset or empty, the
 # question shows Y as ever. Colours are read from capture-pane -e: the colour screens paint

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: the NUTRIMAP developers
+# SPDX-License-Identifier: MIT
 """The html report of a week in a real browser (Debian's chromium, headless).
 
 Makes seven diet files from the bundled foods, a nutrient table beside them that knows some

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Compares what a terminal shows with the screen model: runs the program on the scripted
 // front end with the given keys to get the model, reads a tmux capture of the real program
 // after the same keys (`capture-pane -p -e -N`) from standard input, and checks every cell's

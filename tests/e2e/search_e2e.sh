@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: the NUTRIMAP developers
+# SPDX-License-Identifier: MIT
 # Runs the built NUTRIMAP on a copy of the bundled food database in a real terminal (a tmux
 # pane of 80 x 25) and searches with F9 as a person would: 40 whole descriptions chosen at
 # random (from a fixed seed, so every run picks the same) and the first word of each must

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: the NUTRIMAP developers
+# SPDX-License-Identifier: MIT
 # Signals and lost terminals in real terminals (tmux panes): SIGTERM, SIGHUP, SIGINT and
 # SIGQUIT sent during the title, on the FOODFILE and DIETFILE screens, inside a field (the
 # exit question, and a new food's description half typed), between two pages of the food

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: the NUTRIMAP developers
+# SPDX-License-Identifier: MIT
 # Runs the built NUTRIMAP in real terminals (tmux panes of 80 x 25) and checks what a person
 # would see: the title and colour question, the FOODFILE screen with its colours and moving
 # highlight bar, Ctrl+C as a way out, the notice of a window too small, the failure message

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: the NUTRIMAP developers
+# SPDX-License-Identifier: MIT
 # NUTRIMAP living with its terminal (tmux panes): in an interactive shell Ctrl+Z gives the
 # terminal back (mouse reporting off, cursor shown, alternate screen left) and `fg` gives the
 # screen back cell for cell, on the FOODFILE screen, in a field and on the DIETFILE screen;

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Adding a food on the FOODFILE screen, run through the whole program: what is stored, where
 // it goes, where the bar lands, going back with Up, and the ways out that write nothing.
 #include "food/food_add.h"

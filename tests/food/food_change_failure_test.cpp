@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // A full disk or an I/O error while a food is added or deleted: said on row 24 with the
 // alert, the food file and the list left as they were, and the program going on.
 #include "food/food_change_failure.h"

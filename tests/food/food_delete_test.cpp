@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Deleting a food on the FOODFILE screen, run through the whole program.
 #include "food/food_delete.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Adding and deleting foods in the food file: the bytes of the result against the records
 // moved in place one by one, failures that leave the file as it was, links and the lock.
 #include <fcntl.h>

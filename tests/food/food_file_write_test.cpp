@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // A record that cannot be written is an error the caller hears of, never a silent loss.
 #include <gtest/gtest.h>
 #include <signal.h>

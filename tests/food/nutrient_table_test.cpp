@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The nutrient table beside a food file: what its reader takes and refuses, what its writer
 // gives back, the arithmetic on values that may be unknown, and the choice of rows that keeps
 // every food from a row of another food of its name while the food file changes.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // nutrimap-kit fit, import-diet and shop, run as a user would on the bundled food file: a
 // real day of eight foods fitted to the default goals and to limits on sodium and iron from
 // the bundled nutrient table (the totals checked again by the readers the screen and the

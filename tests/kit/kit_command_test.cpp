@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // nutrimap-kit's command line: the command list, help for one command, and the statuses of a
 // call that names no command, an unknown one, or asks help for one that does not exist.
 #include <gtest/gtest.h>

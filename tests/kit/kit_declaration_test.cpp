@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Each command's options are declared once, in its Command; the parser, the help, the manual
 // page and the bash completion are all made from that declaration. These tests fail when any
 // of them names an option the declaration lacks, or lacks one it declares.

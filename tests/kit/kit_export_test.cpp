@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // nutrimap-kit export and export-diet, run as a user would: what they write, what an
 // import of the foods gives back, and how they refuse what they cannot take.
 #include <gtest/gtest.h>

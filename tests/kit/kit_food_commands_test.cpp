@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // recipe, portion, find and check run as a user would, in a temporary folder: known answers
 // on the bundled foods and USDA's own values, the new food at its sorted place, and every
 // writer refused while a NUTRIMAP holds the food file, with every file left as it was.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // nutrimap-kit import, run as a user would, in a temporary folder.
 #include <gtest/gtest.h>
 #include <sys/resource.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // nutrimap-kit init: the copy of the bundled food file it makes, and every folder it leaves
 // as it found it (one that has a NUTRDB, even a dangling link, a missing bundled file).
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Every reader of nutrimap-kit refuses a named pipe, a device and a folder before opening it:
 // opening a named pipe for reading would wait for a writer, and a device may never end. Each
 // case runs the built command under `timeout`, so a reader that waits fails the test (status

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The nutrient table as the kit's commands keep it: known answers worked by hand from USDA's
 // per-100 g values (SR28) for bundled foods, a recipe and a portion, an Open Food Facts export
 // giving only salt, the export and import round trip, and what rank, find --show and check

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // nutrimap-kit report as a user runs it: the same diet files opened in NUTRIMAP show on
 // the DIETFILE screen the totals the report gives; its failures and usage errors change no
 // file; -o and --force; the text fits 80 columns; the html page needs nothing from outside.

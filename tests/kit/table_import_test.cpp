@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // nutrimap-kit's food files made from food tables: usda over the shipped SR28 table, import
 // --from sr over USDA SR21 as published and --from off over an Open Food Facts export, and
 // every refusal, which leaves the folder as it was.

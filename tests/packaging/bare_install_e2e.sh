@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: the NUTRIMAP developers
+# SPDX-License-Identifier: MIT
 # The README's install section, as written, on a machine where GoogleTest cannot be found: its
 # commands are read out of the README and run with the build folder and the prefix moved to a
 # scratch folder (and without sudo). The tests are built only when asked, so the configure

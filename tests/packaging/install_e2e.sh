@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: the NUTRIMAP developers
+# SPDX-License-Identifier: MIT
 # cmake --install into an empty prefix: exactly the files an installed NUTRIMAP carries, the
 # manual pages clean for mandoc -T lint and rendered by man -l without a warning, the
 # installed nutrimap-kit finding the bundled foods beside itself, and the completion of

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: the NUTRIMAP developers
+# SPDX-License-Identifier: MIT
 # The Debian package as a user gets it: cpack -G DEB from the build, lintian over it (no
 # error, and every warning it still gives named in the packaging section of doc/building.md), then
 # unpacked into an empty root (dpkg -x) where the installed nutrimap --version,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The fitting of quantities against small problems whose answers were worked out by hand
 // (the working is beside each case), its conflicts, and the texts it says them in.
 #include "plan/diet_fit.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Where the programs look for their installed data: beside their own bin/ folder first, then
 // in their build folder, then under the configured prefix, and only at regular files.
 #include "platform/bundled_data.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Replacing a whole file: what lands at the target (content, mode, links), what is left
 // when a step fails (the old file byte for byte, no temporary file), and two writers or a
 // killed run meeting on the temporary file's fixed name.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The locks on the folder and on a file themselves: a second lock by any name that leads to
 // the same folder or file is refused, nothing is ever created for them, and the program's
 // refusal leaves the folder as it was.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The decoding of what terminals send for keys: the sequences of xterm, rxvt, the Linux
 // console, tmux and screen, with and without modifiers, a lone Esc, UTF-8, and the bytes that
 // mean nothing, which must be dropped without swallowing the keys after them.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The real platform's pure parts: the terminal's key and colour mappings, the notice and the
 // screen left behind, the restore on signals and exit, the instance lock, the printout file
 // and the wall clock's pauses.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The painter's bytes replayed into a small virtual terminal must leave it showing the model,
 // cell for cell and look for look, after every screen of a series: pages scrolled both ways,
 // a bar moving, scattered changes, a field typed into, on a terminal that scrolls many rows a

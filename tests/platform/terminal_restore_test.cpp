@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The restore on a caught signal, run in child processes whose standard output is a pipe, so
 // the bytes a signal makes the child write can be read back whole.
 #include "platform/terminal_restore.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Setting up the real terminal on a pseudo-terminal, in a child process, for each terminal
 // type: the ones it cannot drive are refused with the reason.
 #include <fcntl.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Writing a whole buffer over a device that takes part of it, is interrupted, takes
 // nothing or fails: what reaches the file, where, and what the caller is told; and the
 // printout file, which writes through it.

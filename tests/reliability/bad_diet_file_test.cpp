@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Every kind of diet file the program can meet under the name of the diet, as one table: each
 // row lays out a folder, runs the whole program on it (F7 to load LUNCH.DIE, or F6 to save
 // the diet there), and states what comes of it. A load that fails shows the FILE NOT FOUND

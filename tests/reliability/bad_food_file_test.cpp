@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Every kind of bad food file the program can meet, as one table: each row builds a folder,
 // runs the whole program on it, and states what must come of it. Either the program refuses
 // the file with its failure ending, or it opens it and leaves normally; either way no file in

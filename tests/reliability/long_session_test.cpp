@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Ten thousand operations in one run: the program's heap in use and its deepest stack are the
 // same at the end as after the first hundred. The keyboard stand-in plays a cycle of
 // operations without keeping a log, and takes both measures whenever an operation begins, so

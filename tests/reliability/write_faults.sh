@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: the NUTRIMAP developers
+# SPDX-License-Identifier: MIT
 # Write faults and kills for the writes of whole files: nutrimap-kit's imported food file and
 # CSV export, and the program's diet save; and for the two printouts, which append to
 # PRINTOUT.TXT. Each case is a command that changes one file from an old content to a new

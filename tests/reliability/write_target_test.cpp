@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Every writer against every target its bytes must never land on, as one table. The writers:
 // a diet save (F6), the diet printout and the food list printout (F5 on either screen, through
 // the real printout file), and nutrimap-kit's import, export and export-diet. The targets:

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // What a folder holds, to prove that a run changed nothing but what it should: every entry
 // below the folder (links not followed, pipes never opened) with its kind, size, mode, link
 // target and bytes. Two snapshots compare equal only when nothing of that differs.

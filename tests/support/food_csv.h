@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // A food file's records as the whole CSV text an export writes, for tests that compare with
 // or import it: the header and one row a record, each ended by CRLF.
 #pragma once

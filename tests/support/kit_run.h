@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // nutrimap-kit in the tests, two ways: run inside the test (a command's status and what it
 // wrote on standard output and standard error, with nothing on its standard input), or run
 // as the built binary in a temporary folder, as a user would.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Runs the real program on the scripted front end, in a temporary folder holding a food
 // file, and keeps what a test needs afterwards: the screen as it stood when the program
 // last waited (or ended), the sounds, the sleeps and the food file's bytes.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 #include "root_file_modes.h"
 
 #include <linux/capability.h>

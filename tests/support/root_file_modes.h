@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Root reads and writes whatever the file modes say, so a test run as root cannot meet an
 // unreadable file or a write-protected folder. While this object lives, the calling thread
 // has no power to override modes (CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH leave its effective

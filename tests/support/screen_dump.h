@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // A screen as text: 25 rows of characters between bars, then 25 rows of attribute runs such
 // as "17*57 71*23" (attribute byte in hex, times the cells it covers). Golden screens are
 // such dumps kept in tests/golden/. With UPDATE_GOLDEN=1 a golden screen that differs is

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The scripted front end: the real program's seams with a keyboard that plays a script, a
 // virtual clock, a sound log and a printer capture. A script reads like
 //   F4 Down Down Enter "2" Enter

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Food tables of other sources made into food records: USDA's Standard Reference as
 // published (release 21, the data of Debian's gourmand package that scripts/ensure-deps puts
 // in build/sr21), the compact table of SR28 the program ships, and an Open Food Facts export.

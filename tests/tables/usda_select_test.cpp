@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The converter's choice among USDA foods that its shortening would store with the same
 // text but for the portion: each gets back the part that tells it apart where that fits,
 // and otherwise the better one keeps the text.

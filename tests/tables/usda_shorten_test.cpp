@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The converter's description rules on real USDA descriptions: each goes in as USDA wrote
 // it and comes out as the bundled database stores it beside its portion.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The food database the build makes from the USDA SR28 subset (data/usda_sr28_subset.tsv):
 // a food file the program opens, within the list's reach, in order, and carrying the
 // source's values scaled to each food's portion.

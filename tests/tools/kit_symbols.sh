@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: the NUTRIMAP developers
+# SPDX-License-Identifier: MIT
 # nutrimap-kit carries no screen code: none of the F6/F7 dialogues, the field editor, the
 # yes/no question or the console is linked into it, only the file formats beside them.
 # Usage: kit_symbols.sh NUTRIMAP-KIT

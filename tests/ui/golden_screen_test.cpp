@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The golden-screen comparison the screen tests rely on: a rewrite must never pass silently.
 #include <gtest/gtest.h>
 
