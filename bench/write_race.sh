@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: the NUTRIMAP developers
+# SPDX-License-Identifier: MIT
 # Figures for the writers' race with a name changed under them: for each nutrimap-kit writer,
 # TRIES runs while another process keeps replacing the output's name, alternately with a
 # symbolic link to NUTRDB and with a regular file (the two names exchanged in one step), and

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 #include "platform/ending_signals.h"
 
 #include <signal.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // The terminating signals a change of a file holds back: while a file is being replaced, a
 // SIGTERM, SIGHUP or SIGINT is noted rather than acted on, and taken once the replacement is
 // in place (or given up), so a save or a change of the food file either lands or leaves

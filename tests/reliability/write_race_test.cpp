@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: the NUTRIMAP developers
+// SPDX-License-Identifier: MIT
 // Writers against a name that another program keeps changing while they write. A thread
 // exchanges the writer's target with a symbolic link to NUTRDB, in one step and in a loop,
 // for the whole time each writer runs again and again; afterwards NUTRDB is byte for byte as
