@@ -18,7 +18,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string& path = FuzzFileWith(data, size);
-  const nutrimap::FoodCheck check = nutrimap::CheckFoodFile(path);
+  // Every finding says what it is and names a record of the file, or none for the file.
+  const nutrimap::FoodCheck check =
+      nutrimap::CheckFoodFile(path, [size](const nutrimap::CheckFinding& finding) {
+        if (finding.what.empty() || finding.record < 0 ||
+            static_cast<size_t>(finding.record) > size / 80 + 1)
+          std::abort();
+      });
   if (check.foods < 0) std::abort();
 
   std::string record(reinterpret_cast<const char*>(data), size < 80 ? size : 80);
