@@ -18,6 +18,15 @@ e2e_binary() {
   bin="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 }
 
+# e2e_kit_binaries "$@": for a script given <nutrimap> <NUTRDB> <nutrimap-kit>, e2e_binary's
+# checks, then $kit as the companion command's absolute path.
+e2e_kit_binaries() {
+  local usage="<nutrimap binary> <bundled NUTRDB> <nutrimap-kit binary>"
+  e2e_binary "$usage" "$@"
+  [ -x "${3:-}" ] || { echo "usage: $0 $usage" >&2; exit 2; }
+  kit="$(cd "$(dirname "$3")" && pwd)/$(basename "$3")"
+}
+
 # e2e_work <tag>: sets $work (a scratch folder) and $sock (a tmux server); both go on exit.
 e2e_work() {
   work="$(mktemp -d "${TMPDIR:-/tmp}/nutrimap-$1.XXXXXX")"

@@ -10,10 +10,7 @@
 set -uo pipefail
 source "$(dirname "$0")/e2e_lib.sh"
 
-usage="<nutrimap binary> <bundled NUTRDB> <nutrimap-kit binary>"
-e2e_binary "$usage" "$@"
-[ -x "${3:-}" ] || { echo "usage: $0 $usage" >&2; exit 2; }
-kit="$(cd "$(dirname "$3")" && pwd)/$(basename "$3")"
+e2e_kit_binaries "$@"
 e2e_work fit-e2e
 cp "$2" "$work/NUTRDB"
 
