@@ -75,7 +75,7 @@ constexpr std::pair<std::string_view, std::string_view> kFractions[] = {
 // "Not packed" is how a cup is filled unless USDA says otherwise.
 constexpr std::string_view kMeasureNotes[] = {
     "EXCLUDING REFUSE", "WITHOUT REFUSE", "COOKED", "CKD", "BONE AND SKIN REMOVED",
-    "BONE REMOVED", "WITH SKIN", "WITHOUT SKIN", "NOT PACKED", "LOOSELY PACKED"};
+    "BONE REMOVED", "BONELESS", "WITH SKIN", "WITHOUT SKIN", "NOT PACKED", "LOOSELY PACKED"};
 
 // The kinds of measure, in the order a portion is chosen from them.
 //  - Served: the first measure that fits where it is a spoon or a weight (1 TBSP of honey,
@@ -87,8 +87,8 @@ constexpr std::string_view kMeasureNotes[] = {
 //  - Poured: FL OZ and the other measures of drinks by the glassful's part or many of it,
 //    after a drink's cup (coffee is drunk by the cup, not by the fluid ounce);
 //  - Label: a serving or unit, which names no thing (1 NLEA SERVING); what a food yields (an
-//    orange's juice, the piece a pound of raw meat gives) and a part of it (1 WING, SKIN
-//    ONLY), which the words left would misname;
+//    orange's juice, the piece a pound of raw meat gives, a packet prepared) and a part of it
+//    (1/2 CHICKEN, SKIN ONLY), which the words left would misname;
 //  - Bulk: what a household buys rather than eats (1 BUNCH, 1 HEAD, 1 PACKAGE, 1 LOAF, a can
 //    of a solid food) and anything counted of more than kMaxCounted grams.
 enum class MeasureKind { Served, Counted, Amount, Poured, Label, Bulk };
@@ -96,6 +96,7 @@ constexpr double kMinCounted = 3;
 constexpr double kMaxCounted = 400;
 constexpr std::string_view kAmountUnits[] = {"CUP", "CUPS", "TBSP", "TSP", "OZ", "LB",
                                              "G", "GRAMS", "CUBIC", "KG", "DASH", "PINCH"};
+constexpr std::string_view kWeightUnits[] = {"OZ", "LB", "G", "GRAMS", "KG"};
 constexpr std::string_view kServedUnits[] = {"TBSP", "TSP", "OZ", "LB"};
 constexpr std::string_view kPouredUnits[] = {"FL", "FLUID", "QUART", "QT", "PINT",
                                              "LITER", "LITRE", "ML", "GALLON"};
@@ -107,7 +108,7 @@ constexpr std::string_view kBulkUnits[] = {"PACKAGE", "PKG", "JAR", "BOX", "BAG"
 // Sizes of one thing, and the words that name the food itself rather than a piece of it.
 constexpr std::string_view kSizeWords[] = {"EXTRA", "VERY", "SMALL", "MEDIUM", "LARGE", "JUMBO",
                                            "THIN", "THICK"};
-constexpr std::string_view kWholeWords[] = {"WHOLE", "FRUIT"};
+constexpr std::string_view kWholeWords[] = {"WHOLE", "WHL", "FRUIT"};
 
 MeasureKind KindOf(std::string_view usda, const std::vector<std::string>& words, double grams) {
   if (words.size() < 2) return MeasureKind::Label;
@@ -118,13 +119,15 @@ MeasureKind KindOf(std::string_view usda, const std::vector<std::string>& words,
   };
   if (says("YIELD") || says("YIELDS") || says("ONLY") || IsIn(unit, kLabelUnits))
     return MeasureKind::Label;
+  // A packet or can "prepared" is what it makes, not what is counted.
+  const bool made = says("PREPARED") || says("PREP") || says("RECONSTITUTED");
   if (IsIn(unit, kPouredUnits)) return MeasureKind::Poured;
   if (IsIn(unit, kAmountUnits)) return MeasureKind::Amount;
   // A can or bottle of a drink (USDA says its fluid ounces) is drunk whole; of beans, not.
   const bool container = unit == "CAN" || unit == "BOTTLE";
   if (IsIn(unit, kBulkUnits) || grams > kMaxCounted || (container && !says("FL")))
     return MeasureKind::Bulk;
-  return grams < kMinCounted ? MeasureKind::Label : MeasureKind::Counted;
+  return grams < kMinCounted || made ? MeasureKind::Label : MeasureKind::Counted;
 }
 
 // A measure that can be a portion, with what the choice looks at.
@@ -166,6 +169,19 @@ bool HoldsPhrase(std::string_view words, std::string_view phrase) {
        at = words.find(phrase, at + 1))
     if (words[at - 1] == ' ' && words[at + phrase.size()] == ' ') return true;
   return false;
+}
+
+// The part with the phrases of kPhraseSpellings written one way; a phrase counts where it
+// stands as whole words (TPLN(CHPS) too).
+std::string WithPhrasesSpelled(std::string part) {
+  const auto wordEdge = [&part](size_t at) {
+    return at >= part.size() || !(IsDigit(part[at]) || (part[at] >= 'A' && part[at] <= 'Z'));
+  };
+  for (const auto& [phrase, spelled] : kPhraseSpellings)
+    for (size_t at = part.find(phrase); at != std::string::npos; at = part.find(phrase, at + 1))
+      if ((at == 0 || wordEdge(at - 1)) && wordEdge(at + phrase.size()))
+        part.replace(at, phrase.size(), spelled);
+  return part;
 }
 
 }  // namespace
@@ -215,12 +231,16 @@ std::string MeasureText(std::string_view usda) {
     // A later part in figures says the measure again another way (1 SMALL, 2-3/4 IN DIA;
     // 2 LINKS, 1 NLEA SERVING), as a bracketed aside does.
     if (!words.empty() && (IsDigit(part[0]) || part[0] == '.')) continue;
-    part = " " + ReplacedWords(part, kMeasureWords) + " ";
+    part = " " + part + " ";
     for (std::string_view note : kMeasureNotes)
       for (size_t at = part.find(" " + std::string(note) + " "); at != std::string::npos;
            at = part.find(" " + std::string(note) + " "))
         part.erase(at, note.size() + 1);
-    std::vector<std::string> partWords = WordsOf(part);
+    std::vector<std::string> partWords = WordsOf(ReplacedWords(part, kMeasureWords));
+    // So does a figure later in a part: 1 JIGGER 1.5 FL OZ, 1 SERVING 1 CUBE.
+    const auto figure = std::find_if(partWords.begin() + (words.empty() ? 1 : 0), partWords.end(),
+                                     [](const std::string& w) { return IsDigit(w[0]); });
+    partWords.erase(figure, partWords.end());
     // "1 CAN OR BOTTLE", "CHOPPED OR DICED", "1 TSP, OR 1 PACKET": either is the measure.
     const auto either = std::find(partWords.begin(), partWords.end(), "OR");
     if (either != partWords.end() && either + 1 != partWords.end())
@@ -228,6 +248,12 @@ std::string MeasureText(std::string_view usda) {
     words.insert(words.end(), partWords.begin(), partWords.end());
   }
   if (words.empty()) return {};
+  // A weight weighs the same whatever USDA says of the food in it (3 OZ, GRILLED PATTIES).
+  if (words.size() > 2 && IsIn(words[1], kWeightUnits)) words.resize(2);
+  // The words after the unit as every description after its name writes them (1 CUP CHOPD),
+  // but its sizes in full (1 SLICE LARGE).
+  for (size_t w = 2; w < words.size(); ++w)
+    if (!IsIn(words[w], kSizeWords)) words[w] = ReplacedWords(words[w], kAbbreviations);
   for (const auto& [decimal, fraction] : kFractions)
     if (words[0] == decimal) words[0] = fraction;
   if (words[0].starts_with(".")) words[0] = "0" + words[0];
@@ -262,7 +288,10 @@ std::string Spelled(std::string_view usda) {
   for (size_t p = 1; p < parts.size(); ++p) {
     parts[p] = ReplacedWords(ReplacedWords(parts[p], kAbbreviations), kSpellingVariants);
     if (beef) parts[p] = ReplacedWords(parts[p], kBeefWords);
+    parts[p] = WithPhrasesSpelled(parts[p]);
   }
+  for (size_t p = 1; p + 1 < parts.size(); ++p)
+    if (parts[p] == "LN" && parts[p + 1].starts_with("TOP LOIN")) parts[p] = "LOIN";
   return JoinParts(parts);
 }
 
@@ -281,18 +310,24 @@ std::optional<Portion> ChoosePortion(std::string_view name, const std::vector<Me
   for (size_t m = 0; m < measures.size(); ++m) {
     const Measure& measure = measures[m];
     if (!measure.grams || *measure.grams <= 0) continue;
-    const std::string text = MeasureText(measure.text);
-    const std::vector<std::string> words = WordsOf(text);
-    if (words.empty() || NamesBrand(text)) continue;
+    std::vector<std::string> words = WordsOf(MeasureText(measure.text));
+    if (words.empty()) continue;
+    const MeasureKind kind = KindOf(measure.text, words, *measure.grams);
+    const bool sized = std::any_of(words.begin() + 1, words.end(),
+                                   [](const std::string& w) { return IsIn(w, kSizeWords); });
+    // 1 MEDIUM WHOLE tomato is a medium tomato.
+    if (kind == MeasureKind::Counted && sized)
+      std::erase_if(words, [](const std::string& w) { return IsIn(w, kWholeWords); });
+    const std::string text = JoinWords(words, 0, words.size());
+    if (NamesBrand(text)) continue;
     if (WeighsOtherThanItSays(JoinWords(words, 0, std::min<size_t>(2, words.size())),
                               *measure.grams))
       continue;
     const std::string portion = "(" + text + ", " + GramsText(*measure.grams) + "G)";
     if (portion.size() > kMaxPortionText || !fits(*measure.grams)) continue;
     candidates.push_back({{portion, *measure.grams, m},
-                          KindOf(measure.text, words, *measure.grams),
-                          std::any_of(words.begin() + 1, words.end(),
-                                      [](const std::string& w) { return IsIn(w, kSizeWords); }),
+                          kind,
+                          sized,
                           std::find(words.begin(), words.end(), "MEDIUM") != words.end(),
                           ThingCounted(words, name), words.size() > 1 ? words[1] : ""});
   }

@@ -260,8 +260,8 @@ TEST(SrTable, TakesEveryHouseholdMeasureInSequenceOrder) {
 }
 
 // SR21's foods through the bundled file's rules, sampled: each one's values are USDA's
-// published SR21 values per 100 g (ABBREV.txt) times its portion's grams (WEIGHT.txt's first
-// measure that fits) / 100, rounded as the columns hold them.
+// published SR21 values per 100 g (ABBREV.txt) times its portion's grams (the measure of
+// WEIGHT.txt a person counts in, ChoosePortion) / 100, rounded as the columns hold them.
 TEST(SrTable, Sr21ImportCarriesThePublishedValuesScaledToEachPortion) {
   const std::vector<SourceFood> sr21 = Sr21();
   EXPECT_EQ(sr21.size(), 7413u);
@@ -270,24 +270,24 @@ TEST(SrTable, Sr21ImportCarriesThePublishedValuesScaledToEachPortion) {
   ExpectRecords(
       household.records,
       {
-          // 01009: 403 kcal, fibre 0, carb 1.28, fat 33.14, protein 24.9; 1 cup,
-          // diced, 132 g: 531.96, 0, 1.6896, 43.7448, 32.868.
-          {"CHEESE, CHEDDAR (1 CUP, 132G)", {"532", "   0", "1.69", "43.7", "32.9"}},
-          // 09003: 52, 2.4, 13.81, 0.17, 0.26; 1 cup, quartered, 125 g: 65, 3,
-          // 17.2625, .2125, .325 (half up).
-          {"APPLES, RAW, W/ SKN (1 CUP, 125G)", {" 65", "   3", "17.3", " .21", " .33"}},
-          // 18075: 247, 6.8, 41.29, 3.35, 12.95; 1 oz, 28.35 g: 70.0245, 1.9278,
-          // 11.705715, .949725, 3.671325.
+          // 01009: 403 kcal, fibre 0, carb 1.28, fat 33.14, protein 24.9; 1 slice, not
+          // the cup diced WEIGHT.txt lists first, 28 g: 112.84, 0, .3584, 9.2792, 6.972.
+          {"CHEESE, CHEDDAR (1 SLICE, 28G)", {"113", "   0", " .36", "9.28", "6.97"}},
+          // 09003: 52, 2.4, 13.81, 0.17, 0.26; the medium of its four sizes, 182 g: 94.64,
+          // 4.368, 25.1342, .3094, .4732.
+          {"APPLES, RAW, W/ SKN (1 MEDIUM, 182G)", {" 95", "4.37", "25.1", " .31", " .47"}},
+          // 18075: 247, 6.8, 41.29, 3.35, 12.95; 1 oz, WEIGHT.txt's first, is kept as
+          // USDA's serving, 28.35 g: 70.0245, 1.9278, 11.705715, .949725, 3.671325.
           {"BREAD, WHOLE-WHEAT, COMM. PREP (1 OZ, 28G)", {" 70", "1.93", "11.7", " .95", "3.67"}},
           // 19296: 304, 0.2, 82.4, 0, 0.3; a cup of 339 g would be 1,031 kcal, so the
           // tbsp of 21 g: 63.84, .042, 17.304, 0, .063.
           {"HONEY (1 TBSP, 21G)", {" 64", " .04", "17.3", "   0", " .06"}},
-          // 11090: 34, 2.6, 6.64, 0.37, 2.82; WEIGHT.txt's cup chopped, 91 g (ABBREV
-          // says 90.93): 30.94, 2.366, 6.0424, .3367, 2.5662.
-          {"BROCCOLI, RAW (1 CUP CHOPPED, 91G)", {" 31", "2.37", "6.04", " .34", "2.57"}},
-          // 09040: 89, 2.6, 22.84, 0.33, 1.09; 1 cup, mashed, 225 g: 200.25, 5.85,
-          // 51.39, .7425, 2.4525.
-          {"BANANAS, RAW (1 CUP, 225G)", {"200", "5.85", "51.4", " .74", "2.45"}},
+          // 11090: 34, 2.6, 6.64, 0.37, 2.82; a spear, the first thing counted (the bunch
+          // is bought, not eaten), 31 g: 10.54, .806, 2.0584, .1147, .8742.
+          {"BROCCOLI, RAW (1 SPEAR, 31G)", {" 11", " .81", "2.06", " .11", " .87"}},
+          // 09040: 89, 2.6, 22.84, 0.33, 1.09; the medium of five sizes, 118 g: 105.02,
+          // 3.068, 26.9512, .3894, 1.2862.
+          {"BANANAS, RAW (1 MEDIUM, 118G)", {"105", "3.07", "  27", " .39", "1.29"}},
       });
   const TableRecords per100 = RecordsOf(sr21, {.portion = PortionRule::Hundred});
   ExpectRecords(
