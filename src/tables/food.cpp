@@ -113,7 +113,10 @@ constexpr std::string_view kWholeWords[] = {"WHOLE", "WHL", "FRUIT"};
 MeasureKind KindOf(std::string_view usda, const std::vector<std::string>& words, double grams) {
   if (words.size() < 2) return MeasureKind::Label;
   const std::string& unit = words[1];
-  const std::vector<std::string> all = WordsOf(ReplacedWords(CleanText(usda), kMeasureWords));
+  // Every word of it, bracketed ones too: (YIELD FROM 1 LB RAW MEAT).
+  std::string text = CleanText(usda);
+  std::replace_if(text.begin(), text.end(), [](char c) { return c == '(' || c == ')'; }, ' ');
+  const std::vector<std::string> all = WordsOf(ReplacedWords(text, kMeasureWords));
   const auto says = [&all](std::string_view word) {
     return std::find(all.begin(), all.end(), word) != all.end();
   };
@@ -237,14 +240,14 @@ std::string MeasureText(std::string_view usda) {
            at = part.find(" " + std::string(note) + " "))
         part.erase(at, note.size() + 1);
     std::vector<std::string> partWords = WordsOf(ReplacedWords(part, kMeasureWords));
-    // So does a figure later in a part: 1 JIGGER 1.5 FL OZ, 1 SERVING 1 CUBE.
-    const auto figure = std::find_if(partWords.begin() + (words.empty() ? 1 : 0), partWords.end(),
-                                     [](const std::string& w) { return IsDigit(w[0]); });
-    partWords.erase(figure, partWords.end());
     // "1 CAN OR BOTTLE", "CHOPPED OR DICED", "1 TSP, OR 1 PACKET": either is the measure.
     const auto either = std::find(partWords.begin(), partWords.end(), "OR");
     if (either != partWords.end() && either + 1 != partWords.end())
       partWords.erase(either, partWords.end());
+    // So does a figure later in a part: 1 JIGGER 1.5 FL OZ, 1 SERVING 1 CUBE.
+    const auto figure = std::find_if(partWords.begin() + (words.empty() ? 1 : 0), partWords.end(),
+                                     [](const std::string& w) { return IsDigit(w[0]); });
+    partWords.erase(figure, partWords.end());
     words.insert(words.end(), partWords.begin(), partWords.end());
   }
   if (words.empty()) return {};

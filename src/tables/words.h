@@ -83,6 +83,8 @@ inline constexpr std::pair<std::string_view, std::string_view> kSpellingVariants
     {"T-BNE", "T-BONE"},
     {"T-BN", "T-BONE"},
     {"GRLLD", "GRLD"},
+    {"GRILLE", "GRLD"},
+    {"GRILD", "GRLD"},
     {"BN-IN", "BONE-IN"},
     {"BNE-IN", "BONE-IN"},
     // Sweet: SWT after the name, as USDA writes it there; the name spells it out (below).
@@ -132,6 +134,9 @@ inline constexpr std::pair<std::string_view, std::string_view> kBeefWords[] = {
     {"CNTRY-STYL", "COUNTRY-STYLE"},
     {"CNTRY-STYLE", "COUNTRY-STYLE"},
     {"CTRY-STYLE", "COUNTRY-STYLE"},
+    {"SIRLIN", "SIRLOIN"},
+    {"LP-ON", "LIP-ON"},
+    {"IP-ON", "LIP-ON"},
 };
 
 // Shortening words, in every comma part but the first: USDA's own abbreviations, most of

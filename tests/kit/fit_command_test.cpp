@@ -286,7 +286,7 @@ TEST(ShopTool, AWeekOfThreeFoodsWorkedByHand) {
   // Bread (32 g a slice) 2 + 3 + 1 = 6 slices, 192 g; apples (125 g a cup) 1 + 0 + 2 = 3 cups,
   // 375 g; eggs, whose portion gives no weight, 1.5 + 2 = 3.5, apart.
   const std::string bread = "BREAD, WHOLE-WHEAT, COMM. PREP (1 SLICE, 32G)";
-  const std::string apples = "APPLES, RAW, W/ SKN (1 MEDIUM, 182G)";
+  const std::string apples = "APPLES, RAW, W/ SKN (1 CUP, 125G)";
   const std::string eggs = "EGGS (1 LARGE)";
   const auto line = [](const std::string& quantity, const std::string& description) {
     return std::string(4 - quantity.size(), ' ') + quantity + testing::Record(description, "80");

@@ -66,8 +66,8 @@ TEST(KitFind, FindsBundledFoodsByAllTheirWordsWholeWordsFirst) {
   } cases[] = {
       // BANANA is a whole word in the pepper's description, only part of BANANAS.
       {"BANANA RAW",
-       {" 1499  PEPPER, BANANA, RAW (1 MEDIUM, 46G)                       12 1.56 2.46  .21  .76",
-        "   91  BANANAS, RAW (1 MEDIUM, 118G)                            105 3.07   27  .39 1.29"}},
+       {" 1500  PEPPER, BANANA, RAW (1 MEDIUM, 46G)                       12 1.56 2.46  .21  .76",
+        "   92  BANANAS, RAW (1 MEDIUM, 118G)                            105 3.07   27  .39 1.29"}},
       // The plain breasts named CHICKEN (USDA's CHCKN and CHICKN among them, spelled one
       // way), then the foods writing BREAST in full, not named CHICKEN alone.
       {"chicken brst",

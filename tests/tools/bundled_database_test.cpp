@@ -11,6 +11,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <span>
 #include <sstream>
@@ -20,10 +21,12 @@
 
 #include "base/cp437.h"
 #include "base/number_text.h"
+#include "base/thousandths.h"
 #include "base/trim.h"
 #include "food/food_file.h"
 #include "food/food_file_settings.h"
 #include "food/food_record.h"
+#include "tables/food.h"
 #include "tables/select.h"
 #include "tables/subset.h"
 #include "tables/words.h"
@@ -537,6 +540,54 @@ TEST_F(BundledDatabase, DataPageListsEveryAbbreviationTheFileUses) {
       if (!cells[c].empty()) listed.insert(cells[c]);
   }
   EXPECT_EQ(listed, used);
+}
+
+// Foods a person counts are in the measure they count them in, not in cups: a banana, an
+// egg, a slice of cheddar. And no portion says a weight it does not weigh (3 OZ of 85 g),
+// nor ends in a word that leads on to more.
+TEST_F(BundledDatabase, PortionsAreMeasuresAPersonCountsIn) {
+  const char* counted[] = {
+      "BANANAS, RAW (",        "APPLES, RAW, W/ SKN (",     "ORANGES, RAW, ALL COMM VAR (",
+      "PEARS, RAW (",          "EGG, WHL, CKD, HARD-BOILED (", "EGG, WHL, RAW, FRSH (",
+      "CHEESE, CHEDDAR (",     "BREAD, WHITE, COMMLY PREP (", "CARROTS, RAW (",
+      "ONIONS, RAW (",         "PEPPERS, SWT, RED, RAW (",  "GARLIC, RAW (",
+      "POTATOES, BKD, FLESH & SKN (", "CHICKEN, BRLRS OR FRYRS, BRST, RSTD (",
+  };
+  for (const char* food : counted) {
+    const auto record = std::find_if(foods_.begin(), foods_.end(), [food](const std::string& r) {
+      return r.starts_with(food);
+    });
+    ASSERT_NE(record, foods_.end()) << "missing: " << food;
+    const std::string description(TrimmedRight(DescriptionOf(*record)));
+    const std::string portion = description.substr(description.rfind(" (") + 2);
+    EXPECT_EQ(portion.find(" CUP"), std::string::npos) << description;
+    EXPECT_NE(portion, "100G)") << description;
+  }
+
+  for (const std::string& record : foods_) {
+    const std::string description(TrimmedRight(DescriptionOf(record)));
+    const std::string portion = description.substr(description.rfind(" (") + 2);
+    const size_t comma = portion.rfind(", ");
+    if (comma == std::string::npos) {
+      EXPECT_EQ(portion, "100G)") << description;
+      continue;
+    }
+    const std::string measure = portion.substr(0, comma);
+    const std::optional<double> grams =
+        ParseDecimal(portion.substr(comma + 2, portion.size() - comma - 4));
+    ASSERT_TRUE(grams.has_value()) << description;
+    const size_t space = measure.find(' ');
+    ASSERT_NE(space, std::string::npos) << description;
+    EXPECT_FALSE(tables::WeighsOtherThanItSays(measure, *grams)) << description;
+    // A weight says nothing more (3 OZ, never 3 OZ GRILLED PATTIES).
+    const std::string unit = measure.substr(space + 1);
+    if (unit.starts_with("OZ") || unit.starts_with("LB")) {
+      EXPECT_TRUE(unit == "OZ" || unit == "LB") << description;
+    }
+    const std::string last = measure.substr(measure.rfind(' ') + 1);
+    for (const char* leading : {"OR", "&", "W/", "WO/", "OF", "IN", "WITH"})
+      EXPECT_NE(last, leading) << description;
+  }
 }
 
 TEST_F(BundledDatabase, LeavesOutBabyFoodsRestaurantsAndBrands) {
