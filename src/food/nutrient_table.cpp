@@ -269,6 +269,14 @@ std::string_view NutrientTable::LineOf(const NutrientRow& row) const {
   return std::string_view(text_).substr(start, length);
 }
 
+std::string NutrientTable::TextWithout(const NutrientRow& row) const {
+  const std::string_view line = LineOf(row);
+  const size_t start = static_cast<size_t>(line.data() - text_.data());
+  // The line's end goes with it: a line feed, or a carriage return and a line feed.
+  const size_t end = text_.find('\n', start + line.size());
+  return text_.substr(0, start) + (end == std::string::npos ? "" : text_.substr(end + 1));
+}
+
 const NutrientRow* NutrientTable::Find(std::string_view description) const {
   const auto found = index_.find(DescriptionKey(description));
   return found == index_.end() ? nullptr : &rows_[found->second];

@@ -121,6 +121,8 @@ class NutrientTable {
   std::string_view LineOf(const NutrientRow& row) const;
   // The table's bytes as they were read (empty when it did not exist).
   const std::string& Text() const { return text_; }
+  // Those bytes without the line of a row of Rows(), every other line as it was.
+  std::string TextWithout(const NutrientRow& row) const;
 
  private:
   void Read(std::string_view text);
