@@ -5,16 +5,17 @@
 // the file at that weight, as a new food file.
 #include "kit/portion.h"
 
-#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <ostream>
-#include <set>
+#include <unordered_map>
 
 #include "base/cp437.h"
 #include "food/food_import.h"
 #include "food/food_portion.h"
 #include "food/food_record.h"
 #include "food/nutrient_table.h"
+#include "food/record_sort.h"
 #include "kit/arguments.h"
 #include "kit/kit_files.h"
 
@@ -40,18 +41,30 @@ std::optional<NutrientRow> ScaledRow(const NutrientTable& table, const RecordsBy
       Scaled(row->values, static_cast<double>(grams) / static_cast<double>(portion->grams))};
 }
 
-// Every food at one weight, into a new food file.
+// Each record of the sort but those whose description the one before it has: two portions
+// of one food that became the same food, of which the first in the food file is kept.
+void VisitKept(RecordSort& sorted, const std::function<void(std::string_view, uint32_t)>& each) {
+  std::string previous;
+  sorted.Visit([&](std::string_view record, uint32_t n) {
+    const std::string_view description = DescriptionOf(record);
+    if (!previous.empty() && description == previous) return;
+    previous.assign(description);
+    each(record, n);
+  });
+}
+
+// Every food at one weight, into a new food file. The records at the new weight go through a
+// sort of bounded memory (food/record_sort.h), so a food file of any size takes a few
+// megabytes; of the nutrient table only the rows of the foods that have one are held.
 int AllAtWeight(const std::string& foods, int64_t grams, const std::string& out, bool force,
                 CommandIo& io) {
   const Command& self = kPortion;
   // Started first, so a refused OUT costs no reading; checked and locked from here on.
   std::unique_ptr<FileReplacement> output = StartOutput(self, out, force, {}, io);
   if (!output) return kFailed;
-  std::vector<std::string> records;
-  std::vector<std::optional<NutrientRow>> scaled;  // beside each record
-  std::set<std::string> descriptions;
+  RecordSort sorted;
+  std::unordered_map<uint32_t, NutrientRow> scaled;  // by the record of NUTRDB it comes from
   long weightless = 0;
-  long same = 0;
   const NutrientTable table = NutrientTable::ForFoodFile(foods);
   try {
     FoodFile file;
@@ -66,44 +79,55 @@ int AllAtWeight(const std::string& foods, int64_t grams, const std::string& out,
       const WorkedRecord built = RecordAtWeight(record, grams, "");
       if (built.problem)
         return Failure(self, foods, "record " + std::to_string(n) + ": " + *built.problem, io);
-      // Two portions of one food become the same food: the first is kept.
-      if (!descriptions.insert(std::string(DescriptionOf(built.record))).second) {
-        ++same;
-        continue;
-      }
-      records.push_back(built.record);
-      scaled.push_back(ScaledRow(table, held, record, built.record, grams));
+      sorted.Add(built.record, static_cast<uint32_t>(n));
+      if (auto row = ScaledRow(table, held, record, built.record, grams))
+        scaled.emplace(static_cast<uint32_t>(n), std::move(*row));
     }
   } catch (const FoodFileError& error) {
     return Failure(self, foods, ReasonOf(error, foods), io);
+  } catch (const RecordSortError& error) {
+    return Failure(self, out, error.what(), io);
   }
+  // A first look through the sorted foods: how many are kept, and the rows beside them in
+  // their order.
+  long kept = 0;
+  std::vector<NutrientRow> rows;
+  RecordsByDescription newFoods;  // the kept foods that have a row, by its description
+  try {
+    VisitKept(sorted, [&](std::string_view record, uint32_t n) {
+      ++kept;
+      const auto row = scaled.find(n);
+      if (row == scaled.end()) return;
+      newFoods[row->second.description].emplace_back(record);
+      rows.push_back(std::move(row->second));
+    });
+  } catch (const RecordSortError& error) {
+    return Failure(self, out, error.what(), io);
+  }
+  scaled.clear();
+  const long same = static_cast<long>(sorted.Count()) - kept;
   if (weightless > 0)
     io.err << "nutrimap-kit portion: warning: " << FoodCount(weightless)
            << " left out, whose portion gives no weight in grams\n";
   if (same > 0)
     io.err << "nutrimap-kit portion: warning: " << FoodCount(same)
            << " left out, the same food as an earlier one at this weight\n";
-  if (records.empty()) return Failure(self, foods, "no food gives its weight", io);
-  if (const auto problem = TooManyFoods(static_cast<long>(records.size()), force))
-    return Failure(self, out, *problem, io);
-  // The records in the food file's order, each row beside its own.
-  std::vector<size_t> order(records.size());
-  for (size_t k = 0; k < order.size(); ++k) order[k] = k;
-  std::sort(order.begin(), order.end(),
-            [&records](size_t a, size_t b) { return RecordBefore(records[a], records[b]); });
-  std::vector<std::string> sorted;
-  std::vector<NutrientRow> rows;
-  for (size_t k : order) {
-    sorted.push_back(records[k]);
-    if (scaled[k]) rows.push_back(*scaled[k]);
-  }
+  if (kept == 0) return Failure(self, foods, "no food gives its weight", io);
+  if (const auto problem = TooManyFoods(kept, force)) return Failure(self, out, *problem, io);
   // The food file goes with its table, through their own replacements, which check and lock
   // the files they replace: the early one's lock goes first, or theirs would meet it.
   output.reset();
-  if (const auto failure = WriteFoodsWithNutrients(out, force, sorted, std::move(rows)))
-    return Failed(self, *failure, io);
-  io.out << FoodCount(static_cast<long>(records.size())) << " written to " << Printable(out)
-         << "\n";
+  try {
+    if (const auto failure = WriteFoodsWithNutrients(
+            out, force, std::move(rows), newFoods, [&sorted](FileReplacement& file) {
+              VisitKept(sorted, [&file](std::string_view record, uint32_t) { file.Write(record); });
+              file.Write(EndMarker);
+            }))
+      return Failed(self, *failure, io);
+  } catch (const RecordSortError& error) {
+    return Failure(self, out, error.what(), io);
+  }
+  io.out << FoodCount(kept) << " written to " << Printable(out) << "\n";
   return kDone;
 }
 
