@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "base/cp437.h"
 #include "base/text_lines.h"
@@ -139,34 +140,38 @@ NutrientTable NutrientTable::ForFoodFile(const std::string& foodFile) {
   return FromFile(NutrientTablePath(foodFile));
 }
 
-NutrientTable NutrientTable::FromFile(const std::string& path) {
-  NutrientTable table;
+int OpenNutrientTable(const std::string& path, bool& exists, std::string& why) {
   // O_NONBLOCK: a named pipe put in the table's place is refused below, not waited on.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  exists = fd >= 0 || errno != ENOENT;
   if (fd < 0) {
-    if (errno != ENOENT) {
-      table.exists_ = true;
-      table.unreadable_ = std::strerror(errno);
-    }
-    return table;
+    if (exists) why = std::strerror(errno);
+    return -1;
   }
-  table.exists_ = true;
   struct stat info {};
-  std::string text;
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    table.unreadable_ = "is no plain file";
-  } else {
-    char block[1 << 16];
-    for (;;) {
-      const ssize_t got = ::read(fd, block, sizeof block);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) {
-        table.unreadable_ = std::strerror(errno);
-        break;
-      }
-      if (got == 0) break;
-      text.append(block, static_cast<size_t>(got));
+    ::close(fd);
+    why = "is no plain file";
+    return -1;
+  }
+  return fd;
+}
+
+NutrientTable NutrientTable::FromFile(const std::string& path) {
+  NutrientTable table;
+  const int fd = OpenNutrientTable(path, table.exists_, table.unreadable_);
+  if (fd < 0) return table;
+  std::string text;
+  char block[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(fd, block, sizeof block);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      table.unreadable_ = std::strerror(errno);
+      break;
     }
+    if (got == 0) break;
+    text.append(block, static_cast<size_t>(got));
   }
   ::close(fd);
   if (table.unreadable_.empty()) table.Read(text);
@@ -183,70 +188,88 @@ NutrientTable NutrientTable::FromText(std::string_view text) {
 void NutrientTable::Read(std::string_view text) {
   text_ = std::string(text);
   long lines = 0;
-  // Each column's nutrient (an index of kNutrients), or -1 for description, source and
-  // columns that are no nutrient.
-  std::vector<int> columns;
-  size_t descriptionAt = 0;
-  size_t sourceAt = 0;
+  NutrientLineReader reader;
+  const auto readBefore = [this](const std::string& description) {
+    return index_.count(description) != 0;
+  };
   ForEachLine(text, [&](std::string_view content, int number) {
-    const long line = lines = number;
-    if (!unreadable_.empty()) return;
-    const std::vector<std::string_view> cells = SplitAt(content, '\t');
-    if (line == 1) {
-      ReadHeader(cells, columns, descriptionAt, sourceAt);
-      return;
-    }
-    if (content.empty()) return;
-    if (cells.size() != columns.size()) {
-      problems_.push_back({line, std::to_string(cells.size()) + " cells where the header names " +
-                                     std::to_string(columns.size())});
-      return;
-    }
-    NutrientRow row;
-    row.line = line;
-    row.description = DescriptionKey(Utf8ToCp437(cells[descriptionAt]));
-    row.source = std::string(cells[sourceAt]);
-    std::string wrong;
-    for (size_t c = 0; c < cells.size() && wrong.empty(); ++c) {
-      if (columns[c] < 0 || cells[c].empty()) continue;
-      const std::optional<double> value = ParseDecimal(cells[c]);
-      if (!value || !std::isfinite(*value))
-        wrong = std::string(kNutrients[static_cast<size_t>(columns[c])].key) + " \"" +
-                std::string(cells[c]) + "\" is no amount";
-      else
-        row.values[static_cast<size_t>(columns[c])] = *value;
-    }
-    if (row.description.empty()) wrong = "no description";
-    // A food's description holds only what a user can type: a row of another never matches.
-    if (wrong.empty() && !IsTypableText(row.description))
-      wrong = "\"" + Cp437ToUtf8(row.description) +
-              "\" is no food's description: capitals, digits and the typable signs";
-    if (wrong.empty() && index_.count(row.description) != 0)
-      wrong = "a second row for \"" + Cp437ToUtf8(row.description) + "\"";
-    if (!wrong.empty()) {
-      problems_.push_back({line, wrong});
-      return;
-    }
-    index_.emplace(row.description, rows_.size());
-    rows_.push_back(std::move(row));
+    lines = number;
+    std::optional<NutrientRow> row = reader.Take(content, number, readBefore);
+    for (NutrientProblem& problem : reader.TakeProblems()) problems_.push_back(std::move(problem));
+    if (!row) return;
+    index_.emplace(row->description, rows_.size());
+    rows_.push_back(std::move(*row));
     lines_.emplace_back(static_cast<size_t>(content.data() - text.data()), content.size());
   });
+  unreadable_ = reader.Unreadable();
   if (lines == 0) unreadable_ = "is empty: no header line";
 }
 
-void NutrientTable::ReadHeader(const std::vector<std::string_view>& cells,
-                               std::vector<int>& columns, size_t& descriptionAt, size_t& sourceAt) {
+std::optional<NutrientRow> NutrientLineReader::Take(
+    std::string_view content, long line,
+    const std::function<bool(const std::string&)>& readBefore) {
+  if (!unreadable_.empty()) return std::nullopt;
+  const std::vector<std::string_view> cells = SplitAt(content, '\t');
+  if (line == 1) {
+    ReadHeader(cells);
+    return std::nullopt;
+  }
+  if (content.empty()) return std::nullopt;
+  if (cells.size() != columns_.size()) {
+    problems_.push_back({line, std::to_string(cells.size()) + " cells where the header names " +
+                                   std::to_string(columns_.size())});
+    return std::nullopt;
+  }
+  NutrientRow row;
+  row.line = line;
+  row.description = DescriptionKey(Utf8ToCp437(cells[descriptionAt_]));
+  row.source = std::string(cells[sourceAt_]);
+  std::string wrong;
+  for (size_t c = 0; c < cells.size() && wrong.empty(); ++c) {
+    if (columns_[c] < 0 || cells[c].empty()) continue;
+    const std::optional<double> value = ParseDecimal(cells[c]);
+    if (!value || !std::isfinite(*value))
+      wrong = std::string(kNutrients[static_cast<size_t>(columns_[c])].key) + " \"" +
+              std::string(cells[c]) + "\" is no amount";
+    else
+      row.values[static_cast<size_t>(columns_[c])] = *value;
+  }
+  if (row.description.empty()) wrong = "no description";
+  // A food's description holds only what a user can type: a row of another never matches.
+  if (wrong.empty() && !IsTypableText(row.description))
+    wrong = "\"" + Cp437ToUtf8(row.description) +
+            "\" is no food's description: capitals, digits and the typable signs";
+  if (wrong.empty() && readBefore(row.description))
+    wrong = "a second row for \"" + Cp437ToUtf8(row.description) + "\"";
+  if (!wrong.empty()) {
+    problems_.push_back({line, wrong});
+    return std::nullopt;
+  }
+  return row;
+}
+
+std::string NutrientLineReader::DescriptionOf(std::string_view content) const {
+  const std::vector<std::string_view> cells = SplitAt(content, '\t');
+  if (cells.size() != columns_.size() || descriptionAt_ >= cells.size()) return "";
+  return DescriptionKey(Utf8ToCp437(cells[descriptionAt_]));
+}
+
+std::vector<NutrientProblem> NutrientLineReader::TakeProblems() {
+  return std::exchange(problems_, {});
+}
+
+void NutrientLineReader::ReadHeader(const std::vector<std::string_view>& cells) {
   std::vector<bool> seen(kNutrientCount, false);
   bool hasDescription = false;
   bool hasSource = false;
   for (size_t c = 0; c < cells.size(); ++c) {
     const std::string_view name = cells[c];
-    columns.push_back(-1);
+    columns_.push_back(-1);
     if (name == kDescriptionColumn || name == kSourceColumn) {
       bool& has = name == kDescriptionColumn ? hasDescription : hasSource;
       if (has) unreadable_ = "line 1: two columns " + std::string(name);
       has = true;
-      (name == kDescriptionColumn ? descriptionAt : sourceAt) = c;
+      (name == kDescriptionColumn ? descriptionAt_ : sourceAt_) = c;
       continue;
     }
     size_t n = 0;
@@ -257,7 +280,7 @@ void NutrientTable::ReadHeader(const std::vector<std::string_view>& cells,
     }
     if (seen[n]) unreadable_ = "line 1: two columns " + std::string(name);
     seen[n] = true;
-    columns.back() = static_cast<int>(n);
+    columns_.back() = static_cast<int>(n);
   }
   if (unreadable_.empty() && (!hasDescription || !hasSource))
     unreadable_ = "line 1: the header names no description or no source column";

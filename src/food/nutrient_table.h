@@ -91,6 +91,41 @@ struct NutrientProblem {
   std::string reason;
 };
 
+// A table's lines taken one at a time, for a reader that keeps the rows (NutrientTable) or
+// one that only looks at them (food/nutrient_check.h): the header first, then each line a
+// row or a problem.
+class NutrientLineReader {
+ public:
+  // Line `line` (from 1) without its line end: the row it holds (its line set), or nothing
+  // for the header, a blank line or a line that cannot be taken, whose reason goes to the
+  // problems. readBefore says whether a row of a description was taken already (a second
+  // one is a problem). Nothing more is taken once the table is unreadable.
+  std::optional<NutrientRow> Take(std::string_view content, long line,
+                                  const std::function<bool(const std::string&)>& readBefore);
+  // The description a row's line holds, as its row would (empty for a line of no row).
+  std::string DescriptionOf(std::string_view content) const;
+  // Why the whole table cannot be read (its header), or empty.
+  const std::string& Unreadable() const { return unreadable_; }
+  // The problems met since the last call, in line order (none once the table is unreadable).
+  std::vector<NutrientProblem> TakeProblems();
+
+ private:
+  void ReadHeader(const std::vector<std::string_view>& cells);
+
+  std::string unreadable_;
+  std::vector<NutrientProblem> problems_;
+  // Each column's nutrient (an index of kNutrients), or -1 for description, source and
+  // columns that are no nutrient.
+  std::vector<int> columns_;
+  size_t descriptionAt_ = 0;
+  size_t sourceAt_ = 0;
+};
+
+// The table file at path opened for reading as the readers read it: a named pipe or device
+// in its place refused, never waited on. -1 when there is none (exists false) or it cannot be
+// read (exists true, why saying why).
+int OpenNutrientTable(const std::string& path, bool& exists, std::string& why);
+
 // A nutrient table read whole (a row is some 30 numbers: a table of a food file of any size
 // the list shows is a few hundred kilobytes). A missing table is an empty one of which
 // Exists() is false; a row that cannot be read counts as missing, and Problems() says why.
@@ -126,8 +161,6 @@ class NutrientTable {
 
  private:
   void Read(std::string_view text);
-  void ReadHeader(const std::vector<std::string_view>& cells, std::vector<int>& columns,
-                  size_t& descriptionAt, size_t& sourceAt);
 
   bool exists_ = false;
   std::string unreadable_;
