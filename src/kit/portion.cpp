@@ -8,7 +8,6 @@
 #include <cstring>
 #include <functional>
 #include <ostream>
-#include <unordered_map>
 
 #include "base/cp437.h"
 #include "food/food_import.h"
@@ -55,7 +54,8 @@ void VisitKept(RecordSort& sorted, const std::function<void(std::string_view, ui
 
 // Every food at one weight, into a new food file. The records at the new weight go through a
 // sort of bounded memory (food/record_sort.h), so a food file of any size takes a few
-// megabytes; of the nutrient table only the rows of the foods that have one are held.
+// megabytes. The nutrient table is still read whole, and the new rows held before they are
+// written.
 int AllAtWeight(const std::string& foods, int64_t grams, const std::string& out, bool force,
                 CommandIo& io) {
   const Command& self = kPortion;
@@ -63,15 +63,16 @@ int AllAtWeight(const std::string& foods, int64_t grams, const std::string& out,
   std::unique_ptr<FileReplacement> output = StartOutput(self, out, force, {}, io);
   if (!output) return kFailed;
   RecordSort sorted;
-  std::unordered_map<uint32_t, NutrientRow> scaled;  // by the record of NUTRDB it comes from
   long weightless = 0;
+  long withRow = 0;  // foods whose row goes with them
   const NutrientTable table = NutrientTable::ForFoodFile(foods);
+  FoodFile source;
+  RecordsByDescription held;
   try {
-    FoodFile file;
-    file.Open(foods, FoodFile::Sharing::Shared, FoodFile::Access::ReadOnly);
-    const RecordsByDescription held = FoodsNamed(file, KeysOf(table.Rows()));
-    for (long n = 1; n < file.EndMarkerRecord; ++n) {
-      const std::string record = file.ReadFoodRecord(n);
+    source.Open(foods, FoodFile::Sharing::Shared, FoodFile::Access::ReadOnly);
+    held = FoodsNamed(source, KeysOf(table.Rows()));
+    for (long n = 1; n < source.EndMarkerRecord; ++n) {
+      const std::string record = source.ReadFoodRecord(n);
       if (!PortionOf(DescriptionOf(record))) {
         ++weightless;
         continue;
@@ -80,8 +81,7 @@ int AllAtWeight(const std::string& foods, int64_t grams, const std::string& out,
       if (built.problem)
         return Failure(self, foods, "record " + std::to_string(n) + ": " + *built.problem, io);
       sorted.Add(built.record, static_cast<uint32_t>(n));
-      if (auto row = ScaledRow(table, held, record, built.record, grams))
-        scaled.emplace(static_cast<uint32_t>(n), std::move(*row));
+      if (!table.Rows().empty() && ScaledRow(table, held, record, built.record, grams)) ++withRow;
     }
   } catch (const FoodFileError& error) {
     return Failure(self, foods, ReasonOf(error, foods), io);
@@ -89,22 +89,27 @@ int AllAtWeight(const std::string& foods, int64_t grams, const std::string& out,
     return Failure(self, out, error.what(), io);
   }
   // A first look through the sorted foods: how many are kept, and the rows beside them in
-  // their order.
+  // their order, each made again from its food's record (held all at once, they would be
+  // held twice).
   long kept = 0;
   std::vector<NutrientRow> rows;
+  rows.reserve(static_cast<size_t>(withRow));
   RecordsByDescription newFoods;  // the kept foods that have a row, by its description
   try {
     VisitKept(sorted, [&](std::string_view record, uint32_t n) {
       ++kept;
-      const auto row = scaled.find(n);
-      if (row == scaled.end()) return;
-      newFoods[row->second.description].emplace_back(record);
-      rows.push_back(std::move(row->second));
+      if (table.Rows().empty()) return;
+      auto row = ScaledRow(table, held, source.ReadFoodRecord(n), std::string(record), grams);
+      if (!row) return;
+      newFoods[row->description].emplace_back(record);
+      rows.push_back(std::move(*row));
     });
+  } catch (const FoodFileError& error) {
+    return Failure(self, foods, ReasonOf(error, foods), io);
   } catch (const RecordSortError& error) {
     return Failure(self, out, error.what(), io);
   }
-  scaled.clear();
+  held.clear();
   const long same = static_cast<long>(sorted.Count()) - kept;
   if (weightless > 0)
     io.err << "nutrimap-kit portion: warning: " << FoodCount(weightless)
