@@ -243,7 +243,7 @@ TEST(ReportCommand, ADietChangedBetweenItsReadingsIsRefusedNamingIt) {
     std::function<void(TempFolder&, const std::string&)> change;
   };
   // The diet's lines before its last, an apple.
-  const auto rewrite = [](std::string lines) {
+  const auto rewrite = [](const std::string& lines) {
     return [lines](TempFolder& folder, const std::string& diet) {
       folder.Write(diet, lines + kApple);
     };
