@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -152,6 +153,130 @@ int OpenNutrientTable(const std::string& path, bool& exists, std::string& why) {
     return -1;
   }
   return fd;
+}
+
+IndexedNutrientTable::IndexedNutrientTable(
+    const std::string& path, const std::function<void(const NutrientProblem&)>& problem) {
+  fd_ = OpenNutrientTable(path, exists_, unreadable_);
+  if (fd_ < 0) return;
+  const auto cannotBeRead = [this](std::string why) {
+    unreadable_ = std::move(why);
+    rows_ = 0;
+    slots_.clear();
+  };
+  // The lines counted first, so that the slots are sized once.
+  long lines = 0;
+  if (!EachLine([&lines](std::string_view, long, uint64_t) { ++lines; })) {
+    cannotBeRead(std::strerror(errno));
+    return;
+  }
+  if (lines == 0) {
+    cannotBeRead("is empty: no header line");
+    return;
+  }
+  size_t size = 16;
+  while (size * 7 < static_cast<size_t>(lines) * 8) size *= 2;
+  slots_.resize(size);
+  const auto readBefore = [this](const std::string& description) {
+    return Find(description) != nullptr;
+  };
+  if (!EachLine([&](std::string_view content, long line, uint64_t offset) {
+        const std::optional<NutrientRow> row = reader_.Take(content, line, readBefore);
+        for (const NutrientProblem& each : reader_.TakeProblems()) problem(each);
+        if (!row) return;
+        Add(row->description, line, offset);
+        ++rows_;
+      })) {
+    cannotBeRead(std::strerror(errno));
+    return;
+  }
+  if (!reader_.Unreadable().empty()) cannotBeRead(reader_.Unreadable());
+}
+
+IndexedNutrientTable::~IndexedNutrientTable() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool IndexedNutrientTable::EachLine(
+    const std::function<void(std::string_view, long, uint64_t)>& each) {
+  const auto give = [&each](std::string_view line, long number, uint64_t start) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    each(line, number, start);
+  };
+  std::string pending;  // the line begun in an earlier block
+  uint64_t at = 0;      // where the file's next block starts
+  uint64_t start = 0;   // where pending starts
+  long line = 0;
+  std::vector<char> block(1 << 16);
+  for (;;) {
+    const ssize_t got = ::pread(fd_, block.data(), block.size(), static_cast<off_t>(at));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) break;
+    std::string_view rest(block.data(), static_cast<size_t>(got));
+    at += static_cast<uint64_t>(got);
+    for (size_t end; (end = rest.find('\n')) != std::string_view::npos;) {
+      pending.append(rest.substr(0, end));
+      rest.remove_prefix(end + 1);
+      give(pending, ++line, start);
+      start = at - rest.size();
+      pending.clear();
+    }
+    pending.append(rest);
+  }
+  if (!pending.empty()) give(pending, ++line, start);
+  return true;
+}
+
+std::optional<std::string> IndexedNutrientTable::LineAt(uint64_t offset) {
+  std::string line;
+  char block[512];
+  for (;;) {
+    const ssize_t got = ::pread(fd_, block, sizeof block, static_cast<off_t>(offset + line.size()));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return std::nullopt;
+    const std::string_view piece(block, static_cast<size_t>(got));
+    const size_t end = piece.find('\n');
+    line.append(piece.substr(0, end));
+    if (got == 0 || end != std::string_view::npos) break;
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
+IndexedNutrientTable::Slot* IndexedNutrientTable::Find(std::string_view description) {
+  if (slots_.empty()) return nullptr;
+  const uint64_t hash = std::hash<std::string_view>{}(description);
+  const size_t mask = slots_.size() - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    Slot& slot = slots_[i];
+    if (slot.line == 0) return nullptr;
+    if (slot.hash == static_cast<uint32_t>(hash >> 32) && DescriptionAt(slot) == description)
+      return &slot;
+  }
+}
+
+void IndexedNutrientTable::Add(const std::string& description, long line, uint64_t offset) {
+  const uint64_t hash = std::hash<std::string_view>{}(description);
+  const size_t mask = slots_.size() - 1;
+  size_t i = hash & mask;
+  while (slots_[i].line != 0) i = (i + 1) & mask;
+  slots_[i] = {offset, static_cast<uint32_t>(hash >> 32),
+               static_cast<uint32_t>(std::min<long>(line, UINT32_MAX)), 0, 0};
+}
+
+std::string IndexedNutrientTable::DescriptionAt(const Slot& slot) {
+  const std::optional<std::string> line = LineAt(slot.offset);
+  return line ? reader_.DescriptionOf(*line) : std::string();
+}
+
+std::optional<NutrientRow> IndexedNutrientTable::RowAt(const Slot& slot) {
+  const std::optional<std::string> line = LineAt(slot.offset);
+  if (!line) return std::nullopt;
+  std::optional<NutrientRow> row =
+      reader_.Take(*line, slot.line, [](const std::string&) { return false; });
+  reader_.TakeProblems();  // a line changed since: no row, and no finding either
+  return row;
 }
 
 NutrientTable NutrientTable::FromFile(const std::string& path) {

@@ -24,6 +24,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -125,6 +126,56 @@ class NutrientLineReader {
 // in its place refused, never waited on. -1 when there is none (exists false) or it cannot be
 // read (exists true, why saying why).
 int OpenNutrientTable(const std::string& path, bool& exists, std::string& why);
+
+// A nutrient table too large to hold, read a line at a time: of each row only a hash of its
+// description, its line, where that starts and a count of the caller's are kept (24-byte
+// slots sized once from the table's lines, at most seven eighths full: 27 to 55 bytes a row),
+// and a row's line is read again when it is asked for, or to tell apart two descriptions of
+// one hash.
+class IndexedNutrientTable {
+ public:
+  struct Slot {
+    uint64_t offset = 0;  // where the row's line starts
+    uint32_t hash = 0;
+    uint32_t line = 0;   // from 2; 0 for an empty slot
+    uint32_t foods = 0;  // the caller's count (the foods holding the row's description)
+    uint32_t firstFood = 0;
+  };
+
+  // The table at path, as NutrientTable reads it: each line that cannot be taken handed to
+  // problem as it comes (of no use when Unreadable() ends up set).
+  IndexedNutrientTable(const std::string& path,
+                       const std::function<void(const NutrientProblem&)>& problem);
+  ~IndexedNutrientTable();
+  IndexedNutrientTable(const IndexedNutrientTable&) = delete;
+  IndexedNutrientTable& operator=(const IndexedNutrientTable&) = delete;
+
+  bool Exists() const { return exists_; }
+  // Why the whole table cannot be read; then it holds no row. Empty otherwise.
+  const std::string& Unreadable() const { return unreadable_; }
+  long Rows() const { return rows_; }
+
+  // The slot of the row of a description (a key); nullptr when there is none.
+  Slot* Find(std::string_view description);
+  // The row a slot holds, read again; nothing where its line no longer holds it.
+  std::optional<NutrientRow> RowAt(const Slot& slot);
+  std::string DescriptionAt(const Slot& slot);
+  const std::vector<Slot>& Slots() const { return slots_; }
+
+ private:
+  // Each line without its end, its number from 1 and where it starts. False, with errno,
+  // when the file cannot be read.
+  bool EachLine(const std::function<void(std::string_view, long, uint64_t)>& each);
+  std::optional<std::string> LineAt(uint64_t offset);
+  void Add(const std::string& description, long line, uint64_t offset);
+
+  int fd_ = -1;
+  bool exists_ = false;
+  std::string unreadable_;
+  long rows_ = 0;
+  NutrientLineReader reader_;
+  std::vector<Slot> slots_;
+};
 
 // A nutrient table read whole (a row is some 30 numbers: a table of a food file of any size
 // the list shows is a few hundred kilobytes). A missing table is an empty one of which
