@@ -5,6 +5,7 @@
 // the file at that weight, as a new food file.
 #include "kit/portion.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <ostream>
@@ -25,16 +26,13 @@ constexpr int64_t kMostGrams = 99999000;
 
 // The row of a food at its new weight (thousandths of a gram): the food's row scaled by new
 // weight / old, keeping its source; nothing where the food has no row, its weight is not
-// known, or the file holds more than one food of its description (whose row is whose?).
-std::optional<NutrientRow> ScaledRow(const NutrientTable& table, const RecordsByDescription& held,
+// known, or the file holds more than one food of its description (foods of them: whose row
+// is whose?).
+std::optional<NutrientRow> ScaledRow(const NutrientRow* row, size_t foods,
                                      const std::string& record, const std::string& scaled,
                                      int64_t grams) {
-  const std::string key = DescriptionKey(record);
-  const auto found = held.find(key);
-  const NutrientRow* row = table.Find(key);
   const std::optional<Portion> portion = PortionOf(DescriptionOf(record));
-  if (row == nullptr || found == held.end() || found->second.size() != 1 || !portion)
-    return std::nullopt;
+  if (row == nullptr || foods != 1 || !portion) return std::nullopt;
   return NutrientRow{
       DescriptionKey(scaled), row->source,
       Scaled(row->values, static_cast<double>(grams) / static_cast<double>(portion->grams))};
@@ -54,7 +52,7 @@ void VisitKept(RecordSort& sorted, const std::function<void(std::string_view, ui
 
 // Every food at one weight, into a new food file. The records at the new weight go through a
 // sort of bounded memory (food/record_sort.h), so a food file of any size takes a few
-// megabytes. The nutrient table is still read whole, and the new rows held before they are
+// megabytes; the nutrient table is read a line at a time, and each row read again when it is
 // written.
 int AllAtWeight(const std::string& foods, int64_t grams, const std::string& out, bool force,
                 CommandIo& io) {
@@ -64,15 +62,16 @@ int AllAtWeight(const std::string& foods, int64_t grams, const std::string& out,
   if (!output) return kFailed;
   RecordSort sorted;
   long weightless = 0;
-  long withRow = 0;  // foods whose row goes with them
-  const NutrientTable table = NutrientTable::ForFoodFile(foods);
+  // The table a line at a time, each row's slot counting the foods of its description.
+  IndexedNutrientTable table(NutrientTablePath(foods), [](const NutrientProblem&) {});
   FoodFile source;
-  RecordsByDescription held;
   try {
     source.Open(foods, FoodFile::Sharing::Shared, FoodFile::Access::ReadOnly);
-    held = FoodsNamed(source, KeysOf(table.Rows()));
     for (long n = 1; n < source.EndMarkerRecord; ++n) {
       const std::string record = source.ReadFoodRecord(n);
+      // One food of a row's description or more than one: a count that stops at two.
+      if (IndexedNutrientTable::Slot* slot = table.Find(DescriptionKey(record)))
+        slot->foods = std::min<uint32_t>(slot->foods, 1) + 1;
       if (!PortionOf(DescriptionOf(record))) {
         ++weightless;
         continue;
@@ -81,35 +80,18 @@ int AllAtWeight(const std::string& foods, int64_t grams, const std::string& out,
       if (built.problem)
         return Failure(self, foods, "record " + std::to_string(n) + ": " + *built.problem, io);
       sorted.Add(built.record, static_cast<uint32_t>(n));
-      if (!table.Rows().empty() && ScaledRow(table, held, record, built.record, grams)) ++withRow;
     }
   } catch (const FoodFileError& error) {
     return Failure(self, foods, ReasonOf(error, foods), io);
   } catch (const RecordSortError& error) {
     return Failure(self, out, error.what(), io);
   }
-  // A first look through the sorted foods: how many are kept, and the rows beside them in
-  // their order, each made again from its food's record (held all at once, they would be
-  // held twice).
   long kept = 0;
-  std::vector<NutrientRow> rows;
-  rows.reserve(static_cast<size_t>(withRow));
-  RecordsByDescription newFoods;  // the kept foods that have a row, by its description
   try {
-    VisitKept(sorted, [&](std::string_view record, uint32_t n) {
-      ++kept;
-      if (table.Rows().empty()) return;
-      auto row = ScaledRow(table, held, source.ReadFoodRecord(n), std::string(record), grams);
-      if (!row) return;
-      newFoods[row->description].emplace_back(record);
-      rows.push_back(std::move(*row));
-    });
-  } catch (const FoodFileError& error) {
-    return Failure(self, foods, ReasonOf(error, foods), io);
+    VisitKept(sorted, [&kept](std::string_view, uint32_t) { ++kept; });
   } catch (const RecordSortError& error) {
     return Failure(self, out, error.what(), io);
   }
-  held.clear();
   const long same = static_cast<long>(sorted.Count()) - kept;
   if (weightless > 0)
     io.err << "nutrimap-kit portion: warning: " << FoodCount(weightless)
@@ -122,13 +104,28 @@ int AllAtWeight(const std::string& foods, int64_t grams, const std::string& out,
   // The food file goes with its table, through their own replacements, which check and lock
   // the files they replace: the early one's lock goes first, or theirs would meet it.
   output.reset();
+  // Each kept food's row made again from its record in NUTRDB, as often as it is asked for.
+  const RowsWithFoods rows = [&](const auto& each) {
+    if (table.Rows() == 0) return;
+    VisitKept(sorted, [&](std::string_view record, uint32_t n) {
+      const std::string from = source.ReadFoodRecord(n);
+      IndexedNutrientTable::Slot* slot = table.Find(DescriptionKey(from));
+      if (slot == nullptr) return;
+      const std::optional<NutrientRow> row = table.RowAt(*slot);
+      if (auto scaled =
+              ScaledRow(row ? &*row : nullptr, slot->foods, from, std::string(record), grams))
+        each(*scaled, record);
+    });
+  };
   try {
-    if (const auto failure = WriteFoodsWithNutrients(
-            out, force, std::move(rows), newFoods, [&sorted](FileReplacement& file) {
+    if (const auto failure =
+            WriteFoodsWithNutrients(out, force, rows, [&sorted](FileReplacement& file) {
               VisitKept(sorted, [&file](std::string_view record, uint32_t) { file.Write(record); });
               file.Write(EndMarker);
             }))
       return Failed(self, *failure, io);
+  } catch (const FoodFileError& error) {
+    return Failure(self, foods, ReasonOf(error, foods), io);
   } catch (const RecordSortError& error) {
     return Failure(self, out, error.what(), io);
   }
@@ -188,8 +185,11 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
   } catch (const FoodFileError& error) {
     return Failure(self, foods, ReasonOf(error, foods), io);
   }
+  const NutrientTable table = NutrientTable::ForFoodFile(foods);
+  const auto named = held.find(DescriptionKey(record));
   const std::optional<NutrientRow> row =
-      ScaledRow(NutrientTable::ForFoodFile(foods), held, record, built.record, *grams);
+      ScaledRow(table.Find(record), named == held.end() ? 0 : named->second.size(), record,
+                built.record, *grams);
   return AddFoodRecord(self, file, foods, built.record, row ? &*row : nullptr, io);
 }
 
