@@ -100,6 +100,10 @@ def check(what, kits, path, foods):
     if len(outputs) == 2:
         print(f"{what}: the two kits' outputs are "
               f"{'the same' if outputs[0] == outputs[1] else 'NOT THE SAME'}", flush=True)
+        for a, b in zip(outputs[0].split(b"\n"), outputs[1].split(b"\n")):
+            if a != b:
+                print(f"  first difference: {a[:150]!r}\n                 vs {b[:150]!r}")
+                break
 
 
 def same_files(a, b):
