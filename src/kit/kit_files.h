@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/counted.h"
 #include "food/food_file.h"
 #include "food/food_file_settings.h"
 #include "food/food_import.h"
@@ -67,6 +68,17 @@ int Failed(const Command& command, const WriteFailure& failure, CommandIo& io);
 std::optional<WriteFailure> WriteFoodsWithNutrients(
     const std::string& path, bool force, std::vector<NutrientRow> rows,
     const RecordsByDescription& newFoods, const std::function<void(FileReplacement&)>& writeFood);
+
+// The same for foods and rows too many to hold: rows hands each row on with its food's record,
+// in the food file's order, once for every pass it is called for. Where path has neither a
+// food file nor a table yet, so that no food of an old file can be misled by a row, the table
+// is written a row at a time and the rows are never held; otherwise they are gathered and put
+// in place as above.
+using RowsWithFoods =
+    std::function<void(const std::function<void(const NutrientRow&, std::string_view record)>&)>;
+std::optional<WriteFailure> WriteFoodsWithNutrients(
+    const std::string& path, bool force, const RowsWithFoods& rows,
+    const std::function<void(FileReplacement&)>& writeFood);
 
 // The same for records in memory, in the food file's order, and their rows.
 std::optional<WriteFailure> WriteFoodsWithNutrients(const std::string& path, bool force,
@@ -171,11 +183,8 @@ int WriteOutput(const Command& command, const OutputTarget& target,
                 const std::function<void(const Sink&)>& produce, const std::string& count,
                 CommandIo& io);
 
-// A count as every message of the kit writes it: the number with a comma every three digits,
-// then the word, singular for one: "1 food", "2,400 foods", "0 warnings".
-std::string Counted(long count, std::string_view one, std::string_view many);
-
-// Counted(foods, "food", "foods").
+// Counted(foods, "food", "foods"), Counted being the one way every message says a count
+// (base/counted.h).
 std::string FoodCount(long foods);
 
 }  // namespace nutrimap::kit
