@@ -63,9 +63,8 @@ constexpr std::string_view kBrandWords[] = {
 
 // Measure words, abbreviated always, and the measure amounts written as fractions.
 constexpr std::pair<std::string_view, std::string_view> kMeasureWords[] = {
-    {"TABLESPOON", "TBSP"}, {"TABLESPOONS", "TBSP"}, {"TEASPOON", "TSP"},
-    {"TEASPOONS", "TSP"},   {"OUNCE", "OZ"},         {"OUNCES", "OZ"},
-    {"AND", "&"}};
+    {"TABLESPOON", "TBSP"}, {"TABLESPOONS", "TBSP"}, {"TEASPOON", "TSP"}, {"TEASPOONS", "TSP"},
+    {"OUNCE", "OZ"},        {"OUNCES", "OZ"},        {"AND", "&"}};
 constexpr std::pair<std::string_view, std::string_view> kFractions[] = {
     {".5", "1/2"},  {".25", "1/4"},  {".75", "3/4"},  {".33", "1/3"},  {".333", "1/3"},
     {".67", "2/3"}, {".667", "2/3"}, {".666", "2/3"}, {".125", "1/8"}, {".2", "1/5"}};
@@ -74,8 +73,9 @@ constexpr std::pair<std::string_view, std::string_view> kFractions[] = {
 // the edible part, and the food's description says already whether it is cooked or skinned.
 // "Not packed" is how a cup is filled unless USDA says otherwise.
 constexpr std::string_view kMeasureNotes[] = {
-    "EXCLUDING REFUSE", "WITHOUT REFUSE", "COOKED", "CKD", "BONE AND SKIN REMOVED",
-    "BONE REMOVED", "BONELESS", "WITH SKIN", "WITHOUT SKIN", "NOT PACKED", "LOOSELY PACKED"};
+    "EXCLUDING REFUSE",      "WITHOUT REFUSE", "COOKED",        "CKD",
+    "BONE AND SKIN REMOVED", "BONE REMOVED",   "BONELESS",      "WITH SKIN",
+    "WITHOUT SKIN",          "NOT PACKED",     "LOOSELY PACKED"};
 
 // The kinds of measure, in the order a portion is chosen from them.
 //  - Served: the first measure that fits where it is a spoon or a weight (1 TBSP of honey,
@@ -94,20 +94,20 @@ constexpr std::string_view kMeasureNotes[] = {
 enum class MeasureKind { Served, Counted, Amount, Poured, Label, Bulk };
 constexpr double kMinCounted = 3;
 constexpr double kMaxCounted = 400;
-constexpr std::string_view kAmountUnits[] = {"CUP", "CUPS", "TBSP", "TSP", "OZ", "LB",
-                                             "G", "GRAMS", "CUBIC", "KG", "DASH", "PINCH"};
+constexpr std::string_view kAmountUnits[] = {"CUP", "CUPS",  "TBSP",  "TSP", "OZ",   "LB",
+                                             "G",   "GRAMS", "CUBIC", "KG",  "DASH", "PINCH"};
 constexpr std::string_view kWeightUnits[] = {"OZ", "LB", "G", "GRAMS", "KG"};
 constexpr std::string_view kServedUnits[] = {"TBSP", "TSP", "OZ", "LB"};
-constexpr std::string_view kPouredUnits[] = {"FL", "FLUID", "QUART", "QT", "PINT",
-                                             "LITER", "LITRE", "ML", "GALLON"};
-constexpr std::string_view kLabelUnits[] = {"SERVING", "SERVINGS", "NLEA", "PORTION",
-                                            "UNIT", "ITEM", "INDIVIDUAL"};
-constexpr std::string_view kBulkUnits[] = {"PACKAGE", "PKG", "JAR", "BOX", "BAG", "BUNCH",
-                                           "HEAD", "LOAF", "PIE", "CAKE", "BLOCK", "BIRD",
-                                           "RACK", "RECIPE", "BATCH", "WHOLE", "STICK"};
+constexpr std::string_view kPouredUnits[] = {"FL",    "FLUID", "QUART", "QT",    "PINT",
+                                             "LITER", "LITRE", "ML",    "GALLON"};
+constexpr std::string_view kLabelUnits[] = {"SERVING", "SERVINGS", "NLEA",      "PORTION",
+                                            "UNIT",    "ITEM",     "INDIVIDUAL"};
+constexpr std::string_view kBulkUnits[] = {"PACKAGE", "PKG",    "JAR",   "BOX",   "BAG",   "BUNCH",
+                                           "HEAD",    "LOAF",   "PIE",   "CAKE",  "BLOCK", "BIRD",
+                                           "RACK",    "RECIPE", "BATCH", "WHOLE", "STICK"};
 // Sizes of one thing, and the words that name the food itself rather than a piece of it.
-constexpr std::string_view kSizeWords[] = {"EXTRA", "VERY", "SMALL", "MEDIUM", "LARGE", "JUMBO",
-                                           "THIN", "THICK"};
+constexpr std::string_view kSizeWords[] = {"EXTRA", "VERY",  "SMALL", "MEDIUM",
+                                           "LARGE", "JUMBO", "THIN",  "THICK"};
 constexpr std::string_view kWholeWords[] = {"WHOLE", "WHL", "FRUIT"};
 
 MeasureKind KindOf(std::string_view usda, const std::vector<std::string>& words, double grams) {
@@ -115,7 +115,8 @@ MeasureKind KindOf(std::string_view usda, const std::vector<std::string>& words,
   const std::string& unit = words[1];
   // Every word of it, bracketed ones too: (YIELD FROM 1 LB RAW MEAT).
   std::string text = CleanText(usda);
-  std::replace_if(text.begin(), text.end(), [](char c) { return c == '(' || c == ')'; }, ' ');
+  std::replace_if(
+      text.begin(), text.end(), [](char c) { return c == '(' || c == ')'; }, ' ');
   const std::vector<std::string> all = WordsOf(ReplacedWords(text, kMeasureWords));
   const auto says = [&all](std::string_view word) {
     return std::find(all.begin(), all.end(), word) != all.end();
@@ -218,9 +219,9 @@ std::string GramsText(double grams) {
   return text;
 }
 
-// The measure as a person says it: its words outside brackets and its restatements, the notes that tell nothing of
-// its weight left out (kMeasureNotes), of two forms USDA weighed alike the first (CHOPPED OR
-// DICED), the rest kept, since a cup chopped weighs other than a cup mashed.
+// The measure as a person says it: its words outside brackets and its restatements, the notes that
+// tell nothing of its weight left out (kMeasureNotes), of two forms USDA weighed alike the first
+// (CHOPPED OR DICED), the rest kept, since a cup chopped weighs other than a cup mashed.
 std::string MeasureText(std::string_view usda) {
   std::string plain;
   int depth = 0;
@@ -332,14 +333,15 @@ std::optional<Portion> ChoosePortion(std::string_view name, const std::vector<Me
                           kind,
                           sized,
                           std::find(words.begin(), words.end(), "MEDIUM") != words.end(),
-                          ThingCounted(words, name), words.size() > 1 ? words[1] : ""});
+                          ThingCounted(words, name),
+                          words.size() > 1 ? words[1] : ""});
   }
   if (candidates.empty()) return std::nullopt;
   if (candidates[0].kind == MeasureKind::Amount && IsIn(candidates[0].unit, kServedUnits))
     candidates[0].kind = MeasureKind::Served;
-  const auto best = std::min_element(
-      candidates.begin(), candidates.end(),
-      [](const Candidate& a, const Candidate& b) { return a.kind < b.kind; });
+  const auto best =
+      std::min_element(candidates.begin(), candidates.end(),
+                       [](const Candidate& a, const Candidate& b) { return a.kind < b.kind; });
   if (best->kind != MeasureKind::Counted) return best->portion;
 
   // Of the things counted, the food itself where it is weighed whole, else the first thing

@@ -97,11 +97,8 @@ inline constexpr std::pair<std::string_view, std::string_view> kSpellingVariants
 // is the loin of: PORK, FRSH, LN, TOP LN (CHPS), BNLESS, LN is the loin's top loin, lean),
 // so LN means lean alone. LIP OF is its rib eye LIP OFF.
 inline constexpr std::pair<std::string_view, std::string_view> kPhraseSpellings[] = {
-    {"TOP LN", "TOP LOIN"},
-    {"TOP LIN", "TOP LOIN"},
-    {"TPLN", "TOP LOIN"},
-    {"SHRT LN", "SHRT LOIN"},
-    {"LIP OF", "LIP OFF"},
+    {"TOP LN", "TOP LOIN"},   {"TOP LIN", "TOP LOIN"}, {"TPLN", "TOP LOIN"},
+    {"SHRT LN", "SHRT LOIN"}, {"LIP OF", "LIP OFF"},
 };
 
 // The cuts of beef, which USDA writes in many ways, each made its most common form in the

@@ -443,43 +443,64 @@ TEST(TablePortion, ChoosesTheMeasureAPersonCountsIn) {
   };
   const Case cases[] = {
       {"BANANAS",
-       {{225, "1 cup, mashed"}, {150, "1 cup, sliced"}, {81, "1 extra small (less than 6\" long)"},
-        {101, "1 small (6\" to 6-7/8\" long)"}, {118, "1 medium (7\" to 7-7/8\" long)"},
-        {136, "1 large (8\" to 8-7/8\" long)"}, {152, "1 extra large (9\" or longer)"},
+       {{225, "1 cup, mashed"},
+        {150, "1 cup, sliced"},
+        {81, "1 extra small (less than 6\" long)"},
+        {101, "1 small (6\" to 6-7/8\" long)"},
+        {118, "1 medium (7\" to 7-7/8\" long)"},
+        {136, "1 large (8\" to 8-7/8\" long)"},
+        {152, "1 extra large (9\" or longer)"},
         {126, "1 NLEA serving"}},
        "(1 MEDIUM, 118G)"},
       // USDA weighs eggs small to jumbo: the middle is the large.
       {"EGG",
-       {{50, "1 large"}, {56, "1 extra large"}, {243, "1 cup (4.86 large eggs)"}, {63, "1 jumbo"},
-        {44, "1 medium"}, {38, "1 small"}},
+       {{50, "1 large"},
+        {56, "1 extra large"},
+        {243, "1 cup (4.86 large eggs)"},
+        {63, "1 jumbo"},
+        {44, "1 medium"},
+        {38, "1 small"}},
        "(1 LARGE, 50G)"},
       {"EGG", {{136, "1 cup, chopped"}, {8.5, "1 tbsp"}, {50, "1 large"}}, "(1 LARGE, 50G)"},
       // Four sizes: of the two middle ones, the medium.
       {"APPLES",
-       {{125, "1 cup, quartered or chopped"}, {109, "1 cup slices"}, {223, "1 large (3-1/4\" dia)"},
-        {182, "1 medium (3\" dia)"}, {149, "1 small (2-3/4\" dia)"},
+       {{125, "1 cup, quartered or chopped"},
+        {109, "1 cup slices"},
+        {223, "1 large (3-1/4\" dia)"},
+        {182, "1 medium (3\" dia)"},
+        {149, "1 small (2-3/4\" dia)"},
         {101, "1 extra small (2-1/2\" dia)"}},
        "(1 MEDIUM, 182G)"},
       // The fruit names no size, so it is the one.
       {"ORANGES",
-       {{180, "1 cup, sections"}, {184, "1 large,  (3-1/16\" dia)"}, {96, "1 small (2-3/8\" dia)"},
+       {{180, "1 cup, sections"},
+        {184, "1 large,  (3-1/16\" dia)"},
+        {96, "1 small (2-3/8\" dia)"},
         {131, "1 fruit (2-5/8\" dia)"}},
        "(1 FRUIT, 131G)"},
       {"POTATOES",
-       {{148, "1 NLEA serving"}, {299, "1 potato, large (3\" to 4-1/4\" dia."},
-        {173, "1 potato medium"}, {138, "1 potato small"}},
+       {{148, "1 NLEA serving"},
+        {299, "1 potato, large (3\" to 4-1/4\" dia."},
+        {173, "1 potato medium"},
+        {138, "1 potato small"}},
        "(1 POTATO MEDIUM, 173G)"},
       // The whole tomato in three sizes, before the first thing counted, a kind of tomato.
       {"TOMATOES",
-       {{149, "1 cup cherry tomatoes"}, {62, "1 Italian tomato"}, {182, "1 large whole (3\" dia)"},
-        {123, "1 medium whole (2-3/5\" dia)"}, {91, "1 small whole (2-2/5\" dia)"}},
+       {{149, "1 cup cherry tomatoes"},
+        {62, "1 Italian tomato"},
+        {182, "1 large whole (3\" dia)"},
+        {123, "1 medium whole (2-3/5\" dia)"},
+        {91, "1 small whole (2-2/5\" dia)"}},
        "(1 MEDIUM, 123G)"},
       {"CHEESE",
-       {{132, "1 cup, diced"}, {113, "1 cup, shredded"}, {17, "1 cubic inch"},
+       {{132, "1 cup, diced"},
+        {113, "1 cup, shredded"},
+        {17, "1 cubic inch"},
         {28, "1 slice (1 oz)"}},
        "(1 SLICE, 28G)"},
       {"CHICKEN",
-       {{140, "1 cup, chopped or diced"}, {52, "1 unit,  (yield from 1 lb ready-to-cook chicken)"},
+       {{140, "1 cup, chopped or diced"},
+        {52, "1 unit,  (yield from 1 lb ready-to-cook chicken)"},
         {86, ".5 breast, bone and skin removed"}},
        "(1/2 BREAST, 86G)"},
       // No thing counted: the first cup, its qualifier kept; a bunch or a head is bought.
@@ -494,7 +515,9 @@ TEST(TablePortion, ChoosesTheMeasureAPersonCountsIn) {
       // A serving, a packet of one, is no spoon.
       {"SUGARS", {{2.8, "1 serving, packet"}, {4.2, "1 tsp"}, {200, "1 cup"}}, "(1 TSP, 4.2G)"},
       // Drinks by the cup or the can, not the fluid ounce; a can of beans is bought.
-      {"BEVERAGES", {{29.6, "1 fl oz"}, {178, "6 fl oz"}, {237, "1 cup (8 fl oz)"}}, "(1 CUP, 237G)"},
+      {"BEVERAGES",
+       {{29.6, "1 fl oz"}, {178, "6 fl oz"}, {237, "1 cup (8 fl oz)"}},
+       "(1 CUP, 237G)"},
       {"CARBONATED BEV", {{31, "1 fl oz"}, {368, "1 can (12 fl oz)"}}, "(1 CAN, 368G)"},
       {"BEANS", {{439, "1 can"}, {256, "1 cup"}}, "(1 CUP, 256G)"},
       // The piece a pound of raw meat yields is no piece a person counts.
@@ -521,8 +544,9 @@ TEST(TablePortion, ChoosesTheMeasureAPersonCountsIn) {
 // food has is passed over, a damaged line refused with its number.
 TEST(TablePortion, AddMeasuresTakesSr21sMeasuresAfterTheFoodsOwn) {
   std::vector<SourceFood> foods = {{"09040", "BANANAS, RAW", {}, {{225, "1 cup, mashed"}}}};
-  AddMeasures(foods, "ndb\tgrams\tmeasure\n09040\t118\t1 medium (7\" to 7-7/8\" long)\n"
-                     "99999\t1\t1 piece\n09040\t126\t1 NLEA serving\n");
+  AddMeasures(foods,
+              "ndb\tgrams\tmeasure\n09040\t118\t1 medium (7\" to 7-7/8\" long)\n"
+              "99999\t1\t1 piece\n09040\t126\t1 NLEA serving\n");
   ASSERT_EQ(foods[0].measures.size(), 3u);
   EXPECT_EQ(foods[0].measures[1].text, "1 medium (7\" to 7-7/8\" long)");
   EXPECT_EQ(foods[0].measures[1].grams, 118);

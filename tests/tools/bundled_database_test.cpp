@@ -547,16 +547,24 @@ TEST_F(BundledDatabase, DataPageListsEveryAbbreviationTheFileUses) {
 // nor ends in a word that leads on to more.
 TEST_F(BundledDatabase, PortionsAreMeasuresAPersonCountsIn) {
   const char* counted[] = {
-      "BANANAS, RAW (",        "APPLES, RAW, W/ SKN (",     "ORANGES, RAW, ALL COMM VAR (",
-      "PEARS, RAW (",          "EGG, WHL, CKD, HARD-BOILED (", "EGG, WHL, RAW, FRSH (",
-      "CHEESE, CHEDDAR (",     "BREAD, WHITE, COMMLY PREP (", "CARROTS, RAW (",
-      "ONIONS, RAW (",         "PEPPERS, SWT, RED, RAW (",  "GARLIC, RAW (",
-      "POTATOES, BKD, FLESH & SKN (", "CHICKEN, BRLRS OR FRYRS, BRST, RSTD (",
+      "BANANAS, RAW (",
+      "APPLES, RAW, W/ SKN (",
+      "ORANGES, RAW, ALL COMM VAR (",
+      "PEARS, RAW (",
+      "EGG, WHL, CKD, HARD-BOILED (",
+      "EGG, WHL, RAW, FRSH (",
+      "CHEESE, CHEDDAR (",
+      "BREAD, WHITE, COMMLY PREP (",
+      "CARROTS, RAW (",
+      "ONIONS, RAW (",
+      "PEPPERS, SWT, RED, RAW (",
+      "GARLIC, RAW (",
+      "POTATOES, BKD, FLESH & SKN (",
+      "CHICKEN, BRLRS OR FRYRS, BRST, RSTD (",
   };
   for (const char* food : counted) {
-    const auto record = std::find_if(foods_.begin(), foods_.end(), [food](const std::string& r) {
-      return r.starts_with(food);
-    });
+    const auto record = std::find_if(foods_.begin(), foods_.end(),
+                                     [food](const std::string& r) { return r.starts_with(food); });
     ASSERT_NE(record, foods_.end()) << "missing: " << food;
     const std::string description(TrimmedRight(DescriptionOf(*record)));
     const std::string portion = description.substr(description.rfind(" (") + 2);
