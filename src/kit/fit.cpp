@@ -216,7 +216,7 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
   if (out == nullptr) return kDone;
   // Never onto a food file or a file a NUTRIMAP holds: the replacement checks the very file.
   const std::string bytes = DietFileBytes(diet);
-  TargetChecks checks = FoodFileChecks();
+  TargetChecks checks = FoodFileChecks("a diet");
   checks.sources = {path};
   if (WriteWhole(
           self, *out, [&bytes](const Sink& sink) { sink(bytes); }, a.Has("--force"), checks, io) !=

@@ -45,7 +45,7 @@ int AllAtWeight(const std::string& foods, int64_t grams, const std::string& out,
                 CommandIo& io) {
   const Command& self = kPortion;
   // Started first, so a refused OUT costs no reading; checked and locked from here on.
-  std::unique_ptr<FileReplacement> output = StartOutput(self, out, force, {}, io);
+  std::unique_ptr<FileReplacement> output = StartOutput(self, out, force, FoodOutputChecks(), io);
   if (!output) return kFailed;
   std::vector<std::string> records;
   std::vector<std::optional<NutrientRow>> scaled;  // beside each record

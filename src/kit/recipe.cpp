@@ -45,10 +45,8 @@ bool IsCsvName(const std::string& name) {
   return name.size() > 4 && InCapitals(name.substr(name.size() - 4)) == ".CSV";
 }
 
-// A diet file's lines, totalled as the screen totals them.
-Dish DietDish(const std::string& bytes) {
-  DietState diet;
-  PutDietFileBytes(diet, bytes);
+// A diet's lines, totalled as the screen totals them.
+Dish DietDish(const DietState& diet) {
   const DietExport exported = DietCsv(diet);
   Dish dish{exported.totals, exported.lines, std::nullopt, {}};
   // The lines the totals counted: a diet line is a quantity of 4 columns and a record.
@@ -148,12 +146,15 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
 
   FoodFile file;
   if (const auto refused = OpenToAdd(self, file, foods, a.Has("--force"), io)) return *refused;
+  const bool csv = IsCsvName(dishName);
   std::string bytes;
-  if (const auto problem = ReadAll(dishName, bytes, io))
+  DietState diet;
+  if (const auto problem =
+          csv ? ReadAll(dishName, bytes, io) : ReadDietInput(dishName, diet, io))
     return Failure(self, dishName, *problem, io);
   Dish dish;
   try {
-    dish = IsCsvName(dishName) ? CsvDish(bytes, file) : DietDish(bytes);
+    dish = csv ? CsvDish(bytes, file) : DietDish(diet);
   } catch (const FoodFileError& error) {
     return Failure(self, foods, ReasonOf(error, foods), io);
   }

@@ -3,7 +3,9 @@
 #include "kit/report_command.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -159,14 +161,24 @@ class DietReader {
   explicit DietReader(const Goals& goals) : goals_(goals) {}
 
   // The diet as NUTRIMAP loads it, or the reason it cannot be: a missing or unreadable file,
-  // a folder, or something other than a plain file (a device or pipe would never end).
+  // a folder, something other than a plain file (a device or pipe would never end), or a
+  // food file. Told a diet and read on one opening.
   std::optional<std::string> Read(const std::string& path, DietReport& report, DietSource& source) {
+    std::string refusal;
+    const int fd = OpenPlainFile(path, refusal);
+    if (fd < 0) return refusal;
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return std::strerror(errno);
-    if (auto refusal = NotPlainFile(path)) return refusal;
-    errno = 0;
-    const auto records = ReadDietFile(path);
-    if (!records) return std::strerror(errno ? errno : EIO);
+    std::optional<std::string> problem;
+    std::optional<std::array<std::string, kDietRecordsRead>> records;
+    if (::fstat(fd, &info) != 0) {
+      problem = std::strerror(errno);
+    } else if (!(problem = NotADiet(fd))) {
+      errno = 0;
+      records = ReadDietFile(fd);
+      if (!records) problem = std::strerror(errno ? errno : EIO);
+    }
+    ::close(fd);
+    if (problem) return problem;
     for (const std::string& record : *records) Mix(record);
     DietState diet;
     PutDietRecords(diet, *records);

@@ -186,6 +186,10 @@ void FileReplacement::CheckTarget() {
     if (::fstatat(folderFd_, name.c_str(), &beside, 0) == 0 && IdentityOf(beside) == checked_)
       Refuse(GuardedRefusal(target_, folder_ + "/" + name));
   }
+  // An O_PATH descriptor cannot be read: fcntl tells it apart.
+  if (checks_.refuseContent && (::fcntl(targetFd_, F_GETFL) & O_PATH) == 0)
+    if (const auto reason = checks_.refuseContent(targetFd_))
+      Refuse({WriteRefusal::Kind::Content, "", target_ + ": " + *reason});
 }
 
 void FileReplacement::LockTarget() {

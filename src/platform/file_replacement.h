@@ -23,6 +23,7 @@
 #include <sys/types.h>
 
 #include <cerrno>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -75,6 +76,10 @@ struct TargetChecks {
   // caller's, so no lock is taken on the target; without it the target is locked here, and
   // a target someone else holds locked is refused.
   int expected = -1;
+  // What the file found must not hold, looked at on its own descriptor (a food file where
+  // a diet goes): the reason that follows the target's name in the refusal, or nothing
+  // when it may be replaced. Not asked of a file this process may not read.
+  std::function<std::optional<std::string>(int fd)> refuseContent;
 };
 
 // The system calls a replacement makes, as a seam: tests put a full disk, a failing flush,

@@ -22,6 +22,7 @@ struct WriteRefusal {
     Guarded,    // the target is one of the guarded files
     FileInUse,  // the target is held locked by a running program
     Source,     // the target is a file the output is made from
+    Content,    // the target holds another kind of file than the output (a food file)
   };
   Kind kind;
   std::string guarded;  // the guarded file's path, for Guarded
