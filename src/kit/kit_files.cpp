@@ -58,7 +58,10 @@ std::optional<int> OpenToAdd(const Command& command, FoodFile& file, const std::
     file.Open(path, FoodFile::Sharing::Exclusive);
   } catch (const FoodFileInUse&) {
     // The same words as a writer's lock gives.
-    return Refusal(command, path + " is in use by a running NUTRIMAP", io);
+    const std::optional<FileIdentity> held = IdentityOf(path);
+    return Refusal(command, held ? InUseRefusal(path, *held).message
+                                 : path + " is in use by " + HolderWords(std::nullopt),
+                   io);
   } catch (const FoodFileError& error) {
     return Failure(command, path, ReasonOf(error, path), io);
   }

@@ -189,7 +189,7 @@ void FileReplacement::CheckTarget() {
   // An O_PATH descriptor cannot be read: fcntl tells it apart.
   if (checks_.refuseContent && (::fcntl(targetFd_, F_GETFL) & O_PATH) == 0)
     if (const auto reason = checks_.refuseContent(targetFd_))
-      Refuse({WriteRefusal::Kind::Content, "", target_ + ": " + *reason});
+      Refuse({WriteRefusal::Kind::Content, "", target_ + " is " + *reason});
 }
 
 void FileReplacement::LockTarget() {
@@ -198,7 +198,7 @@ void FileReplacement::LockTarget() {
   // looked at, not opened, cannot be locked, nor be any program's food file.
   if (!hadTarget_ || checks_.expected >= 0) return;
   if (::flock(targetFd_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-    Refuse(InUseRefusal(target_));
+    Refuse(InUseRefusal(target_, checked_));
   }
 }
 

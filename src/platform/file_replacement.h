@@ -77,8 +77,8 @@ struct TargetChecks {
   // a target someone else holds locked is refused.
   int expected = -1;
   // What the file found must not hold, looked at on its own descriptor (a food file where
-  // a diet goes): the reason that follows the target's name in the refusal, or nothing
-  // when it may be replaced. Not asked of a file this process may not read.
+  // a diet goes): what it is instead, said as "TARGET is " and the text ("a food file, not
+  // a diet"), or nothing when it may be replaced. Not asked of a file this process may not read.
   std::function<std::optional<std::string>(int fd)> refuseContent;
 };
 

@@ -5,9 +5,14 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 
 namespace nutrimap {
 namespace {
@@ -35,8 +40,47 @@ WriteRefusal GuardedRefusal(const std::string& target, const std::string& guarde
   return {WriteRefusal::Kind::Guarded, guarded, target + " is the food file " + guarded};
 }
 
-WriteRefusal InUseRefusal(const std::string& target) {
-  return {WriteRefusal::Kind::FileInUse, "", target + " is in use by a running NUTRIMAP"};
+WriteRefusal InUseRefusal(const std::string& target, const FileIdentity& file) {
+  return {WriteRefusal::Kind::FileInUse, "", target + " is in use by " + HolderWords(HolderOf(file))};
+}
+
+std::optional<LockHolder> HolderOf(const FileIdentity& file) {
+  std::ifstream table("/proc/locks");
+  if (!table) return std::nullopt;
+  return HolderOf(file, std::string(std::istreambuf_iterator<char>(table), {}));
+}
+
+std::optional<LockHolder> HolderOf(const FileIdentity& file, const std::string& locks) {
+  // "1: FLOCK  ADVISORY  WRITE 812 fe:00:11034916 0 EOF": the holder's pid, then the
+  // device's major and minor numbers in hex and the inode. A waiter's line has "->" after
+  // the number and holds nothing; a lock of an open file description, whose pid is -1,
+  // names nobody.
+  std::istringstream lines(locks);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    std::string number, type, mode, access, where;
+    long pid = 0;
+    if (!(fields >> number >> type) || type == "->" || !(fields >> mode >> access >> pid >> where))
+      continue;
+    unsigned major = 0, minor = 0;
+    unsigned long long inode = 0;
+    char end = 0;
+    if (std::sscanf(where.c_str(), "%x:%x:%llu%c", &major, &minor, &inode, &end) != 3) continue;
+    if (makedev(major, minor) != file.device || inode != file.inode || pid <= 0) continue;
+    std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+    std::string name;
+    if (!std::getline(comm, name) || name.empty()) return std::nullopt;
+    return LockHolder{static_cast<pid_t>(pid), name};
+  }
+  return std::nullopt;
+}
+
+std::string HolderWords(const std::optional<LockHolder>& holder) {
+  if (!holder) return "another program (locked)";
+  if (holder->name == "nutrimap") return "a running NUTRIMAP";
+  const std::string process = "process " + std::to_string(holder->pid);
+  if (holder->name == "nutrimap-kit") return "another nutrimap-kit (" + process + ")";
+  return "another program (" + holder->name + ", " + process + ")";
 }
 
 std::optional<WriteRefusal> RefuseWriteTarget(const std::string& target,
@@ -50,7 +94,7 @@ std::optional<WriteRefusal> RefuseWriteTarget(const std::string& target,
   if (fd < 0) return std::nullopt;
   const bool held = HeldLocked(fd);
   ::close(fd);
-  if (held) return InUseRefusal(target);
+  if (held) return InUseRefusal(target, IdentityOf(info));
   return std::nullopt;
 }
 
@@ -59,7 +103,7 @@ std::optional<WriteRefusal> RefuseWriteTarget(int fd, const std::string& target,
   struct stat info {};
   if (::fstat(fd, &info) != 0) return std::nullopt;
   if (auto refusal = Refusal(IdentityOf(info), target, guarded)) return refusal;
-  if (S_ISREG(info.st_mode) && HeldLocked(fd)) return InUseRefusal(target);
+  if (S_ISREG(info.st_mode) && HeldLocked(fd)) return InUseRefusal(target, IdentityOf(info));
   return std::nullopt;
 }
 

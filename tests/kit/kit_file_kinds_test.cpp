@@ -36,7 +36,8 @@ TEST(KitFileKinds, AFoodFileForADietAndADietForAFoodFileAreRefused) {
     std::string err;
   };
   const std::string foodNotDiet = "FISH: a food file, not a diet\n";
-  const std::string dietNotFood = ": a diet, not a food file\n";
+  const std::string foodNotDietOut = "FISH is a food file, not a diet\n";
+  const std::string dietNotFood = " is a diet, not a food file\n";
   const Case cases[] = {
       // a food file read as a diet
       {"recipe NUTRDB FISH --servings 2 --name DISH", "nutrimap-kit recipe: " + foodNotDiet},
@@ -46,15 +47,15 @@ TEST(KitFileKinds, AFoodFileForADietAndADietForAFoodFileAreRefused) {
       {"shop LUNCH.DIE FISH", "nutrimap-kit shop: " + foodNotDiet},
       {"fit FISH", "nutrimap-kit fit: " + foodNotDiet},
       // a diet's writer given a food file
-      {"import-diet --force NUTRDB day.csv FISH", "nutrimap-kit import-diet: " + foodNotDiet},
-      {"fit --force LUNCH.DIE -o FISH", "nutrimap-kit fit: " + foodNotDiet},
+      {"import-diet --force NUTRDB day.csv FISH", "nutrimap-kit import-diet: " + foodNotDietOut},
+      {"fit --force LUNCH.DIE -o FISH", "nutrimap-kit fit: " + foodNotDietOut},
       // any other output than a food file given one
       {"export --force NUTRDB FISH",
-       "nutrimap-kit export: FISH: a food file, which only a food file replaces\n"},
+       "nutrimap-kit export: FISH is a food file, which only a food file replaces\n"},
       {"export-diet --force LUNCH.DIE FISH",
-       "nutrimap-kit export-diet: FISH: a food file, which only a food file replaces\n"},
+       "nutrimap-kit export-diet: FISH is a food file, which only a food file replaces\n"},
       {"report --force LUNCH.DIE -o FISH",
-       "nutrimap-kit report: FISH: a food file, which only a food file replaces\n"},
+       "nutrimap-kit report: FISH is a food file, which only a food file replaces\n"},
       // a food file's writer given a diet, by name or not
       {"import --force LUNCH.DIE foods.csv", "nutrimap-kit import: LUNCH.DIE" + dietNotFood},
       {"import --force DINNER foods.csv", "nutrimap-kit import: DINNER" + dietNotFood},

@@ -20,6 +20,7 @@
 #include "food/food_import.h"
 #include "food/food_record.h"
 #include "kit_run.h"
+#include "lock_holder.h"
 #include "program_run.h"
 
 namespace nutrimap {
@@ -293,8 +294,7 @@ TEST(KitWriters, AreRefusedWhileANutrimapRunsOnTheFoodFile) {
   for (const WriterCase& c : cases) {
     TempFolder folder;
     MakeFolder(folder, false);
-    FoodFile running;  // what a running NUTRIMAP holds
-    running.Open((folder.path() / "NUTRDB").string(), FoodFile::Sharing::Exclusive);
+    const testing::HeldLock running((folder.path() / "NUTRDB").string(), "nutrimap");
     ExpectRefusedAndUnchanged(c, folder);
   }
 }
