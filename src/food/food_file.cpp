@@ -45,6 +45,7 @@ long RecordsIn(off_t bytes) {
 
 void FoodFile::Open(const std::string& path, Sharing sharing, Access access) {
   path_ = path;
+  if (path.empty()) throw FoodFileError(std::string(": ") + kEmptyName);
   // Only a regular file is locked: anything else is refused below as no food file.
   struct stat target {};
   const bool exists = ::stat(path.c_str(), &target) == 0;
@@ -72,9 +73,11 @@ void FoodFile::Open(const std::string& path, Sharing sharing, Access access) {
   }
   if (fd_ < 0) throw FoodFileError(path + ": " + std::strerror(errno));
   // Read alone, a folder opens where it would not for writing.
+  // Looked at again on the descriptor: a folder opens for reading alone, the name may lead
+  // elsewhere by now, and a pipe read as a food file would look empty.
   struct stat opened {};
-  if (::fstat(fd_, &opened) == 0 && S_ISDIR(opened.st_mode))
-    throw FoodFileError(path + ": " + std::strerror(EISDIR));
+  if (::fstat(fd_, &opened) == 0)
+    if (const auto refusal = NotPlainFile(opened)) throw FoodFileError(path + ": " + *refusal);
   const long records = RecordCount();
   EndMarkerRecord = records;
   if (records == 0) throw FoodFileError(path + ": the file is empty");

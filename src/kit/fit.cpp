@@ -170,7 +170,9 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
   std::optional<int64_t> grams;
   if (const std::string* step = a.Value("--grams")) {
     grams = AmountOf(*step, kMostGramStep);
-    if (!grams) return UsageError(self, "--grams " + *step + " is no weight in grams", io);
+    if (!grams)
+      return UsageError(
+          self, "--grams " + *step + " " + NoAmount(*step, kMostGramStep, "weight in grams"), io);
   }
   const std::string* out = a.Value("-o");
   if (a.Has("--force") && out == nullptr) return UsageError(self, "--force goes with -o", io);

@@ -137,7 +137,9 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
   if (servingsText == nullptr) return UsageError(self, "--servings is missing", io);
   if (name == nullptr) return UsageError(self, "--name is missing", io);
   const std::optional<int64_t> servings = AmountOf(*servingsText, 9999000);
-  if (!servings) return UsageError(self, "--servings " + *servingsText + " is no number", io);
+  if (!servings)
+    return UsageError(
+        self, "--servings " + *servingsText + " " + NoAmount(*servingsText, 9999000, "number"), io);
   const std::string description = DescriptionFromUtf8(*name);
   if (const auto problem = DescriptionProblem(description))
     return UsageError(self, "--name: " + *problem, io);

@@ -40,10 +40,13 @@ class FilePrinter : public Printer {
   bool PrintPage(const std::vector<std::string>& lines) override;
   // The file has no margin to break lines at, so the width means nothing here.
   void SetWidth(int) override {}
+  // The system's reason the file could not be opened or take the last line or page, or
+  // what the file leads to when it must not be written to.
+  std::string FailureReason() const override { return failure_; }
 
  private:
   // The descriptor for appending, or -1 also when the file must not be written to.
-  int Open(bool& regular) const;
+  int Open(bool& regular);
   // Appends UTF-8 text of whole lines, as PrintLine and PrintPage do.
   bool Append(const std::string& text);
 
@@ -53,6 +56,7 @@ class FilePrinter : public Printer {
   bool inPrintout_ = false;
   int fd_ = -1;           // open for the printout under way
   bool regular_ = false;  // fd_ is a regular file, whose lines can be cut back
+  std::string failure_;  // the last failure's reason
 };
 
 }  // namespace nutrimap

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/plain_file.h"
 #include "platform/same_file.h"
 
 namespace nutrimap {
@@ -107,6 +108,7 @@ FileReplacement::FileReplacement(const std::string& target, Existing existing,
   // The destructor does not run for a constructor that throws: what is open so far is
   // closed on the way out.
   try {
+    if (target.empty()) throw FileReplaceError(kEmptyName, ENOENT, kEmptyName);
     for (int looks = 0;; ++looks) {
       if (looks == kMostLooks) Changed();
       resolved_ = ResolveLinks(target);
@@ -277,8 +279,10 @@ bool FileReplacement::StillNamed(int fd) const {
 
 void FileReplacement::CheckKind(const struct stat& info) const {
   if (S_ISDIR(info.st_mode)) Fail(EISDIR);
-  if (!S_ISREG(info.st_mode))
-    throw FileReplaceError(target_ + ": not a regular file", EINVAL, "not a regular file");
+  // Said as a reader says it ("a device, not a plain file"): a device, a pipe or a socket
+  // is never replaced, since the rename would take its name away.
+  if (const auto refusal = NotPlainFile(info))
+    throw FileReplaceError(target_ + ": " + *refusal, EINVAL, *refusal);
 }
 
 void FileReplacement::CheckReplaceable(const struct stat& info) const {

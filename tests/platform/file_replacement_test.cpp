@@ -441,7 +441,7 @@ TEST_F(FileReplacementTest, TargetsThatAreNoFileAreRefusedBeforeAnythingIsMade) 
       {Path("loop-a"), ELOOP, Path("loop-a") + ": Too many levels of symbolic links"},
       {Path("folder"), EISDIR, Path("folder") + ": Is a directory"},
       {Path("folder/"), EISDIR, Path("folder/") + ": Is a directory"},
-      {Path("pipe"), EINVAL, Path("pipe") + ": not a regular file"},
+      {Path("pipe"), EINVAL, Path("pipe") + ": a named pipe, not a plain file"},
       {Path("missing/NUTRDB"), ENOENT, Path("missing/NUTRDB") + ": No such file or directory"},
   };
   for (const Case& c : cases) {
