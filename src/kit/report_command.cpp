@@ -187,13 +187,16 @@ class DietReader {
       table_ = NutrientTable::ForFoodFile(foods);
       tableOf_ = foods;
     }
+    // Names as every layout shows them: a control character in a file's name (an escape
+    // sequence) is written escaped, so it reaches neither a terminal nor a page.
     std::error_code error;
-    source = {path, DateOf(info),
+    source = {Printable(path), DateOf(info),
               std::filesystem::exists(foods, error)
-                  ? foods
+                  ? Printable(foods)
                   : "no " + std::string(FoodFileName) + " beside it",
-              table_.Exists() ? NutrientTablePath(foods) : ""};
-    report = ReportOfDiet(DietNameOf(path), diet, goals_, table_.Exists() ? &table_ : nullptr);
+              table_.Exists() ? Printable(NutrientTablePath(foods)) : ""};
+    report = ReportOfDiet(Printable(DietNameOf(path)), diet, goals_,
+                          table_.Exists() ? &table_ : nullptr);
     return std::nullopt;
   }
 
@@ -254,7 +257,8 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
   OutputTarget target{options->out ? &*options->out : nullptr, options->diets, {}, options->force};
   if (options->goals) target.sources.push_back(*options->goals);
   for (const std::string& diet : options->diets) target.guarded.push_back(FoodFileBeside(diet));
-  const ReportSummary all = summary.Finish(goals, {options->title, options->client, goalsFrom});
+  const ReportSummary all = summary.Finish(
+      goals, {Printable(options->title), Printable(options->client), Printable(goalsFrom)});
   const std::unique_ptr<ReportLayout> layout = LayoutOf(options->format);
 
   // The layout as it is made: the diets read again for each pass, one at a time.
