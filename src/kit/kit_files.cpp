@@ -178,7 +178,7 @@ std::optional<WriteFailure> WriteFoodsWithNutrients(
   const RecordsByDescription oldFoods = FoodsNamed(path, KeysOf(rows));
   const TableChange change = PlanTableChange(std::move(rows), old, oldFoods, newFoods);
   if (change.before || change.after)
-    if (const auto refused = TableRefusal(tablePath)) return WriteFailure{tablePath, *refused};
+    if (const auto refused = TableRefusal(tablePath)) return WriteFailure{tablePath, *refused, true};
   try {
     ChangeWithNutrientTable(path, old, change, [&] { ReplaceFoodFile(path, force, writeFood, FoodOutputChecks()); });
   } catch (const FoodWriteError& error) {

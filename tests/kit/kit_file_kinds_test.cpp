@@ -5,6 +5,7 @@
 // before anything is read as the other or written over it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "folder_snapshot.h"
@@ -95,6 +96,38 @@ TEST(KitFileKinds, TheRightKindsAreTaken) {
     folder.Write("foods.csv", "description,kcal,fibre,carbohydrate,fat,protein\nDISH,1,0,0,0,0\n");
     const KitOutcome run = nutrimap::testing::RunKitIn(folder, args, ".out", 20);
     EXPECT_EQ(run.status, kDone) << args << "\n" << run.err;
+  }
+}
+
+// The nutrient table is written through the same checked replacement: a table's name made
+// a link to a food file is refused on the very file it leads to, whatever that is named,
+// and neither the food file nor the one it would have replaced changes.
+TEST(KitFileKinds, TheNutrientTableNeverReplacesAFoodFile) {
+  struct Case {
+    std::string linkTo;  // what NUTRDB.nutrients leads to
+    std::string err;
+  };
+  const Case cases[] = {
+      {"FISH", "nutrimap-kit import: NUTRDB.nutrients is a food file, not a nutrient table\n"},
+      {"other/FOODS",
+       "nutrimap-kit import: NUTRDB.nutrients is a food file, not a nutrient table\n"},
+      {"other/NUTRDB", "nutrimap-kit import: NUTRDB.nutrients is the food file ./other/NUTRDB\n"},
+  };
+  for (const Case& c : cases) {
+    const TempFolder folder;
+    MakeFolder(folder);
+    std::filesystem::create_directory(folder.path() / "other");
+    folder.Write("other/FOODS", nutrimap::testing::NumberedFoodFile(2));
+    folder.Write("other/NUTRDB", nutrimap::testing::NumberedFoodFile(2));
+    std::filesystem::create_symlink(c.linkTo, folder.path() / "NUTRDB.nutrients");
+    folder.Write("in.csv", "description,kcal,fibre,carbohydrate,fat,protein,sodium_mg\n"
+                           "DISH,1,0,0,0,0,5\n");
+    const auto before = Snapshot(folder.path());
+    const KitOutcome run =
+        nutrimap::testing::RunKitIn(folder, "import --force NUTRDB in.csv", ".out", 20);
+    EXPECT_EQ(run.status, kFailed) << c.linkTo;
+    EXPECT_EQ(run.err, c.err) << c.linkTo;
+    EXPECT_TRUE(Snapshot(folder.path()) == before) << c.linkTo << ": a file changed";
   }
 }
 
