@@ -374,7 +374,8 @@ std::string FoodFileBytes(const std::vector<std::string>& records) {
 }
 
 void ReplaceFoodFile(const std::string& path, bool replace,
-                     const std::function<void(FileReplacement&)>& write, const TargetChecks& checks) {
+                     const std::function<void(FileReplacement&)>& write,
+                     const TargetChecks& checks) {
   try {
     FileReplacement file(
         path, replace ? FileReplacement::Existing::Replace : FileReplacement::Existing::Refuse,

@@ -85,8 +85,7 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
     io.out << (finding.line > 0 || finding.record == 0 ? table : shownPath) << ": ";
     if (finding.line > 0) io.out << "line " << finding.line << ": ";
     if (finding.record > 0) io.out << "record " << finding.record << ": ";
-    if (!finding.description.empty())
-      io.out << Printable(Cp437ToUtf8(finding.description)) << ": ";
+    if (!finding.description.empty()) io.out << Printable(Cp437ToUtf8(finding.description)) << ": ";
     io.out << Printable(finding.what) << "\n";
   }
   const long warnings = found + static_cast<long>(nutrients.findings.size());

@@ -59,8 +59,9 @@ std::optional<int> OpenToAdd(const Command& command, FoodFile& file, const std::
   } catch (const FoodFileInUse&) {
     // The same words as a writer's lock gives.
     const std::optional<FileIdentity> held = IdentityOf(path);
-    return Refusal(command, held ? InUseRefusal(path, *held).message
-                                 : path + " is in use by " + HolderWords(std::nullopt),
+    return Refusal(command,
+                   held ? InUseRefusal(path, *held).message
+                        : path + " is in use by " + HolderWords(std::nullopt),
                    io);
   } catch (const FoodFileError& error) {
     return Failure(command, path, ReasonOf(error, path), io);
@@ -178,9 +179,11 @@ std::optional<WriteFailure> WriteFoodsWithNutrients(
   const RecordsByDescription oldFoods = FoodsNamed(path, KeysOf(rows));
   const TableChange change = PlanTableChange(std::move(rows), old, oldFoods, newFoods);
   if (change.before || change.after)
-    if (const auto refused = TableRefusal(tablePath)) return WriteFailure{tablePath, *refused, true};
+    if (const auto refused = TableRefusal(tablePath))
+      return WriteFailure{tablePath, *refused, true};
   try {
-    ChangeWithNutrientTable(path, old, change, [&] { ReplaceFoodFile(path, force, writeFood, FoodOutputChecks()); });
+    ChangeWithNutrientTable(path, old, change,
+                            [&] { ReplaceFoodFile(path, force, writeFood, FoodOutputChecks()); });
   } catch (const FoodWriteError& error) {
     return FailureOf(path, error);
   } catch (const FileReplaceError& error) {
@@ -433,7 +436,8 @@ TargetChecks FoodFileChecks(std::string_view what) {
   checks.guardedBeside = {std::string(FoodFileName)};
   checks.refuseContent = [what = std::string(what)](int fd) -> std::optional<std::string> {
     if (!EndsWithFoodMarker(fd)) return std::nullopt;
-    return what.empty() ? "a food file, which only a food file replaces" : "a food file, not " + what;
+    return what.empty() ? "a food file, which only a food file replaces"
+                        : "a food file, not " + what;
   };
   return checks;
 }

@@ -151,8 +151,7 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
   const bool csv = IsCsvName(dishName);
   std::string bytes;
   DietState diet;
-  if (const auto problem =
-          csv ? ReadAll(dishName, bytes, io) : ReadDietInput(dishName, diet, io))
+  if (const auto problem = csv ? ReadAll(dishName, bytes, io) : ReadDietInput(dishName, diet, io))
     return Failure(self, dishName, *problem, io);
   Dish dish;
   try {

@@ -41,7 +41,8 @@ WriteRefusal GuardedRefusal(const std::string& target, const std::string& guarde
 }
 
 WriteRefusal InUseRefusal(const std::string& target, const FileIdentity& file) {
-  return {WriteRefusal::Kind::FileInUse, "", target + " is in use by " + HolderWords(HolderOf(file))};
+  return {WriteRefusal::Kind::FileInUse, "",
+          target + " is in use by " + HolderWords(HolderOf(file))};
 }
 
 std::optional<LockHolder> HolderOf(const FileIdentity& file) {

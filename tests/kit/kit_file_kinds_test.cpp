@@ -120,8 +120,9 @@ TEST(KitFileKinds, TheNutrientTableNeverReplacesAFoodFile) {
     folder.Write("other/FOODS", nutrimap::testing::NumberedFoodFile(2));
     folder.Write("other/NUTRDB", nutrimap::testing::NumberedFoodFile(2));
     std::filesystem::create_symlink(c.linkTo, folder.path() / "NUTRDB.nutrients");
-    folder.Write("in.csv", "description,kcal,fibre,carbohydrate,fat,protein,sodium_mg\n"
-                           "DISH,1,0,0,0,0,5\n");
+    folder.Write("in.csv",
+                 "description,kcal,fibre,carbohydrate,fat,protein,sodium_mg\n"
+                 "DISH,1,0,0,0,0,5\n");
     const auto before = Snapshot(folder.path());
     const KitOutcome run =
         nutrimap::testing::RunKitIn(folder, "import --force NUTRDB in.csv", ".out", 20);

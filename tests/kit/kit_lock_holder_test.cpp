@@ -38,8 +38,8 @@ TEST(LockHolders, AWriterAndAnAdderNameTheProcessHoldingTheLock) {
     std::string file;  // the file held
   };
   const Command commands[] = {
-      {"export --force NUTRDB OUT", "OUT"},              // a writer's own lock
-      {"import --force NUTRDB foods.csv", "NUTRDB"},     // a food file written whole
+      {"export --force NUTRDB OUT", "OUT"},                           // a writer's own lock
+      {"import --force NUTRDB foods.csv", "NUTRDB"},                  // a food file written whole
       {"recipe NUTRDB DISH.csv --servings 1 --name DISH", "NUTRDB"},  // a food added to
   };
   for (const Holder& holder : holders) {
@@ -57,8 +57,8 @@ TEST(LockHolders, AWriterAndAnAdderNameTheProcessHoldingTheLock) {
       const KitOutcome run = testing::RunKitIn(folder, command.args, ".out", 20);
       const std::string name = command.args.substr(0, command.args.find(' '));
       EXPECT_EQ(run.status, kit::kFailed) << holder.name << ": " << command.args;
-      EXPECT_EQ(run.err, "nutrimap-kit " + name + ": " + command.file + " is in use by " + words +
-                             "\n")
+      EXPECT_EQ(run.err,
+                "nutrimap-kit " + name + ": " + command.file + " is in use by " + words + "\n")
           << holder.name << ": " << command.args;
       EXPECT_TRUE(testing::Snapshot(folder.path()) == before) << command.args;
     }
@@ -79,7 +79,9 @@ TEST(LockHolders, TheHolderIsReadFromTheTableOfLocks) {
   const Case cases[] = {
       {"1: FLOCK  ADVISORY  WRITE " + me + " fe:01:11034916 0 EOF\n", true},
       {"1: FLOCK  ADVISORY  WRITE 1 fe:01:999 0 EOF\n"
-       "2: POSIX  ADVISORY  WRITE " + me + " fe:01:11034916 0 EOF\n", true},
+       "2: POSIX  ADVISORY  WRITE " +
+           me + " fe:01:11034916 0 EOF\n",
+       true},
       {"1: FLOCK  ADVISORY  WRITE " + me + " fe:00:11034916 0 EOF\n", false},  // another device
       {"1: FLOCK  ADVISORY  WRITE " + me + " fe:01:1103491 0 EOF\n", false},   // another inode
       {"1: -> FLOCK  ADVISORY  WRITE " + me + " fe:01:11034916 0 EOF\n", false},
