@@ -285,8 +285,8 @@ std::string FoodFileBeside(const std::string& diet) {
 
 std::optional<std::string> ReadDietInput(const std::string& name, DietState& diet, CommandIo& io) {
   std::string bytes;
-  const size_t most = size_t{kDietRecordsRead} * kDietLineLength;
-  const auto take = [&bytes, most](std::string_view piece) {
+  constexpr size_t most = size_t{kDietRecordsRead} * kDietLineLength;
+  const auto take = [&bytes](std::string_view piece) {
     bytes.append(piece.substr(0, most - bytes.size()));
     return bytes.size() < most;
   };
@@ -331,6 +331,8 @@ int ReplaceFailure(const Command& command, const std::string& path, const FileRe
         return Failure(command, path, "is a file the output is made from", io);
       return Refusal(command, error.refusal->message, io);
     default:
+      // Another writer replacing the same file names it as a lock's holder is.
+      if (error.error == EBUSY) return Refusal(command, error.what(), io);
       return Failure(command, path, error.reason, io);
   }
 }

@@ -227,8 +227,11 @@ void FileReplacement::OpenTemporary() {
         fd_ = fd;
         return;
       }
+      struct stat made {};
+      const bool known = ::fstat(fd, &made) == 0;
       ::close(fd);
       if (locked) continue;  // removed by a writer that took it for stale: make another
+      if (known) Busy(IdentityOf(made));
       Fail(EBUSY);
     }
     if (errno != EEXIST) Fail(errno);
@@ -252,8 +255,9 @@ void FileReplacement::OpenTemporary() {
       Fail(errno);
     }
     if (::flock(stale, LOCK_EX | LOCK_NB) != 0) {
-      const int error = errno == EWOULDBLOCK ? EBUSY : errno;
+      const int error = errno;
       ::close(stale);
+      if (error == EWOULDBLOCK) Busy(IdentityOf(there));
       Fail(error);
     }
     // Unlinked while locked, so no writer can take it over in between; only the file that
@@ -311,6 +315,12 @@ void FileReplacement::Fail(int errorNumber) const {
   throw FileReplaceError(
       target_ + ": " + std::strerror(errorNumber), errorNumber, std::strerror(errorNumber),
       errorNumber == EEXIST ? FileReplaceError::Kind::Exists : FileReplaceError::Kind::Failed);
+}
+
+void FileReplacement::Busy(const FileIdentity& temporary) const {
+  // Another writer is replacing the same file: named as a lock's holder is.
+  const std::string reason = "in use by " + HolderWords(HolderOf(temporary));
+  throw FileReplaceError(target_ + " is " + reason, EBUSY, reason);
 }
 
 void FileReplacement::FailFor(int errorNumber) {

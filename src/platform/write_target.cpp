@@ -8,8 +8,9 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
-#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -32,6 +33,23 @@ std::optional<WriteRefusal> Refusal(const FileIdentity& target, const std::strin
   for (const std::string& file : guarded)
     if (IdentityOf(file) == target) return GuardedRefusal(name, file);
   return std::nullopt;
+}
+
+// "fe:00:11034916", as the table of locks names a file: the device's major and minor
+// numbers in hex, then the inode; nothing for anything else.
+std::optional<FileIdentity> LockedFile(const std::string& where) {
+  const char* at = where.c_str();
+  char* end = nullptr;
+  unsigned long numbers[3] = {};
+  for (int k = 0; k < 3; ++k) {
+    if ((k > 0 && *at++ != ':') || !std::isxdigit(static_cast<unsigned char>(*at))) return {};
+    errno = 0;
+    numbers[k] = std::strtoul(at, &end, k < 2 ? 16 : 10);
+    if (errno != 0) return {};
+    at = end;
+  }
+  if (*at != '\0') return {};
+  return FileIdentity{makedev(numbers[0], numbers[1]), static_cast<ino_t>(numbers[2])};
 }
 
 }  // namespace
@@ -63,11 +81,8 @@ std::optional<LockHolder> HolderOf(const FileIdentity& file, const std::string& 
     long pid = 0;
     if (!(fields >> number >> type) || type == "->" || !(fields >> mode >> access >> pid >> where))
       continue;
-    unsigned major = 0, minor = 0;
-    unsigned long long inode = 0;
-    char end = 0;
-    if (std::sscanf(where.c_str(), "%x:%x:%llu%c", &major, &minor, &inode, &end) != 3) continue;
-    if (makedev(major, minor) != file.device || inode != file.inode || pid <= 0) continue;
+    const std::optional<FileIdentity> locked = LockedFile(where);
+    if (!locked || *locked != file || pid <= 0) continue;
     std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
     std::string name;
     if (!std::getline(comm, name) || name.empty()) return std::nullopt;
@@ -78,8 +93,10 @@ std::optional<LockHolder> HolderOf(const FileIdentity& file, const std::string& 
 
 std::string HolderWords(const std::optional<LockHolder>& holder) {
   if (!holder) return "another program (locked)";
-  if (holder->name == "nutrimap") return "a running NUTRIMAP";
   const std::string process = "process " + std::to_string(holder->pid);
+  // Two writers of one file in one process (a program's own tests).
+  if (holder->pid == ::getpid()) return "this program (" + process + ")";
+  if (holder->name == "nutrimap") return "a running NUTRIMAP";
   if (holder->name == "nutrimap-kit") return "another nutrimap-kit (" + process + ")";
   return "another program (" + holder->name + ", " + process + ")";
 }

@@ -46,7 +46,9 @@ struct LockHolder {
 };
 std::optional<LockHolder> HolderOf(const FileIdentity& file);
 std::optional<LockHolder> HolderOf(const FileIdentity& file, const std::string& locks);
-// The words for whoever holds the lock, after "is in use by".
+// The words for whoever holds the lock, after "is in use by": "a running NUTRIMAP",
+// "another nutrimap-kit (process 812)", "another program (flock, process 812)", "this
+// program (process 812)", or "another program (locked)" for a holder that cannot be told.
 std::string HolderWords(const std::optional<LockHolder>& holder);
 
 // Why bytes must not be written to target (which need not exist yet); nothing when they may.

@@ -8,6 +8,8 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -65,6 +67,33 @@ TEST(LockHolders, AWriterAndAnAdderNameTheProcessHoldingTheLock) {
   }
 }
 
+// Two nutrimap-kit writing one file: the second meets the first's temporary file, held
+// locked, and names the first as the holder of a lock.
+TEST(LockHolders, ASecondKitWritingTheSameFileNamesTheFirst) {
+  const TempFolder folder;
+  folder.Write("MY.DB", testing::NumberedFoodFile(3));
+  folder.Write("foods.csv", "description,kcal,fibre,carbohydrate,fat,protein\nA,1,0,0,0,0\n");
+  const std::string dir = folder.path().string();
+  ASSERT_EQ(::mkfifo((folder.path() / "feed").c_str(), 0600), 0);
+  // The first reads its foods from the pipe, so it holds its output until the pipe ends.
+  const std::string first = "cd '" + dir + "' && { '" + testing::KitBinary() +
+                            "' import --force MY.DB - < feed > first.out 2>&1 & echo $! > pid; }";
+  ASSERT_EQ(std::system(first.c_str()), 0);
+  std::ofstream feed(folder.path() / "feed");
+  for (int waited = 0; waited < 200 && !std::filesystem::exists(folder.path() / ".MY.DB.new");
+       ++waited)
+    ::usleep(50'000);
+  const KitOutcome second = testing::RunKitIn(folder, "import --force MY.DB foods.csv", ".out", 20);
+  feed << "description,kcal,fibre,carbohydrate,fat,protein\nB,2,0,0,0,0\n";
+  feed.close();
+  const std::string pid = folder.Read("pid").substr(0, folder.Read("pid").find('\n'));
+  EXPECT_EQ(second.status, kit::kFailed);
+  EXPECT_EQ(second.err,
+            "nutrimap-kit import: MY.DB is in use by another nutrimap-kit (process " + pid + ")\n");
+  for (int waited = 0; waited < 200 && folder.Read("first.out").empty(); ++waited) ::usleep(50'000);
+  EXPECT_EQ(folder.Read("first.out"), "1 food written to MY.DB\n");
+}
+
 // The table's lines as the system writes them: a holder, a waiter ("->") that holds
 // nothing, a lock of an open file description (pid -1), other files.
 TEST(LockHolders, TheHolderIsReadFromTheTableOfLocks) {
@@ -86,6 +115,8 @@ TEST(LockHolders, TheHolderIsReadFromTheTableOfLocks) {
       {"1: FLOCK  ADVISORY  WRITE " + me + " fe:01:1103491 0 EOF\n", false},   // another inode
       {"1: -> FLOCK  ADVISORY  WRITE " + me + " fe:01:11034916 0 EOF\n", false},
       {"1: OFDLCK ADVISORY  WRITE -1 fe:01:11034916 0 EOF\n", false},
+      {"1: FLOCK  ADVISORY  WRITE " + me + " fe:01 0 EOF\n", false},            // no inode
+      {"1: FLOCK  ADVISORY  WRITE " + me + " fe:01:11034916x 0 EOF\n", false},  // not a number
       {"", false},
       {"garbage\n", false},
   };

@@ -310,8 +310,10 @@ TEST_F(FileReplacementTest, ASecondReplacementOfTheSameTargetIsRefusedWhileOneIs
   folder_.Write("NUTRDB", "old");
   FileReplacement first(Path("NUTRDB"));
   first.Write("from the first");
-  EXPECT_EQ(FailureOf([&] { FileReplacement second(Path("NUTRDB")); }, EBUSY),
-            Path("NUTRDB") + ": Device or resource busy");
+  // Named as a lock's holder is: here the writer is this very process.
+  EXPECT_EQ(
+      FailureOf([&] { FileReplacement second(Path("NUTRDB")); }, EBUSY),
+      Path("NUTRDB") + " is in use by this program (process " + std::to_string(::getpid()) + ")");
   // Through a link to it as well: the same file is meant.
   fs::create_symlink("NUTRDB", folder_.path() / "LINK");
   FailureOf([&] { FileReplacement viaLink(Path("LINK")); }, EBUSY);
