@@ -90,6 +90,8 @@ class FoodFile {
   // The system calls the two changes make, so tests can fail them.
   FileCalls replacementCalls;
 
+  // The name the file was opened by.
+  const std::string& Path() const { return path_; }
   const std::string& LastRecord() const { return lastRecord_; }
   // How many changes (insertions, deletions) this object has made to the file: a
   // copy of records read before a change may no longer hold what the file does.

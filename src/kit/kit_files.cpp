@@ -192,6 +192,54 @@ std::optional<WriteFailure> WriteFoodsWithNutrients(
   return std::nullopt;
 }
 
+std::optional<WriteFailure> WriteFoodsWithNutrients(
+    const std::string& path, bool force, const RowsWithFoods& rows,
+    const std::function<void(FileReplacement&)>& writeFood) {
+  const std::string tablePath = NutrientTablePath(path);
+  std::error_code error;
+  const auto absent = [&error](const std::string& name) {
+    return std::filesystem::symlink_status(name, error).type() ==
+           std::filesystem::file_type::not_found;
+  };
+  if (!absent(path) || !absent(tablePath)) {
+    std::vector<NutrientRow> gathered;
+    RecordsByDescription newFoods;
+    rows([&](const NutrientRow& row, std::string_view record) {
+      newFoods[row.description].emplace_back(record);
+      gathered.push_back(row);
+    });
+    return WriteFoodsWithNutrients(path, force, std::move(gathered), newFoods, writeFood);
+  }
+  if (auto problem = CannotReplace(path, force)) return WriteFailure{path, *problem};
+  // Nothing there yet: the whole table goes in first (a row without its food misleads no one),
+  // then the food file; a table of rows that know nothing is not written at all.
+  bool known = false;
+  try {
+    FileReplacement table(tablePath);
+    table.Write(NutrientHeaderLine());
+    rows([&](const NutrientRow& row, std::string_view) {
+      known = known || KnowsAny(row.values);
+      table.Write(NutrientRowLine(row));
+    });
+    if (known) {
+      if (const auto refused = TableRefusal(tablePath)) return WriteFailure{tablePath, *refused};
+      table.Commit();
+    }
+  } catch (const FileReplaceError& failure) {
+    return FailureOf(tablePath, failure);
+  }
+  try {
+    ReplaceFoodFile(path, force, writeFood);
+  } catch (const FoodWriteError& failure) {
+    if (known) ::unlink(tablePath.c_str());
+    return FailureOf(path, failure);
+  } catch (...) {
+    if (known) ::unlink(tablePath.c_str());
+    throw;
+  }
+  return std::nullopt;
+}
+
 std::optional<WriteFailure> WriteFoodsWithNutrients(const std::string& path, bool force,
                                                     const std::vector<std::string>& records,
                                                     std::vector<NutrientRow> rows) {

@@ -69,6 +69,17 @@ std::optional<WriteFailure> WriteFoodsWithNutrients(
     const std::string& path, bool force, std::vector<NutrientRow> rows,
     const RecordsByDescription& newFoods, const std::function<void(FileReplacement&)>& writeFood);
 
+// The same for foods and rows too many to hold: rows hands each row on with its food's record,
+// in the food file's order, once for every pass it is called for. Where path has neither a
+// food file nor a table yet, so that no food of an old file can be misled by a row, the table
+// is written a row at a time and the rows are never held; otherwise they are gathered and put
+// in place as above.
+using RowsWithFoods =
+    std::function<void(const std::function<void(const NutrientRow&, std::string_view record)>&)>;
+std::optional<WriteFailure> WriteFoodsWithNutrients(
+    const std::string& path, bool force, const RowsWithFoods& rows,
+    const std::function<void(FileReplacement&)>& writeFood);
+
 // The same for records in memory, in the food file's order, and their rows.
 std::optional<WriteFailure> WriteFoodsWithNutrients(const std::string& path, bool force,
                                                     const std::vector<std::string>& records,

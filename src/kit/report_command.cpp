@@ -154,8 +154,8 @@ struct DietChanged {
 
 // The diet files read one at a time, as often as the layout goes through them: each
 // reading its diet's report and where it came from, the nutrient table of its folder read
-// once while the diets beside it follow one another. Every reading of all the files gives
-// one sum of their bytes, so a file changed between two readings is caught.
+// once while the diets beside it follow one another. Each reading of a file gives a sum of
+// its bytes, so a file changed between two readings is caught, and named.
 class DietReader {
  public:
   explicit DietReader(const Goals& goals) : goals_(goals) {}
@@ -200,7 +200,7 @@ class DietReader {
     return std::nullopt;
   }
 
-  // The sum of every byte read since the last call, and a fresh start.
+  // The sum of every byte read since the last call (one file's), and a fresh start.
   uint64_t TakeSum() { return std::exchange(sum_, kStart); }
 
  private:
@@ -244,14 +244,15 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
   // The first reading: every file readable, and what the layouts must know of all of them.
   DietReader reader(goals);
   SummaryBuilder summary;
+  std::vector<uint64_t> sums;  // each diet's bytes as first read
   for (const std::string& path : options->diets) {
     DietReport report;
     DietSource source;
     if (const std::optional<std::string> reason = reader.Read(path, report, source))
       return Failure(kReport, path, *reason, io);
     summary.Add(report);
+    sums.push_back(reader.TakeSum());
   }
-  const uint64_t read = reader.TakeSum();
   // --force must not put the report in place of a diet or goals file it was made from, nor
   // of a food file: the replacement checks the very file it replaces.
   OutputTarget target{options->out ? &*options->out : nullptr, options->diets, {}, options->force};
@@ -264,13 +265,14 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
   // The layout as it is made: the diets read again for each pass, one at a time.
   const auto produce = [&](const Sink& out) {
     const auto pass = [&](const std::function<void(const DietReport&, const DietSource&)>& each) {
-      for (const std::string& path : options->diets) {
+      for (size_t k = 0; k < options->diets.size(); ++k) {
+        const std::string& path = options->diets[k];
         DietReport report;
         DietSource source;
-        if (reader.Read(path, report, source)) throw DietChanged{path};
+        if (reader.Read(path, report, source) || reader.TakeSum() != sums[k])
+          throw DietChanged{path};
         each(report, source);
       }
-      if (reader.TakeSum() != read) throw DietChanged{options->diets.front()};
     };
     layout->Begin(all, out);
     if (all.diets > 1)
