@@ -117,4 +117,9 @@ class FoodFile {
   long changes_ = 0;
 };
 
+// Whether the open file fd ends as a food file does: its last record, counted as
+// FoodFile::Open counts the records, is the end-of-data marker. This is what tells a food
+// file from any other file whatever its name. False when fd cannot be read.
+bool EndsWithFoodMarker(int fd);
+
 }  // namespace nutrimap

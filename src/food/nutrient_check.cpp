@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: MIT
 #include "food/nutrient_check.h"
 
-
 #include <algorithm>
 #include <climits>
 #include <cstdint>

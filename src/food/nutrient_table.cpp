@@ -19,6 +19,7 @@
 #include "base/thousandths.h"
 #include "base/trim.h"
 #include "food/food_file.h"
+#include "food/food_file_settings.h"
 #include "food/food_record.h"
 #include "platform/file_replacement.h"
 
@@ -443,8 +444,26 @@ void WriteNutrientTable(const std::string& tablePath, const std::vector<Nutrient
   WriteNutrientTable(tablePath, NutrientTableText(rows));
 }
 
+namespace {
+
+// What a table's replacement checks on the very file it replaces, besides its lock: never
+// a food file, be it the working folder's NUTRDB, the one beside the table, or any file
+// ending with the end-of-data marker (a table's name made a link to one).
+TargetChecks TableChecks() {
+  TargetChecks checks;
+  checks.guarded = {std::string(FoodFileName)};
+  checks.guardedBeside = {std::string(FoodFileName)};
+  checks.refuseContent = [](int fd) -> std::optional<std::string> {
+    if (!EndsWithFoodMarker(fd)) return std::nullopt;
+    return "a food file, not a nutrient table";
+  };
+  return checks;
+}
+
+}  // namespace
+
 void WriteNutrientTable(const std::string& tablePath, std::string_view bytes) {
-  FileReplacement file(tablePath);
+  FileReplacement file(tablePath, FileReplacement::Existing::Replace, FileCalls{}, TableChecks());
   file.Write(bytes);
   file.Commit();
 }
@@ -541,9 +560,7 @@ void ChangeWithNutrientTable(const std::string& foodFile, const NutrientTable& o
     if (change.before) {
       try {
         if (old.Exists() && !old.Text().empty()) {
-          FileReplacement file(path);
-          file.Write(old.Text());
-          file.Commit();
+          WriteNutrientTable(path, old.Text());
         } else if (!old.Exists()) {
           ::unlink(path.c_str());
         }

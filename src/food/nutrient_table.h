@@ -226,7 +226,8 @@ class NutrientTable {
 std::string NutrientTableText(const std::vector<NutrientRow>& rows);
 
 // Puts a table of these rows, or of these bytes, at tablePath through the one safe
-// replacement. Throws FileReplaceError.
+// replacement, which refuses to replace a food file (FileReplaceError::Kind::Refused) or
+// a file another program holds. Throws FileReplaceError.
 void WriteNutrientTable(const std::string& tablePath, const std::vector<NutrientRow>& rows);
 void WriteNutrientTable(const std::string& tablePath, std::string_view bytes);
 

@@ -151,9 +151,20 @@ int FinishOutput(const Command& command, const std::string& path, FileReplacemen
 int WriteWhole(const Command& command, const std::string& path,
                const std::function<void(const Sink&)>& write, bool force,
                const TargetChecks& checks, CommandIo& io);
+// A food file and a diet told apart by what they hold, whatever their names: a food file
+// ends with the end-of-data marker; a diet is a whole number of 84-byte diet lines and no
+// food file. What the one given for the other is, as a reader says it after the file's name
+// ("NUTRDB: a food file, not a diet"; a writer refusing the file: "FISH is a food file, not
+// a diet").
+std::optional<std::string> NotADiet(int fd);
+std::optional<std::string> NotAFoodFile(int fd);
+
 // What no output but a food file may replace: the food file of the folder the command works
-// in and the one of the folder the output goes to.
-TargetChecks FoodFileChecks();
+// in and the one of the folder the output goes to, and any other food file (`what`, the
+// output, named in the refusal: "FISH is a food file, not a diet").
+TargetChecks FoodFileChecks(std::string_view what = {});
+// What a food file written whole may not replace: a diet.
+TargetChecks FoodOutputChecks();
 
 // What an error says about the file, without the file's name it may begin with.
 std::string ReasonOf(const std::exception& error, const std::string& path);

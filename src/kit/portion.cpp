@@ -23,6 +23,7 @@ namespace nutrimap::kit {
 namespace {
 
 constexpr int64_t kMostGrams = 99999000;
+constexpr const char* kGrams = "weight in grams";
 
 // The row of a food at its new weight (thousandths of a gram): the food's row scaled by new
 // weight / old, keeping its source; nothing where the food has no row, its weight is not
@@ -58,7 +59,7 @@ int AllAtWeight(const std::string& foods, int64_t grams, const std::string& out,
                 CommandIo& io) {
   const Command& self = kPortion;
   // Started first, so a refused OUT costs no reading; checked and locked from here on.
-  std::unique_ptr<FileReplacement> output = StartOutput(self, out, force, {}, io);
+  std::unique_ptr<FileReplacement> output = StartOutput(self, out, force, FoodOutputChecks(), io);
   if (!output) return kFailed;
   RecordSort sorted;
   long weightless = 0;
@@ -143,13 +144,15 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
     if (a.rest.size() != 2) return UsageError(self, "give the food file and OUT with --all", io);
     if (a.Value("--label") != nullptr) return UsageError(self, "--label goes with one food", io);
     const std::optional<int64_t> grams = AmountOf(*all, kMostGrams);
-    if (!grams) return UsageError(self, "--all " + *all + " is no weight in grams", io);
+    if (!grams)
+      return UsageError(self, "--all " + *all + " " + NoAmount(*all, kMostGrams, kGrams), io);
     return AllAtWeight(a.rest[0], *grams, a.rest[1], force, io);
   }
   if (a.rest.size() != 3) return UsageError(self, "give the food file, the food and GRAMS", io);
   const std::string& foods = a.rest[0];
   const std::optional<int64_t> grams = AmountOf(a.rest[2], kMostGrams);
-  if (!grams) return UsageError(self, a.rest[2] + " is no weight in grams", io);
+  if (!grams)
+    return UsageError(self, a.rest[2] + " " + NoAmount(a.rest[2], kMostGrams, kGrams), io);
   std::string label;
   if (const std::string* given = a.Value("--label")) {
     label = DescriptionFromUtf8(*given);

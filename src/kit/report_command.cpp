@@ -3,7 +3,9 @@
 #include "kit/report_command.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -159,14 +161,24 @@ class DietReader {
   explicit DietReader(const Goals& goals) : goals_(goals) {}
 
   // The diet as NUTRIMAP loads it, or the reason it cannot be: a missing or unreadable file,
-  // a folder, or something other than a plain file (a device or pipe would never end).
+  // a folder, something other than a plain file (a device or pipe would never end), or a
+  // food file. Told a diet and read on one opening.
   std::optional<std::string> Read(const std::string& path, DietReport& report, DietSource& source) {
+    std::string refusal;
+    const int fd = OpenPlainFile(path, refusal);
+    if (fd < 0) return refusal;
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return std::strerror(errno);
-    if (auto refusal = NotPlainFile(path)) return refusal;
-    errno = 0;
-    const auto records = ReadDietFile(path);
-    if (!records) return std::strerror(errno ? errno : EIO);
+    std::optional<std::string> problem;
+    std::optional<std::array<std::string, kDietRecordsRead>> records;
+    if (::fstat(fd, &info) != 0) {
+      problem = std::strerror(errno);
+    } else if (!(problem = NotADiet(fd))) {
+      errno = 0;
+      records = ReadDietFile(fd);
+      if (!records) problem = std::strerror(errno ? errno : EIO);
+    }
+    ::close(fd);
+    if (problem) return problem;
     for (const std::string& record : *records) Mix(record);
     DietState diet;
     PutDietRecords(diet, *records);
@@ -175,13 +187,16 @@ class DietReader {
       table_ = NutrientTable::ForFoodFile(foods);
       tableOf_ = foods;
     }
+    // Names as every layout shows them: a control character in a file's name (an escape
+    // sequence) is written escaped, so it reaches neither a terminal nor a page.
     std::error_code error;
-    source = {path, DateOf(info),
+    source = {Printable(path), DateOf(info),
               std::filesystem::exists(foods, error)
-                  ? foods
+                  ? Printable(foods)
                   : "no " + std::string(FoodFileName) + " beside it",
-              table_.Exists() ? NutrientTablePath(foods) : ""};
-    report = ReportOfDiet(DietNameOf(path), diet, goals_, table_.Exists() ? &table_ : nullptr);
+              table_.Exists() ? Printable(NutrientTablePath(foods)) : ""};
+    report = ReportOfDiet(Printable(DietNameOf(path)), diet, goals_,
+                          table_.Exists() ? &table_ : nullptr);
     return std::nullopt;
   }
 
@@ -243,7 +258,8 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
   OutputTarget target{options->out ? &*options->out : nullptr, options->diets, {}, options->force};
   if (options->goals) target.sources.push_back(*options->goals);
   for (const std::string& diet : options->diets) target.guarded.push_back(FoodFileBeside(diet));
-  const ReportSummary all = summary.Finish(goals, {options->title, options->client, goalsFrom});
+  const ReportSummary all = summary.Finish(
+      goals, {Printable(options->title), Printable(options->client), Printable(goalsFrom)});
   const std::unique_ptr<ReportLayout> layout = LayoutOf(options->format);
 
   // The layout as it is made: the diets read again for each pass, one at a time.

@@ -24,6 +24,7 @@
 #include "food/food_portion.h"
 #include "food/food_record.h"
 #include "kit_run.h"
+#include "lock_holder.h"
 #include "program_run.h"
 
 namespace nutrimap {
@@ -365,8 +366,7 @@ TEST(KitWriters, AreRefusedWhileANutrimapRunsOnTheFoodFile) {
   for (const WriterCase& c : cases) {
     TempFolder folder;
     MakeFolder(folder, false);
-    FoodFile running;  // what a running NUTRIMAP holds
-    running.Open((folder.path() / "NUTRDB").string(), FoodFile::Sharing::Exclusive);
+    const testing::HeldLock running((folder.path() / "NUTRDB").string(), "nutrimap");
     ExpectRefusedAndUnchanged(c, folder);
   }
 }
@@ -377,7 +377,7 @@ TEST(KitWriters, LeaveEveryFileAsItWasWhenTheyFailOrAreRefused) {
       "write them all the same\n";
   const WriterCase cases[] = {
       {"recipe NUTRDB LUNCH.DIE --servings 0 --name DISH", 2,
-       "nutrimap-kit recipe: --servings 0 is no number\n"},
+       "nutrimap-kit recipe: --servings 0 is not more than 0\n"},
       {"recipe NUTRDB LUNCH.DIE --servings 1 --name 'DISH~'", 2,
        "nutrimap-kit recipe: --name: the description holds '~', which no one could type\n"},
       {"recipe NUTRDB LUNCH.DIE --name DISH", 2, "nutrimap-kit recipe: --servings is missing\n"},
@@ -412,7 +412,7 @@ TEST(KitWriters, LeaveEveryFileAsItWasWhenTheyFailOrAreRefused) {
        "nutrimap-kit portion: warning: 2,499 foods left out, whose portion gives no weight in "
        "grams\nnutrimap-kit portion: NUTRDB: no food gives its weight\n",
        true},
-      {"portion NUTRDB --all 0 OUT", 2, "nutrimap-kit portion: --all 0 is no weight in grams\n"},
+      {"portion NUTRDB --all 0 OUT", 2, "nutrimap-kit portion: --all 0 is not more than 0\n"},
       {"portion NUTRDB 'FOOD A (1 CUP, 200G)' 200", 1,
        "nutrimap-kit portion: NUTRDB: \"FOOD A (1 CUP, 200G)\": 200 g is the food's own weight\n"},
       {"portion NUTRDB 'FOOD B (1 SLICE, 30G)' 30 --label '1 PIECE'", 1,
