@@ -384,6 +384,7 @@ class FeedingKeyboard : public Keyboard {
   }
   Clock::duration measuredTime() const { return measuredTime_; }
   std::optional<std::string> Poll() override { return terminal_.Poll(); }
+  void DropWaiting() override { terminal_.DropWaiting(); }
   size_t taken() const { return next_; }
 
  private:
