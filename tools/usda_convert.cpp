@@ -24,8 +24,10 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "base/counted.h"
 #include "base/cp437.h"
 #include "food/food_import.h"
 #include "food/nutrient_table.h"
@@ -101,31 +103,39 @@ int Run(const std::string& subsetPath, const std::string& outputPath, bool list,
   WriteFoodFile(outputPath, FoodFileBytes(records), true);
   if (!listingPath.empty()) WriteListing(listingPath, records);
 
-  std::cout << "usda-convert: " << sources.size() << " USDA SR28 foods read from " << subsetPath
-            << "\n  left out:";
+  // Every count of the log said as the kit's messages say theirs: grouped, singular for one.
+  const auto n = [](auto count) { return GroupedDigits(static_cast<long>(count)); };
+  const auto counted = [](auto count, std::string_view one, std::string_view many) {
+    return Counted(static_cast<long>(count), one, many);
+  };
+  std::cout << "usda-convert: " << counted(sources.size(), "USDA SR28 food", "USDA SR28 foods")
+            << " read from " << subsetPath << "\n  left out:";
   const char* separator = " ";
   for (const auto& [reason, count] : leftOut) {
-    std::cout << separator << count << " " << reason;
+    std::cout << separator << counted(count, reason, reason);
     separator = ", ";
   }
-  std::cout << "\n  kept " << kept.size() << " of " << eligible << " eligible foods (" << staples
-            << " staples); by group:";
-  for (const auto& [group, count] : byGroup) std::cout << " " << group << ":" << count;
-  std::cout << "\n  portions: " << portions[PortionFrom::Measure1] << " first measure, "
-            << portions[PortionFrom::Measure2] << " second measure, "
-            << portions[PortionFrom::Hundred] << " 100 g"
-            << "\n  descriptions shortened: " << shortenings[Shortening::Abbreviated]
-            << " abbreviated, " << shortenings[Shortening::NotesDropped]
-            << " with notes and asides dropped, " << shortenings[Shortening::WordsDropped]
-            << " with words of the middle parts dropped, " << shortenings[Shortening::Cut] << " cut"
-            << "\n  described again to tell them from foods differing only in portion: " << putBack
-            << " kept (" << candidates.toldApart << " of all)"
-            << "\n  missing values of the kept foods, stored as 0: kcal " << missing[0]
-            << ", fibre " << missing[1] << ", carbohydrate " << missing[2] << ", fat " << missing[3]
-            << ", protein " << missing[4] << "\n  wrote " << records.size() << " foods to "
-            << outputPath << "\n  wrote their nutrients to " << nutrientsPath << "; unknown:";
-  for (size_t n = 0; n < kNutrientCount; ++n)
-    if (unknown[n] != 0) std::cout << " " << kNutrients[n].name << " " << unknown[n];
+  std::cout << "\n  kept " << n(kept.size()) << " of "
+            << counted(eligible, "eligible food", "eligible foods") << " ("
+            << counted(staples, "staple", "staples") << "); by group:";
+  for (const auto& [group, count] : byGroup) std::cout << " " << group << ":" << n(count);
+  std::cout << "\n  portions: " << n(portions[PortionFrom::Measure1]) << " first measure, "
+            << n(portions[PortionFrom::Measure2]) << " second measure, "
+            << n(portions[PortionFrom::Hundred]) << " 100 g"
+            << "\n  descriptions shortened: " << n(shortenings[Shortening::Abbreviated])
+            << " abbreviated, " << n(shortenings[Shortening::NotesDropped])
+            << " with notes and asides dropped, " << n(shortenings[Shortening::WordsDropped])
+            << " with words of the middle parts dropped, " << n(shortenings[Shortening::Cut])
+            << " cut"
+            << "\n  described again to tell them from foods differing only in portion: "
+            << n(putBack) << " kept (" << n(candidates.toldApart) << " of all)"
+            << "\n  missing values of the kept foods, stored as 0: kcal " << n(missing[0])
+            << ", fibre " << n(missing[1]) << ", carbohydrate " << n(missing[2]) << ", fat "
+            << n(missing[3]) << ", protein " << n(missing[4]) << "\n  wrote "
+            << counted(records.size(), "food", "foods") << " to " << outputPath
+            << "\n  wrote their nutrients to " << nutrientsPath << "; unknown:";
+  for (size_t k = 0; k < kNutrientCount; ++k)
+    if (unknown[k] != 0) std::cout << " " << kNutrients[k].name << " " << n(unknown[k]);
   std::cout << "\n";
   if (!listingPath.empty()) std::cout << "  listed them in " << listingPath << "\n";
   if (!tablePath.empty()) std::cout << "  wrote the compact table " << tablePath << "\n";

@@ -33,7 +33,7 @@ void NormaliseNumberText(std::string& text, int width) {
   if (point)
     while (!text.empty() && text.back() == '0') text.pop_back();
   if (!text.empty() && text.back() == '.') text.pop_back();
-  while (!text.empty() && text.back() == ' ') text.pop_back();
+  text.resize(TrimmedRight(text).size());
   if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), ' ');
   text.resize(width);
   if (text == std::string(width, ' ')) text = zero;

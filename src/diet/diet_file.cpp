@@ -11,6 +11,7 @@
 #include "base/cp437.h"
 #include "base/trim.h"
 #include "diet/diet_list.h"
+#include "platform/file_replacement.h"
 
 namespace nutrimap {
 namespace {

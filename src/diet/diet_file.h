@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/file_replacement.h"
+#include "platform/file_calls.h"
 
 namespace nutrimap {
 

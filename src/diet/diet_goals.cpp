@@ -39,7 +39,7 @@ std::string Normalised(std::string_view name) {
     if (lower == ' ' && (out.empty() || out.back() == ' ')) continue;
     out += lower;
   }
-  while (!out.empty() && out.back() == ' ') out.pop_back();
+  out.resize(TrimmedRight(out).size());
   return out;
 }
 

@@ -15,6 +15,7 @@
 #include "food/food_file.h"
 #include "food/food_file_endings.h"
 #include "food/food_file_settings.h"
+#include "platform/file_replacement.h"
 #include "platform/write_target.h"
 #include "ui/console.h"
 #include "ui/edit_field.h"

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "platform/file_replacement.h"
+#include "platform/file_calls.h"
 
 namespace nutrimap {
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "base/char_sets.h"
+#include "base/counted.h"
 #include "base/cp437.h"
 #include "base/number_text.h"
 #include "base/thousandths.h"
@@ -262,13 +263,14 @@ FoodCheck CheckFoodFile(const std::string& path, const FindingSink& finding) {
   // The file's order: the one finding about a record known only now, then the file's own.
   if (out.foods > kListReach)
     finding({kListReach + 1, "",
-             "this food and the " + std::to_string(out.foods - kListReach - 1) +
-                 " after it lie past the list's reach (" + ListReachText() + " foods)",
+             "this food and the " + Counted(out.foods - kListReach - 1, "after it", "after it") +
+                 " lie past the list's reach (" + ListReachText() + " foods)",
              CheckKind::File});
   if (!pending.empty())
     finding({0, "",
-             "the file ends with " + std::to_string(pending.size()) +
-                 " bytes that make no whole record",
+             "the file ends with " + Counted(static_cast<long>(pending.size()),
+                                             "byte that makes no whole record",
+                                             "bytes that make no whole record"),
              CheckKind::File});
   if (markers == 0)
     finding({0, "",

@@ -16,10 +16,10 @@
 
 #include "food/food_file_settings.h"
 #include "food/food_record.h"
+#include "platform/file_replacement.h"
 #include "platform/instance_lock.h"
 #include "platform/plain_file.h"
 #include "platform/same_file.h"
-#include "platform/write_all.h"
 #include "platform/write_target.h"
 
 namespace nutrimap {
@@ -128,15 +128,6 @@ std::string FoodFile::ReadFoodRecords(long first, long count) {
   std::string records = ReadRecords(first, count);
   lastRecord_ = records.substr(records.size() - kRecordLength);
   return records;
-}
-
-void FoodFile::WriteFoodRecord(long n, std::string_view text) {
-  std::string record(text.substr(0, kRecordLength));
-  record.resize(kRecordLength, ' ');
-  const off_t at = static_cast<off_t>(n - 1) * kRecordLength;
-  ++changes_;  // a failed write may still have changed some bytes
-  if (!PWriteAll(fd_, record.data(), record.size(), at))
-    throw FoodFileError(std::string("writing the food file: ") + std::strerror(errno));
 }
 
 off_t FoodFile::ByteLength() const {

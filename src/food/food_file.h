@@ -12,9 +12,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/file_replacement.h"
+#include "platform/file_calls.h"
 
 namespace nutrimap {
+
+class FileReplacement;
 
 // A food file that cannot be opened or is not a food file; its text says why.
 struct FoodFileError : std::runtime_error {
@@ -71,8 +73,6 @@ class FoodFile {
   // Records first to first + count - 1 in one read, as ReadFoodRecord gives each; the last
   // of them is kept as LastRecord().
   std::string ReadFoodRecords(long first, long count);
-  // Writes the text, cut or padded with spaces to 80 bytes, as record n.
-  void WriteFoodRecord(long n, std::string_view text);
 
   // Stores a food at its sorted place, after any equal record, moves the later records and
   // the marker up one and returns the food's record number. The new file is built beside
@@ -91,7 +91,7 @@ class FoodFile {
   FileCalls replacementCalls;
 
   const std::string& LastRecord() const { return lastRecord_; }
-  // How many changes (writes, insertions, deletions) this object has made to the file: a
+  // How many changes (insertions, deletions) this object has made to the file: a
   // copy of records read before a change may no longer hold what the file does.
   long Changes() const { return changes_; }
   long RecordCount() const;

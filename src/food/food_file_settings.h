@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/counted.h"
+
 namespace nutrimap {
 
 inline constexpr std::string_view FoodFileName = "NUTRDB";
@@ -18,9 +20,7 @@ inline constexpr std::string_view FoodFileName = "NUTRDB";
 inline constexpr long kListReach = 2499;
 // The reach as messages write it: "2,499".
 inline std::string ListReachText() {
-  std::string digits = std::to_string(kListReach);
-  for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
-  return digits;
+  return GroupedDigits(kListReach);
 }
 
 // Shaded blocks (code 176) sort after every character a user can type, so the marker sorts

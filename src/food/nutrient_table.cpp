@@ -74,10 +74,7 @@ std::optional<std::vector<size_t>> NutrientsListed(std::string_view list, std::s
       name += list[i];
       continue;
     }
-    const size_t start = name.find_first_not_of(' ');
-    const size_t end = name.find_last_not_of(' ');
-    if (start != std::string::npos) {
-      const std::string trimmed = name.substr(start, end - start + 1);
+    if (const std::string trimmed(Trimmed(name)); !trimmed.empty()) {
       const std::optional<size_t> n = NutrientNamed(trimmed);
       if (!n) {
         unknown = trimmed;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/char_sets.h"
+#include "base/trim.h"
 #include "food/food_record.h"
 #include "kit/command.h"
 
@@ -187,10 +188,7 @@ std::string Joined(const std::vector<std::string_view>& words) {
 // An option's help up to its first full stop or semicolon: a description fish shows beside it.
 std::string FirstPhrase(std::string_view help) {
   const size_t end = help.find_first_of(".;(");
-  std::string phrase(help.substr(0, end));
-  while (!phrase.empty() && (phrase.back() == ' ' || phrase.back() == ':' || phrase.back() == ','))
-    phrase.pop_back();
-  return phrase;
+  return std::string(TrimmedRight(help.substr(0, end), " :,"));
 }
 
 }  // namespace

@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "base/text_lines.h"
+#include "base/trim.h"
 #include "kit/add.h"
 #include "kit/check.h"
 #include "kit/command.h"
@@ -41,10 +44,103 @@ const std::vector<const Command*>& Table() {
   return table;
 }
 
-// The help's option lines fit in this many columns.
-constexpr size_t kHelpWidth = 90;
+// The help fits a terminal of this many columns.
+constexpr size_t kHelpWidth = 80;
 
-// "  --name VALUE  help", the help wrapped at kHelpWidth and its lines beside one column.
+// The words of a text, split at its spaces. With `grouped`, not at a space inside brackets
+// or quotes, so that a usage's "[--pick N]" or "DESCRIPTION" in quotes stays whole.
+std::vector<std::string_view> WordsOf(std::string_view text, bool grouped = false) {
+  std::vector<std::string_view> words;
+  int depth = 0;
+  bool quoted = false;
+  size_t start = 0;
+  for (size_t at = 0; at <= text.size(); ++at) {
+    const char c = at < text.size() ? text[at] : ' ';
+    if (grouped && c == '"') quoted = !quoted;
+    if (grouped && !quoted && c == '[') ++depth;
+    if (grouped && !quoted && c == ']' && depth > 0) --depth;
+    if (c != ' ' || depth > 0 || quoted) continue;
+    if (at > start) words.push_back(text.substr(start, at - start));
+    start = at + 1;
+  }
+  return words;
+}
+
+// Words laid on lines of at most kHelpWidth columns: the first line after `lead`, each later
+// one after `indent` spaces (a hanging indent). A word wider than a line has one of its own.
+std::string Wrapped(std::string lead, const std::vector<std::string_view>& words, size_t indent) {
+  std::string lines;
+  std::string line = std::move(lead);
+  bool bare = true;  // no word on the line yet
+  for (const std::string_view word : words) {
+    if (!bare && line.size() + 1 + word.size() > kHelpWidth) {
+      lines += line + "\n";
+      line = std::string(indent, ' ');
+      bare = true;
+    }
+    if (!bare) line += ' ';
+    line += word;
+    bare = false;
+  }
+  return lines + line + "\n";
+}
+
+// Paragraphs wrapped again: each paragraph's lines joined and laid out anew, so the text as
+// written need not count columns. A line beginning with a space keeps its place and its
+// indent, and blank lines stay.
+std::string ProseLines(std::string_view text) {
+  std::string lines;
+  std::string paragraph;
+  const auto endParagraph = [&] {
+    if (!paragraph.empty()) lines += Wrapped("", WordsOf(paragraph), 0);
+    paragraph.clear();
+  };
+  ForEachLine(text, [&](std::string_view line, int) {
+    if (line.empty() || line.front() == ' ') {
+      endParagraph();
+      const size_t indent = line.size() - TrimmedLeft(line).size();
+      lines += line.empty() ? "\n" : Wrapped(std::string(indent, ' '), WordsOf(line), indent);
+      return;
+    }
+    if (!paragraph.empty()) paragraph += ' ';
+    paragraph += line;
+  });
+  endParagraph();
+  return lines;
+}
+
+// The usage's forms ("usage: nutrimap-kit NAME ...", "       nutrimap-kit NAME ..."), each
+// with its arguments joined and wrapped again, their later lines under the first argument.
+std::string UsageLines(std::string_view usage) {
+  std::string lines;
+  std::string lead;
+  std::string arguments;
+  const auto endForm = [&] {
+    if (!lead.empty()) lines += Wrapped(lead, WordsOf(arguments, true), lead.size());
+    lead.clear();
+    arguments.clear();
+  };
+  ForEachLine(usage, [&](std::string_view line, int) {
+    constexpr std::string_view kProgram = "nutrimap-kit ";
+    const size_t program = line.find(kProgram);
+    const std::string_view before = Trimmed(line.substr(0, std::min(program, line.size())));
+    if (program != std::string_view::npos && (before.empty() || before == "usage:")) {
+      endForm();
+      const size_t name = line.find(' ', program + kProgram.size());
+      lead = line.substr(0, name == std::string_view::npos ? line.size() : name + 1);
+      if (name != std::string_view::npos) arguments = line.substr(name + 1);
+    } else if (!lead.empty()) {
+      arguments += ' ';
+      arguments += Trimmed(line);
+    } else {
+      lines += std::string(line) + "\n";
+    }
+  });
+  endForm();
+  return lines;
+}
+
+// "  --name VALUE  help", the help wrapped beside one column.
 std::string OptionLines(std::span<const Option> options) {
   const auto head = [](const Option& option) {
     return std::string(option.name) + (option.TakesValue() ? " " + std::string(option.value) : "");
@@ -54,25 +150,9 @@ std::string OptionLines(std::span<const Option> options) {
   const size_t column = 2 + width + 2;
   std::string lines;
   for (const Option& option : options) {
-    std::string line = "  " + head(option);
-    line.resize(column, ' ');
-    size_t start = 0;
-    bool first = true;
-    while (start < option.help.size()) {
-      size_t end = option.help.find(' ', start);
-      if (end == std::string_view::npos) end = option.help.size();
-      const std::string_view word = option.help.substr(start, end - start);
-      if (!first && line.size() + 1 + word.size() > kHelpWidth) {
-        lines += line + "\n";
-        line = std::string(column, ' ');
-        first = true;
-      }
-      if (!first) line += ' ';
-      line += word;
-      first = false;
-      start = end + 1;
-    }
-    lines += line + "\n";
+    std::string lead = "  " + head(option);
+    lead.resize(column, ' ');
+    lines += Wrapped(std::move(lead), WordsOf(option.help), column);
   }
   return lines;
 }
@@ -81,14 +161,16 @@ void ListCommands(std::ostream& out) {
   out << "usage: nutrimap-kit COMMAND [ARGUMENTS]\n"
          "       nutrimap-kit help COMMAND\n"
          "       nutrimap-kit --version\n\n"
-         "The companion command of NUTRIMAP: it works on the same food files (NUTRDB) and diet\n"
-         "files (NAME.DIE), and never on a food file while a NUTRIMAP runs on it.\n\n"
-         "Commands:\n";
+      << ProseLines(
+             "The companion command of NUTRIMAP: it works on the same food files (NUTRDB) and "
+             "diet files (NAME.DIE), and never on a food file while a NUTRIMAP runs on it.\n")
+      << "\nCommands:\n";
   size_t width = 0;
   for (const Command* command : Table()) width = std::max(width, command->name.size());
   for (const Command* command : Table()) {
-    out << "  " << command->name << std::string(width - command->name.size() + 2, ' ')
-        << command->summary << "\n";
+    std::string lead = "  " + std::string(command->name);
+    lead.resize(2 + width + 2, ' ');
+    out << Wrapped(std::move(lead), WordsOf(command->summary), 2 + width + 2);
   }
   out << "\nStatus: 0 done, 1 failed (nothing written), 2 a usage error.\n";
 }
@@ -115,8 +197,8 @@ const Option* Command::OptionNamed(std::string_view option) const {
 }
 
 std::string HelpOf(const Command& command) {
-  std::string help(command.usage);
-  if (!command.about.empty()) help += "\n" + std::string(command.about);
+  std::string help = UsageLines(command.usage);
+  if (!command.about.empty()) help += "\n" + ProseLines(command.about);
   if (!command.options.empty()) help += "\n" + OptionLines(command.options);
   if (!command.examples.empty()) help += "\n" + std::string(command.examples);
   return help;

@@ -14,6 +14,7 @@
 
 #include "base/cp437.h"
 #include "base/thousandths.h"
+#include "base/trim.h"
 #include "diet/diet_file.h"
 #include "diet/diet_goals.h"
 #include "diet/diet_list.h"
@@ -110,9 +111,7 @@ std::string GoalLabel(const FitGoal& goal) {
 }
 
 std::string DescriptionText(const std::string& line) {
-  std::string_view description = DescriptionOf(std::string_view(line).substr(4));
-  while (!description.empty() && description.back() == ' ') description.remove_suffix(1);
-  return Cp437ToUtf8(description);
+  return Cp437ToUtf8(TrimmedRight(DescriptionOf(std::string_view(line).substr(4))));
 }
 
 void ShowFit(const std::string& name, const DietState& after, const DietFit& fit,
@@ -144,9 +143,7 @@ void ShowFit(const std::string& name, const DietState& after, const DietFit& fit
         << std::setw(12) << ThousandthsText(answer.totals[g]) << std::setw(8)
         << Percent(answer.totals[g], goal.target) << "  " << std::left << std::setw(10)
         << (goal.target ? AmountText(*goal.target) : "") << std::right << "  " << LimitsOf(goal);
-    std::string text = row.str();
-    text.erase(text.find_last_not_of(' ') + 1);
-    out << text << "\n";
+    out << TrimmedRight(row.str()) << "\n";
   }
   bool partial = false;
   for (size_t unknown : fit.unknown) partial = partial || unknown > 0;

@@ -79,7 +79,7 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
   io.out << FoodCount(count) << " written to " << Printable(output) << "\n";
   if (count > kListReach)
     io.err << "nutrimap-kit import: warning: NUTRIMAP's list shows only the first "
-           << FoodCount(kListReach) << "; the last " << count - kListReach
+           << FoodCount(kListReach) << "; the last " << GroupedDigits(count - kListReach)
            << " cannot be reached there\n";
   return kDone;
 }

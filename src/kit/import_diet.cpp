@@ -83,7 +83,9 @@ constexpr Command kImportDiet = {
     "first line that cannot be taken is told with its reason, and nothing is written.\n",
     kOptions,
     "Example (a week planned in a spreadsheet, a CSV file a day):\n"
-    "  for day in MON TUE WED; do nutrimap-kit import-diet NUTRDB $day.csv $day.DIE; done\n",
+    "  for day in MON TUE WED; do\n"
+    "    nutrimap-kit import-diet NUTRDB $day.csv $day.DIE\n"
+    "  done\n",
     Run,
     kOperands,
 };

@@ -388,14 +388,6 @@ TargetChecks FoodFileChecks() {
   return checks;
 }
 
-std::string Counted(long count, std::string_view one, std::string_view many) {
-  std::string digits = std::to_string(count);
-  const int first = count < 0 ? 1 : 0;  // the commas go among the digits, not after a minus
-  for (int at = static_cast<int>(digits.size()) - 3; at > first; at -= 3)
-    digits.insert(static_cast<size_t>(at), ",");
-  return digits + " " + std::string(count == 1 ? one : many);
-}
-
 std::string FoodCount(long foods) {
   return Counted(foods, "food", "foods");
 }

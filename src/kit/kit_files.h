@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/counted.h"
 #include "food/food_file.h"
 #include "food/food_file_settings.h"
 #include "food/food_import.h"
@@ -171,11 +172,8 @@ int WriteOutput(const Command& command, const OutputTarget& target,
                 const std::function<void(const Sink&)>& produce, const std::string& count,
                 CommandIo& io);
 
-// A count as every message of the kit writes it: the number with a comma every three digits,
-// then the word, singular for one: "1 food", "2,400 foods", "0 warnings".
-std::string Counted(long count, std::string_view one, std::string_view many);
-
-// Counted(foods, "food", "foods").
+// Counted(foods, "food", "foods"), Counted being the one way every message says a count
+// (base/counted.h).
 std::string FoodCount(long foods);
 
 }  // namespace nutrimap::kit

@@ -191,7 +191,8 @@ constexpr Command kPortion = {
     kOptions,
     "Examples:\n"
     "  nutrimap-kit portion NUTRDB \"CHEESE, CHEDDAR (1 CUP, 132G)\" 40\n"
-    "  nutrimap-kit portion NUTRDB \"CHEESE, CHEDDAR (1 CUP, 132G)\" 30 --label \"1 SLICE\"\n"
+    "  nutrimap-kit portion NUTRDB \"CHEESE, CHEDDAR (1 CUP, 132G)\" 30 \\\n"
+    "      --label \"1 SLICE\"\n"
     "  nutrimap-kit portion NUTRDB --all 100 PER100G\n",
     Run,
     kOperands,

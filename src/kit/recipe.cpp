@@ -199,7 +199,8 @@ constexpr Command kRecipe = {
     "and the command says which.\n",
     kOptions,
     "Example:\n"
-    "  nutrimap-kit recipe NUTRDB STEW.DIE --servings 4 --name \"BEEF STEW (1 BOWL, 350G)\"\n",
+    "  nutrimap-kit recipe NUTRDB STEW.DIE --servings 4 \\\n"
+    "      --name \"BEEF STEW (1 BOWL, 350G)\"\n",
     Run,
     kOperands,
 };

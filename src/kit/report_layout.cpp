@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/counted.h"
 #include "base/thousandths.h"
 
 namespace nutrimap::kit {
@@ -147,8 +148,8 @@ std::string StandingText(const NutrientStanding& standing) {
 
 std::string UnknownText(const NutrientStanding& standing, int lines) {
   if (standing.amount.unknownLines == 0) return "";
-  return std::to_string(standing.amount.unknownLines) + " of " + std::to_string(lines) +
-         (lines == 1 ? " line unknown" : " lines unknown");
+  return GroupedDigits(standing.amount.unknownLines) + " of " +
+         Counted(lines, "line unknown", "lines unknown");
 }
 
 std::string SplitSentence(const TotalsAnalysis& analysis) {

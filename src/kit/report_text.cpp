@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "base/thousandths.h"
+#include "base/trim.h"
 #include "kit/report_layout.h"
 
 namespace nutrimap::kit {
@@ -64,9 +65,9 @@ std::string Padded(const std::string& text, size_t width, bool right) {
   return right ? pad + text : text + pad;
 }
 
-void EndLine(std::string& out, std::string line) {
-  while (!line.empty() && line.back() == ' ') line.pop_back();
-  out += line + "\n";
+void EndLine(std::string& out, std::string_view line) {
+  out += TrimmedRight(line);
+  out += '\n';
 }
 
 void LayOutBlock(std::string& out, const Table& table, const std::vector<size_t>& shown,

@@ -27,7 +27,7 @@ const Command kUsda = {
     kUsdaOptions,
     "Examples:\n"
     "  nutrimap-kit usda FISH --group 15                 only fish and shellfish\n"
-    "  nutrimap-kit usda VEG --group -05,-07,-10,-13,-15,-17   no meat, poultry or fish\n"
+    "  nutrimap-kit usda VEG --group -05,-07,-10,-13,-15,-17   no meat or fish\n"
     "  nutrimap-kit usda PER100G --portion 100g          every food per 100 g\n",
     RunUsda,
     kOperands,

@@ -9,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "base/counted.h"
 #include "base/thousandths.h"
 
 namespace nutrimap {
@@ -189,13 +190,6 @@ std::vector<FitLimit> SmallestConflict(const FitProblem& problem, std::vector<Fi
   return limits;
 }
 
-std::string GroupedWhole(int64_t whole) {
-  std::string digits = std::to_string(whole);
-  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
-    digits.insert(static_cast<size_t>(at), ",");
-  return digits;
-}
-
 }  // namespace
 
 std::vector<int64_t> FitTotals(const FitProblem& problem, const std::vector<int64_t>& quantities) {
@@ -245,7 +239,7 @@ std::string AmountText(int64_t thousandths) {
   const bool negative = thousandths < 0;
   const int64_t size = negative ? -thousandths : thousandths;
   const std::string plain = ThousandthsText(size % 1000);  // "0", "0.25"
-  std::string text = GroupedWhole(size / 1000) + (plain == "0" ? "" : plain.substr(1));
+  std::string text = GroupedDigits(size / 1000) + (plain == "0" ? "" : plain.substr(1));
   return negative ? "-" + text : text;
 }
 

@@ -25,18 +25,42 @@ void TakeBack(int fd, ssize_t put) {
   (void)::ftruncate(fd, end - put);
 }
 
-// A regular file takes a line in one write unless it cannot take it all; what a short write
-// put there is no line, so it is taken back and the line counts as not printed.
-bool AppendWhole(int fd, const std::string& line, WriteCall write) {
-  for (;;) {
-    const ssize_t put = write(fd, line.data(), line.size());
-    if (put == static_cast<ssize_t>(line.size())) return true;
+// A kill stops the kernel's copy of a write only where it passes from one 4 KiB page of the
+// file to the next. So the text is written in pieces of whole lines that end at or before the
+// file's next page boundary; a line that crosses the boundary goes alone, and only the short
+// copy of that one line is left where a kill can tear it.
+constexpr off_t kFilePage = 4096;
+
+// The length of the next piece of `text` from `from`, the text going to the file at `at`.
+size_t NextPiece(const std::string& text, size_t from, off_t at) {
+  const off_t here = at + static_cast<off_t>(from);
+  const size_t room = static_cast<size_t>((here / kFilePage + 1) * kFilePage - here);
+  if (text.size() - from <= room) return text.size() - from;
+  const size_t lastBreak = text.rfind('\n', from + room - 1);
+  if (lastBreak != std::string::npos && lastBreak >= from) return lastBreak + 1 - from;
+  const size_t lineEnd = text.find('\n', from);
+  return (lineEnd == std::string::npos ? text.size() : lineEnd + 1) - from;
+}
+
+// A regular file takes whole lines, at `at`, unless it cannot take them all; what it took of
+// them before a write fell short is no line, so it is taken back and nothing counts as printed.
+bool AppendWhole(int fd, const std::string& text, off_t at, WriteCall write) {
+  size_t done = 0;
+  while (done < text.size()) {
+    const size_t piece = NextPiece(text, done, at);
+    const ssize_t put = write(fd, text.data() + done, piece);
+    if (put == static_cast<ssize_t>(piece)) {
+      done += piece;
+      continue;
+    }
     if (put < 0 && errno == EINTR) continue;
     const int error = put < 0 ? errno : EIO;
-    if (put > 0) TakeBack(fd, put);
+    const ssize_t taken = static_cast<ssize_t>(done) + (put > 0 ? put : 0);
+    if (taken > 0) TakeBack(fd, taken);
     errno = error;
     return false;
   }
+  return true;
 }
 
 // What the user is told of a printout file that must not be written to, by its name alone.
@@ -59,7 +83,7 @@ FilePrinter::~FilePrinter() {
   EndPrintout();
 }
 
-int FilePrinter::Open(bool& regular) const {
+int FilePrinter::Open(bool& regular, off_t& end) const {
   // Opening does not wait: a pipe in the file's place that nobody reads would hold the
   // program there for good, so it is a printer that is not ready. Writing may wait again.
   const int fd =
@@ -74,6 +98,7 @@ int FilePrinter::Open(bool& regular) const {
   }
   struct stat kind {};
   regular = ::fstat(fd, &kind) == 0 && S_ISREG(kind.st_mode);
+  end = regular ? kind.st_size : 0;
   return fd;
 }
 
@@ -98,7 +123,7 @@ bool FilePrinter::PrintLine(const std::string& cp437) {
 
 bool FilePrinter::PrintPage(const std::vector<std::string>& lines) {
   if (inPrintout_ && fd_ < 0) {
-    fd_ = Open(regular_);
+    fd_ = Open(regular_, end_);
     if (fd_ < 0) return false;
   }
   // Only a regular file can be cut back to the page's start. A pipe or a device takes a
@@ -119,8 +144,9 @@ bool FilePrinter::PrintPage(const std::vector<std::string>& lines) {
 bool FilePrinter::Append(const std::string& line) {
   int fd = fd_;
   bool regular = regular_;
+  off_t end = end_;
   if (fd < 0) {
-    fd = Open(regular);
+    fd = Open(regular, end);
     if (fd < 0) return false;
     if (inPrintout_) {
       fd_ = fd;
@@ -129,7 +155,10 @@ bool FilePrinter::Append(const std::string& line) {
   }
   // A device or a pipe in the file's place cannot be cut back; it takes the line in parts.
   bool ok =
-      regular ? AppendWhole(fd, line, write_) : WriteAll(fd, line.data(), line.size(), write_);
+      regular ? AppendWhole(fd, line, end, write_) : WriteAll(fd, line.data(), line.size(), write_);
+  // Where the next text lands, as far as this printer knows: another program appending
+  // meanwhile moves it, which changes only where the pieces are cut.
+  if (ok && inPrintout_) end_ = end + static_cast<off_t>(line.size());
   if (!inPrintout_ && ::close(fd) != 0) ok = false;
   return ok;
 }

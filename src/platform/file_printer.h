@@ -4,13 +4,16 @@
 // text file in the current directory (PRINTOUT.TXT), which stands in for the PC's printer.
 // A printout opens the file once for all its lines; a line printed outside a printout opens
 // it for that line alone. A line, or a page of lines, goes into the file whole or not at all:
-// it is written with one append, and what the file took only in part (a full disk, a
-// file-size limit) is cut off again, so that after a failure or a kill the file holds its old
-// content and whole printed pages. (The one opening left is the kernel's: a kill that lands while
-// it copies a line across a page boundary of the file can stop the copy there.) The file is never
+// it is appended in as few writes as keep each one within a 4 KiB page of the file, and what
+// the file took only in part (a full disk, a file-size limit) is cut off again, so that after a
+// failure or a kill the file holds its old content and whole printed pages. (The one opening
+// left is the kernel's: a kill that lands while it copies the one line that crosses a page
+// boundary of the file can stop the copy there.) The file is never
 // one the printer guards (the food file) nor a food file a program holds locked, through whatever
 // link leads there.
 #pragma once
+
+#include <sys/types.h>
 
 #include <string>
 #include <vector>
@@ -35,15 +38,16 @@ class FilePrinter : public Printer {
   void EndPrintout() override;
   // False when the line could not be written whole (and nothing of it stays in the file).
   bool PrintLine(const std::string& cp437) override;
-  // The page's lines in one append to a regular file, taken back whole when the file took
-  // only part of it; line by line to a pipe or a device.
+  // The page's lines appended to a regular file in writes cut at its 4 KiB pages, taken back
+  // whole when the file took only part of them; line by line to a pipe or a device.
   bool PrintPage(const std::vector<std::string>& lines) override;
   // The file has no margin to break lines at, so the width means nothing here.
   void SetWidth(int) override {}
 
  private:
   // The descriptor for appending, or -1 also when the file must not be written to.
-  int Open(bool& regular) const;
+  // `end` is a regular file's size, where the appended text lands.
+  int Open(bool& regular, off_t& end) const;
   // Appends UTF-8 text of whole lines, as PrintLine and PrintPage do.
   bool Append(const std::string& text);
 
@@ -53,6 +57,7 @@ class FilePrinter : public Printer {
   bool inPrintout_ = false;
   int fd_ = -1;           // open for the printout under way
   bool regular_ = false;  // fd_ is a regular file, whose lines can be cut back
+  off_t end_ = 0;         // where fd_'s next text lands
 };
 
 }  // namespace nutrimap

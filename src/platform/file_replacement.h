@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "platform/ending_signals.h"
+#include "platform/file_calls.h"
 #include "platform/write_all.h"
 #include "platform/write_target.h"
 
@@ -60,35 +61,6 @@ struct FileReplaceError : std::runtime_error {
   std::string reason;  // the cause alone, without the file's name, for a screen's message
   Kind kind = Kind::Failed;
   std::optional<WriteRefusal> refusal;  // for Kind::Refused
-};
-
-// What the file being replaced must not be, besides a file with more than one name.
-struct TargetChecks {
-  // Files a write must never land on, by path (through whatever links)...
-  std::vector<std::string> guarded;
-  // ...and by name in the folder the target's links lead to.
-  std::vector<std::string> guardedBeside;
-  // Files the new content is made from, by path: replacing one would lose it.
-  std::vector<std::string> sources;
-  // When not -1, the target must be this open file (a program replacing the file it holds
-  // open and locked): anything else at the name is refused as Kind::Changed. Its lock is the
-  // caller's, so no lock is taken on the target; without it the target is locked here, and
-  // a target someone else holds locked is refused.
-  int expected = -1;
-};
-
-// The system calls a replacement makes, as a seam: tests put a full disk, a failing flush,
-// a file system that refuses links or rename flags, or another program changing the name at
-// the last instant in their place.
-struct FileCalls {
-  WriteCall write = nullptr;  // nullptr: the real write
-  int (*fsync)(int fd) = nullptr;
-  // renameat2, names in folders open as descriptors, with its flags (0, RENAME_NOREPLACE or
-  // RENAME_EXCHANGE).
-  int (*rename)(int fromFolder, const char* from, int toFolder, const char* to,
-                unsigned flags) = nullptr;
-  // linkat without flags.
-  int (*link)(int fromFolder, const char* from, int toFolder, const char* to) = nullptr;
 };
 
 class FileReplacement {

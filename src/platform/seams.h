@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "base/date_text.h"
-#include "platform/file_replacement.h"
+#include "platform/file_calls.h"
 
 namespace nutrimap {
 

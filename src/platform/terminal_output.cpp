@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/cp437.h"
+#include "base/trim.h"
 #include "platform/terminal.h"
 #include "platform/terminal_terminfo.h"
 #include "platform/write_all.h"
@@ -138,7 +139,7 @@ std::string KeptScreenText(const Screen& screen, bool asciiOnly) {
       for (char& c : line) c = Cp437ToAscii(static_cast<uint8_t>(c));
     else
       line = Cp437ToUtf8(line);
-    line.erase(line.find_last_not_of(' ') + 1);
+    line.resize(TrimmedRight(line).size());
     rows.push_back(line);
   }
   while (!rows.empty() && rows.back().empty()) rows.pop_back();

@@ -153,7 +153,7 @@ OffTable ReadOffTable(std::string_view text, BadLines* skip) {
     food.per100 = {kcal, fibre, carbohydrate, value(kFat), value(kProtein)};
     const bool anyValue = std::any_of(food.per100.begin(), food.per100.end(),
                                       [](const std::optional<double>& v) { return v.has_value(); });
-    if (food.description.find_first_not_of(' ') == std::string::npos || !anyValue) {
+    if (Trimmed(food.description).empty() || !anyValue) {
       ++out.leftOut;
       return;
     }

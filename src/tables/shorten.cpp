@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/trim.h"
 #include "tables/text.h"
 #include "tables/words.h"
 
@@ -72,7 +73,7 @@ size_t NoteStart(const std::vector<std::string>& words) {
 std::string WithoutDanglingEnd(std::string part) {
   for (bool trimmed = true; trimmed;) {
     trimmed = false;
-    while (!part.empty() && (part.back() == ' ' || part.back() == ',')) part.pop_back();
+    part.resize(TrimmedRight(part, " ,").size());
     if (std::count(part.begin(), part.end(), '(') > std::count(part.begin(), part.end(), ')')) {
       part.erase(part.rfind('('));
       trimmed = true;

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "base/cp437.h"
+#include "base/trim.h"
 #include "food/food_record.h"
 
 namespace nutrimap::tables {
@@ -69,7 +70,7 @@ std::string Squeezed(std::string_view text) {
     if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
     out += c;
   }
-  while (!out.empty() && out.back() == ' ') out.pop_back();
+  out.resize(TrimmedRight(out).size());
   return out;
 }
 

@@ -141,16 +141,47 @@ reach() {  # reach <case> <screen>
   esac
 }
 
+# Sends signal <sig> to a case's program once it stands on <screen>, in the background (the
+# sender's id joins senders); a case whose screen is never reached is noted for ended below.
+signal_at() {  # signal_at <case> <screen> <sig>
+  (
+    reach "$1" "$2" || { echo "unreached" >"$work/$1.note"; exit 0; }
+    kill -s "$3" "$(cat "$work/$1.pid")"
+  ) &
+  senders+=($!)
+}
+
+# Reads how a signalled case ended: its status, whether stty -g was the same before and
+# after (same), and tmux's alternate-screen and cursor flags (alt, cursor). Fails, with the
+# check that says so, for a case whose screen was never reached.
+ended() {  # ended <case>
+  if [ -e "$work/$1.note" ]; then
+    detail="$(pane "$1")"
+    check "$1: the screen was reached" false
+    return 1
+  fi
+  wait_for "$1" "ENDED" 5
+  status="$(cat "$work/$1.status" 2>/dev/null)"
+  same=no
+  cmp -s "$work/$1.before" "$work/$1.after" && [ -s "$work/$1.before" ] && same=yes
+  alt="$(tm display-message -p -t "$1" '#{alternate_on}')"
+  cursor="$(tm display-message -p -t "$1" '#{cursor_flag}')"
+}
+
+# The terminal given back as ended read it: the stty settings, the main screen, the cursor.
+check_terminal_back() {  # check_terminal_back <case>
+  detail="$(cat "$work/$1.before" "$work/$1.after" 2>/dev/null)"
+  check "$1: stty -g equal before and after" test "$same" = yes
+  detail="$(pane "$1")"
+  check "$1: the alternate screen is left" test "$alt" = 0
+  check "$1: the cursor is shown" test "$cursor" = 1
+}
+
 printf '%-6s %-9s %-7s %-11s %-10s %-7s %s\n' signal screen status "stty equal" "alt screen" cursor files
 senders=()
 for sig in "${signals[@]}"; do
   for screen in "${screens[@]}"; do
-    c="$sig-$screen"
-    (
-      reach "$c" "$screen" || { echo "unreached" >"$work/$c.note"; exit 0; }
-      kill -s "$sig" "$(cat "$work/$c.pid")"
-    ) &
-    senders+=($!)
+    signal_at "$sig-$screen" "$screen" "$sig"
   done
 done
 wait "${senders[@]}"  # not the pipes' holders, which end when asked
@@ -158,17 +189,7 @@ wait "${senders[@]}"  # not the pipes' holders, which end when asked
 for sig in "${signals[@]}"; do
   for screen in "${screens[@]}"; do
     c="$sig-$screen"
-    if [ -e "$work/$c.note" ]; then
-      detail="$(pane "$c")"
-      check "$c: the screen was reached" false
-      continue
-    fi
-    wait_for "$c" "ENDED" 5
-    status="$(cat "$work/$c.status" 2>/dev/null)"
-    same=no
-    cmp -s "$work/$c.before" "$work/$c.after" && [ -s "$work/$c.before" ] && same=yes
-    alt="$(tm display-message -p -t "$c" '#{alternate_on}')"
-    cursor="$(tm display-message -p -t "$c" '#{cursor_flag}')"
+    ended "$c" || continue
     files="$(cd "$work/$c" && ls -A | tr '\n' ' ')"
     unchanged=no
     lines=()
@@ -201,11 +222,7 @@ for sig in "${signals[@]}"; do
         echo "$files")"
     detail="status ${status:-none}"
     check "$c: ends with a non-zero status" test -n "$status" -a "${status:-0}" != 0
-    detail="$(cat "$work/$c.before" "$work/$c.after" 2>/dev/null)"
-    check "$c: stty -g equal before and after" test "$same" = yes
-    detail="$(pane "$c")"
-    check "$c: the alternate screen is left" test "$alt" = 0
-    check "$c: the cursor is shown" test "$cursor" = 1
+    check_terminal_back "$c"
     detail="$files"
     check "$c: the food file unchanged, nothing else left" test "$unchanged" = yes
   done
@@ -217,37 +234,18 @@ for sig in "${others[@]}"; do start "other-$sig"; done
 printf '%-7s %-7s %-11s %-10s %s\n' signal status "stty equal" "alt screen" cursor
 senders=()
 for sig in "${others[@]}"; do
-  c="other-$sig"
-  (
-    reach "$c" foodfile || { echo "unreached" >"$work/$c.note"; exit 0; }
-    kill -s "$sig" "$(cat "$work/$c.pid")"
-  ) &
-  senders+=($!)
+  signal_at "other-$sig" foodfile "$sig"
 done
 wait "${senders[@]}"
 for sig in "${others[@]}"; do
   c="other-$sig"
-  if [ -e "$work/$c.note" ]; then
-    detail="$(pane "$c")"
-    check "$c: the screen was reached" false
-    continue
-  fi
-  wait_for "$c" "ENDED" 5
-  status="$(cat "$work/$c.status" 2>/dev/null)"
+  ended "$c" || continue
   expected=$((128 + $(kill -l "$sig")))
-  same=no
-  cmp -s "$work/$c.before" "$work/$c.after" && [ -s "$work/$c.before" ] && same=yes
-  alt="$(tm display-message -p -t "$c" '#{alternate_on}')"
-  cursor="$(tm display-message -p -t "$c" '#{cursor_flag}')"
   printf '%-7s %-7s %-11s %-10s %s\n' "$sig" "${status:-none}" "$same" \
     "$([ "$alt" = 0 ] && echo left || echo ON)" "$([ "$cursor" = 1 ] && echo shown || echo hidden)"
   detail="status ${status:-none}"
   check "$c: ends with status $expected" test "${status:-none}" = "$expected"
-  detail="$(cat "$work/$c.before" "$work/$c.after" 2>/dev/null)"
-  check "$c: stty -g equal before and after" test "$same" = yes
-  detail="$(pane "$c")"
-  check "$c: the alternate screen is left" test "$alt" = 0
-  check "$c: the cursor is shown" test "$cursor" = 1
+  check_terminal_back "$c"
 done
 
 # SIGHUP ignored by the shell that started the program: it goes on, and leaves on F10.

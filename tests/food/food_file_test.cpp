@@ -73,7 +73,7 @@ TEST(FoodFileOpen, AMissingFileIsRefusedAndNotCreated) {
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "NUTRDB"));
 }
 
-TEST(FoodFileRecords, ReadPastTheEndGivesZerosAndWritingOnePastTheEndGrowsTheFile) {
+TEST(FoodFileRecords, ReadPastTheEndGivesZerosAndAFileGrownBehindItIsReadToItsNewEnd) {
   TempFolder folder;
   folder.Write("NUTRDB", NumberedFoodFile(2));
   FoodFile file;
@@ -82,10 +82,10 @@ TEST(FoodFileRecords, ReadPastTheEndGivesZerosAndWritingOnePastTheEndGrowsTheFil
   EXPECT_EQ(file.ReadFoodRecord(4), std::string(80, '\0'));
   EXPECT_EQ(file.LastRecord(), std::string(80, '\0'));
 
-  file.WriteFoodRecord(4, "SHORT");
+  folder.WriteRecord("NUTRDB", 4, "SHORT");
   EXPECT_EQ(file.RecordCount(), 4);
   EXPECT_EQ(file.ReadFoodRecord(4), "SHORT" + std::string(75, ' '));
-  file.WriteFoodRecord(1, std::string(90, 'Z'));
+  folder.WriteRecord("NUTRDB", 1, std::string(90, 'Z'));
   EXPECT_EQ(file.ReadFoodRecord(1), std::string(80, 'Z'));
   EXPECT_EQ(file.ReadFoodRecord(2).substr(0, 9), "FOOD 0002");
 }
@@ -132,7 +132,7 @@ TEST_F(FoodFileEndings, ATamperedMarkerEndsWithTheMessageOnRowOne) {
   OpenWith(NumberedFoodFile(3));
   std::string tampered = MarkerRecord();
   tampered[40] = 'A';
-  file.WriteFoodRecord(file.EndMarkerRecord, tampered);
+  folder.WriteRecord("NUTRDB", file.EndMarkerRecord, tampered);
   try {
     VerifyMarkerSum(console, file);
     FAIL() << "the check passed a changed marker";

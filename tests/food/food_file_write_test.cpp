@@ -1,10 +1,12 @@
 // SPDX-FileCopyrightText: the NUTRIMAP developers
 // SPDX-License-Identifier: MIT
-// A record that cannot be written is an error the caller hears of, never a silent loss.
+// A change that cannot be written is an error the caller hears of, never a silent loss.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <string>
 
 #include "food/food_file.h"
@@ -13,6 +15,7 @@
 namespace nutrimap {
 namespace {
 
+using testing::NumberedFood;
 using testing::NumberedFoodFile;
 using testing::Record;
 using testing::TempFolder;
@@ -37,7 +40,10 @@ class FileSizeLimit {
   sighandler_t oldSignal_;
 };
 
-TEST(FoodFileWrite, AFailedWriteThrowsAndLeavesTheRecordsBeforeIt) {
+// The real kernel's refusal (EFBIG under a file size limit, as a full quota gives it), not
+// a stand-in call: an insertion, which makes the file a record longer, fails and leaves the
+// file as it was; a deletion, which keeps the file's length, passes within the same limit.
+TEST(FoodFileWrite, AChangePastTheFileSizeLimitThrowsAndLeavesTheFile) {
   TempFolder folder;
   const std::string bytes = NumberedFoodFile(3);
   folder.Write("NUTRDB", bytes);
@@ -45,15 +51,19 @@ TEST(FoodFileWrite, AFailedWriteThrowsAndLeavesTheRecordsBeforeIt) {
   file.Open((folder.path() / "NUTRDB").string());
   {
     const FileSizeLimit limit(bytes.size());
-    file.WriteFoodRecord(2, Record("CHANGED"));  // within the limit
     try {
-      file.WriteFoodRecord(5, Record("PAST THE LIMIT"));
-      ADD_FAILURE() << "the write past the limit passed";
-    } catch (const FoodFileError& error) {
-      EXPECT_EQ(std::string(error.what()), "writing the food file: File too large");
+      file.InsertFoodRecord(Record("PAST THE LIMIT"));
+      ADD_FAILURE() << "the insertion past the limit passed";
+    } catch (const FileReplaceError& error) {
+      EXPECT_EQ(error.error, EFBIG);
     }
+    EXPECT_EQ(folder.Read("NUTRDB"), bytes);
+    EXPECT_EQ(file.EndMarkerRecord, 4);
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / ".NUTRDB.new"));
+    file.DeleteFoodRecord(2);  // within the limit
   }
-  EXPECT_EQ(file.ReadFoodRecord(2), Record("CHANGED"));
+  EXPECT_EQ(file.EndMarkerRecord, 3);
+  EXPECT_EQ(file.ReadFoodRecord(2), NumberedFood(3));
   EXPECT_EQ(file.RecordCount(), 4);
 }
 

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 
 #include "food/food_file.h"
@@ -37,11 +36,7 @@ class ListDriver {
 
   // Writes a record of the file on disk behind the FoodFile's back, as only a read sees.
   void OverwriteOnDisk(long record, const std::string& text) const {
-    std::fstream disk(folder_.path() / "NUTRDB", std::ios::in | std::ios::out | std::ios::binary);
-    disk.seekp((record - 1) * 80);
-    std::string bytes = text;
-    bytes.resize(80, ' ');
-    disk.write(bytes.data(), 80);
+    folder_.WriteRecord("NUTRDB", record, text);
   }
 
   testing::ScriptedPlatform io;
@@ -154,7 +149,10 @@ TEST(FoodListDrawing, TheBarMovesOverThePageAsReadUntilTheFileChanges) {
   d.OverwriteOnDisk(11, "ON DISK ONLY");
   d.Press("Down");  // records 10 and 11, rows 11 and 12
   EXPECT_EQ(d.console.screen.RowText(12).substr(0, 9), "FOOD 0011");
-  d.file.WriteFoodRecord(13, "WRITTEN");
+  d.OverwriteOnDisk(13, "WRITTEN");
+  // The program's own change: a food after the last, which leaves the page's records where
+  // they were.
+  d.file.InsertFoodRecord(testing::Record("ZZ AFTER THE LAST"));
   d.Press("Down");  // records 11 and 12
   d.Press("Down");  // records 12 and 13
   EXPECT_EQ(d.console.screen.RowText(12).substr(0, 12), "ON DISK ONLY");

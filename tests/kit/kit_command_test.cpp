@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "kit/command.h"
@@ -90,6 +92,40 @@ TEST(KitCommandLine, EachCommandsHelpBothWays) {
     const Outcome asked = Kit({name, "--help"});
     EXPECT_EQ(asked.status, kDone) << name;
     EXPECT_EQ(asked.out, HelpOf(*command)) << name;
+  }
+}
+
+// The text with every run of blanks and line ends made one space.
+std::string Squeezed(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    const bool blank = c == ' ' || c == '\n';
+    if (blank && (out.empty() || out.back() == ' ')) continue;
+    out += blank ? ' ' : c;
+  }
+  return out;
+}
+
+// The help fits a terminal of 80 columns, the command list too, and its wrapping loses no
+// word: each option's help and what the command does stand in it whole and in order.
+TEST(KitCommandLine, HelpLinesFitEightyColumnsAndKeepEveryWord) {
+  std::vector<std::pair<std::string, std::string>> helps = {{"--help", Kit({"--help"}).out}};
+  for (const Command* command : Commands())
+    helps.emplace_back(std::string(command->name), HelpOf(*command));
+  for (const auto& [name, help] : helps) {
+    size_t start = 0;
+    for (size_t end; (end = help.find('\n', start)) != std::string::npos; start = end + 1)
+      EXPECT_LE(end - start, 80u) << name << ": " << help.substr(start, end - start);
+  }
+  for (const Command* command : Commands()) {
+    const std::string help = Squeezed(HelpOf(*command));
+    EXPECT_NE(help.find(Squeezed(command->about)), std::string::npos) << command->name;
+    for (const Option& option : command->options) {
+      const std::string line = std::string(option.name) +
+                               (option.TakesValue() ? " " + std::string(option.value) : "") + " " +
+                               std::string(option.help);
+      EXPECT_NE(help.find(Squeezed(line)), std::string::npos) << command->name << " " << line;
+    }
   }
 }
 

@@ -556,6 +556,34 @@ TEST(KitCheck, ShowsTheFirstWarningsOfEachKindAndCountsTheRest) {
   }
 }
 
+// Counts in the findings as every count is said: grouped in thousands, singular for one.
+TEST(KitCheck, SaysItsCountsGroupedAndSingularForOne) {
+  const struct {
+    int foods;
+    const char* stray;
+    std::string out;
+  } cases[] = {
+      {3501, "x",
+       "NUTRDB: record 2500: this food and the 1,001 after it lie past the list's "
+       "reach (2,499 foods)\n"
+       "NUTRDB: the file ends with 1 byte that makes no whole record\n"
+       "NUTRDB: 3,501 foods, 2 warnings\n"},
+      {2, "xy",
+       "NUTRDB: the file ends with 2 bytes that make no whole record\n"
+       "NUTRDB: 2 foods, 1 warning\n"},
+  };
+  for (const auto& c : cases) {
+    std::string bytes;  // foods of no energy, which warn of nothing
+    for (int n = 1; n <= c.foods; ++n)
+      bytes += Record(testing::NumberedFoodName(n), "0", "0", "0", "0", "0");
+    TempFolder folder;
+    folder.Write("NUTRDB", bytes + MarkerRecord() + c.stray);
+    const KitOutcome run = RunKitIn(folder, "check NUTRDB");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, c.out) << c.foods;
+  }
+}
+
 TEST(KitCheck, FindsACopyFarAboveAmongManyFoods) {
   // More foods than the check's first table holds, so a copy is found after it grew, by the
   // record read again.

@@ -193,6 +193,9 @@ TEST(KitImport, RefusesMoreFoodsThanTheListShowsUnlessForced) {
       {2500, "import --force NUTRDB foods.csv", 0, "2,500 foods written to NUTRDB\n",
        "nutrimap-kit import: warning: NUTRIMAP's list shows only the first 2,499 foods; the "
        "last 1 cannot be reached there\n"},
+      {3500, "import --force NUTRDB foods.csv", 0, "3,500 foods written to NUTRDB\n",
+       "nutrimap-kit import: warning: NUTRIMAP's list shows only the first 2,499 foods; the "
+       "last 1,001 cannot be reached there\n"},
   };
   for (const auto& c : cases) {
     TempFolder folder;

@@ -221,5 +221,57 @@ TEST(FilePrinter, APageGoesOutInOneWriteOrNotAtAll) {
   }
 }
 
+// Where each write of a long page went in the file, as (offset, length), and the call that
+// fails with a full disk (0: none).
+std::vector<std::pair<off_t, size_t>> gPieces;
+int gFailingPiece = 0;
+
+ssize_t RecordedWrite(int fd, const void* data, size_t length) {
+  if (static_cast<int>(gPieces.size()) + 1 == gFailingPiece) {
+    errno = ENOSPC;
+    return -1;
+  }
+  struct stat now {};
+  ::fstat(fd, &now);
+  gPieces.emplace_back(now.st_size, length);
+  return ::write(fd, data, length);
+}
+
+// A kill can stop the kernel's copy of a write only at a 4 KiB page of the file, so a long
+// page is cut into writes of whole lines within one such page, a line that crosses a boundary
+// going alone; a write that fails takes the page's earlier writes back with it.
+TEST(FilePrinter, ALongPageIsWrittenInPiecesThatATornCopyCannotCutInsideALine) {
+  std::vector<std::string> page;
+  for (int n = 0; n < 300; ++n)
+    page.push_back("LINE " + std::to_string(n) + std::string(n % 70, '.'));
+  std::string text;
+  for (const std::string& line : page) text += line + "\n";
+  for (const size_t old : {size_t{4}, size_t{4090}, size_t{4096}}) {
+    for (const int failing : {0, 1, 3}) {
+      testing::TempFolder folder;
+      const std::string before(old - 1, 'o');
+      folder.Write("PRINTOUT.TXT", before + "\n");
+      gPieces.clear();
+      gFailingPiece = failing;
+      FilePrinter printer((folder.path() / "PRINTOUT.TXT").string(), RecordedWrite);
+      const PrintoutJob job(printer);
+      EXPECT_EQ(printer.PrintPage(page), failing == 0) << old << " " << failing;
+      if (failing != 0) {
+        EXPECT_EQ(folder.Read("PRINTOUT.TXT"), before + "\n") << old << " " << failing;
+        continue;
+      }
+      EXPECT_EQ(folder.Read("PRINTOUT.TXT"), before + "\n" + text) << old;
+      EXPECT_GT(gPieces.size(), text.size() / 4096) << old;
+      for (const auto& [at, length] : gPieces) {
+        const std::string piece = text.substr(static_cast<size_t>(at) - old, length);
+        const bool withinOnePage = at / 4096 == (at + static_cast<off_t>(length) - 1) / 4096;
+        const bool oneLine = piece.find('\n') == piece.size() - 1;
+        EXPECT_EQ(piece.back(), '\n') << old << " at " << at;
+        EXPECT_TRUE(withinOnePage || oneLine) << old << " at " << at << " length " << length;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace nutrimap

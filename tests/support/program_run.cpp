@@ -68,6 +68,16 @@ void TempFolder::Write(const std::string& name, const std::string& bytes) const 
   std::ofstream(path_ / name, std::ios::binary) << bytes;
 }
 
+void TempFolder::WriteRecord(const std::string& name, long n, const std::string& text) const {
+  std::string record = text.substr(0, kRecordLength);
+  record.resize(kRecordLength, ' ');
+  std::fstream file(path_ / name, std::ios::in | std::ios::out | std::ios::binary);
+  file.seekp(static_cast<std::streamoff>(n - 1) * static_cast<std::streamoff>(kRecordLength));
+  file.write(record.data(), static_cast<std::streamsize>(record.size()));
+  if (!file.flush())
+    throw std::runtime_error("cannot write record " + std::to_string(n) + " of " + name);
+}
+
 std::string TempFolder::Read(const std::string& name) const {
   std::ifstream in(path_ / name, std::ios::binary);
   std::stringstream bytes;

@@ -37,6 +37,10 @@ class TempFolder {
   const std::filesystem::path& path() const { return path_; }
   void Write(const std::string& name, const std::string& bytes) const;
   std::string Read(const std::string& name) const;
+  // Writes the text, cut or padded with spaces to 80 bytes, as record n (from 1) of the
+  // file, in place, as another program writing behind the program's back would. The program
+  // itself never writes a record in place: its changes replace the whole file.
+  void WriteRecord(const std::string& name, long n, const std::string& text) const;
 
  private:
   std::filesystem::path path_;
