@@ -9,7 +9,8 @@
 // of the cells it changed. A key is typed only once the program waits again (the kernel says
 // in which call it sleeps), so no key is typed ahead. For every key case:
 //   - CPU a key (the kernel's count of the process's time on a CPU), as a ratio to the
-//     floor's in the same run: the median of the runs, with their spread;
+//     floor's, which runs beside the program and takes each measured key right after it, so
+//     both meet the same load: the median of the runs' ratios, with their spread;
 //   - system calls a key, counted by strace attached for part of the keys ("not counted"
 //     where strace is missing);
 //   - bytes sent for the changed glyph bytes.
@@ -385,7 +386,7 @@ std::optional<Plan> PlanFor(Kind kind, int caseIndex, int n) {
 }
 
 std::string StartText(Kind kind) {
-  return kind == Kind::Nutrimap ? "COLOUR DISPLAY" : kind == Kind::Floor ? "" : "ABALONE";
+  return kind == Kind::Nutrimap ? "COLOUR DISPLAY" : "ABALONE";
 }
 
 struct Figures {
@@ -395,47 +396,55 @@ struct Figures {
   long glyphBytes = 0;   // of the cells the counted keys changed
   int late = 0;          // keys the program did not answer within 2 s
   int counted = 0;       // keys measured for CPU and bytes
+  double floorCpu = 0;   // the floor's, for the same keys at the same time
+  double floorCalls = -1;
 };
 
 // One program through one case: its set-up keys, a few keys to warm up, the measured
-// stretch (CPU and bytes), then a stretch under strace.
-Figures Measure(const Program& program, const Plan& plan, const fs::path& folder, int n,
-                int traced, bool strace) {
+// stretch (CPU and bytes), then a stretch under strace. The floor runs beside it and takes
+// each counted key right after the program, so that both are measured under the same load
+// of the machine (`floorCpu`, `floorCalls`).
+Figures Measure(const Program& program, const Program& floor, const Plan& plan,
+                const fs::path& folder, int n, int traced, bool strace) {
   Session session(program.argv, folder);
-  if (program.kind == Kind::Floor)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  else
-    session.WaitForStart(StartText(program.kind));
+  Session echo(floor.argv, folder);
+  session.WaitForStart(StartText(program.kind));
   for (const Key& key : plan.setUp) session.Press(key);
-  const auto stretch = [&](int count, Figures* figures) {
+  Figures figures;
+  const auto stretch = [&](int count, bool measured) {
     for (int k = 0; k < count; ++k) {
       const Step& step = plan.keys[static_cast<size_t>(k) % plan.keys.size()];
-      if (figures == nullptr || !step.counted) {
+      if (!measured || !step.counted) {
         session.Press(step.key);
         continue;
       }
-      const std::vector<Cell> before =
-          program.kind == Kind::Floor ? std::vector<Cell>() : session.Cells();
+      const std::vector<Cell> before = session.Cells();
       const double cpu = CpuNanoseconds(session.pid());
-      figures->bytes += session.Press(step.key);
-      figures->cpuPerKey += CpuNanoseconds(session.pid()) - cpu;
-      if (program.kind == Kind::Floor) continue;
+      figures.bytes += session.Press(step.key);
+      figures.cpuPerKey += CpuNanoseconds(session.pid()) - cpu;
+      const double floorCpu = CpuNanoseconds(echo.pid());
+      echo.Press(step.key);
+      figures.floorCpu += CpuNanoseconds(echo.pid()) - floorCpu;
+      ++figures.counted;
       const std::vector<Cell> after = session.Cells();
       for (size_t c = 0; c < after.size(); ++c)
-        if (!SameCell(before[c], after[c])) figures->glyphBytes += Utf8Length(after[c].ch);
+        if (!SameCell(before[c], after[c])) figures.glyphBytes += Utf8Length(after[c].ch);
     }
   };
-  stretch(20, nullptr);
-  Figures figures;
-  stretch(n, &figures);
-  for (int k = 0; k < n; ++k)
-    figures.counted += plan.keys[static_cast<size_t>(k) % plan.keys.size()].counted;
+  stretch(20, false);
+  for (int k = 0; k < 20; ++k) echo.Press(kDown);
+  stretch(n, true);
   figures.cpuPerKey /= 1e3 * std::max(figures.counted, 1);
+  figures.floorCpu /= 1e3 * std::max(figures.counted, 1);
   if (strace) {
-    const long calls = CountCalls(session.pid(), [&] { stretch(traced, nullptr); });
+    const long calls = CountCalls(session.pid(), [&] { stretch(traced, false); });
     if (calls >= 0) figures.calls = static_cast<double>(calls) / traced;
+    const long floorCalls = CountCalls(echo.pid(), [&] {
+      for (int k = 0; k < traced; ++k) echo.Press(kDown);
+    });
+    if (floorCalls >= 0) figures.floorCalls = static_cast<double>(floorCalls) / traced;
   }
-  figures.late = session.lateKeys();
+  figures.late = session.lateKeys() + echo.lateKeys();
   return figures;
 }
 
@@ -526,9 +535,9 @@ int main(int argc, char** argv) {
     programs.push_back({peer.name, peer.kind, command});
   }
   const bool strace = HaveStrace();
-  const int runs = quick ? 3 : 7;
-  const int n = quick ? 400 : 2000;
-  const int traced = quick ? 200 : 600;
+  const int runs = quick ? 3 : 5;
+  const int n = quick ? 400 : 1000;
+  const int traced = quick ? 200 : 400;
   const fs::path folder = fs::temp_directory_path() / ("peer-figures-" + std::to_string(::getpid()));
   MakeFolder(folder);
 
@@ -550,25 +559,35 @@ int main(int argc, char** argv) {
     };
     std::vector<Row> rows(programs.size());
     for (int run = 0; run < runs; ++run) {
-      double floorCpu = 0;
-      for (size_t p = 0; p < programs.size(); ++p) {
+      for (size_t p = 1; p < programs.size(); ++p) {
         const auto plan = PlanFor(programs[p].kind, c, n);
         if (!plan) continue;
         // System calls once, on the first run; they do not move from run to run.
         Figures figures;
         try {
-          figures = Measure(programs[p], *plan, folder, n, traced, strace && run == 0);
+          figures = Measure(programs[p], programs[0], *plan, folder, n, traced, strace && run == 0);
         } catch (const std::exception& error) {
           std::printf("  %-24s %-10s %s\n", key.name, programs[p].label.c_str(), error.what());
           continue;
         }
-        if (programs[p].kind == Kind::Floor) floorCpu = figures.cpuPerKey;
         Row& row = rows[p];
         row.cpu.push_back(figures.cpuPerKey);
-        row.ratio.push_back(floorCpu > 0 ? figures.cpuPerKey / floorCpu : 0);
+        row.ratio.push_back(figures.floorCpu > 0 ? figures.cpuPerKey / figures.floorCpu : 0);
         if (run == 0) row.last = figures;
         row.last.late = std::max(row.last.late, figures.late);
         row.measured = true;
+        // The floor's row: what it did beside NUTRIMAP.
+        if (p == 1) {
+          Row& floorRow = rows[0];
+          floorRow.cpu.push_back(figures.floorCpu);
+          floorRow.ratio.push_back(1);
+          if (run == 0) {
+            floorRow.last.calls = figures.floorCalls;
+            floorRow.last.bytes = static_cast<size_t>(figures.counted);
+            floorRow.last.counted = figures.counted;
+          }
+          floorRow.measured = true;
+        }
       }
     }
     for (size_t p = 0; p < programs.size(); ++p) {
