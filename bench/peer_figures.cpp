@@ -328,11 +328,8 @@ struct KeyCase {
 };
 
 constexpr KeyCase kCases[] = {
-    {"Down in the page", 1.2, 3, 0},
-    {"Down scrolling", 1.5, 4, 0},
-    {"PgDn", 0, 0, 0},
-    {"F4, 20-line diet", 3.0, 0, 0},
-    {"Backspace, search field", 0, 0, 4},
+    {"Down in the page", 1.2, 3, 0}, {"Down scrolling", 1.5, 4, 0},        {"PgDn", 0, 0, 0},
+    {"F4, 20-line diet", 3.0, 0, 0}, {"Backspace, search field", 0, 0, 4},
 };
 
 // A stretch of keys: `each` of the first key (counted), then `each` of the second (not),
@@ -538,16 +535,19 @@ int main(int argc, char** argv) {
   const int runs = quick ? 3 : 5;
   const int n = quick ? 400 : 1000;
   const int traced = quick ? 200 : 400;
-  const fs::path folder = fs::temp_directory_path() / ("peer-figures-" + std::to_string(::getpid()));
+  const fs::path folder =
+      fs::temp_directory_path() / ("peer-figures-" + std::to_string(::getpid()));
   MakeFolder(folder);
 
-  std::printf("A key through the whole program on a pty (xterm-256color, 80 x 25, UTF-8): %d runs, "
-              "%d keys a run measured, %d under strace\n",
-              runs, n, traced);
+  std::printf(
+      "A key through the whole program on a pty (xterm-256color, 80 x 25, UTF-8): %d runs, "
+      "%d keys a run measured, %d under strace\n",
+      runs, n, traced);
   if (!strace) std::printf("system calls not counted (strace is not installed)\n");
-  for (const std::string& name : missing) std::printf("%s: not installed, left out\n", name.c_str());
-  std::printf("\n  %-24s %-10s %9s %9s %15s %9s %7s %7s\n", "key", "program", "us/key",
-              "ratio", "(spread)", "calls", "bytes", "b/glyph");
+  for (const std::string& name : missing)
+    std::printf("%s: not installed, left out\n", name.c_str());
+  std::printf("\n  %-24s %-10s %9s %9s %15s %9s %7s %7s\n", "key", "program", "us/key", "ratio",
+              "(spread)", "calls", "bytes", "b/glyph");
   bool within = true;
   for (int c = 0; c < static_cast<int>(std::size(kCases)); ++c) {
     const KeyCase& key = kCases[c];
@@ -604,7 +604,8 @@ int main(int argc, char** argv) {
       char calls[16] = "not counted";
       if (f.calls >= 0) std::snprintf(calls, sizeof calls, "%.2f", f.calls);
       char perGlyph[16] = "-";
-      if (f.glyphBytes > 0) std::snprintf(perGlyph, sizeof perGlyph, "%.2f", double(f.bytes) / f.glyphBytes);
+      if (f.glyphBytes > 0)
+        std::snprintf(perGlyph, sizeof perGlyph, "%.2f", double(f.bytes) / f.glyphBytes);
       const double bytesPerKey = double(f.bytes) / std::max(f.counted, 1);
       std::string notes;
       const bool ours = programs[p].kind == Kind::Nutrimap;
@@ -613,12 +614,14 @@ int main(int argc, char** argv) {
                  (ratio <= key.cpuGoal ? "" : " OVER");
       if (ours && key.callsGoal > 0 && f.calls >= 0) {
         const bool over = f.calls > key.callsGoal + 0.05;
-        notes += std::string(" calls goal ") + std::to_string(int(key.callsGoal)) + (over ? " OVER" : "");
+        notes += std::string(" calls goal ") + std::to_string(int(key.callsGoal)) +
+                 (over ? " OVER" : "");
         if (over && p == 1) within = false;
       }
       if (ours && key.bytesGoal > 0) {
         const bool over = bytesPerKey > key.bytesGoal;
-        notes += std::string(" bytes goal ") + std::to_string(int(key.bytesGoal)) + (over ? " OVER" : "");
+        notes += std::string(" bytes goal ") + std::to_string(int(key.bytesGoal)) +
+                 (over ? " OVER" : "");
         if (over && p == 1) within = false;
       }
       if (f.late > 0) notes += " (" + std::to_string(f.late) + " keys unanswered)";

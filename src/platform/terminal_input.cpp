@@ -273,8 +273,7 @@ void Terminal::DropWaiting() {
   // after it: the terminal is not asked again, and a key costs no call of its own here. An
   // unfinished sequence is still waited for, as a poll waits for it.
   using std::chrono::steady_clock;
-  if (emptiedAt_ && !decoder_.Pending() && steady_clock::now() - *emptiedAt_ < kStillEmpty)
-    return;
+  if (emptiedAt_ && !decoder_.Pending() && steady_clock::now() - *emptiedAt_ < kStillEmpty) return;
   while (PollInput()) {
   }
 }
