@@ -78,12 +78,16 @@ std::optional<std::array<std::string, kDietRecordsRead>> ReadDietFile(
     const std::filesystem::path& path) {
   const Descriptor file(OpenForReading(path));
   if (file.get() < 0) return std::nullopt;
+  return ReadDietFile(file.get());
+}
+
+std::optional<std::array<std::string, kDietRecordsRead>> ReadDietFile(int fd) {
   struct stat status {};
-  if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
   std::string bytes(kReadBytes, '\0');
   size_t got = 0;
   while (got < kReadBytes) {
-    const ssize_t n = ::pread(file.get(), bytes.data() + got, kReadBytes - got, got);
+    const ssize_t n = ::pread(fd, bytes.data() + got, kReadBytes - got, got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return std::nullopt;
     if (n == 0) break;

@@ -37,6 +37,8 @@ void WriteDietFile(const std::filesystem::path& path, const DietState& diet,
 // when it cannot be opened or read, or is no regular file.
 std::optional<std::array<std::string, kDietRecordsRead>> ReadDietFile(
     const std::filesystem::path& path);
+// The same from a file open for reading.
+std::optional<std::array<std::string, kDietRecordsRead>> ReadDietFile(int fd);
 
 // Puts the records in slots 0 to 20: a record that does not sort above four spaces (spaces,
 // zero bytes, a control character first) gives a blank line. The spare slot becomes blank.

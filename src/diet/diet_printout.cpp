@@ -86,7 +86,8 @@ PrintDietOutcome PrintDiet(Console& console, Printer& printer, const Date& date,
   const bool printed = job.Refusal().empty() && printer.PrintPage(DietPage(diet, totals, date));
   ClearRow23(console);
   if (!printed)
-    ReportPrintoutFailure(console, job.Refusal().empty() ? kPrintoutFailed : job.Refusal());
+    ReportPrintoutFailure(
+        console, job.Refusal().empty() ? PrintoutFailure(printer.FailureReason()) : job.Refusal());
   DrawDietKeyBar(console);
   return printed ? PrintDietOutcome::Printed : PrintDietOutcome::PrinterFailed;
 }

@@ -18,6 +18,7 @@
 #include "food/food_list.h"
 #include "food/food_record.h"
 #include "food/food_search.h"
+#include "food/nutrient_table.h"
 #include "ui/console.h"
 #include "ui/edit_field.h"
 #include "ui/messages.h"
@@ -139,7 +140,14 @@ AddOutcome AddFood(Console& console, FoodFile& file, FoodListView& view) {
   console.Show();
   long place = 0;
   try {
-    place = file.InsertFoodRecord(record);
+    // The nutrient table knows a food by its description alone. A food typed in is known by
+    // its five values, so a row of its name (left by a food deleted before, or another
+    // food's, now neither's) goes first: no other food's nutrients pass for this one's.
+    const NutrientTable table = NutrientTable::ForFoodFile(file.Path());
+    TableChange change;
+    if (const NutrientRow* row = table.Find(record)) change.before = table.TextWithout(*row);
+    ChangeWithNutrientTable(file.Path(), table, change,
+                            [&] { place = file.InsertFoodRecord(record); });
   } catch (const std::exception& failure) {
     ReportChangeFailure(console, "FOOD NOT ADDED", failure);
     return Finish(console, AddOutcome::Failed);

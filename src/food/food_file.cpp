@@ -34,10 +34,18 @@ bool MayNotWrite(int error) {
   return error == EACCES || error == EPERM || error == EROFS;
 }
 
+// The last record's number in a file of this many bytes: the length in records, a half
+// rounded to the even neighbour, so a few stray bytes after the last marker are ignored and
+// a long partial record is not.
+long RecordsIn(off_t bytes) {
+  return std::lrint(std::nearbyint(static_cast<double>(bytes) / kRecordLength));
+}
+
 }  // namespace
 
 void FoodFile::Open(const std::string& path, Sharing sharing, Access access) {
   path_ = path;
+  if (path.empty()) throw FoodFileError(std::string(": ") + kEmptyName);
   // Only a regular file is locked: anything else is refused below as no food file.
   struct stat target {};
   const bool exists = ::stat(path.c_str(), &target) == 0;
@@ -65,12 +73,12 @@ void FoodFile::Open(const std::string& path, Sharing sharing, Access access) {
   }
   if (fd_ < 0) throw FoodFileError(path + ": " + std::strerror(errno));
   // Read alone, a folder opens where it would not for writing.
+  // Looked at again on the descriptor: a folder opens for reading alone, the name may lead
+  // elsewhere by now, and a pipe read as a food file would look empty.
   struct stat opened {};
-  if (::fstat(fd_, &opened) == 0 && S_ISDIR(opened.st_mode))
-    throw FoodFileError(path + ": " + std::strerror(EISDIR));
+  if (::fstat(fd_, &opened) == 0)
+    if (const auto refusal = NotPlainFile(opened)) throw FoodFileError(path + ": " + *refusal);
   const long records = RecordCount();
-  // The last record's number: the length in records, a half rounded to the even neighbour,
-  // so a few stray bytes after the last marker are ignored and a long partial record is not.
   EndMarkerRecord = records;
   if (records == 0) throw FoodFileError(path + ": the file is empty");
   if (ReadFoodRecord(EndMarkerRecord) != EndMarker)
@@ -101,7 +109,26 @@ bool FoodFile::ReadOnly() const {
 long FoodFile::RecordCount() const {
   struct stat info {};
   if (fd_ < 0 || ::fstat(fd_, &info) != 0) return 0;
-  return std::lrint(std::nearbyint(static_cast<double>(info.st_size) / kRecordLength));
+  return RecordsIn(info.st_size);
+}
+
+bool EndsWithFoodMarker(int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  const long last = RecordsIn(info.st_size);
+  if (last == 0) return false;
+  // A partial last record reads padded with zero bytes, as Open reads it.
+  std::string record(kRecordLength, '\0');
+  const off_t at = static_cast<off_t>(last - 1) * kRecordLength;
+  size_t got = 0;
+  while (got < record.size()) {
+    const ssize_t n = ::pread(fd, record.data() + got, record.size() - got, at + got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  return record == EndMarker;
 }
 
 std::string FoodFile::ReadRecords(long first, long count) {

@@ -90,6 +90,8 @@ class FoodFile {
   // The system calls the two changes make, so tests can fail them.
   FileCalls replacementCalls;
 
+  // The name the file was opened by.
+  const std::string& Path() const { return path_; }
   const std::string& LastRecord() const { return lastRecord_; }
   // How many changes (insertions, deletions) this object has made to the file: a
   // copy of records read before a change may no longer hold what the file does.
@@ -114,5 +116,10 @@ class FoodFile {
   std::string lastRecord_;
   long changes_ = 0;
 };
+
+// Whether the open file fd ends as a food file does: its last record, counted as
+// FoodFile::Open counts the records, is the end-of-data marker. This is what tells a food
+// file from any other file whatever its name. False when fd cannot be read.
+bool EndsWithFoodMarker(int fd);
 
 }  // namespace nutrimap

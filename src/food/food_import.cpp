@@ -374,10 +374,12 @@ std::string FoodFileBytes(const std::vector<std::string>& records) {
 }
 
 void ReplaceFoodFile(const std::string& path, bool replace,
-                     const std::function<void(FileReplacement&)>& write) {
+                     const std::function<void(FileReplacement&)>& write,
+                     const TargetChecks& checks) {
   try {
     FileReplacement file(
-        path, replace ? FileReplacement::Existing::Replace : FileReplacement::Existing::Refuse);
+        path, replace ? FileReplacement::Existing::Replace : FileReplacement::Existing::Refuse,
+        FileCalls{}, checks);
     write(file);
     file.Commit();
   } catch (const FileReplaceError& failure) {

@@ -143,7 +143,9 @@ struct FoodWriteError : FileReplaceError {
 // file, or without replace refusing one that exists, even one that appears meanwhile. A
 // failure leaves path as it was. Throws FoodWriteError.
 void WriteFoodFile(const std::string& path, std::string_view bytes, bool replace);
-// The same with the bytes handed to the replacement by write, a piece at a time.
+// The same with the bytes handed to the replacement by write, a piece at a time, the file
+// replaced checked as checks say.
 void ReplaceFoodFile(const std::string& path, bool replace,
-                     const std::function<void(FileReplacement&)>& write);
+                     const std::function<void(FileReplacement&)>& write,
+                     const TargetChecks& checks = {});
 }  // namespace nutrimap

@@ -119,7 +119,7 @@ FoodPrintout PrintFoodList(Console& console, FoodFile& file, Printer& printer, C
       break;
     }
     if (!PrintPage(printer, file, first, page, clock.Today(), lines)) {
-      ReportPrintoutFailure(console, kPrintoutFailed);
+      ReportPrintoutFailure(console, PrintoutFailure(printer.FailureReason()));
       outcome = FoodPrintout::PrinterFailed;
       break;
     }

@@ -3,7 +3,13 @@
 #include "food/nutrient_check.h"
 
 #include <algorithm>
-#include <map>
+#include <climits>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <queue>
+#include <string_view>
+#include <utility>
 
 #include "food/food_file.h"
 #include "food/food_record.h"
@@ -23,6 +29,8 @@ class Kind {
     else
       ++unlisted_;
   }
+  // More of the kind, past those listed.
+  void Count(long more) { unlisted_ += more; }
   void AppendTo(std::vector<NutrientFinding>& findings) const {
     findings.insert(findings.end(), listed_.begin(), listed_.end());
     if (unlisted_ > 0) findings.push_back({0, 0, "", std::to_string(unlisted_) + " more " + more_});
@@ -34,56 +42,95 @@ class Kind {
   long unlisted_ = 0;
 };
 
+// The rows of one kind that come first in the table, kListedFindings of them, and how many
+// there are in all.
+class FirstRows {
+ public:
+  void Add(const IndexedNutrientTable::Slot& slot) {
+    ++count_;
+    first_.push(&slot);
+    if (first_.size() > kListedFindings) first_.pop();
+  }
+  // Those rows in the table's order, then the count of the rest.
+  void AppendTo(Kind& kind, IndexedNutrientTable& keys,
+                const std::function<NutrientFinding(const IndexedNutrientTable::Slot&,
+                                                    std::string)>& finding) {
+    std::vector<const IndexedNutrientTable::Slot*> rows;
+    for (; !first_.empty(); first_.pop()) rows.push_back(first_.top());
+    std::reverse(rows.begin(), rows.end());
+    for (const IndexedNutrientTable::Slot* slot : rows)
+      kind.Add(finding(*slot, keys.DescriptionAt(*slot)));
+    kind.Count(count_ - static_cast<long>(rows.size()));
+  }
+
+ private:
+  struct LaterLine {
+    bool operator()(const IndexedNutrientTable::Slot* a,
+                    const IndexedNutrientTable::Slot* b) const {
+      return a->line < b->line;
+    }
+  };
+  long count_ = 0;
+  std::priority_queue<const IndexedNutrientTable::Slot*,
+                      std::vector<const IndexedNutrientTable::Slot*>, LaterLine>
+      first_;
+};
+
 }  // namespace
 
 NutrientCheck CheckNutrientTable(const std::string& foodFile) {
   NutrientCheck check;
-  const NutrientTable table = NutrientTable::ForFoodFile(foodFile);
-  check.exists = table.Exists();
-  if (!table.Exists()) return check;
-  check.rows = static_cast<long>(table.Rows().size());
-  if (!table.Unreadable().empty()) {
-    check.findings.push_back({0, 0, "", "cannot be read: " + table.Unreadable()});
-    return check;
-  }
-  Kind unreadable("lines that cannot be read");
-  for (const NutrientProblem& problem : table.Problems())
-    unreadable.Add({problem.line, 0, "", problem.reason});
+  Kind unreadableLines("lines that cannot be read");
+  IndexedNutrientTable keys(NutrientTablePath(foodFile), [&](const NutrientProblem& problem) {
+    unreadableLines.Add({problem.line, 0, "", problem.reason});
+  });
+  check.exists = keys.Exists();
+  if (!keys.Unreadable().empty())
+    check.findings.push_back({0, 0, "", "cannot be read: " + keys.Unreadable()});
+  if (!keys.Exists() || !keys.Unreadable().empty()) return check;
+  check.rows = keys.Rows();
 
   FoodFile file;
   file.Open(foodFile, FoodFile::Sharing::Shared, FoodFile::Access::ReadOnly);
   Kind withoutRow("foods without a row");
-  Kind shared("descriptions two foods share");
-  // How many foods hold each row's description, and the first of them.
-  std::map<std::string, std::pair<long, long>> held;
   constexpr long kBlock = 4096;
-  std::string previous;
   for (long first = 1; first < file.EndMarkerRecord; first += kBlock) {
-    const long count = std::min(kBlock, file.EndMarkerRecord - first);
-    const std::string block = file.ReadFoodRecords(first, count);
-    for (long r = 0; r < count; ++r) {
+    const long blockCount = std::min(kBlock, file.EndMarkerRecord - first);
+    const std::string block = file.ReadFoodRecords(first, blockCount);
+    for (long r = 0; r < blockCount; ++r) {
       const std::string key = DescriptionKey(
           std::string_view(block).substr(static_cast<size_t>(r) * kRecordLength, kRecordLength));
-      if (table.Find(key) == nullptr) {
+      IndexedNutrientTable::Slot* slot = keys.Find(key);
+      if (slot == nullptr) {
         withoutRow.Add({0, first + r, key, "no row in the nutrient table: nothing more is known"});
         continue;
       }
-      auto& [foods, firstFood] = held[key];
-      if (foods++ == 0) firstFood = first + r;
+      if (slot->foods == 0)
+        slot->firstFood = static_cast<uint32_t>(std::min<long>(first + r, UINT32_MAX));
+      if (slot->foods < UINT32_MAX) ++slot->foods;
     }
   }
-  Kind withoutFood("rows without a food");
-  for (const NutrientRow& row : table.Rows()) {
-    const auto found = held.find(row.description);
-    if (found == held.end())
-      withoutFood.Add(
-          {row.line, 0, row.description, "no food of this description: the row is ignored"});
-    else if (found->second.first > 1)
-      shared.Add({row.line, found->second.second, row.description,
-                  std::to_string(found->second.first) +
-                      " foods share this description: the row is neither's"});
+  // The rows without a food and those two foods share, each kind in the table's order.
+  FirstRows withoutFoodRows;
+  FirstRows sharedRows;
+  for (const IndexedNutrientTable::Slot& slot : keys.Slots()) {
+    if (slot.line == 0) continue;
+    if (slot.foods == 0) withoutFoodRows.Add(slot);
+    if (slot.foods > 1) sharedRows.Add(slot);
   }
-  unreadable.AppendTo(check.findings);
+  Kind withoutFood("rows without a food");
+  withoutFoodRows.AppendTo(
+      withoutFood, keys, [](const IndexedNutrientTable::Slot& slot, std::string key) {
+        return NutrientFinding{slot.line, 0, std::move(key),
+                               "no food of this description: the row is ignored"};
+      });
+  Kind shared("descriptions two foods share");
+  sharedRows.AppendTo(shared, keys, [](const IndexedNutrientTable::Slot& slot, std::string key) {
+    return NutrientFinding{
+        slot.line, slot.firstFood, std::move(key),
+        std::to_string(slot.foods) + " foods share this description: the row is neither's"};
+  });
+  unreadableLines.AppendTo(check.findings);
   withoutFood.AppendTo(check.findings);
   shared.AppendTo(check.findings);
   withoutRow.AppendTo(check.findings);

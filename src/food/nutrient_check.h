@@ -4,7 +4,10 @@
 // table that cannot be read, lines of it that cannot be read, rows whose food the file does
 // not hold (ignored, as a row of a deleted food is), foods without a row (of which nothing
 // more is known), and descriptions two foods share, whose row belongs to neither. The food
-// file is read in blocks; each kind of finding is listed up to a bound and counted beyond it.
+// file is read in blocks and the table a line at a time; of the rows only a hash of each
+// description and where its line is are held (a few dozen bytes a row), a line read again to
+// tell two descriptions of one hash apart. Each kind of finding is listed up to a bound, in
+// the table's order (the food file's for foods without a row), and counted beyond it.
 #pragma once
 
 #include <string>

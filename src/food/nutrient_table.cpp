@@ -8,15 +8,18 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "base/cp437.h"
 #include "base/text_lines.h"
 #include "base/thousandths.h"
 #include "base/trim.h"
 #include "food/food_file.h"
+#include "food/food_file_settings.h"
 #include "food/food_record.h"
 #include "platform/file_replacement.h"
 
@@ -136,34 +139,162 @@ NutrientTable NutrientTable::ForFoodFile(const std::string& foodFile) {
   return FromFile(NutrientTablePath(foodFile));
 }
 
-NutrientTable NutrientTable::FromFile(const std::string& path) {
-  NutrientTable table;
+int OpenNutrientTable(const std::string& path, bool& exists, std::string& why) {
   // O_NONBLOCK: a named pipe put in the table's place is refused below, not waited on.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  exists = fd >= 0 || errno != ENOENT;
   if (fd < 0) {
-    if (errno != ENOENT) {
-      table.exists_ = true;
-      table.unreadable_ = std::strerror(errno);
-    }
-    return table;
+    if (exists) why = std::strerror(errno);
+    return -1;
   }
-  table.exists_ = true;
   struct stat info {};
-  std::string text;
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    table.unreadable_ = "is no plain file";
-  } else {
-    char block[1 << 16];
-    for (;;) {
-      const ssize_t got = ::read(fd, block, sizeof block);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) {
-        table.unreadable_ = std::strerror(errno);
-        break;
-      }
-      if (got == 0) break;
-      text.append(block, static_cast<size_t>(got));
+    ::close(fd);
+    why = "is no plain file";
+    return -1;
+  }
+  return fd;
+}
+
+IndexedNutrientTable::IndexedNutrientTable(
+    const std::string& path, const std::function<void(const NutrientProblem&)>& problem) {
+  fd_ = OpenNutrientTable(path, exists_, unreadable_);
+  if (fd_ < 0) return;
+  const auto cannotBeRead = [this](std::string why) {
+    unreadable_ = std::move(why);
+    rows_ = 0;
+    slots_.clear();
+  };
+  // The lines counted first, so that the slots are sized once.
+  long lines = 0;
+  if (!EachLine([&lines](std::string_view, long, uint64_t) { ++lines; })) {
+    cannotBeRead(std::strerror(errno));
+    return;
+  }
+  if (lines == 0) {
+    cannotBeRead("is empty: no header line");
+    return;
+  }
+  size_t size = 16;
+  while (size * 7 < static_cast<size_t>(lines) * 8) size *= 2;
+  slots_.resize(size);
+  const auto readBefore = [this](const std::string& description) {
+    return Find(description) != nullptr;
+  };
+  if (!EachLine([&](std::string_view content, long line, uint64_t offset) {
+        const std::optional<NutrientRow> row = reader_.Take(content, line, readBefore);
+        for (const NutrientProblem& each : reader_.TakeProblems()) problem(each);
+        if (!row) return;
+        Add(row->description, line, offset);
+        ++rows_;
+      })) {
+    cannotBeRead(std::strerror(errno));
+    return;
+  }
+  if (!reader_.Unreadable().empty()) cannotBeRead(reader_.Unreadable());
+}
+
+IndexedNutrientTable::~IndexedNutrientTable() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool IndexedNutrientTable::EachLine(
+    const std::function<void(std::string_view, long, uint64_t)>& each) {
+  const auto give = [&each](std::string_view line, long number, uint64_t start) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    each(line, number, start);
+  };
+  std::string pending;  // the line begun in an earlier block
+  uint64_t at = 0;      // where the file's next block starts
+  uint64_t start = 0;   // where pending starts
+  long line = 0;
+  std::vector<char> block(1 << 16);
+  for (;;) {
+    const ssize_t got = ::pread(fd_, block.data(), block.size(), static_cast<off_t>(at));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) break;
+    std::string_view rest(block.data(), static_cast<size_t>(got));
+    at += static_cast<uint64_t>(got);
+    for (size_t end; (end = rest.find('\n')) != std::string_view::npos;) {
+      pending.append(rest.substr(0, end));
+      rest.remove_prefix(end + 1);
+      give(pending, ++line, start);
+      start = at - rest.size();
+      pending.clear();
     }
+    pending.append(rest);
+  }
+  if (!pending.empty()) give(pending, ++line, start);
+  return true;
+}
+
+std::optional<std::string> IndexedNutrientTable::LineAt(uint64_t offset) {
+  std::string line;
+  char block[512];
+  for (;;) {
+    const ssize_t got = ::pread(fd_, block, sizeof block, static_cast<off_t>(offset + line.size()));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return std::nullopt;
+    const std::string_view piece(block, static_cast<size_t>(got));
+    const size_t end = piece.find('\n');
+    line.append(piece.substr(0, end));
+    if (got == 0 || end != std::string_view::npos) break;
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
+IndexedNutrientTable::Slot* IndexedNutrientTable::Find(std::string_view description) {
+  if (slots_.empty()) return nullptr;
+  const uint64_t hash = std::hash<std::string_view>{}(description);
+  const size_t mask = slots_.size() - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    Slot& slot = slots_[i];
+    if (slot.line == 0) return nullptr;
+    if (slot.hash == static_cast<uint32_t>(hash >> 32) && DescriptionAt(slot) == description)
+      return &slot;
+  }
+}
+
+void IndexedNutrientTable::Add(const std::string& description, long line, uint64_t offset) {
+  const uint64_t hash = std::hash<std::string_view>{}(description);
+  const size_t mask = slots_.size() - 1;
+  size_t i = hash & mask;
+  while (slots_[i].line != 0) i = (i + 1) & mask;
+  slots_[i] = {offset, static_cast<uint32_t>(hash >> 32),
+               static_cast<uint32_t>(std::min<long>(line, UINT32_MAX)), 0, 0};
+}
+
+std::string IndexedNutrientTable::DescriptionAt(const Slot& slot) {
+  const std::optional<std::string> line = LineAt(slot.offset);
+  return line ? reader_.DescriptionOf(*line) : std::string();
+}
+
+std::optional<NutrientRow> IndexedNutrientTable::RowAt(const Slot& slot) {
+  const std::optional<std::string> line = LineAt(slot.offset);
+  if (!line) return std::nullopt;
+  std::optional<NutrientRow> row =
+      reader_.Take(*line, slot.line, [](const std::string&) { return false; });
+  reader_.TakeProblems();  // a line changed since: no row, and no finding either
+  return row;
+}
+
+NutrientTable NutrientTable::FromFile(const std::string& path) {
+  NutrientTable table;
+  const int fd = OpenNutrientTable(path, table.exists_, table.unreadable_);
+  if (fd < 0) return table;
+  std::string text;
+  char block[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(fd, block, sizeof block);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      table.unreadable_ = std::strerror(errno);
+      break;
+    }
+    if (got == 0) break;
+    text.append(block, static_cast<size_t>(got));
   }
   ::close(fd);
   if (table.unreadable_.empty()) table.Read(text);
@@ -180,70 +311,88 @@ NutrientTable NutrientTable::FromText(std::string_view text) {
 void NutrientTable::Read(std::string_view text) {
   text_ = std::string(text);
   long lines = 0;
-  // Each column's nutrient (an index of kNutrients), or -1 for description, source and
-  // columns that are no nutrient.
-  std::vector<int> columns;
-  size_t descriptionAt = 0;
-  size_t sourceAt = 0;
+  NutrientLineReader reader;
+  const auto readBefore = [this](const std::string& description) {
+    return index_.count(description) != 0;
+  };
   ForEachLine(text, [&](std::string_view content, int number) {
-    const long line = lines = number;
-    if (!unreadable_.empty()) return;
-    const std::vector<std::string_view> cells = SplitAt(content, '\t');
-    if (line == 1) {
-      ReadHeader(cells, columns, descriptionAt, sourceAt);
-      return;
-    }
-    if (content.empty()) return;
-    if (cells.size() != columns.size()) {
-      problems_.push_back({line, std::to_string(cells.size()) + " cells where the header names " +
-                                     std::to_string(columns.size())});
-      return;
-    }
-    NutrientRow row;
-    row.line = line;
-    row.description = DescriptionKey(Utf8ToCp437(cells[descriptionAt]));
-    row.source = std::string(cells[sourceAt]);
-    std::string wrong;
-    for (size_t c = 0; c < cells.size() && wrong.empty(); ++c) {
-      if (columns[c] < 0 || cells[c].empty()) continue;
-      const std::optional<double> value = ParseDecimal(cells[c]);
-      if (!value || !std::isfinite(*value))
-        wrong = std::string(kNutrients[static_cast<size_t>(columns[c])].key) + " \"" +
-                std::string(cells[c]) + "\" is no amount";
-      else
-        row.values[static_cast<size_t>(columns[c])] = *value;
-    }
-    if (row.description.empty()) wrong = "no description";
-    // A food's description holds only what a user can type: a row of another never matches.
-    if (wrong.empty() && !IsTypableText(row.description))
-      wrong = "\"" + Cp437ToUtf8(row.description) +
-              "\" is no food's description: capitals, digits and the typable signs";
-    if (wrong.empty() && index_.count(row.description) != 0)
-      wrong = "a second row for \"" + Cp437ToUtf8(row.description) + "\"";
-    if (!wrong.empty()) {
-      problems_.push_back({line, wrong});
-      return;
-    }
-    index_.emplace(row.description, rows_.size());
-    rows_.push_back(std::move(row));
+    lines = number;
+    std::optional<NutrientRow> row = reader.Take(content, number, readBefore);
+    for (NutrientProblem& problem : reader.TakeProblems()) problems_.push_back(std::move(problem));
+    if (!row) return;
+    index_.emplace(row->description, rows_.size());
+    rows_.push_back(std::move(*row));
     lines_.emplace_back(static_cast<size_t>(content.data() - text.data()), content.size());
   });
+  unreadable_ = reader.Unreadable();
   if (lines == 0) unreadable_ = "is empty: no header line";
 }
 
-void NutrientTable::ReadHeader(const std::vector<std::string_view>& cells,
-                               std::vector<int>& columns, size_t& descriptionAt, size_t& sourceAt) {
+std::optional<NutrientRow> NutrientLineReader::Take(
+    std::string_view content, long line,
+    const std::function<bool(const std::string&)>& readBefore) {
+  if (!unreadable_.empty()) return std::nullopt;
+  const std::vector<std::string_view> cells = SplitAt(content, '\t');
+  if (line == 1) {
+    ReadHeader(cells);
+    return std::nullopt;
+  }
+  if (content.empty()) return std::nullopt;
+  if (cells.size() != columns_.size()) {
+    problems_.push_back({line, std::to_string(cells.size()) + " cells where the header names " +
+                                   std::to_string(columns_.size())});
+    return std::nullopt;
+  }
+  NutrientRow row;
+  row.line = line;
+  row.description = DescriptionKey(Utf8ToCp437(cells[descriptionAt_]));
+  row.source = std::string(cells[sourceAt_]);
+  std::string wrong;
+  for (size_t c = 0; c < cells.size() && wrong.empty(); ++c) {
+    if (columns_[c] < 0 || cells[c].empty()) continue;
+    const std::optional<double> value = ParseDecimal(cells[c]);
+    if (!value || !std::isfinite(*value))
+      wrong = std::string(kNutrients[static_cast<size_t>(columns_[c])].key) + " \"" +
+              std::string(cells[c]) + "\" is no amount";
+    else
+      row.values[static_cast<size_t>(columns_[c])] = *value;
+  }
+  if (row.description.empty()) wrong = "no description";
+  // A food's description holds only what a user can type: a row of another never matches.
+  if (wrong.empty() && !IsTypableText(row.description))
+    wrong = "\"" + Cp437ToUtf8(row.description) +
+            "\" is no food's description: capitals, digits and the typable signs";
+  if (wrong.empty() && readBefore(row.description))
+    wrong = "a second row for \"" + Cp437ToUtf8(row.description) + "\"";
+  if (!wrong.empty()) {
+    problems_.push_back({line, wrong});
+    return std::nullopt;
+  }
+  return row;
+}
+
+std::string NutrientLineReader::DescriptionOf(std::string_view content) const {
+  const std::vector<std::string_view> cells = SplitAt(content, '\t');
+  if (cells.size() != columns_.size() || descriptionAt_ >= cells.size()) return "";
+  return DescriptionKey(Utf8ToCp437(cells[descriptionAt_]));
+}
+
+std::vector<NutrientProblem> NutrientLineReader::TakeProblems() {
+  return std::exchange(problems_, {});
+}
+
+void NutrientLineReader::ReadHeader(const std::vector<std::string_view>& cells) {
   std::vector<bool> seen(kNutrientCount, false);
   bool hasDescription = false;
   bool hasSource = false;
   for (size_t c = 0; c < cells.size(); ++c) {
     const std::string_view name = cells[c];
-    columns.push_back(-1);
+    columns_.push_back(-1);
     if (name == kDescriptionColumn || name == kSourceColumn) {
       bool& has = name == kDescriptionColumn ? hasDescription : hasSource;
       if (has) unreadable_ = "line 1: two columns " + std::string(name);
       has = true;
-      (name == kDescriptionColumn ? descriptionAt : sourceAt) = c;
+      (name == kDescriptionColumn ? descriptionAt_ : sourceAt_) = c;
       continue;
     }
     size_t n = 0;
@@ -254,7 +403,7 @@ void NutrientTable::ReadHeader(const std::vector<std::string_view>& cells,
     }
     if (seen[n]) unreadable_ = "line 1: two columns " + std::string(name);
     seen[n] = true;
-    columns.back() = static_cast<int>(n);
+    columns_.back() = static_cast<int>(n);
   }
   if (unreadable_.empty() && (!hasDescription || !hasSource))
     unreadable_ = "line 1: the header names no description or no source column";
@@ -264,6 +413,14 @@ void NutrientTable::ReadHeader(const std::vector<std::string_view>& cells,
 std::string_view NutrientTable::LineOf(const NutrientRow& row) const {
   const auto [start, length] = lines_.at(static_cast<size_t>(&row - rows_.data()));
   return std::string_view(text_).substr(start, length);
+}
+
+std::string NutrientTable::TextWithout(const NutrientRow& row) const {
+  const std::string_view line = LineOf(row);
+  const size_t start = static_cast<size_t>(line.data() - text_.data());
+  // The line's end goes with it: a line feed, or a carriage return and a line feed.
+  const size_t end = text_.find('\n', start + line.size());
+  return text_.substr(0, start) + (end == std::string::npos ? "" : text_.substr(end + 1));
 }
 
 const NutrientRow* NutrientTable::Find(std::string_view description) const {
@@ -287,8 +444,26 @@ void WriteNutrientTable(const std::string& tablePath, const std::vector<Nutrient
   WriteNutrientTable(tablePath, NutrientTableText(rows));
 }
 
+namespace {
+
+// What a table's replacement checks on the very file it replaces, besides its lock: never
+// a food file, be it the working folder's NUTRDB, the one beside the table, or any file
+// ending with the end-of-data marker (a table's name made a link to one).
+TargetChecks TableChecks() {
+  TargetChecks checks;
+  checks.guarded = {std::string(FoodFileName)};
+  checks.guardedBeside = {std::string(FoodFileName)};
+  checks.refuseContent = [](int fd) -> std::optional<std::string> {
+    if (!EndsWithFoodMarker(fd)) return std::nullopt;
+    return "a food file, not a nutrient table";
+  };
+  return checks;
+}
+
+}  // namespace
+
 void WriteNutrientTable(const std::string& tablePath, std::string_view bytes) {
-  FileReplacement file(tablePath);
+  FileReplacement file(tablePath, FileReplacement::Existing::Replace, FileCalls{}, TableChecks());
   file.Write(bytes);
   file.Commit();
 }
@@ -385,9 +560,7 @@ void ChangeWithNutrientTable(const std::string& foodFile, const NutrientTable& o
     if (change.before) {
       try {
         if (old.Exists() && !old.Text().empty()) {
-          FileReplacement file(path);
-          file.Write(old.Text());
-          file.Commit();
+          WriteNutrientTable(path, old.Text());
         } else if (!old.Exists()) {
           ::unlink(path.c_str());
         }

@@ -24,6 +24,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -91,6 +92,91 @@ struct NutrientProblem {
   std::string reason;
 };
 
+// A table's lines taken one at a time, for a reader that keeps the rows (NutrientTable) or
+// one that only looks at them (food/nutrient_check.h): the header first, then each line a
+// row or a problem.
+class NutrientLineReader {
+ public:
+  // Line `line` (from 1) without its line end: the row it holds (its line set), or nothing
+  // for the header, a blank line or a line that cannot be taken, whose reason goes to the
+  // problems. readBefore says whether a row of a description was taken already (a second
+  // one is a problem). Nothing more is taken once the table is unreadable.
+  std::optional<NutrientRow> Take(std::string_view content, long line,
+                                  const std::function<bool(const std::string&)>& readBefore);
+  // The description a row's line holds, as its row would (empty for a line of no row).
+  std::string DescriptionOf(std::string_view content) const;
+  // Why the whole table cannot be read (its header), or empty.
+  const std::string& Unreadable() const { return unreadable_; }
+  // The problems met since the last call, in line order (none once the table is unreadable).
+  std::vector<NutrientProblem> TakeProblems();
+
+ private:
+  void ReadHeader(const std::vector<std::string_view>& cells);
+
+  std::string unreadable_;
+  std::vector<NutrientProblem> problems_;
+  // Each column's nutrient (an index of kNutrients), or -1 for description, source and
+  // columns that are no nutrient.
+  std::vector<int> columns_;
+  size_t descriptionAt_ = 0;
+  size_t sourceAt_ = 0;
+};
+
+// The table file at path opened for reading as the readers read it: a named pipe or device
+// in its place refused, never waited on. -1 when there is none (exists false) or it cannot be
+// read (exists true, why saying why).
+int OpenNutrientTable(const std::string& path, bool& exists, std::string& why);
+
+// A nutrient table too large to hold, read a line at a time: of each row only a hash of its
+// description, its line, where that starts and a count of the caller's are kept (24-byte
+// slots sized once from the table's lines, at most seven eighths full: 27 to 55 bytes a row),
+// and a row's line is read again when it is asked for, or to tell apart two descriptions of
+// one hash.
+class IndexedNutrientTable {
+ public:
+  struct Slot {
+    uint64_t offset = 0;  // where the row's line starts
+    uint32_t hash = 0;
+    uint32_t line = 0;   // from 2; 0 for an empty slot
+    uint32_t foods = 0;  // the caller's count (the foods holding the row's description)
+    uint32_t firstFood = 0;
+  };
+
+  // The table at path, as NutrientTable reads it: each line that cannot be taken handed to
+  // problem as it comes (of no use when Unreadable() ends up set).
+  IndexedNutrientTable(const std::string& path,
+                       const std::function<void(const NutrientProblem&)>& problem);
+  ~IndexedNutrientTable();
+  IndexedNutrientTable(const IndexedNutrientTable&) = delete;
+  IndexedNutrientTable& operator=(const IndexedNutrientTable&) = delete;
+
+  bool Exists() const { return exists_; }
+  // Why the whole table cannot be read; then it holds no row. Empty otherwise.
+  const std::string& Unreadable() const { return unreadable_; }
+  long Rows() const { return rows_; }
+
+  // The slot of the row of a description (a key); nullptr when there is none.
+  Slot* Find(std::string_view description);
+  // The row a slot holds, read again; nothing where its line no longer holds it.
+  std::optional<NutrientRow> RowAt(const Slot& slot);
+  std::string DescriptionAt(const Slot& slot);
+  const std::vector<Slot>& Slots() const { return slots_; }
+
+ private:
+  // Each line without its end, its number from 1 and where it starts. False, with errno,
+  // when the file cannot be read.
+  bool EachLine(const std::function<void(std::string_view, long, uint64_t)>& each);
+  std::optional<std::string> LineAt(uint64_t offset);
+  void Add(const std::string& description, long line, uint64_t offset);
+
+  int fd_ = -1;
+  bool exists_ = false;
+  std::string unreadable_;
+  long rows_ = 0;
+  NutrientLineReader reader_;
+  std::vector<Slot> slots_;
+};
+
 // A nutrient table read whole (a row is some 30 numbers: a table of a food file of any size
 // the list shows is a few hundred kilobytes). A missing table is an empty one of which
 // Exists() is false; a row that cannot be read counts as missing, and Problems() says why.
@@ -121,11 +207,11 @@ class NutrientTable {
   std::string_view LineOf(const NutrientRow& row) const;
   // The table's bytes as they were read (empty when it did not exist).
   const std::string& Text() const { return text_; }
+  // Those bytes without the line of a row of Rows(), every other line as it was.
+  std::string TextWithout(const NutrientRow& row) const;
 
  private:
   void Read(std::string_view text);
-  void ReadHeader(const std::vector<std::string_view>& cells, std::vector<int>& columns,
-                  size_t& descriptionAt, size_t& sourceAt);
 
   bool exists_ = false;
   std::string unreadable_;
@@ -140,7 +226,8 @@ class NutrientTable {
 std::string NutrientTableText(const std::vector<NutrientRow>& rows);
 
 // Puts a table of these rows, or of these bytes, at tablePath through the one safe
-// replacement. Throws FileReplaceError.
+// replacement, which refuses to replace a food file (FileReplaceError::Kind::Refused) or
+// a file another program holds. Throws FileReplaceError.
 void WriteNutrientTable(const std::string& tablePath, const std::vector<NutrientRow>& rows);
 void WriteNutrientTable(const std::string& tablePath, std::string_view bytes);
 

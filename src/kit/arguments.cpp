@@ -68,6 +68,20 @@ std::optional<Arguments> CommandArguments(const Command& command,
   return std::move(parse.arguments);
 }
 
+std::string NoAmount(std::string_view text, int64_t most, std::string_view noun) {
+  const std::optional<double> number = ParseDecimal(text);
+  // A sign or an exponent is a number to ParseDecimal's callers, never to a user's amount.
+  if (!number || text.find_first_not_of("0123456789.") != std::string_view::npos)
+    return "is no " + std::string(noun);
+  constexpr const char* kThousandths = " (amounts are kept in thousandths)";
+  if (*number <= 0) return "is not more than 0";
+  if (*number < 0.001) return std::string("is less than 0.001, the smallest amount") + kThousandths;
+  const size_t point = text.find('.');
+  if (point != std::string_view::npos && text.size() - point - 1 > 3)
+    return std::string("has more than three decimals") + kThousandths;
+  return "is more than " + ThousandthsText(most);
+}
+
 std::optional<int64_t> AmountOf(std::string_view text, int64_t most) {
   const size_t point = text.find('.');
   if (text.empty() || text.find_first_not_of("0123456789.") != std::string_view::npos ||

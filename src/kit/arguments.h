@@ -52,5 +52,10 @@ std::optional<Arguments> CommandArguments(const Command& command,
 // A positive amount as a user writes it (2, 1.5, .25; at most three decimals), in
 // thousandths, no more than most; nothing for anything else.
 std::optional<int64_t> AmountOf(std::string_view text, int64_t most);
+// Why AmountOf does not take text, as the words after it: "is no NOUN" for no number at all
+// ("is no number", "is no weight in grams"), else what about the number is wrong: "is not
+// more than 0", "is less than 0.001, the smallest amount (amounts are kept in
+// thousandths)", "has more than three decimals (...)", "is more than 9999".
+std::string NoAmount(std::string_view text, int64_t most, std::string_view noun);
 
 }  // namespace nutrimap::kit

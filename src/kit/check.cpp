@@ -50,15 +50,19 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
     if (!given) return UsageError(self, "--first takes a whole number, not " + *first, io);
     shown = *given;
   }
+  // Names and texts go to a terminal: a control byte (the zero bytes of a sparse file, an
+  // escape in a name) is shown escaped, never sent as it is.
+  const std::string shownPath = Printable(path);
   std::array<long, kCheckKinds> counts{};
   FoodCheck check;
   try {
     check = CheckFoodFile(path, [&](const CheckFinding& finding) {
       if (++counts[static_cast<size_t>(finding.kind)] > shown) return;
-      io.out << path << ": ";
+      io.out << shownPath << ": ";
       if (finding.record > 0) io.out << "record " << finding.record << ": ";
-      if (!finding.description.empty()) io.out << Cp437ToUtf8(finding.description) << ": ";
-      io.out << finding.what << "\n";
+      if (!finding.description.empty())
+        io.out << Printable(Cp437ToUtf8(finding.description)) << ": ";
+      io.out << Printable(finding.what) << "\n";
     });
   } catch (const FoodFileError& error) {
     return Failure(self, path, ReasonOf(error, path), io);
@@ -67,7 +71,7 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
   for (size_t kind = 0; kind < kCheckKinds; ++kind) {
     found += counts[kind];
     if (counts[kind] > shown)
-      io.out << path << ": " << Counted(counts[kind] - shown, "more", "more") << " "
+      io.out << shownPath << ": " << Counted(counts[kind] - shown, "more", "more") << " "
              << kCheckKindNames[kind] << "\n";
   }
   NutrientCheck nutrients;
@@ -76,16 +80,16 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
   } catch (const FoodFileError&) {
     // A food file NUTRIMAP cannot open: the findings above say why; no food takes a row.
   }
-  const std::string table = NutrientTablePath(path);
+  const std::string table = Printable(NutrientTablePath(path));
   for (const NutrientFinding& finding : nutrients.findings) {
-    io.out << (finding.line > 0 || finding.record == 0 ? table : path) << ": ";
+    io.out << (finding.line > 0 || finding.record == 0 ? table : shownPath) << ": ";
     if (finding.line > 0) io.out << "line " << finding.line << ": ";
     if (finding.record > 0) io.out << "record " << finding.record << ": ";
-    if (!finding.description.empty()) io.out << Cp437ToUtf8(finding.description) << ": ";
-    io.out << finding.what << "\n";
+    if (!finding.description.empty()) io.out << Printable(Cp437ToUtf8(finding.description)) << ": ";
+    io.out << Printable(finding.what) << "\n";
   }
   const long warnings = found + static_cast<long>(nutrients.findings.size());
-  io.out << path << ": " << FoodCount(check.foods) << ", "
+  io.out << shownPath << ": " << FoodCount(check.foods) << ", "
          << Counted(warnings, "warning", "warnings");
   if (nutrients.exists)
     io.out << "; " << table << ": " << Counted(static_cast<long>(nutrients.rows), "row", "rows");

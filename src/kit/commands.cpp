@@ -282,8 +282,9 @@ int UsageError(const Command& command, std::string_view what, CommandIo& io) {
 }
 
 int Failure(const Command& command, std::string_view file, std::string_view reason, CommandIo& io) {
-  io.err << "nutrimap-kit " << command.name << ": " << Printable(file) << ": " << Printable(reason)
-         << "\n";
+  // An empty name is shown, so the line still reads as a name and its reason.
+  io.err << "nutrimap-kit " << command.name << ": " << (file.empty() ? "\"\"" : Printable(file))
+         << ": " << Printable(reason) << "\n";
   return kFailed;
 }
 

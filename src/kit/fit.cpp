@@ -167,7 +167,9 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
   std::optional<int64_t> grams;
   if (const std::string* step = a.Value("--grams")) {
     grams = AmountOf(*step, kMostGramStep);
-    if (!grams) return UsageError(self, "--grams " + *step + " is no weight in grams", io);
+    if (!grams)
+      return UsageError(
+          self, "--grams " + *step + " " + NoAmount(*step, kMostGramStep, "weight in grams"), io);
   }
   const std::string* out = a.Value("-o");
   if (a.Has("--force") && out == nullptr) return UsageError(self, "--force goes with -o", io);
@@ -213,7 +215,7 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
   if (out == nullptr) return kDone;
   // Never onto a food file or a file a NUTRIMAP holds: the replacement checks the very file.
   const std::string bytes = DietFileBytes(diet);
-  TargetChecks checks = FoodFileChecks();
+  TargetChecks checks = FoodFileChecks("a diet");
   checks.sources = {path};
   if (WriteWhole(
           self, *out, [&bytes](const Sink& sink) { sink(bytes); }, a.Has("--force"), checks, io) !=

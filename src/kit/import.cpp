@@ -38,7 +38,7 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
   // Started before reading, so nobody types a whole list into a refusal, and the file that
   // will be replaced is checked and locked from here on: no NUTRIMAP starts on it meanwhile,
   // and whatever the name is made to lead to later, only that file is replaced.
-  std::unique_ptr<FileReplacement> file = StartOutput(self, output, force, {}, io);
+  std::unique_ptr<FileReplacement> file = StartOutput(self, output, force, FoodOutputChecks(), io);
   if (!file) return kFailed;
   FoodImporter foods;
   if (const auto problem = FeedAll(input, foods, io)) return Failure(self, inputName, *problem, io);

@@ -56,7 +56,7 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
   const std::string bytes = DietFileBytes(diet);
   if (WriteWhole(
           self, out, [&bytes](const Sink& sink) { sink(bytes); }, a->Has("--force"),
-          FoodFileChecks(), io) != kDone)
+          FoodFileChecks("a diet"), io) != kDone)
     return kFailed;
   io.out << read.lines.size() << (read.lines.size() == 1 ? " diet line" : " diet lines")
          << " written to " << Printable(out) << "\n";

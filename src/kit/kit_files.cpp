@@ -58,7 +58,11 @@ std::optional<int> OpenToAdd(const Command& command, FoodFile& file, const std::
     file.Open(path, FoodFile::Sharing::Exclusive);
   } catch (const FoodFileInUse&) {
     // The same words as a writer's lock gives.
-    return Refusal(command, path + " is in use by a running NUTRIMAP", io);
+    const std::optional<FileIdentity> held = IdentityOf(path);
+    return Refusal(command,
+                   held ? InUseRefusal(path, *held).message
+                        : path + " is in use by " + HolderWords(std::nullopt),
+                   io);
   } catch (const FoodFileError& error) {
     return Failure(command, path, ReasonOf(error, path), io);
   }
@@ -175,13 +179,63 @@ std::optional<WriteFailure> WriteFoodsWithNutrients(
   const RecordsByDescription oldFoods = FoodsNamed(path, KeysOf(rows));
   const TableChange change = PlanTableChange(std::move(rows), old, oldFoods, newFoods);
   if (change.before || change.after)
-    if (const auto refused = TableRefusal(tablePath)) return WriteFailure{tablePath, *refused};
+    if (const auto refused = TableRefusal(tablePath))
+      return WriteFailure{tablePath, *refused, true};
   try {
-    ChangeWithNutrientTable(path, old, change, [&] { ReplaceFoodFile(path, force, writeFood); });
+    ChangeWithNutrientTable(path, old, change,
+                            [&] { ReplaceFoodFile(path, force, writeFood, FoodOutputChecks()); });
   } catch (const FoodWriteError& error) {
     return FailureOf(path, error);
   } catch (const FileReplaceError& error) {
     return FailureOf(tablePath, error);
+  }
+  return std::nullopt;
+}
+
+std::optional<WriteFailure> WriteFoodsWithNutrients(
+    const std::string& path, bool force, const RowsWithFoods& rows,
+    const std::function<void(FileReplacement&)>& writeFood) {
+  const std::string tablePath = NutrientTablePath(path);
+  std::error_code error;
+  const auto absent = [&error](const std::string& name) {
+    return std::filesystem::symlink_status(name, error).type() ==
+           std::filesystem::file_type::not_found;
+  };
+  if (!absent(path) || !absent(tablePath)) {
+    std::vector<NutrientRow> gathered;
+    RecordsByDescription newFoods;
+    rows([&](const NutrientRow& row, std::string_view record) {
+      newFoods[row.description].emplace_back(record);
+      gathered.push_back(row);
+    });
+    return WriteFoodsWithNutrients(path, force, std::move(gathered), newFoods, writeFood);
+  }
+  if (auto problem = CannotReplace(path, force)) return WriteFailure{path, *problem};
+  // Nothing there yet: the whole table goes in first (a row without its food misleads no one),
+  // then the food file; a table of rows that know nothing is not written at all.
+  bool known = false;
+  try {
+    FileReplacement table(tablePath);
+    table.Write(NutrientHeaderLine());
+    rows([&](const NutrientRow& row, std::string_view) {
+      known = known || KnowsAny(row.values);
+      table.Write(NutrientRowLine(row));
+    });
+    if (known) {
+      if (const auto refused = TableRefusal(tablePath)) return WriteFailure{tablePath, *refused};
+      table.Commit();
+    }
+  } catch (const FileReplaceError& failure) {
+    return FailureOf(tablePath, failure);
+  }
+  try {
+    ReplaceFoodFile(path, force, writeFood);
+  } catch (const FoodWriteError& failure) {
+    if (known) ::unlink(tablePath.c_str());
+    return FailureOf(path, failure);
+  } catch (...) {
+    if (known) ::unlink(tablePath.c_str());
+    throw;
   }
   return std::nullopt;
 }
@@ -227,10 +281,26 @@ std::optional<std::string> TooManyFoods(long foods, bool force) {
          "); give --force to " + "write them all the same";
 }
 
+namespace {
+
+// The open file fd handed to take a large block at a time, as ReadInput hands a file.
+std::optional<std::string> ReadFrom(int fd, const std::function<bool(std::string_view)>& take) {
+  std::string block(kReadBlock, '\0');
+  for (;;) {
+    const ssize_t got = ::read(fd, block.data(), block.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return std::strerror(errno);
+    if (got == 0 || !take(std::string_view(block.data(), static_cast<size_t>(got))))
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
 std::optional<std::string> ReadInput(const std::string& name, CommandIo& io,
                                      const std::function<bool(std::string_view)>& take) {
-  std::string block(kReadBlock, '\0');
   if (name == "-") {
+    std::string block(kReadBlock, '\0');
     while (io.in.read(block.data(), static_cast<std::streamsize>(block.size())) ||
            io.in.gcount() > 0)
       if (!take(std::string_view(block.data(), static_cast<size_t>(io.in.gcount())))) break;
@@ -240,13 +310,7 @@ std::optional<std::string> ReadInput(const std::string& name, CommandIo& io,
   std::string refusal;
   const int fd = OpenPlainFile(name, refusal);
   if (fd < 0) return refusal;
-  std::optional<std::string> problem;
-  while (!problem) {
-    const ssize_t got = ::read(fd, block.data(), block.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) problem = std::strerror(errno);
-    if (got <= 0 || !take(std::string_view(block.data(), static_cast<size_t>(got)))) break;
-  }
+  auto problem = ReadFrom(fd, take);
   ::close(fd);
   return problem;
 }
@@ -269,8 +333,23 @@ std::string FoodFileBeside(const std::string& diet) {
 
 std::optional<std::string> ReadDietInput(const std::string& name, DietState& diet, CommandIo& io) {
   std::string bytes;
-  const size_t most = size_t{kDietRecordsRead} * kDietLineLength;
-  if (auto problem = ReadAll(name, bytes, io, most)) return problem;
+  constexpr size_t most = size_t{kDietRecordsRead} * kDietLineLength;
+  const auto take = [&bytes](std::string_view piece) {
+    bytes.append(piece.substr(0, most - bytes.size()));
+    return bytes.size() < most;
+  };
+  if (name == "-") {
+    if (auto problem = ReadInput(name, io, take)) return problem;
+  } else {
+    // Told a diet and read on the one opening, so what is read is what was looked at.
+    std::string refusal;
+    const int fd = OpenPlainFile(name, refusal);
+    if (fd < 0) return refusal;
+    std::optional<std::string> problem = NotADiet(fd);
+    if (!problem) problem = ReadFrom(fd, take);
+    ::close(fd);
+    if (problem) return problem;
+  }
   PutDietFileBytes(diet, bytes);
   return std::nullopt;
 }
@@ -300,6 +379,8 @@ int ReplaceFailure(const Command& command, const std::string& path, const FileRe
         return Failure(command, path, "is a file the output is made from", io);
       return Refusal(command, error.refusal->message, io);
     default:
+      // Another writer replacing the same file names it as a lock's holder is.
+      if (error.error == EBUSY) return Refusal(command, error.what(), io);
       return Failure(command, path, error.reason, io);
   }
 }
@@ -381,10 +462,39 @@ int WriteOutput(const Command& command, const OutputTarget& target,
   return kDone;
 }
 
-TargetChecks FoodFileChecks() {
+std::optional<std::string> NotADiet(int fd) {
+  return FoodFileChecks("a diet").refuseContent(fd);
+}
+
+std::optional<std::string> NotAFoodFile(int fd) {
+  // A diet line begins with its quantity, 4 columns of digits and spaces, where a food
+  // record begins with its description's letters; a damaged food file is not taken for a
+  // diet by its length alone.
+  constexpr size_t kQuantity = kDietLineLength - kRecordLength;
+  std::string first(kQuantity, '\0');
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || info.st_size == 0 || info.st_size % kDietLineLength != 0 ||
+      ::pread(fd, first.data(), first.size(), 0) != static_cast<ssize_t>(first.size()) ||
+      first.find_first_not_of(" 0123456789") != std::string::npos || EndsWithFoodMarker(fd))
+    return std::nullopt;
+  return "a diet, not a food file";
+}
+
+TargetChecks FoodFileChecks(std::string_view what) {
   TargetChecks checks;
   checks.guarded = {std::string(FoodFileName)};
   checks.guardedBeside = {std::string(FoodFileName)};
+  checks.refuseContent = [what = std::string(what)](int fd) -> std::optional<std::string> {
+    if (!EndsWithFoodMarker(fd)) return std::nullopt;
+    return what.empty() ? "a food file, which only a food file replaces"
+                        : "a food file, not " + what;
+  };
+  return checks;
+}
+
+TargetChecks FoodOutputChecks() {
+  TargetChecks checks;
+  checks.refuseContent = NotAFoodFile;
   return checks;
 }
 

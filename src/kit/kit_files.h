@@ -69,6 +69,17 @@ std::optional<WriteFailure> WriteFoodsWithNutrients(
     const std::string& path, bool force, std::vector<NutrientRow> rows,
     const RecordsByDescription& newFoods, const std::function<void(FileReplacement&)>& writeFood);
 
+// The same for foods and rows too many to hold: rows hands each row on with its food's record,
+// in the food file's order, once for every pass it is called for. Where path has neither a
+// food file nor a table yet, so that no food of an old file can be misled by a row, the table
+// is written a row at a time and the rows are never held; otherwise they are gathered and put
+// in place as above.
+using RowsWithFoods =
+    std::function<void(const std::function<void(const NutrientRow&, std::string_view record)>&)>;
+std::optional<WriteFailure> WriteFoodsWithNutrients(
+    const std::string& path, bool force, const RowsWithFoods& rows,
+    const std::function<void(FileReplacement&)>& writeFood);
+
 // The same for records in memory, in the food file's order, and their rows.
 std::optional<WriteFailure> WriteFoodsWithNutrients(const std::string& path, bool force,
                                                     const std::vector<std::string>& records,
@@ -140,9 +151,20 @@ int FinishOutput(const Command& command, const std::string& path, FileReplacemen
 int WriteWhole(const Command& command, const std::string& path,
                const std::function<void(const Sink&)>& write, bool force,
                const TargetChecks& checks, CommandIo& io);
+// A food file and a diet told apart by what they hold, whatever their names: a food file
+// ends with the end-of-data marker; a diet is a whole number of 84-byte diet lines and no
+// food file. What the one given for the other is, as a reader says it after the file's name
+// ("NUTRDB: a food file, not a diet"; a writer refusing the file: "FISH is a food file, not
+// a diet").
+std::optional<std::string> NotADiet(int fd);
+std::optional<std::string> NotAFoodFile(int fd);
+
 // What no output but a food file may replace: the food file of the folder the command works
-// in and the one of the folder the output goes to.
-TargetChecks FoodFileChecks();
+// in and the one of the folder the output goes to, and any other food file (`what`, the
+// output, named in the refusal: "FISH is a food file, not a diet").
+TargetChecks FoodFileChecks(std::string_view what = {});
+// What a food file written whole may not replace: a diet.
+TargetChecks FoodOutputChecks();
 
 // What an error says about the file, without the file's name it may begin with.
 std::string ReasonOf(const std::exception& error, const std::string& path);

@@ -7,14 +7,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <ostream>
-#include <set>
 
 #include "base/cp437.h"
 #include "food/food_import.h"
 #include "food/food_portion.h"
 #include "food/food_record.h"
 #include "food/nutrient_table.h"
+#include "food/record_sort.h"
 #include "kit/arguments.h"
 #include "kit/kit_files.h"
 
@@ -22,43 +23,56 @@ namespace nutrimap::kit {
 namespace {
 
 constexpr int64_t kMostGrams = 99999000;
+constexpr const char* kGrams = "weight in grams";
 
 // The row of a food at its new weight (thousandths of a gram): the food's row scaled by new
 // weight / old, keeping its source; nothing where the food has no row, its weight is not
-// known, or the file holds more than one food of its description (whose row is whose?).
-std::optional<NutrientRow> ScaledRow(const NutrientTable& table, const RecordsByDescription& held,
+// known, or the file holds more than one food of its description (foods of them: whose row
+// is whose?).
+std::optional<NutrientRow> ScaledRow(const NutrientRow* row, size_t foods,
                                      const std::string& record, const std::string& scaled,
                                      int64_t grams) {
-  const std::string key = DescriptionKey(record);
-  const auto found = held.find(key);
-  const NutrientRow* row = table.Find(key);
   const std::optional<Portion> portion = PortionOf(DescriptionOf(record));
-  if (row == nullptr || found == held.end() || found->second.size() != 1 || !portion)
-    return std::nullopt;
+  if (row == nullptr || foods != 1 || !portion) return std::nullopt;
   return NutrientRow{
       DescriptionKey(scaled), row->source,
       Scaled(row->values, static_cast<double>(grams) / static_cast<double>(portion->grams))};
 }
 
-// Every food at one weight, into a new food file.
+// Each record of the sort but those whose description the one before it has: two portions
+// of one food that became the same food, of which the first in the food file is kept.
+void VisitKept(RecordSort& sorted, const std::function<void(std::string_view, uint32_t)>& each) {
+  std::string previous;
+  sorted.Visit([&](std::string_view record, uint32_t n) {
+    const std::string_view description = DescriptionOf(record);
+    if (!previous.empty() && description == previous) return;
+    previous.assign(description);
+    each(record, n);
+  });
+}
+
+// Every food at one weight, into a new food file. The records at the new weight go through a
+// sort of bounded memory (food/record_sort.h), so a food file of any size takes a few
+// megabytes; the nutrient table is read a line at a time, and each row read again when it is
+// written.
 int AllAtWeight(const std::string& foods, int64_t grams, const std::string& out, bool force,
                 CommandIo& io) {
   const Command& self = kPortion;
   // Started first, so a refused OUT costs no reading; checked and locked from here on.
-  std::unique_ptr<FileReplacement> output = StartOutput(self, out, force, {}, io);
+  std::unique_ptr<FileReplacement> output = StartOutput(self, out, force, FoodOutputChecks(), io);
   if (!output) return kFailed;
-  std::vector<std::string> records;
-  std::vector<std::optional<NutrientRow>> scaled;  // beside each record
-  std::set<std::string> descriptions;
+  RecordSort sorted;
   long weightless = 0;
-  long same = 0;
-  const NutrientTable table = NutrientTable::ForFoodFile(foods);
+  // The table a line at a time, each row's slot counting the foods of its description.
+  IndexedNutrientTable table(NutrientTablePath(foods), [](const NutrientProblem&) {});
+  FoodFile source;
   try {
-    FoodFile file;
-    file.Open(foods, FoodFile::Sharing::Shared, FoodFile::Access::ReadOnly);
-    const RecordsByDescription held = FoodsNamed(file, KeysOf(table.Rows()));
-    for (long n = 1; n < file.EndMarkerRecord; ++n) {
-      const std::string record = file.ReadFoodRecord(n);
+    source.Open(foods, FoodFile::Sharing::Shared, FoodFile::Access::ReadOnly);
+    for (long n = 1; n < source.EndMarkerRecord; ++n) {
+      const std::string record = source.ReadFoodRecord(n);
+      // One food of a row's description or more than one: a count that stops at two.
+      if (IndexedNutrientTable::Slot* slot = table.Find(DescriptionKey(record)))
+        slot->foods = std::min<uint32_t>(slot->foods, 1) + 1;
       if (!PortionOf(DescriptionOf(record))) {
         ++weightless;
         continue;
@@ -66,44 +80,57 @@ int AllAtWeight(const std::string& foods, int64_t grams, const std::string& out,
       const WorkedRecord built = RecordAtWeight(record, grams, "");
       if (built.problem)
         return Failure(self, foods, "record " + std::to_string(n) + ": " + *built.problem, io);
-      // Two portions of one food become the same food: the first is kept.
-      if (!descriptions.insert(std::string(DescriptionOf(built.record))).second) {
-        ++same;
-        continue;
-      }
-      records.push_back(built.record);
-      scaled.push_back(ScaledRow(table, held, record, built.record, grams));
+      sorted.Add(built.record, static_cast<uint32_t>(n));
     }
   } catch (const FoodFileError& error) {
     return Failure(self, foods, ReasonOf(error, foods), io);
+  } catch (const RecordSortError& error) {
+    return Failure(self, out, error.what(), io);
   }
+  long kept = 0;
+  try {
+    VisitKept(sorted, [&kept](std::string_view, uint32_t) { ++kept; });
+  } catch (const RecordSortError& error) {
+    return Failure(self, out, error.what(), io);
+  }
+  const long same = static_cast<long>(sorted.Count()) - kept;
   if (weightless > 0)
     io.err << "nutrimap-kit portion: warning: " << FoodCount(weightless)
            << " left out, whose portion gives no weight in grams\n";
   if (same > 0)
     io.err << "nutrimap-kit portion: warning: " << FoodCount(same)
            << " left out, the same food as an earlier one at this weight\n";
-  if (records.empty()) return Failure(self, foods, "no food gives its weight", io);
-  if (const auto problem = TooManyFoods(static_cast<long>(records.size()), force))
-    return Failure(self, out, *problem, io);
-  // The records in the food file's order, each row beside its own.
-  std::vector<size_t> order(records.size());
-  for (size_t k = 0; k < order.size(); ++k) order[k] = k;
-  std::sort(order.begin(), order.end(),
-            [&records](size_t a, size_t b) { return RecordBefore(records[a], records[b]); });
-  std::vector<std::string> sorted;
-  std::vector<NutrientRow> rows;
-  for (size_t k : order) {
-    sorted.push_back(records[k]);
-    if (scaled[k]) rows.push_back(*scaled[k]);
-  }
+  if (kept == 0) return Failure(self, foods, "no food gives its weight", io);
+  if (const auto problem = TooManyFoods(kept, force)) return Failure(self, out, *problem, io);
   // The food file goes with its table, through their own replacements, which check and lock
   // the files they replace: the early one's lock goes first, or theirs would meet it.
   output.reset();
-  if (const auto failure = WriteFoodsWithNutrients(out, force, sorted, std::move(rows)))
-    return Failed(self, *failure, io);
-  io.out << FoodCount(static_cast<long>(records.size())) << " written to " << Printable(out)
-         << "\n";
+  // Each kept food's row made again from its record in NUTRDB, as often as it is asked for.
+  const RowsWithFoods rows = [&](const auto& each) {
+    if (table.Rows() == 0) return;
+    VisitKept(sorted, [&](std::string_view record, uint32_t n) {
+      const std::string from = source.ReadFoodRecord(n);
+      IndexedNutrientTable::Slot* slot = table.Find(DescriptionKey(from));
+      if (slot == nullptr) return;
+      const std::optional<NutrientRow> row = table.RowAt(*slot);
+      if (auto scaled =
+              ScaledRow(row ? &*row : nullptr, slot->foods, from, std::string(record), grams))
+        each(*scaled, record);
+    });
+  };
+  try {
+    if (const auto failure =
+            WriteFoodsWithNutrients(out, force, rows, [&sorted](FileReplacement& file) {
+              VisitKept(sorted, [&file](std::string_view record, uint32_t) { file.Write(record); });
+              file.Write(EndMarker);
+            }))
+      return Failed(self, *failure, io);
+  } catch (const FoodFileError& error) {
+    return Failure(self, foods, ReasonOf(error, foods), io);
+  } catch (const RecordSortError& error) {
+    return Failure(self, out, error.what(), io);
+  }
+  io.out << FoodCount(kept) << " written to " << Printable(out) << "\n";
   return kDone;
 }
 
@@ -117,13 +144,15 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
     if (a.rest.size() != 2) return UsageError(self, "give the food file and OUT with --all", io);
     if (a.Value("--label") != nullptr) return UsageError(self, "--label goes with one food", io);
     const std::optional<int64_t> grams = AmountOf(*all, kMostGrams);
-    if (!grams) return UsageError(self, "--all " + *all + " is no weight in grams", io);
+    if (!grams)
+      return UsageError(self, "--all " + *all + " " + NoAmount(*all, kMostGrams, kGrams), io);
     return AllAtWeight(a.rest[0], *grams, a.rest[1], force, io);
   }
   if (a.rest.size() != 3) return UsageError(self, "give the food file, the food and GRAMS", io);
   const std::string& foods = a.rest[0];
   const std::optional<int64_t> grams = AmountOf(a.rest[2], kMostGrams);
-  if (!grams) return UsageError(self, a.rest[2] + " is no weight in grams", io);
+  if (!grams)
+    return UsageError(self, a.rest[2] + " " + NoAmount(a.rest[2], kMostGrams, kGrams), io);
   std::string label;
   if (const std::string* given = a.Value("--label")) {
     label = DescriptionFromUtf8(*given);
@@ -159,8 +188,11 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
   } catch (const FoodFileError& error) {
     return Failure(self, foods, ReasonOf(error, foods), io);
   }
+  const NutrientTable table = NutrientTable::ForFoodFile(foods);
+  const auto named = held.find(DescriptionKey(record));
   const std::optional<NutrientRow> row =
-      ScaledRow(NutrientTable::ForFoodFile(foods), held, record, built.record, *grams);
+      ScaledRow(table.Find(record), named == held.end() ? 0 : named->second.size(), record,
+                built.record, *grams);
   return AddFoodRecord(self, file, foods, built.record, row ? &*row : nullptr, io);
 }
 

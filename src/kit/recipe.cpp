@@ -45,10 +45,8 @@ bool IsCsvName(const std::string& name) {
   return name.size() > 4 && InCapitals(name.substr(name.size() - 4)) == ".CSV";
 }
 
-// A diet file's lines, totalled as the screen totals them.
-Dish DietDish(const std::string& bytes) {
-  DietState diet;
-  PutDietFileBytes(diet, bytes);
+// A diet's lines, totalled as the screen totals them.
+Dish DietDish(const DietState& diet) {
   const DietExport exported = DietCsv(diet);
   Dish dish{exported.totals, exported.lines, std::nullopt, {}};
   // The lines the totals counted: a diet line is a quantity of 4 columns and a record.
@@ -139,7 +137,9 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
   if (servingsText == nullptr) return UsageError(self, "--servings is missing", io);
   if (name == nullptr) return UsageError(self, "--name is missing", io);
   const std::optional<int64_t> servings = AmountOf(*servingsText, 9999000);
-  if (!servings) return UsageError(self, "--servings " + *servingsText + " is no number", io);
+  if (!servings)
+    return UsageError(
+        self, "--servings " + *servingsText + " " + NoAmount(*servingsText, 9999000, "number"), io);
   const std::string description = DescriptionFromUtf8(*name);
   if (const auto problem = DescriptionProblem(description))
     return UsageError(self, "--name: " + *problem, io);
@@ -148,12 +148,14 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
 
   FoodFile file;
   if (const auto refused = OpenToAdd(self, file, foods, a.Has("--force"), io)) return *refused;
+  const bool csv = IsCsvName(dishName);
   std::string bytes;
-  if (const auto problem = ReadAll(dishName, bytes, io))
+  DietState diet;
+  if (const auto problem = csv ? ReadAll(dishName, bytes, io) : ReadDietInput(dishName, diet, io))
     return Failure(self, dishName, *problem, io);
   Dish dish;
   try {
-    dish = IsCsvName(dishName) ? CsvDish(bytes, file) : DietDish(bytes);
+    dish = csv ? CsvDish(bytes, file) : DietDish(diet);
   } catch (const FoodFileError& error) {
     return Failure(self, foods, ReasonOf(error, foods), io);
   }

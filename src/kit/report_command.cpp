@@ -3,7 +3,9 @@
 #include "kit/report_command.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -152,21 +154,31 @@ struct DietChanged {
 
 // The diet files read one at a time, as often as the layout goes through them: each
 // reading its diet's report and where it came from, the nutrient table of its folder read
-// once while the diets beside it follow one another. Every reading of all the files gives
-// one sum of their bytes, so a file changed between two readings is caught.
+// once while the diets beside it follow one another. Each reading of a file gives a sum of
+// its bytes, so a file changed between two readings is caught, and named.
 class DietReader {
  public:
   explicit DietReader(const Goals& goals) : goals_(goals) {}
 
   // The diet as NUTRIMAP loads it, or the reason it cannot be: a missing or unreadable file,
-  // a folder, or something other than a plain file (a device or pipe would never end).
+  // a folder, something other than a plain file (a device or pipe would never end), or a
+  // food file. Told a diet and read on one opening.
   std::optional<std::string> Read(const std::string& path, DietReport& report, DietSource& source) {
+    std::string refusal;
+    const int fd = OpenPlainFile(path, refusal);
+    if (fd < 0) return refusal;
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return std::strerror(errno);
-    if (auto refusal = NotPlainFile(path)) return refusal;
-    errno = 0;
-    const auto records = ReadDietFile(path);
-    if (!records) return std::strerror(errno ? errno : EIO);
+    std::optional<std::string> problem;
+    std::optional<std::array<std::string, kDietRecordsRead>> records;
+    if (::fstat(fd, &info) != 0) {
+      problem = std::strerror(errno);
+    } else if (!(problem = NotADiet(fd))) {
+      errno = 0;
+      records = ReadDietFile(fd);
+      if (!records) problem = std::strerror(errno ? errno : EIO);
+    }
+    ::close(fd);
+    if (problem) return problem;
     for (const std::string& record : *records) Mix(record);
     DietState diet;
     PutDietRecords(diet, *records);
@@ -175,17 +187,20 @@ class DietReader {
       table_ = NutrientTable::ForFoodFile(foods);
       tableOf_ = foods;
     }
+    // Names as every layout shows them: a control character in a file's name (an escape
+    // sequence) is written escaped, so it reaches neither a terminal nor a page.
     std::error_code error;
-    source = {path, DateOf(info),
+    source = {Printable(path), DateOf(info),
               std::filesystem::exists(foods, error)
-                  ? foods
+                  ? Printable(foods)
                   : "no " + std::string(FoodFileName) + " beside it",
-              table_.Exists() ? NutrientTablePath(foods) : ""};
-    report = ReportOfDiet(DietNameOf(path), diet, goals_, table_.Exists() ? &table_ : nullptr);
+              table_.Exists() ? Printable(NutrientTablePath(foods)) : ""};
+    report = ReportOfDiet(Printable(DietNameOf(path)), diet, goals_,
+                          table_.Exists() ? &table_ : nullptr);
     return std::nullopt;
   }
 
-  // The sum of every byte read since the last call, and a fresh start.
+  // The sum of every byte read since the last call (one file's), and a fresh start.
   uint64_t TakeSum() { return std::exchange(sum_, kStart); }
 
  private:
@@ -229,32 +244,35 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
   // The first reading: every file readable, and what the layouts must know of all of them.
   DietReader reader(goals);
   SummaryBuilder summary;
+  std::vector<uint64_t> sums;  // each diet's bytes as first read
   for (const std::string& path : options->diets) {
     DietReport report;
     DietSource source;
     if (const std::optional<std::string> reason = reader.Read(path, report, source))
       return Failure(kReport, path, *reason, io);
     summary.Add(report);
+    sums.push_back(reader.TakeSum());
   }
-  const uint64_t read = reader.TakeSum();
   // --force must not put the report in place of a diet or goals file it was made from, nor
   // of a food file: the replacement checks the very file it replaces.
   OutputTarget target{options->out ? &*options->out : nullptr, options->diets, {}, options->force};
   if (options->goals) target.sources.push_back(*options->goals);
   for (const std::string& diet : options->diets) target.guarded.push_back(FoodFileBeside(diet));
-  const ReportSummary all = summary.Finish(goals, {options->title, options->client, goalsFrom});
+  const ReportSummary all = summary.Finish(
+      goals, {Printable(options->title), Printable(options->client), Printable(goalsFrom)});
   const std::unique_ptr<ReportLayout> layout = LayoutOf(options->format);
 
   // The layout as it is made: the diets read again for each pass, one at a time.
   const auto produce = [&](const Sink& out) {
     const auto pass = [&](const std::function<void(const DietReport&, const DietSource&)>& each) {
-      for (const std::string& path : options->diets) {
+      for (size_t k = 0; k < options->diets.size(); ++k) {
+        const std::string& path = options->diets[k];
         DietReport report;
         DietSource source;
-        if (reader.Read(path, report, source)) throw DietChanged{path};
+        if (reader.Read(path, report, source) || reader.TakeSum() != sums[k])
+          throw DietChanged{path};
         each(report, source);
       }
-      if (reader.TakeSum() != read) throw DietChanged{options->diets.front()};
     };
     layout->Begin(all, out);
     if (all.diets > 1)

@@ -74,7 +74,12 @@ std::string Escaped(std::string_view text) {
         out += "&quot;";
         break;
       default:
-        out += c;
+        // A control character is no text of a page (nor valid in it): shown escaped, as the
+        // kit shows it in a terminal ("\033").
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+          out += Printable(std::string_view(&c, 1));
+        else
+          out += c;
     }
   }
   return out;

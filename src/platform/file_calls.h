@@ -5,6 +5,8 @@
 // program is given, and the files that hold them, carry them without the replacement itself.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,11 @@ struct TargetChecks {
   // Its lock is the caller's, so no lock is taken on the target; without it the target is
   // locked here, and a target someone else holds locked is refused.
   int expected = -1;
+  // What the file found must not hold, looked at on its own descriptor (a food file where
+  // a diet goes): what it is instead, said as "TARGET is " and the text ("a food file, not
+  // a diet"), or nothing when it may be replaced. Not asked of a file this process may not
+  // read.
+  std::function<std::optional<std::string>(int fd)> refuseContent;
 };
 
 // The system calls a replacement makes, as a seam: tests put a full disk, a failing flush,

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include "base/cp437.h"
@@ -63,6 +64,11 @@ bool AppendWhole(int fd, const std::string& text, off_t at, WriteCall write) {
   return true;
 }
 
+// A system call's failure as the screens say it.
+std::string SystemReason(int error) {
+  return UpperCase437(std::strerror(error));
+}
+
 // What the user is told of a printout file that must not be written to, by its name alone.
 std::string RefusalText(const std::string& path, const WriteRefusal& refusal) {
   const size_t slash = path.rfind('/');
@@ -83,16 +89,20 @@ FilePrinter::~FilePrinter() {
   EndPrintout();
 }
 
-int FilePrinter::Open(bool& regular, off_t& end) const {
+int FilePrinter::Open(bool& regular, off_t& end) {
   // Opening does not wait: a pipe in the file's place that nobody reads would hold the
   // program there for good, so it is a printer that is not ready. Writing may wait again.
   const int fd =
       ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
-  if (fd < 0) return -1;
+  if (fd < 0) {
+    failure_ = SystemReason(errno);
+    return -1;
+  }
   const int flags = ::fcntl(fd, F_GETFL);
   // Looked at again once opened: a link put in the file's place since cannot lead elsewhere.
-  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
-      RefuseWriteTarget(fd, path_, guarded_)) {
+  const std::optional<WriteRefusal> refusal = RefuseWriteTarget(fd, path_, guarded_);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || refusal) {
+    failure_ = refusal ? RefusalText(path_, *refusal) : SystemReason(errno);
     ::close(fd);
     return -1;
   }
@@ -156,10 +166,14 @@ bool FilePrinter::Append(const std::string& line) {
   // A device or a pipe in the file's place cannot be cut back; it takes the line in parts.
   bool ok =
       regular ? AppendWhole(fd, line, end, write_) : WriteAll(fd, line.data(), line.size(), write_);
+  if (!ok) failure_ = SystemReason(errno);
   // Where the next text lands, as far as this printer knows: another program appending
   // meanwhile moves it, which changes only where the pieces are cut.
   if (ok && inPrintout_) end_ = end + static_cast<off_t>(line.size());
-  if (!inPrintout_ && ::close(fd) != 0) ok = false;
+  if (!inPrintout_ && ::close(fd) != 0 && ok) {
+    failure_ = SystemReason(errno);
+    ok = false;
+  }
   return ok;
 }
 

@@ -43,11 +43,14 @@ class FilePrinter : public Printer {
   bool PrintPage(const std::vector<std::string>& lines) override;
   // The file has no margin to break lines at, so the width means nothing here.
   void SetWidth(int) override {}
+  // The system's reason the file could not be opened or take the last line or page, or
+  // what the file leads to when it must not be written to.
+  std::string FailureReason() const override { return failure_; }
 
  private:
   // The descriptor for appending, or -1 also when the file must not be written to.
   // `end` is a regular file's size, where the appended text lands.
-  int Open(bool& regular, off_t& end) const;
+  int Open(bool& regular, off_t& end);
   // Appends UTF-8 text of whole lines, as PrintLine and PrintPage do.
   bool Append(const std::string& text);
 
@@ -58,6 +61,7 @@ class FilePrinter : public Printer {
   int fd_ = -1;           // open for the printout under way
   bool regular_ = false;  // fd_ is a regular file, whose lines can be cut back
   off_t end_ = 0;         // where fd_'s next text lands
+  std::string failure_;   // the last failure's reason
 };
 
 }  // namespace nutrimap

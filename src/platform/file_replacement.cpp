@@ -13,6 +13,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/plain_file.h"
 #include "platform/same_file.h"
 
 namespace nutrimap {
@@ -107,6 +108,7 @@ FileReplacement::FileReplacement(const std::string& target, Existing existing,
   // The destructor does not run for a constructor that throws: what is open so far is
   // closed on the way out.
   try {
+    if (target.empty()) throw FileReplaceError(kEmptyName, ENOENT, kEmptyName);
     for (int looks = 0;; ++looks) {
       if (looks == kMostLooks) Changed();
       resolved_ = ResolveLinks(target);
@@ -186,6 +188,10 @@ void FileReplacement::CheckTarget() {
     if (::fstatat(folderFd_, name.c_str(), &beside, 0) == 0 && IdentityOf(beside) == checked_)
       Refuse(GuardedRefusal(target_, folder_ + "/" + name));
   }
+  // An O_PATH descriptor cannot be read: fcntl tells it apart.
+  if (checks_.refuseContent && (::fcntl(targetFd_, F_GETFL) & O_PATH) == 0)
+    if (const auto reason = checks_.refuseContent(targetFd_))
+      Refuse({WriteRefusal::Kind::Content, "", target_ + " is " + *reason});
 }
 
 void FileReplacement::LockTarget() {
@@ -194,7 +200,7 @@ void FileReplacement::LockTarget() {
   // looked at, not opened, cannot be locked, nor be any program's food file.
   if (!hadTarget_ || checks_.expected >= 0) return;
   if (::flock(targetFd_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-    Refuse(InUseRefusal(target_));
+    Refuse(InUseRefusal(target_, checked_));
   }
 }
 
@@ -221,8 +227,11 @@ void FileReplacement::OpenTemporary() {
         fd_ = fd;
         return;
       }
+      struct stat made {};
+      const bool known = ::fstat(fd, &made) == 0;
       ::close(fd);
       if (locked) continue;  // removed by a writer that took it for stale: make another
+      if (known) Busy(IdentityOf(made));
       Fail(EBUSY);
     }
     if (errno != EEXIST) Fail(errno);
@@ -246,8 +255,9 @@ void FileReplacement::OpenTemporary() {
       Fail(errno);
     }
     if (::flock(stale, LOCK_EX | LOCK_NB) != 0) {
-      const int error = errno == EWOULDBLOCK ? EBUSY : errno;
+      const int error = errno;
       ::close(stale);
+      if (error == EWOULDBLOCK) Busy(IdentityOf(there));
       Fail(error);
     }
     // Unlinked while locked, so no writer can take it over in between; only the file that
@@ -273,8 +283,10 @@ bool FileReplacement::StillNamed(int fd) const {
 
 void FileReplacement::CheckKind(const struct stat& info) const {
   if (S_ISDIR(info.st_mode)) Fail(EISDIR);
-  if (!S_ISREG(info.st_mode))
-    throw FileReplaceError(target_ + ": not a regular file", EINVAL, "not a regular file");
+  // Said as a reader says it ("a device, not a plain file"): a device, a pipe or a socket
+  // is never replaced, since the rename would take its name away.
+  if (const auto refusal = NotPlainFile(info))
+    throw FileReplaceError(target_ + ": " + *refusal, EINVAL, *refusal);
 }
 
 void FileReplacement::CheckReplaceable(const struct stat& info) const {
@@ -303,6 +315,12 @@ void FileReplacement::Fail(int errorNumber) const {
   throw FileReplaceError(
       target_ + ": " + std::strerror(errorNumber), errorNumber, std::strerror(errorNumber),
       errorNumber == EEXIST ? FileReplaceError::Kind::Exists : FileReplaceError::Kind::Failed);
+}
+
+void FileReplacement::Busy(const FileIdentity& temporary) const {
+  // Another writer is replacing the same file: named as a lock's holder is.
+  const std::string reason = "in use by " + HolderWords(HolderOf(temporary));
+  throw FileReplaceError(target_ + " is " + reason, EBUSY, reason);
 }
 
 void FileReplacement::FailFor(int errorNumber) {

@@ -125,6 +125,8 @@ class FileReplacement {
   void CheckUsable();
   void Flush();
   [[noreturn]] void Fail(int errorNumber) const;
+  // The temporary file, this one, is held by another writer of the same target (EBUSY).
+  [[noreturn]] void Busy(const FileIdentity& temporary) const;
   // Fails and keeps failing: nothing written after a failure is ever committed.
   [[noreturn]] void FailFor(int errorNumber);
   void Commit(bool keepLock);

@@ -10,9 +10,7 @@
 #include <cstring>
 
 namespace nutrimap {
-namespace {
-
-std::optional<std::string> KindRefusal(const struct stat& info) {
+std::optional<std::string> NotPlainFile(const struct stat& info) {
   if (S_ISREG(info.st_mode)) return std::nullopt;
   if (S_ISDIR(info.st_mode)) return std::string(std::strerror(EISDIR));
   if (S_ISFIFO(info.st_mode)) return std::string("a named pipe, not a plain file");
@@ -22,12 +20,11 @@ std::optional<std::string> KindRefusal(const struct stat& info) {
   return std::string("not a plain file");
 }
 
-}  // namespace
-
 std::optional<std::string> NotPlainFile(const std::string& path) {
+  if (path.empty()) return std::string(kEmptyName);
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return std::string(std::strerror(errno));
-  return KindRefusal(info);
+  return NotPlainFile(info);
 }
 
 int OpenPlainFile(const std::string& path, std::string& reason) {
@@ -46,7 +43,7 @@ int OpenPlainFile(const std::string& path, std::string& reason) {
   if (::fstat(fd, &info) != 0) {
     refusal = std::strerror(errno);
   } else {
-    refusal = KindRefusal(info);
+    refusal = NotPlainFile(info);
   }
   // A plain file reads the same either way; the reads may then wait as reads of files do.
   if (!refusal && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)

@@ -113,6 +113,9 @@ class Printer {
     return true;
   }
   virtual void SetWidth(int columns) = 0;
+  // Why the last line or page could not be taken, in capitals for the user ("NO SPACE LEFT
+  // ON DEVICE"); empty when the printer cannot tell.
+  virtual std::string FailureReason() const { return {}; }
 };
 
 // One printout from its beginning to its end, ended on every way out.

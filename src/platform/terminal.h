@@ -58,6 +58,25 @@ int EscapeDelayMs(const char* setting);
 // between words; the window's size ("70 x 20") stays on one line.
 std::vector<std::string> TooSmallNotice(int columns, int rows);
 
+// The inputs read while the program sleeps (the title), kept for the keyboard's next Wait()
+// or Poll() in the order they came, up to a bound on what they hold: each input counted as
+// its own size and its text's. An input that does not fit in what is left is dropped, so
+// megabytes typed ahead neither fill the memory nor wait to be worked off one by one; one
+// that fits is still kept after it.
+class TypeAhead {
+ public:
+  static constexpr size_t kMostBytes = 256 * 1024;
+  // False when the input was dropped.
+  bool Keep(Input input);
+  std::optional<Input> Take();
+  void Clear();
+  size_t Bytes() const { return bytes_; }
+
+ private:
+  std::deque<Input> inputs_;
+  size_t bytes_ = 0;
+};
+
 // A final screen as it is left on the normal terminal after the program ends: its rows as
 // UTF-8 lines (ASCII stand-ins where the terminal cannot show UTF-8), trailing spaces trimmed
 // and trailing blank rows dropped.
@@ -150,8 +169,7 @@ class Terminal : public Display, public Keyboard, public Speaker {
   bool tooSmall_ = false;
   Screen last_;  // the model last given to Show, drawn again after a resize or a stop
   TerminalPainter painter_{PainterStrings{}};
-  std::deque<Input> pending_;  // read during a sleep, at most kMostPendingBytes of them
-  size_t pendingBytes_ = 0;
+  TypeAhead pending_;  // read during a sleep
   KeyDecoder decoder_;
   int escapeDelayMs_ = EscapeDelayMs(std::getenv("ESCDELAY"));
   std::deque<DecodedKey> decoded_;  // keys decoded from one read and not yet taken

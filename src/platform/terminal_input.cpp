@@ -30,10 +30,6 @@ constexpr int kPasteSilenceMs = 1000;
 // A paste longer than this keeps its first characters; no field holds more than a line.
 constexpr size_t kLongestPaste = 65536;
 constexpr char32_t kCtrlZ = 0x1a;
-// What a sleep keeps of the inputs read meanwhile, their texts and their own size counted:
-// thousands of keys typed ahead, and no more; what comes past it is dropped, so megabytes
-// typed during the title neither fill the memory nor wait to be worked off one by one.
-constexpr size_t kMostPendingBytes = 256 * 1024;
 // How long after a read that emptied the terminal it is still taken as empty, so the
 // keyboard can be emptied without asking it again: far below a key's auto-repeat (30 ms)
 // and the quickest typist's gap between two keys.
@@ -214,6 +210,27 @@ Terminal::Got Terminal::Read(int timeoutMs, Input& input) {
   }
 }
 
+bool TypeAhead::Keep(Input input) {
+  const size_t size = sizeof(Input) + input.text.size();
+  if (bytes_ + size > kMostBytes) return false;
+  bytes_ += size;
+  inputs_.push_back(std::move(input));
+  return true;
+}
+
+std::optional<Input> TypeAhead::Take() {
+  if (inputs_.empty()) return std::nullopt;
+  Input input = std::move(inputs_.front());
+  inputs_.pop_front();
+  bytes_ -= sizeof(Input) + input.text.size();
+  return input;
+}
+
+void TypeAhead::Clear() {
+  inputs_.clear();
+  bytes_ = 0;
+}
+
 bool Terminal::WaitForSize() {
   while (tooSmall_) {
     Input input;
@@ -222,17 +239,13 @@ bool Terminal::WaitForSize() {
       return false;
   }
   // Keys typed at the notice were typed blind; the title starts afresh.
-  pending_.clear();
-  pendingBytes_ = 0;
+  pending_.Clear();
   return true;
 }
 
 std::optional<Input> Terminal::TakePending() {
-  if (tooSmall_ || pending_.empty()) return std::nullopt;
-  Input input = std::move(pending_.front());
-  pending_.pop_front();
-  pendingBytes_ -= sizeof(Input) + input.text.size();
-  return input;
+  if (tooSmall_) return std::nullopt;
+  return pending_.Take();
 }
 
 Input Terminal::WaitInput() {
@@ -261,10 +274,7 @@ void Terminal::DropWaiting() {
   // As PollInput() until nothing is left: the inputs kept from a sleep go first (not while
   // the notice shows, where a poll leaves them), then what the last read brought, each taken
   // as a poll takes it (a Ctrl+Z among them still stops, a paste's marks still count).
-  if (!tooSmall_) {
-    pending_.clear();
-    pendingBytes_ = 0;
-  }
+  if (!tooSmall_) pending_.Clear();
   while (TakeDecoded()) {
   }
   // The list throws its type-ahead away after every move, so this comes right after the read
@@ -305,11 +315,7 @@ void Terminal::Sleep(std::chrono::milliseconds duration) {
     // Reading with a timeout is the sleep: inputs meanwhile are kept for later, also while
     // the notice shows (a key typed during the title answers the colour question).
     Input input;
-    if (Read(static_cast<int>(left), input) != Got::Input) continue;
-    const size_t size = sizeof(Input) + input.text.size();
-    if (pendingBytes_ + size > kMostPendingBytes) continue;
-    pendingBytes_ += size;
-    pending_.push_back(std::move(input));
+    if (Read(static_cast<int>(left), input) == Got::Input) pending_.Keep(std::move(input));
   }
 }
 

@@ -16,6 +16,12 @@ void ShowFramedMessage(Console& console, int row, int column, std::string_view t
   console.screen.Write(" \x1B\x1B ");
 }
 
+std::string PrintoutFailure(std::string_view reason) {
+  std::string text(kPrintoutFailed);
+  if (!reason.empty()) text += ": " + std::string(reason);
+  return text;
+}
+
 void ReportPrintoutFailure(Console& console, std::string_view reason) {
   // The arrows take 8 columns; the whole stands in the middle of the 80.
   constexpr size_t kWidest = 72;

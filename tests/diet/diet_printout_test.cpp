@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -208,6 +210,45 @@ TEST(DietPrintout, ThePrintoutFileGetsThePageInUtf8) {
   EXPECT_NE(written.find("BREAD, WHITE \xC2\xA3"
                          "1 LOAF"),
             std::string::npos);
+}
+
+ssize_t DiskFull(int, const void*, size_t) {
+  errno = ENOSPC;
+  return -1;
+}
+ssize_t TooLarge(int, const void*, size_t) {
+  errno = EFBIG;
+  return -1;
+}
+
+// The printout file's failure is told with the system's reason, in the screens' capitals,
+// in the frame every printout failure has.
+TEST(DietPrintout, APrintoutFileThatFailsIsReportedWithItsReason) {
+  struct Case {
+    WriteCall write;
+    bool folderInTheWay;  // PRINTOUT.TXT is a folder: the file cannot be opened
+    const char* reason;
+  };
+  const Case cases[] = {
+      {DiskFull, false, "NO SPACE LEFT ON DEVICE"},
+      {TooLarge, false, "FILE TOO LARGE"},
+      {nullptr, true, "IS A DIRECTORY"},
+  };
+  for (const Case& c : cases) {
+    testing::TempFolder folder;
+    if (c.folderInTheWay) std::filesystem::create_directory(folder.path() / "PRINTOUT.TXT");
+    ScriptedPlatform io;
+    io.keyboard.Add("Enter");
+    Console console(io.platform);
+    FilePrinter printer((folder.path() / "PRINTOUT.TXT").string(), c.write);
+    EXPECT_EQ(PrintDiet(console, printer, io.clock.Today(), ThreeLineDiet("DINNER"), kTotals),
+              PrintDietOutcome::PrinterFailed);
+    const std::string framed =
+        " \x1A\x1A PRINTOUT COULD NOT BE WRITTEN: " + std::string(c.reason) + " \x1B\x1B ";
+    EXPECT_NE(io.display.last.RowText(23).find(framed), std::string::npos)
+        << io.display.last.RowText(23);
+    EXPECT_EQ(io.speaker.sounds.size(), 4u);
+  }
 }
 
 }  // namespace

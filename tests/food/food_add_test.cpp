@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "food/food_file.h"
 #include "food/food_file_settings.h"
@@ -166,6 +168,49 @@ TEST(AddFood, AnAbandonedEntryWritesNothing) {
     ASSERT_FALSE(run.ended) << fields;
     EXPECT_EQ(folder.Read("NUTRDB"), before) << fields;
     EXPECT_EQ(testing::DumpScreen(run.screen), testing::DumpScreen(unchanged.screen)) << fields;
+  }
+}
+
+// The nutrient table knows a food by its description alone: a food typed in is known by its
+// five values, so no row left by a food of its name (deleted before, with F3 or by hand)
+// may pass for it; every other line of the table stays as it was.
+TEST(AddFood, AFoodTypedInTakesNoRowLeftByAnEarlierFoodOfItsName) {
+  const std::string header = "description\tsource\tsodium_mg\n";
+  const std::string first = "FOOD 0001\t09003\t500\n";
+  const std::string rest = "FOOD 0002\tcsv\t20\nFOOD 0003\tcsv\tlots\nGONE\toff\t7\n";
+  struct Case {
+    const char* what;
+    const char* before;  // keys before F2
+    const char* description;
+    std::optional<std::string> table;  // nothing: no table beside the food file
+    std::optional<std::string> after;
+  };
+  const Case cases[] = {
+      {"deleted with F3, then typed in again", "Home F3 Enter", "FOOD 0001", header + first + rest,
+       header + rest},
+      {"typed in where a row has no food", "", "GONE", header + first + rest,
+       header + first + "FOOD 0002\tcsv\t20\nFOOD 0003\tcsv\tlots\n"},
+      {"a second food of a name with a row", "", "FOOD 0001", header + first + rest, header + rest},
+      {"no row of its name", "", "FOOD 0001A", header + first + rest, header + first + rest},
+      {"no table", "Home F3 Enter", "FOOD 0001", std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    folder.Write("NUTRDB", NumberedFoodFile(3));
+    if (c.table) folder.Write("NUTRDB.nutrients", *c.table);
+    ProgramRun run;
+    RunProgram(run, folder,
+               std::string("Enter ") + c.before + " F2 \"" + c.description +
+                   "\" Enter \"9\" Enter Enter Enter Enter Enter Enter");
+    ASSERT_FALSE(run.ended);
+    // The food was stored: the change went through.
+    ASSERT_NE(folder.Read("NUTRDB").find(Record(c.description, "9")), std::string::npos);
+    const std::filesystem::path table = folder.path() / "NUTRDB.nutrients";
+    ASSERT_EQ(std::filesystem::exists(table), c.after.has_value());
+    if (c.after) {
+      EXPECT_EQ(folder.Read("NUTRDB.nutrients"), *c.after);
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include "base/cp437.h"
 #include "food/food_file.h"
 #include "food/food_heading.h"
+#include "platform/file_printer.h"
 #include "program_run.h"
 #include "ui/console.h"
 #include "ui/program_end.h"
@@ -256,6 +258,23 @@ TEST(FoodPrintoutFailure, ARefusedLineStopsThePrintoutWithAMessageAndTheAlert) {
     EXPECT_EQ(p.console.screen.RowText(25).substr(0, 16), "1HELP   2ADDFOOD");
     EXPECT_EQ(p.folder.Read("NUTRDB"), bytes);
   }
+}
+
+ssize_t DiskFull(int, const void*, size_t) {
+  errno = ENOSPC;
+  return -1;
+}
+
+// The food list tells the printout file's reason as the diet printout does.
+TEST(FoodPrintoutFailure, APrintoutFileThatFailsIsReportedWithItsReason) {
+  Printout p(NumberedFoodFile(10));
+  FilePrinter printer((p.folder.path() / "PRINTOUT.TXT").string(), DiskFull);
+  p.Run(kWithoutPause, printer);
+  EXPECT_EQ(p.outcome, FoodPrintout::PrinterFailed);
+  EXPECT_NE(p.shown().RowText(23).find(
+                " \x1A\x1A PRINTOUT COULD NOT BE WRITTEN: NO SPACE LEFT ON DEVICE \x1B\x1B "),
+            std::string::npos)
+      << p.shown().RowText(23);
 }
 
 TEST(FoodPrintoutFailure, ATamperedMarkerEndsTheProgramBeforeAnythingIsPrinted) {

@@ -5,6 +5,7 @@
 // writer refused while a NUTRIMAP holds the food file, with every file left as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,8 +19,10 @@
 #include "folder_snapshot.h"
 #include "food/food_file.h"
 #include "food/food_import.h"
+#include "food/food_portion.h"
 #include "food/food_record.h"
 #include "kit_run.h"
+#include "lock_holder.h"
 #include "program_run.h"
 
 namespace nutrimap {
@@ -165,6 +168,48 @@ TEST(KitPortion, AtOneHundredGramsGivesUsdasValuesPer100Grams) {
   ASSERT_NO_THROW(file.Open((folder.path() / "PER100G").string()));
 }
 
+// --all against the foods made one at a time: each food with a weight at the new weight,
+// where two portions of one food become the same food the first of the file's, sorted; a
+// file out of order and foods without a weight left out, and counted.
+TEST(KitPortion, AllWritesEachFoodAtTheWeightOnceTheFirstOfTheFileKept) {
+  const std::vector<std::string> foods = {
+      Record("MILK (1 CUP, 244G)", "149", "0", "11.7", "7.93", "7.69"),
+      Record("BREAD (1 SLICE, 25G)", "66", ".6", "12.6", ".8", "2.3"),
+      Record("SALT", "0"),
+      Record("MILK (1 QT, 976G)", "610", "0", "46", "32", "31"),
+      Record("APPLES, RAW (100G)", "52", "2.4", "13.8", ".17", ".26"),
+      Record("BREAD (2 SLICES, 50G)", "130", "1", "25", "1.6", "4.6"),
+      Record("TEA (1 CUP)", "2"),
+  };
+  std::string file;
+  for (const std::string& food : foods) file += food;
+  file += MarkerRecord();
+  // Made one at a time: the first food of each new description, in the file's order.
+  std::vector<std::string> expected;
+  std::vector<std::string> named;
+  for (const std::string& food : foods) {
+    if (!PortionOf(DescriptionOf(food))) continue;
+    const WorkedRecord built = RecordAtWeight(food, 100000, "");
+    ASSERT_FALSE(built.problem) << food;
+    const std::string description(DescriptionOf(built.record));
+    if (std::find(named.begin(), named.end(), description) != named.end()) continue;
+    named.push_back(description);
+    expected.push_back(built.record);
+  }
+  ASSERT_EQ(expected.size(), 3u);
+  TempFolder folder;
+  folder.Write("NUTRDB", file);
+  const KitOutcome all = RunKitIn(folder, "portion NUTRDB --all 100 PER100G");
+  ASSERT_EQ(all.status, 0) << all.err;
+  EXPECT_EQ(folder.Read("PER100G"), FoodFileOf(expected));
+  EXPECT_EQ(all.out, "3 foods written to PER100G\n");
+  EXPECT_EQ(all.err,
+            "nutrimap-kit portion: warning: 2 foods left out, whose portion gives no weight in "
+            "grams\n"
+            "nutrimap-kit portion: warning: 2 foods left out, the same food as an earlier one at "
+            "this weight\n");
+}
+
 TEST(KitPortion, RefusesAPortionTheFileHoldsAlreadyNamingItsRecord) {
   TempFolder folder;
   const std::string cheddar =
@@ -293,8 +338,7 @@ TEST(KitWriters, AreRefusedWhileANutrimapRunsOnTheFoodFile) {
   for (const WriterCase& c : cases) {
     TempFolder folder;
     MakeFolder(folder, false);
-    FoodFile running;  // what a running NUTRIMAP holds
-    running.Open((folder.path() / "NUTRDB").string(), FoodFile::Sharing::Exclusive);
+    const testing::HeldLock running((folder.path() / "NUTRDB").string(), "nutrimap");
     ExpectRefusedAndUnchanged(c, folder);
   }
 }
@@ -305,7 +349,7 @@ TEST(KitWriters, LeaveEveryFileAsItWasWhenTheyFailOrAreRefused) {
       "write them all the same\n";
   const WriterCase cases[] = {
       {"recipe NUTRDB LUNCH.DIE --servings 0 --name DISH", 2,
-       "nutrimap-kit recipe: --servings 0 is no number\n"},
+       "nutrimap-kit recipe: --servings 0 is not more than 0\n"},
       {"recipe NUTRDB LUNCH.DIE --servings 1 --name 'DISH~'", 2,
        "nutrimap-kit recipe: --name: the description holds '~', which no one could type\n"},
       {"recipe NUTRDB LUNCH.DIE --name DISH", 2, "nutrimap-kit recipe: --servings is missing\n"},
@@ -340,7 +384,7 @@ TEST(KitWriters, LeaveEveryFileAsItWasWhenTheyFailOrAreRefused) {
        "nutrimap-kit portion: warning: 2,499 foods left out, whose portion gives no weight in "
        "grams\nnutrimap-kit portion: NUTRDB: no food gives its weight\n",
        true},
-      {"portion NUTRDB --all 0 OUT", 2, "nutrimap-kit portion: --all 0 is no weight in grams\n"},
+      {"portion NUTRDB --all 0 OUT", 2, "nutrimap-kit portion: --all 0 is not more than 0\n"},
       {"portion NUTRDB 'FOOD A (1 CUP, 200G)' 200", 1,
        "nutrimap-kit portion: NUTRDB: \"FOOD A (1 CUP, 200G)\": 200 g is the food's own weight\n"},
       {"portion NUTRDB 'FOOD B (1 SLICE, 30G)' 30 --label '1 PIECE'", 1,

@@ -15,6 +15,7 @@
 #include "food/food_file.h"
 #include "food/food_record.h"
 #include "kit_run.h"
+#include "lock_holder.h"
 #include "program_run.h"
 
 namespace nutrimap {
@@ -235,8 +236,7 @@ TEST(KitImport, RefusesAFoodFileARunningProgramHolds) {
   folder.Write("NUTRDB", testing::NumberedFoodFile(3));
   const std::vector<std::string> names = NamesIn(folder);
   {
-    FoodFile running;
-    running.Open((folder.path() / "NUTRDB").string(), FoodFile::Sharing::Exclusive);
+    const testing::HeldLock running((folder.path() / "NUTRDB").string(), "nutrimap");
     const Outcome run = RunKitIn(folder, "import --force NUTRDB foods.csv");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "nutrimap-kit import: NUTRDB is in use by a running NUTRIMAP\n");

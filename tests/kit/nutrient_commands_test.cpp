@@ -147,6 +147,47 @@ TEST(NutrientCommands, APortionScalesItsFoodsRow) {
   ExpectFour(NutrientTable::ForFoodFile(per100), "CHEESE, CHEDDAR (100G)", {653, 710, 0.14, 0});
 }
 
+// --all's table, written a row at a time into a new OUT and planned as a whole where OUT is
+// there already: the same rows either way; none for a description two foods share, none for
+// a food whose weight is not known; no table where no row knows a value.
+TEST(NutrientCommands, EveryFoodAtOneWeightTakesItsOwnRowOnly) {
+  TempFolder folder;
+  folder.Write("NUTRDB",
+               FoodFileBytes({Record("A (1 CUP, 50G)"), Record("B (10G)"), Record("B (10G)", "1"),
+                              Record("C (1 CUP)"), Record("D (2 OZ, 56G)")}));
+  folder.Write("NUTRDB.nutrients",
+               "description\tsource\tiron_mg\tsodium_mg\n"
+               "A (1 CUP, 50G)\t01009\t2\t\n"
+               "B (10G)\tcsv\t1\t1\n"
+               "C (1 CUP)\tcsv\t3\t3\n"
+               "D (2 OZ, 56G)\toff\t\t28\n"
+               "BAD\tcsv\tx\t\n");
+  const std::string expected =
+      "description\tsource\tsaturated_fat_g\tmonounsaturated_fat_g\tpolyunsaturated_fat_g\t";
+  ASSERT_EQ(testing::RunKitIn(folder, "portion --force NUTRDB --all 100 NEW").status, 0);
+  const std::string written = folder.Read("NEW.nutrients");
+  const NutrientTable table = NutrientTable::FromText(written);
+  ASSERT_EQ(table.Rows().size(), 2u) << written;
+  EXPECT_EQ(table.Value("A (100G)", Index("iron")), 4);
+  EXPECT_EQ(table.Value("A (100G)", Index("sodium")), std::nullopt);
+  EXPECT_EQ(table.Find("A (100G)")->source, "01009");
+  EXPECT_EQ(table.Value("D (100G)", Index("sodium")), 50);
+  EXPECT_EQ(table.Find("B (100G)"), nullptr);
+  EXPECT_TRUE(written.starts_with(expected)) << written;
+
+  // Into an OUT that is there already, with a table of another food file.
+  folder.Write("OLD", FoodFileBytes({Record("A (100G)", "9")}));
+  folder.Write("OLD.nutrients", "description\tsource\tiron_mg\nA (100G)\tcsv\t7\n");
+  ASSERT_EQ(testing::RunKitIn(folder, "portion --force NUTRDB --all 100 OLD").status, 0);
+  EXPECT_EQ(folder.Read("OLD.nutrients"), written);
+  EXPECT_EQ(folder.Read("OLD"), folder.Read("NEW"));
+
+  folder.Write("NUTRDB.nutrients", "description\tsource\tiron_mg\nA (1 CUP, 50G)\tcsv\t\n");
+  ASSERT_EQ(testing::RunKitIn(folder, "portion NUTRDB --all 100 NONE").status, 0);
+  EXPECT_TRUE(std::filesystem::exists(folder.path() / "NONE"));
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "NONE.nutrients"));
+}
+
 // Crackers give salt 1.5 g per 100 g and no sodium: 600 mg sodium per 100 g, 240 mg in the
 // 40 g serving; their calcium, 0.05 g per 100 g, is 20 mg a serving and their vitamin C is
 // unknown. The juice gives both salt and sodium (0.002 g): its sodium is taken, 5 mg in 250 g,

@@ -12,9 +12,11 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "diet/diet_goals.h"
@@ -208,6 +210,80 @@ TEST(ReportCommand, WritesToAFileOnlyReplacingOneWhenForced) {
   EXPECT_EQ(folder.Read("lunch.html"), shown.out);
   EXPECT_EQ(Report(folder, {"-o", "lunch.html", "--force", "LUNCH.DIE"}).status, kDone);
   EXPECT_EQ(folder.Read("lunch.html"), Report(folder, {"LUNCH.DIE"}).out);
+}
+
+// A stream that does something once, when the first bytes are written to it: the report
+// starts writing after its first reading of the diets and before its second.
+class FirstWriteHook : public std::stringbuf {
+ public:
+  explicit FirstWriteHook(std::function<void()> hook) : hook_(std::move(hook)) {}
+
+ protected:
+  std::streamsize xsputn(const char* bytes, std::streamsize count) override {
+    Fire();
+    return std::stringbuf::xsputn(bytes, count);
+  }
+  int_type overflow(int_type c) override {
+    Fire();
+    return std::stringbuf::overflow(c);
+  }
+
+ private:
+  void Fire() {
+    if (hook_) std::exchange(hook_, nullptr)();
+  }
+  std::function<void()> hook_;
+};
+
+TEST(ReportCommand, ADietChangedBetweenItsReadingsIsRefusedNamingIt) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    const char* changed;  // the diet changed once the report starts writing
+    std::function<void(TempFolder&, const std::string&)> change;
+  };
+  // The diet's lines before its last, an apple.
+  const auto rewrite = [](const std::string& lines) {
+    return [lines](TempFolder& folder, const std::string& diet) {
+      folder.Write(diet, lines + kApple);
+    };
+  };
+  const auto remove = [](TempFolder& folder, const std::string& diet) {
+    std::filesystem::remove(folder.path() / diet);
+  };
+  const Case cases[] = {
+      {"one byte of the only diet", {"LUNCH.DIE"}, "LUNCH.DIE", rewrite("   3")},
+      {"the only diet gone", {"--format", "csv", "LUNCH.DIE"}, "LUNCH.DIE", remove},
+      {"the second of two, the same length",
+       {"--format", "html", "LUNCH.DIE", "SUPPER.DIE"},
+       "SUPPER.DIE",
+       rewrite(" 1 1")},
+      {"the second of two, longer",
+       {"LUNCH.DIE", "SUPPER.DIE"},
+       "SUPPER.DIE",
+       rewrite("   1" + kBread + "   2")},
+      {"the first of two gone", {"LUNCH.DIE", "SUPPER.DIE"}, "LUNCH.DIE", remove},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    folder.Write("LUNCH.DIE", "   2" + kApple);
+    folder.Write("SUPPER.DIE", "   1" + kApple);
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+    std::istringstream in;
+    FirstWriteHook hooked([&] { c.change(folder, c.changed); });
+    std::ostream out(&hooked);
+    std::ostringstream err;
+    CommandIo io{in, out, err};
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin(), "report");
+    const int status = RunKit(args, io);
+    std::filesystem::current_path(here);
+    EXPECT_EQ(status, kFailed);
+    EXPECT_EQ(err.str(), "nutrimap-kit report: " + std::string(c.changed) +
+                             ": changed while the report was being made\n");
+  }
 }
 
 TEST(ReportCommand, WhatRemainsIsNegativeWhenOverEvenBelowOneUnit) {

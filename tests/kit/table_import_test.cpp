@@ -21,6 +21,7 @@
 #include "food/food_record.h"
 #include "kit/command.h"
 #include "kit_run.h"
+#include "lock_holder.h"
 #include "program_run.h"
 
 namespace nutrimap::kit {
@@ -226,8 +227,7 @@ TEST(TableImportRefusals, AFoodFileInUseIsLeftAlone) {
     const TempFolder folder;
     const std::string nutrdb = (folder.path() / "NUTRDB").string();
     folder.Write("NUTRDB", Bytes(kBundled));
-    FoodFile running;
-    running.Open(nutrdb, FoodFile::Sharing::Exclusive);
+    const testing::HeldLock running(nutrdb, "nutrimap");
     const auto before = Snapshot(folder.path());
     std::vector<std::string> args = call;
     std::replace(args.begin(), args.end(), std::string("NUTRDB"), nutrdb);

@@ -310,8 +310,10 @@ TEST_F(FileReplacementTest, ASecondReplacementOfTheSameTargetIsRefusedWhileOneIs
   folder_.Write("NUTRDB", "old");
   FileReplacement first(Path("NUTRDB"));
   first.Write("from the first");
-  EXPECT_EQ(FailureOf([&] { FileReplacement second(Path("NUTRDB")); }, EBUSY),
-            Path("NUTRDB") + ": Device or resource busy");
+  // Named as a lock's holder is: here the writer is this very process.
+  EXPECT_EQ(
+      FailureOf([&] { FileReplacement second(Path("NUTRDB")); }, EBUSY),
+      Path("NUTRDB") + " is in use by this program (process " + std::to_string(::getpid()) + ")");
   // Through a link to it as well: the same file is meant.
   fs::create_symlink("NUTRDB", folder_.path() / "LINK");
   FailureOf([&] { FileReplacement viaLink(Path("LINK")); }, EBUSY);
@@ -441,7 +443,7 @@ TEST_F(FileReplacementTest, TargetsThatAreNoFileAreRefusedBeforeAnythingIsMade) 
       {Path("loop-a"), ELOOP, Path("loop-a") + ": Too many levels of symbolic links"},
       {Path("folder"), EISDIR, Path("folder") + ": Is a directory"},
       {Path("folder/"), EISDIR, Path("folder/") + ": Is a directory"},
-      {Path("pipe"), EINVAL, Path("pipe") + ": not a regular file"},
+      {Path("pipe"), EINVAL, Path("pipe") + ": a named pipe, not a plain file"},
       {Path("missing/NUTRDB"), ENOENT, Path("missing/NUTRDB") + ": No such file or directory"},
   };
   for (const Case& c : cases) {

@@ -332,7 +332,7 @@ std::vector<Row> MatrixRows() {
        .action = Action::Save,
        .make =
            [](const Folders& f) { ASSERT_EQ(::mkfifo((f.diets / "LUNCH.DIE").c_str(), 0600), 0); },
-       .failure = SaveFailure("NOT A REGULAR FILE")},
+       .failure = SaveFailure("A NAMED PIPE, NOT A PLAIN FILE")},
       {.what = "save: a write-protected folder (root bound by it too)",
        .action = Action::Save,
        .make =

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -26,6 +27,7 @@
 #include "food/food_file.h"
 #include "kit/command.h"
 #include "kit_run.h"
+#include "lock_holder.h"
 #include "platform/file_replacement.h"
 #include "platform/instance_lock.h"
 #include "program_run.h"
@@ -137,8 +139,8 @@ TEST(WriteRace, NoWriterLandsOnNutrdbWhileItsTargetIsSwappedWithALinkToIt) {
     folder.Write("in.csv", "FOOD,1,2,3,4,5\n");
     folder.Write(writer.target, "the old file");
     fs::create_symlink("NUTRDB", folder.path() / "SWAP");
-    FoodFile running;
-    if (writer.nutrimapRunning) running.Open(In(folder, "NUTRDB"), FoodFile::Sharing::Exclusive);
+    std::optional<testing::HeldLock> running;
+    if (writer.nutrimapRunning) running.emplace(In(folder, "NUTRDB"), "nutrimap");
     long landed = 0, refused = 0;
     {
       const Exchanger exchanger(folder.path() / writer.target, folder.path() / "SWAP");

@@ -13,11 +13,13 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "folder_snapshot.h"
 #include "kit_run.h"
+#include "lock_holder.h"
 #include "platform/file_printer.h"
 #include "platform/instance_lock.h"
 #include "program_run.h"
@@ -37,7 +39,7 @@ struct Folders {
   fs::path diets = root.path() / "diets";
   fs::path shared = root.path() / "shared";
   fs::path other = root.path() / "other";
-  int otherHeld = -1;
+  std::optional<testing::HeldLock> otherHeld;
   explicit Folders(bool foodsShared) {
     for (const fs::path& folder : {diets, shared, other}) fs::create_directory(folder);
     const std::string foods = testing::NumberedFoodFile(30);
@@ -50,9 +52,8 @@ struct Folders {
     } else {
       root.Write("diets/NUTRDB", foods);
     }
-    otherHeld = OpenLockedFile((other / "NUTRDB").string(), O_RDONLY);
+    otherHeld.emplace((other / "NUTRDB").string(), "nutrimap");
   }
-  ~Folders() { ::close(otherHeld); }
   Folders(const Folders&) = delete;
   Folders& operator=(const Folders&) = delete;
 };
@@ -107,9 +108,10 @@ struct Writer {
 void KitCommand(const Folders& f, const std::string& command, const std::string& args,
                 bool foodFile, const std::string& named) {
   // A program holds the folder's food file, as a running NUTRIMAP does.
-  const int held = OpenLockedFile((f.diets / "NUTRDB").string(), O_RDONLY);
+  std::optional<testing::HeldLock> held;
+  held.emplace((f.diets / "NUTRDB").string(), "nutrimap");
   const testing::KitOutcome run = testing::RunKitIn(f.root, command + " --force " + args);
-  ::close(held);
+  held.reset();
   EXPECT_EQ(run.status, 1) << run.err;
   EXPECT_EQ(run.err.rfind("nutrimap-kit " + command + ": diets/OUT", 0), 0u) << run.err;
   if (foodFile) {

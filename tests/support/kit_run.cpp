@@ -18,7 +18,7 @@ namespace nutrimap::testing {
 
 KitOutcome RunKitIn(const TempFolder& folder, const std::string& args, const std::string& out,
                     int timeoutSeconds) {
-  static const std::string kKit = std::string(NUTRIMAP_BINARY_DIR) + "/nutrimap-kit";
+  const std::string kKit = KitBinary();
   const std::string dir = folder.path().string();
   const bool input = std::filesystem::exists(folder.path() / "stdin");
   const std::string timeout =
@@ -33,6 +33,10 @@ KitOutcome RunKitIn(const TempFolder& folder, const std::string& args, const std
   std::filesystem::remove(folder.path() / ".out");
   std::filesystem::remove(folder.path() / ".err");
   return outcome;
+}
+
+std::string KitBinary() {
+  return std::string(NUTRIMAP_BINARY_DIR) + "/nutrimap-kit";
 }
 
 std::string BundledFoodFile() {

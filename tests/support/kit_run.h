@@ -41,6 +41,9 @@ inline KitOutcome Kit(const std::vector<std::string>& args) {
 KitOutcome RunKitIn(const TempFolder& folder, const std::string& args,
                     const std::string& out = ".out", int timeoutSeconds = 0);
 
+// The built nutrimap-kit's path.
+std::string KitBinary();
+
 // The bundled food file the build makes, and the whole of a file's bytes.
 std::string BundledFoodFile();
 std::string ReadWholeFile(const std::string& path);
