@@ -6,11 +6,14 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <set>
 #include <utility>
 
 #include "base/thousandths.h"
 #include "food/food_import.h"
 #include "food/food_record.h"
+#include "tables/shorten.h"
 #include "tables/text.h"
 #include "tables/words.h"
 
@@ -134,6 +137,13 @@ MeasureKind KindOf(std::string_view usda, const std::vector<std::string>& words,
   return grams < kMinCounted || made ? MeasureKind::Label : MeasureKind::Counted;
 }
 
+// The measure's amount and unit alone, its words before USDA's first comma (1 CUP of "1 cup,
+// chopped", 1 FL OZ of "1 fl oz"); the measure's whole text where those are no measure.
+std::string PlainMeasureText(std::string_view usda, const std::string& text) {
+  const std::string plain = MeasureText(usda.substr(0, usda.find(',')));
+  return WordsOf(plain).size() < 2 || plain.size() > text.size() ? text : plain;
+}
+
 // A measure that can be a portion, with what the choice looks at.
 struct Candidate {
   Portion portion;
@@ -142,6 +152,7 @@ struct Candidate {
   bool medium = false;  // says MEDIUM
   std::string thing;    // what is counted, its sizes left out; "" for the food itself
   std::string unit;     // the word after the amount
+  std::string plain;    // its amount and unit alone: 1 CUP of 1 CUP CHOPD
 };
 
 // What a counted measure counts, its sizes left out; "" where it is the food itself: 1 LARGE
@@ -186,6 +197,36 @@ std::string WithPhrasesSpelled(std::string part) {
       if ((at == 0 || wordEdge(at - 1)) && wordEdge(at + phrase.size()))
         part.replace(at, phrase.size(), spelled);
   return part;
+}
+
+// The portion a person counts in of the measures that can be one (see food.h).
+Portion Preferred(std::vector<Candidate>& candidates) {
+  if (candidates[0].kind == MeasureKind::Amount && IsIn(candidates[0].unit, kServedUnits))
+    candidates[0].kind = MeasureKind::Served;
+  const auto best =
+      std::min_element(candidates.begin(), candidates.end(),
+                       [](const Candidate& a, const Candidate& b) { return a.kind < b.kind; });
+  if (best->kind != MeasureKind::Counted) return best->portion;
+
+  // Of the things counted, the food itself where it is weighed whole, else the first thing
+  // USDA weighs; of that thing, the measure that names no size, else the middle size by
+  // weight: a medium banana, a large egg (USDA weighs eggs from small to jumbo).
+  std::string thing = best->thing;
+  for (const Candidate& c : candidates)
+    if (c.kind == MeasureKind::Counted && c.thing.empty()) thing.clear();
+  std::vector<const Candidate*> sizes;
+  for (const Candidate& c : candidates) {
+    if (c.kind != MeasureKind::Counted || c.thing != thing) continue;
+    if (!c.sized) return c.portion;
+    sizes.push_back(&c);
+  }
+  std::stable_sort(sizes.begin(), sizes.end(), [](const Candidate* a, const Candidate* b) {
+    return a->portion.grams < b->portion.grams;
+  });
+  // Of two middle sizes, the one USDA calls medium (apples from extra small to large).
+  const size_t middle = sizes.size() / 2;
+  if (sizes.size() % 2 == 0 && sizes[middle - 1]->medium) return sizes[middle - 1]->portion;
+  return sizes[middle]->portion;
 }
 
 }  // namespace
@@ -309,7 +350,8 @@ Description DescriptionFor(std::string_view usda, const std::string& portion) {
 }
 
 std::optional<Portion> ChoosePortion(std::string_view name, const std::vector<Measure>& measures,
-                                     const std::function<bool(double grams)>& fits) {
+                                     const std::function<bool(double grams)>& fits,
+                                     const NamesKept& namesKept) {
   std::vector<Candidate> candidates;
   for (size_t m = 0; m < measures.size(); ++m) {
     const Measure& measure = measures[m];
@@ -334,35 +376,28 @@ std::optional<Portion> ChoosePortion(std::string_view name, const std::vector<Me
                           sized,
                           std::find(words.begin(), words.end(), "MEDIUM") != words.end(),
                           ThingCounted(words, name),
-                          words.size() > 1 ? words[1] : ""});
+                          words.size() > 1 ? words[1] : "",
+                          PlainMeasureText(measure.text, text)});
   }
   if (candidates.empty()) return std::nullopt;
-  if (candidates[0].kind == MeasureKind::Amount && IsIn(candidates[0].unit, kServedUnits))
-    candidates[0].kind = MeasureKind::Served;
-  const auto best =
-      std::min_element(candidates.begin(), candidates.end(),
-                       [](const Candidate& a, const Candidate& b) { return a.kind < b.kind; });
-  if (best->kind != MeasureKind::Counted) return best->portion;
-
-  // Of the things counted, the food itself where it is weighed whole, else the first thing
-  // USDA weighs; of that thing, the measure that names no size, else the middle size by
-  // weight: a medium banana, a large egg (USDA weighs eggs from small to jumbo).
-  std::string thing = best->thing;
-  for (const Candidate& c : candidates)
-    if (c.kind == MeasureKind::Counted && c.thing.empty()) thing.clear();
-  std::vector<const Candidate*> sizes;
-  for (const Candidate& c : candidates) {
-    if (c.kind != MeasureKind::Counted || c.thing != thing) continue;
-    if (!c.sized) return c.portion;
-    sizes.push_back(&c);
+  const Portion preferred = Preferred(candidates);
+  if (!namesKept) return preferred;
+  // A portion never costs the food its name. The longer a portion's text, the less room its
+  // description has, and the shortener may then drop a part that tells what the food is: 1
+  // JIGGER of vodka left ALCOHOLIC BEV, DISTILLED, 80 PROOF, a medium tomato lost RAW, 1 CUP
+  // CHOPD of goose lost MEAT & SKN. Against the names the description keeps with USDA's
+  // first measure at its shortest (amount and unit, what the file showed before it chose
+  // among measures), the preferred portion is taken if it keeps them all, else that first
+  // measure in full, else at its shortest. One rule for every food, not a list of them.
+  const Candidate& first = candidates[0];
+  const Portion plain{"(" + first.plain + ", " + GramsText(first.portion.grams) + "G)",
+                      first.portion.grams, first.portion.measure};
+  const std::set<std::string> names = namesKept(plain.text);
+  for (const Portion* portion : {&preferred, &first.portion}) {
+    const std::set<std::string> kept = namesKept(portion->text);
+    if (std::includes(kept.begin(), kept.end(), names.begin(), names.end())) return *portion;
   }
-  std::stable_sort(sizes.begin(), sizes.end(), [](const Candidate* a, const Candidate* b) {
-    return a->portion.grams < b->portion.grams;
-  });
-  // Of two middle sizes, the one USDA calls medium (apples from extra small to large).
-  const size_t middle = sizes.size() / 2;
-  if (sizes.size() % 2 == 0 && sizes[middle - 1]->medium) return sizes[middle - 1]->portion;
-  return sizes[middle]->portion;
+  return plain;
 }
 
 std::optional<Food> Convert(const SourceFood& source, PortionRule rule) {
@@ -374,10 +409,22 @@ std::optional<Food> Convert(const SourceFood& source, PortionRule rule) {
       ReplacedWords(CleanText(source.description.substr(0, source.description.find(','))),
                     kSpellingVariants),
       kNameSpellings);
+  // The words naming the food that its description keeps beside a portion's text.
+  const std::string clean = Spelled(source.description);
+  const std::set<std::string> naming = NamingWords(clean);
+  const auto namesKept = [&clean, &naming](const std::string& text) {
+    const std::set<std::string> words =
+        WordSet(Shorten(clean, kDescriptionLength - 1 - text.size()).text);
+    std::set<std::string> kept;
+    std::set_intersection(words.begin(), words.end(), naming.begin(), naming.end(),
+                          std::inserter(kept, kept.end()));
+    return kept;
+  };
   const std::optional<Portion> household =
       rule == PortionRule::Household
-          ? ChoosePortion(name, source.measures,
-                          [&source](double g) { return Fits(Scaled(source, g)); })
+          ? ChoosePortion(
+                name, source.measures, [&source](double g) { return Fits(Scaled(source, g)); },
+                namesKept)
           : std::nullopt;
   if (household) {
     portion = household->text;
@@ -386,7 +433,7 @@ std::optional<Food> Convert(const SourceFood& source, PortionRule rule) {
   }
   const Description description = DescriptionFor(source.description, portion);
   food.shortening = description.how;
-  food.clean = Spelled(source.description);
+  food.clean = clean;
   food.portion = portion;
   food.description = description.text;
   if (DescriptionProblem(food.description)) return std::nullopt;

@@ -118,7 +118,13 @@ struct Portion {
   double grams = 0;
   size_t measure = 0;  // its index in the measures
 };
+// The words naming the food (NamingWords, shorten.h) that its description keeps beside a
+// portion's text. Given, the choice passes over a portion that keeps fewer of them than USDA's
+// first measure at its shortest (1 CUP of 1 CUP CHOPD) does: then that first measure in
+// full if it keeps them, else at its shortest.
+using NamesKept = std::function<std::set<std::string>(const std::string& portion)>;
 std::optional<Portion> ChoosePortion(std::string_view name, const std::vector<Measure>& measures,
-                                     const std::function<bool(double grams)>& fits);
+                                     const std::function<bool(double grams)>& fits,
+                                     const NamesKept& namesKept = nullptr);
 
 }  // namespace nutrimap::tables

@@ -358,4 +358,19 @@ std::optional<Shortened> ShortenWithPartsBack(const std::string& clean, size_t b
   return std::nullopt;
 }
 
+std::set<std::string> NamingWords(const std::string& clean) {
+  // With no room at all, every step of notes and asides runs to its end.
+  Shortener shortener(SplitParts(clean), 0);
+  for (const Step& step : kSteps)
+    if (step.how <= Shortening::NotesDropped) (shortener.*step.run)();
+  return WordSet(shortener.Text());
+}
+
+std::set<std::string> WordSet(const std::string& text) {
+  std::set<std::string> words;
+  for (const std::string& part : SplitParts(text))
+    for (std::string& word : WordsOf(part)) words.insert(std::move(word));
+  return words;
+}
+
 }  // namespace nutrimap::tables

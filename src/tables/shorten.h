@@ -50,4 +50,13 @@ Shortened Shorten(const std::string& clean, size_t budget);
 std::optional<Shortened> ShortenWithPartsBack(const std::string& clean, size_t budget,
                                               const std::set<size_t>& back);
 
+// The words that name the food: those of the cleaned text left once steps 1 and 2 have
+// dropped every note, hedge and aside they can. Only step 3 or 4 takes one away, so a
+// shortened text that lacks one has lost a word telling what the food is (VODKA, RAW,
+// MEAT & SKN), not a note on it.
+std::set<std::string> NamingWords(const std::string& clean);
+
+// The words of a text, its comma parts split at spaces.
+std::set<std::string> WordSet(const std::string& text);
+
 }  // namespace nutrimap::tables

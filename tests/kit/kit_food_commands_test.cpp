@@ -69,21 +69,21 @@ TEST(KitFind, FindsBundledFoodsByAllTheirWordsWholeWordsFirst) {
   } cases[] = {
       // BANANA is a whole word in the pepper's description, only part of BANANAS.
       {"BANANA RAW",
-       {" 1500  PEPPER, BANANA, RAW (1 MEDIUM, 46G)                       12 1.56 2.46  .21  .76",
+       {" 1498  PEPPER, BANANA, RAW (1 MEDIUM, 46G)                       12 1.56 2.46  .21  .76",
         "   92  BANANAS, RAW (1 MEDIUM, 118G)                            105 3.07   27  .39 1.29"}},
       // The plain breasts named CHICKEN (USDA's CHCKN and CHICKN among them, spelled one
       // way), then the foods writing BREAST in full, not named CHICKEN alone.
       {"chicken brst",
-       {"  617  CHICKEN, BRLR OR FRYRS, BRST, SKINLESS, BRSD (3 OZ, 85G) 133    0    0 2.75 27.3",
-        "  618  CHICKEN, BRLR OR FRYRS, BRST, SKINLESS, GRLD (3 OZ, 85G) 128    0    0 2.69   26",
-        "  619  CHICKEN, BRLR OR FRYRS, BRST, SKINLESS, RAW (3 OZ, 85G)  102    0    0 2.23 19.1",
-        "  620  CHICKEN, BRLR, ROTISSERIE, BRST MEAT ONLY (3 OZ, 85G)    122    0    0 3.03 23.8",
-        "  622  CHICKEN, BRLRS OR FRYRS, BRST, RSTD (1/2 BREAST, 86G)    142    0    0 3.07 26.7",
-        "  609  CHICKEN BREAST FAT-FREE MESQ FLAVOR (1 SERVING, 42G)      34    0  .95  .16 7.06",
-        "  610  CHICKEN BREAST OVEN-ROASTED FAT-FREE (1 SERVING, 42G)     33    0  .91  .16 7.05",
-        "  611  CHICKEN BREAST TENDERS, BREADED, UNCKD (1 PIECE, 15G)     39  .17 2.25 2.36 2.21",
-        "  612  CHICKEN BREAST TENDERS, MICROWAVED (1 PIECE, 15G)         38    0 2.63 1.93 2.45",
-        " 1438  OVEN-ROASTED CHICKEN BREAST ROLL (1 SERVING, 56G)         75    0    1 4.28 8.17"}},
+       {"  616  CHICKEN, BRLR OR FRYRS, BRST, SKINLESS, BRSD (3 OZ, 85G) 133    0    0 2.75 27.3",
+        "  617  CHICKEN, BRLR OR FRYRS, BRST, SKINLESS, GRLD (3 OZ, 85G) 128    0    0 2.69   26",
+        "  618  CHICKEN, BRLR OR FRYRS, BRST, SKINLESS, RAW (3 OZ, 85G)  102    0    0 2.23 19.1",
+        "  619  CHICKEN, BRLR, ROTISSERIE, BRST MEAT ONLY (3 OZ, 85G)    122    0    0 3.03 23.8",
+        "  621  CHICKEN, BRLRS OR FRYRS, BRST, RSTD (1/2 BREAST, 86G)    142    0    0 3.07 26.7",
+        "  608  CHICKEN BREAST FAT-FREE MESQ FLAVOR (1 SERVING, 42G)      34    0  .95  .16 7.06",
+        "  609  CHICKEN BREAST OVEN-ROASTED FAT-FREE (1 SERVING, 42G)     33    0  .91  .16 7.05",
+        "  610  CHICKEN BREAST TENDERS, BREADED, UNCKD (1 PIECE, 15G)     39  .17 2.25 2.36 2.21",
+        "  611  CHICKEN BREAST TENDERS, MICROWAVED (1 PIECE, 15G)         38    0 2.63 1.93 2.45",
+        " 1435  OVEN-ROASTED CHICKEN BREAST ROLL (1 SERVING, 56G)         75    0    1 4.28 8.17"}},
   };
   TempFolder folder;
   for (const auto& c : cases) {

@@ -540,6 +540,56 @@ TEST(TablePortion, ChoosesTheMeasureAPersonCountsIn) {
   }
 }
 
+// A portion never costs the food its name: where the preferred measure's longer text makes
+// the shortener drop a word that names the food, which it keeps beside USDA's first measure
+// at its shortest, that first measure is taken, in full if it keeps the word.
+TEST(TablePortion, APortionNeverCostsTheFoodItsName) {
+  struct Case {
+    const char* usda;
+    std::vector<Measure> measures;
+    const char* description;
+  };
+  const Case cases[] = {
+      // 1 JIGGER would leave ALCOHOLIC BEV, DISTILLED, 80 PROOF.
+      {"ALCOHOLIC BEV, DISTILLED, VODKA, 80 PROOF",
+       {{27.8, "1 fl oz"}, {42, "1.5 fl oz"}, {42, "1 jigger 1.5 fl oz"}},
+       "ALCOHOLIC BEV, DISTILLED, VODKA, 80 PROOF (1 FL OZ, 28G)"},
+      // WHISKEY fits beside no measure, so the jigger costs it nothing more.
+      {"ALCOHOLIC BEV, DISTILLED, WHISKEY, 86 PROOF",
+       {{27.8, "1 fl oz"}, {42, "1 jigger 1.5 fl oz"}},
+       "ALCOHOLIC BEV, DISTILLED, 86 PROOF (1 JIGGER, 42G)"},
+      // The medium tomato would lose RAW; the first cup that fits, at its shortest.
+      {"TOMATOES, RED, RIPE, RAW, YEAR RND AVERAGE",
+       {{149, "1 cup,  cherry tomatoes"},
+        {180, "1 cup, chopped or sliced"},
+        {182, "1 large whole (3\" dia)"},
+        {123, "1 medium whole (2-3/5\" dia)"},
+        {91, "1 small whole (2-2/5\" dia)"}},
+       "TOMATOES, RED, RIPE, RAW, YEAR RND AVERAGE (1 CUP, 180G)"},
+      // The first measure's own qualifier would cost MEAT & SKN.
+      {"GOOSE, DOMESTICATED, MEAT AND SKN, CKD, RSTD",
+       {{140, "1 cup, chopped or diced"}, {774, ".5 goose"}},
+       "GOOSE, DOMESTICATED, MEAT & SKN, CKD, RSTD (1 CUP, 140G)"},
+      // The first measure in full where it keeps the names.
+      {"POTATOES, RUSSET, FLESH AND SKN, RAW",
+       {{75, ".5 cup, diced"}, {213, "1 potato medium"}},
+       "POTATOES, RUSSET, FLESH & SKN, RAW (1/2 CUP DICED, 75G)"},
+      // A note dropped is no name lost: the preferred stays.
+      {"BROCCOLI, CKD, BLD, DRND, WO/ SALT",
+       {{78, ".5 cup, chopped"}, {180, "1 stalk, medium"}},
+       "BROCCOLI, BLD, DRND, WO/ SALT (1 STALK MEDIUM, 180G)"},
+      {"BANANAS, RAW",
+       {{225, "1 cup, mashed"}, {101, "1 small"}, {118, "1 medium"}, {136, "1 large"}},
+       "BANANAS, RAW (1 MEDIUM, 118G)"},
+  };
+  for (const Case& c : cases) {
+    const SourceFood source{"99999", c.usda, {{100, 1, 10, 1, 1}}, c.measures};
+    const std::optional<Food> food = Convert(source);
+    ASSERT_TRUE(food.has_value()) << c.usda;
+    EXPECT_EQ(food->description, c.description) << c.usda;
+  }
+}
+
 // The further measures of SR21 are added after a food's own, in their order; a number no
 // food has is passed over, a damaged line refused with its number.
 TEST(TablePortion, AddMeasuresTakesSr21sMeasuresAfterTheFoodsOwn) {
