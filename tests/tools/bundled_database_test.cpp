@@ -28,6 +28,7 @@
 #include "food/food_record.h"
 #include "tables/food.h"
 #include "tables/select.h"
+#include "tables/shorten.h"
 #include "tables/subset.h"
 #include "tables/words.h"
 
@@ -596,6 +597,42 @@ TEST_F(BundledDatabase, PortionsAreMeasuresAPersonCountsIn) {
     for (const char* leading : {"OR", "&", "W/", "WO/", "OF", "IN", "WITH"})
       EXPECT_NE(last, leading) << description;
   }
+}
+
+// A portion never costs a food its name: every word naming the food (what is left once
+// notes and asides go) that its description keeps beside USDA's first usable measure at its
+// shortest, the words before its comma ("1 cup" of "1 cup, chopped"), it keeps beside the
+// portion it has: no VODKA gone for a jigger, no RAW for a medium tomato.
+TEST_F(BundledDatabase, NoPortionCostsAFoodANamingWord) {
+  const std::vector<tables::SourceFood> sources = BuildSources();
+  const tables::Candidates candidates = tables::CandidatesOf(sources);
+  const tables::Selection selection = tables::Select(candidates.foods);
+  size_t compared = 0;
+  for (const tables::Food* food : selection.kept) {
+    const tables::SourceFood& source = *food->source;
+    // The first measure that is a portion by itself, as USDA writes it, then cut short.
+    std::optional<tables::Food> first;
+    for (const tables::Measure& measure : source.measures) {
+      tables::SourceFood alone = source;
+      alone.measures = {measure};
+      const std::optional<tables::Food> full = tables::Convert(alone);
+      if (!full || full->portion == "(100G)") continue;
+      alone.measures[0].text = measure.text.substr(0, measure.text.find(','));
+      if (alone.measures[0].text.find(' ') != std::string::npos) first = tables::Convert(alone);
+      break;
+    }
+    if (!first || first->portion == "(100G)") continue;
+    ++compared;
+    const std::set<std::string> naming = tables::NamingWords(food->clean);
+    const std::set<std::string> kept = tables::WordSet(tables::TextOf(*food));
+    std::string lost;
+    for (const std::string& word : tables::WordSet(tables::TextOf(*first)))
+      if (naming.count(word) != 0 && kept.count(word) == 0) lost += " " + word;
+    EXPECT_EQ(lost, "") << source.ndb << ": " << food->description << " beside "
+                        << first->description;
+  }
+  // Most foods have a measure: the comparison is not an empty one.
+  EXPECT_GT(compared, 2000u);
 }
 
 TEST_F(BundledDatabase, LeavesOutBabyFoodsRestaurantsAndBrands) {
