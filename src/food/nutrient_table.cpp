@@ -678,29 +678,30 @@ bool ChangeWithNutrientRows(const std::string& foodFile, const NutrientRowsWithF
   // Each row as PlanTableChange lays it out, and whether it may stand before the food file
   // changes: its description held by no old food, or by the same one record with the same line.
   // Once the food file has changed (lookUp false) every row stands.
-  const auto plan = [&](bool lookUp, const std::function<void(const NutrientRow&,
-                                                              const std::string& line,
-                                                              bool before)>& each) {
-    std::optional<FoodsInStep> oldFoods;
-    if (lookUp) oldFoods.emplace(foodFile);
-    rows([&](const NutrientRow& given, std::string_view record) {
-      NutrientRow row = given;
-      row.description = DescriptionKey(row.description);
-      const std::string line = NutrientRowLine(row);
-      if (!oldFoods) return each(row, line, true);
-      const std::optional<std::vector<std::string>> was = oldFoods->Of(DescriptionOf(record));
-      bool before = false;
-      if (was && was->empty()) {
-        before = true;
-      } else if (was && was->size() == 1 && was->front() == record) {
-        IndexedNutrientTable::Slot* slot = old.Find(row.description);
-        const std::optional<std::string> oldLine =
-            slot != nullptr ? old.LineOf(*slot) : std::nullopt;
-        before = oldLine && *oldLine + "\n" == line;
-      }
-      each(row, line, before);
-    });
-  };
+  const auto plan =
+      [&](bool lookUp,
+          const std::function<void(const NutrientRow&, const std::string& line, bool before)>&
+              each) {
+        std::optional<FoodsInStep> oldFoods;
+        if (lookUp) oldFoods.emplace(foodFile);
+        rows([&](const NutrientRow& given, std::string_view record) {
+          NutrientRow row = given;
+          row.description = DescriptionKey(row.description);
+          const std::string line = NutrientRowLine(row);
+          if (!oldFoods) return each(row, line, true);
+          const std::optional<std::vector<std::string>> was = oldFoods->Of(DescriptionOf(record));
+          bool before = false;
+          if (was && was->empty()) {
+            before = true;
+          } else if (was && was->size() == 1 && was->front() == record) {
+            IndexedNutrientTable::Slot* slot = old.Find(row.description);
+            const std::optional<std::string> oldLine =
+                slot != nullptr ? old.LineOf(*slot) : std::nullopt;
+            before = oldLine && *oldLine + "\n" == line;
+          }
+          each(row, line, before);
+        });
+      };
   const std::string header = NutrientHeaderLine();
   SameBytes unchanged(oldFd);
   unchanged.Take(header);
