@@ -548,6 +548,12 @@ TableChange PlanTableChange(std::vector<NutrientRow> rows, const NutrientTable& 
   return change;
 }
 
+TableChange DroppingRowOf(const NutrientTable& table, std::string_view description) {
+  TableChange change;
+  if (const NutrientRow* row = table.Find(description)) change.before = table.TextWithout(*row);
+  return change;
+}
+
 void ChangeWithNutrientTable(const std::string& foodFile, const NutrientTable& old,
                              const TableChange& change,
                              const std::function<void()>& changeFoodFile) {

@@ -268,6 +268,11 @@ TableChange PlanTableChange(std::vector<NutrientRow> rows, const NutrientTable& 
                             const RecordsByDescription& oldFoods,
                             const RecordsByDescription& newFoods);
 
+// The change that takes the row of a description (a record, a padded description or a key)
+// out of the table before the food file changes, every other line as it was; nothing when
+// the table holds no row of it.
+TableChange DroppingRowOf(const NutrientTable& table, std::string_view description);
+
 // Carries out a change of the food file at foodFile with its table: the table's `before`,
 // then changeFoodFile, then the table's `after`. When changeFoodFile throws, the table is put
 // back as `old` was (removed when there was none) and the exception goes on. Throws
