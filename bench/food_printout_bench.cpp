@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: MIT
 // How long F5 takes to print the food list with pause off: 2,400 foods (48 pages, 3,168
 // lines, a page of foods read at a time), into the printer capture (the program's own work)
-// and into PRINTOUT.TXT through the real printer, which opens the file once and appends each
-// line with a write of its own; beside it, the same bytes written to the file in one go, the
-// least the printout could cost.
+// and into PRINTOUT.TXT through the real printer, which opens the file once and appends a
+// page a write; beside it, the same bytes written to the file in one go, the least the
+// printout could cost.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -51,7 +51,11 @@ void BM_PrintFoodListToPrintoutFile(benchmark::State& state) {
   const std::filesystem::path out = f.folder.path() / "PRINTOUT.TXT";
   FilePrinter printer(out.string());
   for (auto _ : state) {
+    // Both this and the single write start from no file; taking the old one away (its pages
+    // freed) is no part of either.
+    state.PauseTiming();
     std::filesystem::remove(out);
+    state.ResumeTiming();
     f.Print(printer);
   }
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(out));
@@ -67,7 +71,9 @@ void BM_WriteTheSameBytesAtOnce(benchmark::State& state) {
   }
   const std::string bytes = f.folder.Read("PRINTOUT.TXT");
   for (auto _ : state) {
+    state.PauseTiming();
     std::filesystem::remove(out);
+    state.ResumeTiming();
     const int fd = ::open(out.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     benchmark::DoNotOptimize(::write(fd, bytes.data(), bytes.size()));
     ::close(fd);

@@ -384,6 +384,7 @@ class FeedingKeyboard : public Keyboard {
   }
   Clock::duration measuredTime() const { return measuredTime_; }
   std::optional<std::string> Poll() override { return terminal_.Poll(); }
+  void DropWaiting() override { terminal_.DropWaiting(); }
   size_t taken() const { return next_; }
 
  private:
@@ -496,7 +497,9 @@ void KeyCost(int keys) {
       std::fprintf(report, "%5.2f system calls a key (goal %.0f)   ", meter.Calls() / measured,
                    kCallsGoal);
     else
-      std::fprintf(report, "system calls not counted (no tracefs)   ");
+      std::fprintf(report,
+                   "system calls not counted here (no tracefs; nutrimap_peer_figures counts "
+                   "them)   ");
     std::fprintf(report, "%6.0f keys/s (goal %.0f)\n", rate, kPtyKeysGoal);
   }
 }

@@ -1,9 +1,11 @@
 // SPDX-FileCopyrightText: the NUTRIMAP developers
 // SPDX-License-Identifier: MIT
 // usda-convert: builds the bundled food database NUTRDB from data/usda_sr28_subset.tsv, the
-// fields of USDA SR28 that tools/extract_usda_subset.py takes out of full.json.
+// fields of USDA SR28 that tools/extract_usda_subset.py takes out of full.json, with the
+// measures of data/usda_sr21_measures.tsv added to its foods' own where --measures names it.
 //
-//   usda-convert SUBSET.tsv OUTPUT [--list] [--listing LISTING] [--table TABLE]
+//   usda-convert SUBSET.tsv OUTPUT [--measures MEASURES] [--list] [--listing LISTING]
+//                [--table TABLE]
 //
 // It prints a report of what it kept and left out (with --list also every food kept, with
 // its NDB number, every description it shortened and every food that lost its description
@@ -23,6 +25,7 @@
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,15 +54,26 @@ void WriteTable(const std::string& path, const std::vector<SourceFood>& sources)
   table.Commit();
 }
 
-int Run(const std::string& subsetPath, const std::string& outputPath, bool list,
-        const std::string& listingPath, const std::string& tablePath) {
-  std::ifstream in(subsetPath, std::ios::binary);
+std::optional<std::string> TextOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
   if (!in) {
-    std::cerr << "usda-convert: cannot read " << subsetPath << "\n";
-    return 1;
+    std::cerr << "usda-convert: cannot read " << path << "\n";
+    return std::nullopt;
   }
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::vector<SourceFood> sources = ReadSubset(text);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+int Run(const std::string& subsetPath, const std::string& measuresPath,
+        const std::string& outputPath, bool list, const std::string& listingPath,
+        const std::string& tablePath) {
+  const std::optional<std::string> text = TextOf(subsetPath);
+  if (!text) return 1;
+  std::vector<SourceFood> sources = ReadSubset(*text);
+  if (!measuresPath.empty()) {
+    const std::optional<std::string> measures = TextOf(measuresPath);
+    if (!measures) return 1;
+    AddMeasures(sources, *measures);
+  }
   if (!tablePath.empty()) WriteTable(tablePath, sources);
 
   Candidates candidates = CandidatesOf(sources);
@@ -120,7 +134,7 @@ int Run(const std::string& subsetPath, const std::string& outputPath, bool list,
             << counted(staples, "staple", "staples") << "); by group:";
   for (const auto& [group, count] : byGroup) std::cout << " " << group << ":" << n(count);
   std::cout << "\n  portions: " << n(portions[PortionFrom::Measure1]) << " first measure, "
-            << n(portions[PortionFrom::Measure2]) << " second measure, "
+            << n(portions[PortionFrom::Measure2]) << " another measure, "
             << n(portions[PortionFrom::Hundred]) << " 100 g"
             << "\n  descriptions shortened: " << n(shortenings[Shortening::Abbreviated])
             << " abbreviated, " << n(shortenings[Shortening::NotesDropped])
@@ -172,13 +186,14 @@ int main(int argc, char** argv) {
   };
   const std::string listing = valueOf("--listing");
   const std::string table = valueOf("--table");
+  const std::string measures = valueOf("--measures");
   if (args.size() != 2) {
-    std::cerr << "usage: usda-convert SUBSET.tsv OUTPUT [--list] [--listing LISTING] [--table "
-                 "TABLE]\n";
+    std::cerr << "usage: usda-convert SUBSET.tsv OUTPUT [--measures MEASURES] [--list] "
+                 "[--listing LISTING] [--table TABLE]\n";
     return 2;
   }
   try {
-    return nutrimap::tables::Run(args[0], args[1], list, listing, table);
+    return nutrimap::tables::Run(args[0], measures, args[1], list, listing, table);
   } catch (const nutrimap::tables::SubsetError& error) {
     std::cerr << "usda-convert: " << args[0] << ": " << error.message << "\n";
   } catch (const nutrimap::FoodWriteError& error) {

@@ -3,6 +3,7 @@
 #include "base/cp437.h"
 
 #include <array>
+#include <cstring>
 #include <string_view>
 #include <unordered_map>
 
@@ -89,10 +90,43 @@ char Cp437ToAscii(uint8_t code) {
   return kAsciiHigh[code - 128];
 }
 
+namespace {
+
+// Whether eight bytes are all printable ASCII, 32 to 126: none has its high bit, none is
+// below 32 and none is 127 (the word tricks for "a byte less than n" and "a zero byte").
+bool AllPlain(uint64_t bytes) {
+  constexpr uint64_t kOnes = 0x0101010101010101;
+  constexpr uint64_t kHighs = 0x8080808080808080;
+  const uint64_t below32 = (bytes - kOnes * 32) & ~bytes & kHighs;
+  const uint64_t other = bytes ^ (kOnes * 127);
+  const uint64_t house = (other - kOnes) & ~other & kHighs;
+  return ((bytes & kHighs) | below32 | house) == 0;
+}
+
+}  // namespace
+
+void AppendCp437AsUtf8(std::string& out, std::string_view cp437) {
+  // Printable ASCII is itself, and most text is nothing else: it goes across a run at a
+  // time, found eight bytes a step, and only the glyphs around it are encoded one by one.
+  const auto plain = [](char c) { return c >= 32 && c < 127; };
+  for (size_t at = 0; at < cp437.size();) {
+    size_t end = at;
+    for (uint64_t eight; end + 8 <= cp437.size(); end += 8) {
+      std::memcpy(&eight, cp437.data() + end, 8);
+      if (!AllPlain(eight)) break;
+    }
+    while (end < cp437.size() && plain(cp437[end])) ++end;
+    out.append(cp437.data() + at, end - at);
+    if (end == cp437.size()) return;
+    AppendUtf8(out, Cp437ToUnicode(static_cast<uint8_t>(cp437[end])));
+    at = end + 1;
+  }
+}
+
 std::string Cp437ToUtf8(std::string_view cp437) {
   std::string out;
   out.reserve(cp437.size());
-  for (char c : cp437) AppendUtf8(out, Cp437ToUnicode(static_cast<uint8_t>(c)));
+  AppendCp437AsUtf8(out, cp437);
   return out;
 }
 

@@ -20,6 +20,8 @@ std::optional<uint8_t> UnicodeToCp437(char32_t cp);
 
 // A code page 437 text as UTF-8, byte for character.
 std::string Cp437ToUtf8(std::string_view cp437);
+// The same appended to `out`, for a writer that gathers many lines into one buffer.
+void AppendCp437AsUtf8(std::string& out, std::string_view cp437);
 
 // A UTF-8 text as code page 437; characters the code page lacks become '?'.
 std::string Utf8ToCp437(std::string_view utf8);

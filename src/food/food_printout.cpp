@@ -54,29 +54,36 @@ bool ContinueWithPage(Console& console) {
   }
 }
 
-// Line l (1 to 66) of a page: the title, two empty lines, the heading over the record's
-// columns, a rule, the page's records (`foods`, up to 51 of them, 80 bytes each; a line past
-// them is empty), a rule, and empty lines to the end.
-std::string PageLine(std::string_view foods, long page, const Date& date, int l) {
+// Line l (1 to 66) of a page, into `line`: the title, two empty lines, the heading over the
+// record's columns, a rule, the page's records (`foods`, up to 51 of them, 80 bytes each; a
+// line past them is empty), a rule, and empty lines to the end. Assigned, not made anew, so
+// the page's lines keep their room from one page to the next.
+void PageLine(std::string_view foods, long page, const Date& date, int l, std::string& line) {
   constexpr int kFirstFoodLine = 6;
   constexpr int kLastFoodLine = kFirstFoodLine + kFoodsPerPage - 1;
-  if (l == 1)
-    return "NUTRIMAP FOODLIST PRINTOUT" + std::string(19, ' ') + DateText(date) +
-           "       PAGE NO:" + SpacedNumber(page);
-  if (l == 4) return "Food Type" + std::string(48, ' ') + "Cal Fibr Carb  Fat Prot";
-  if (l == kFirstFoodLine - 1 || l == kLastFoodLine + 1) return kRule;
-  if (l < kFirstFoodLine || l > kLastFoodLine) return "";
   const size_t at = static_cast<size_t>(l - kFirstFoodLine) * size_t{kRecordLength};
-  return at < foods.size() ? std::string(foods.substr(at, size_t{kRecordLength})) : "";
+  if (l == 1)
+    line = "NUTRIMAP FOODLIST PRINTOUT" + std::string(19, ' ') + DateText(date) +
+           "       PAGE NO:" + SpacedNumber(page);
+  else if (l == 4)
+    line.assign("Food Type" + std::string(48, ' ') + "Cal Fibr Carb  Fat Prot");
+  else if (l == kFirstFoodLine - 1 || l == kLastFoodLine + 1)
+    line.assign(kRule);
+  else if (l < kFirstFoodLine || l > kLastFoodLine || at >= foods.size())
+    line.clear();
+  else
+    line.assign(foods.substr(at, size_t{kRecordLength}));
 }
 
-// The page's foods are read in one go, and the page goes to the printer at once.
-bool PrintPage(Printer& printer, FoodFile& file, long first, long page, const Date& date) {
+// The page's foods are read in one go, and the page goes to the printer at once; `lines`
+// holds the page's lines, kept from page to page.
+bool PrintPage(Printer& printer, FoodFile& file, long first, long page, const Date& date,
+               std::vector<std::string>& lines) {
   const std::string foods =
       file.ReadFoodRecords(first, std::min<long>(kFoodsPerPage, file.EndMarkerRecord - first));
-  std::vector<std::string> lines;
-  lines.reserve(kPageLines);
-  for (int l = 1; l <= kPageLines; ++l) lines.push_back(PageLine(foods, page, date, l));
+  lines.resize(kPageLines);
+  for (int l = 1; l <= kPageLines; ++l)
+    PageLine(foods, page, date, l, lines[static_cast<size_t>(l - 1)]);
   return printer.PrintPage(lines);
 }
 
@@ -104,13 +111,14 @@ FoodPrintout PrintFoodList(Console& console, FoodFile& file, Printer& printer, C
   const bool pause = Ask(console, 19, " PAUSE BETWEEN PAGES ? (Y/N) ", 47) == "Y";
 
   FoodPrintout outcome = FoodPrintout::Printed;
+  std::vector<std::string> lines;
   for (long first = 1, page = 1;; first += kFoodsPerPage, ++page) {
     printer.SetWidth(kPrinterWidth);
     if (pause && !ContinueWithPage(console)) {
       outcome = FoodPrintout::Stopped;
       break;
     }
-    if (!PrintPage(printer, file, first, page, clock.Today())) {
+    if (!PrintPage(printer, file, first, page, clock.Today(), lines)) {
       ReportPrintoutFailure(console, PrintoutFailure(printer.FailureReason()));
       outcome = FoodPrintout::PrinterFailed;
       break;

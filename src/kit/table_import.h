@@ -19,8 +19,8 @@ namespace nutrimap::kit {
 // The choices of the table's foods, the same for usda and import --from.
 inline constexpr Option kPortionOption = {
     "--portion", "household|100g",
-    "each food's portion: its first household measure whose values fit the columns, else "
-    "100 g (household); or 100 g"};
+    "each food's portion: the household measure a person counts in whose values fit the "
+    "columns, else 100 g (household); or 100 g"};
 inline constexpr Option kGroupOption = {
     "--group", "LIST", "USDA food groups to take (15) or leave out (-05), by commas", true};
 inline constexpr Option kWordsOption = {

@@ -141,8 +141,11 @@ bool FilePrinter::PrintPage(const std::vector<std::string>& lines) {
   // printout each line opens the file anyway.
   if (fd_ < 0 || !regular_) return Printer::PrintPage(lines);
   std::string page;
+  size_t size = 0;
+  for (const std::string& line : lines) size += line.size() + 1;
+  page.reserve(size);
   for (const std::string& line : lines) {
-    page += Cp437ToUtf8(line);
+    AppendCp437AsUtf8(page, line);
     page += '\n';
   }
   return page.empty() || Append(page);

@@ -67,6 +67,12 @@ class Keyboard {
     if (auto key = Poll()) return Input{Input::Kind::Key, std::move(*key), {}};
     return std::nullopt;
   }
+  // Throws away every input already waiting, as a PollInput() until nothing is left would.
+  // A keyboard that knows more (the terminal: what its last read brought) may do it cheaper.
+  virtual void DropWaiting() {
+    while (PollInput()) {
+    }
+  }
 };
 
 class Speaker {

@@ -98,6 +98,9 @@ class Terminal : public Display, public Keyboard, public Speaker {
   std::optional<std::string> Poll() override;
   Input WaitInput() override;
   std::optional<Input> PollInput() override;
+  // What the last read brought beyond the input taken is dropped without reading again when
+  // that read emptied the terminal a moment ago (kStillEmpty); else the terminal is read too.
+  void DropWaiting() override;
   void Beep() override;
   void Tone(int hertz, double ticks) override;
 
@@ -173,6 +176,9 @@ class Terminal : public Display, public Keyboard, public Speaker {
   // When the bytes of decoded_ arrived: a mouse report is timed by its arrival, not by when
   // the program got round to it, so a double click stays one however long the first took.
   std::chrono::milliseconds readAt_{0};
+  // When the terminal was last seen with nothing more to read: a read that did not fill its
+  // buffer, or a wait that ended with nothing. Empty before the first look.
+  std::optional<std::chrono::steady_clock::time_point> emptiedAt_;
   bool pasting_ = false;  // between a paste's marks: characters go to pasted_
   std::string pasted_;
   std::string enterModes_;   // smcup, mouse reports and bracketed paste on

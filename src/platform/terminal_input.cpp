@@ -30,6 +30,10 @@ constexpr int kPasteSilenceMs = 1000;
 // A paste longer than this keeps its first characters; no field holds more than a line.
 constexpr size_t kLongestPaste = 65536;
 constexpr char32_t kCtrlZ = 0x1a;
+// How long after a read that emptied the terminal it is still taken as empty, so the
+// keyboard can be emptied without asking it again: far below a key's auto-repeat (30 ms)
+// and the quickest typist's gap between two keys.
+constexpr std::chrono::microseconds kStillEmpty{1000};
 
 std::chrono::milliseconds Now() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -172,6 +176,7 @@ Terminal::Got Terminal::Read(int timeoutMs, Input& input) {
       throw std::runtime_error("cannot wait for the terminal");
     }
     if (ready == 0) {
+      emptiedAt_ = std::chrono::steady_clock::now();
       std::vector<DecodedKey> keys;
       if (holding)
         decoder_.Timeout(keys);
@@ -187,6 +192,10 @@ Terminal::Got Terminal::Read(int timeoutMs, Input& input) {
     if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (got <= 0) throw std::runtime_error("the terminal has gone away");
     readAt_ = Now();
+    if (static_cast<size_t>(got) < sizeof bytes)
+      emptiedAt_ = std::chrono::steady_clock::now();
+    else
+      emptiedAt_.reset();
     std::vector<DecodedKey> keys;
     for (ssize_t k = 0; k < got; ++k) {
       const auto byte = static_cast<uint8_t>(bytes[k]);
@@ -257,6 +266,25 @@ std::optional<Input> Terminal::PollInput() {
     const Got got = Read(0, input);
     if (got == Got::Input && !tooSmall_) return input;
     if (got == Got::Nothing) return std::nullopt;
+  }
+}
+
+void Terminal::DropWaiting() {
+  if (!open_) return;
+  // As PollInput() until nothing is left: the inputs kept from a sleep go first (not while
+  // the notice shows, where a poll leaves them), then what the last read brought, each taken
+  // as a poll takes it (a Ctrl+Z among them still stops, a paste's marks still count).
+  if (!tooSmall_) pending_.Clear();
+  while (TakeDecoded()) {
+  }
+  // The list throws its type-ahead away after every move, so this comes right after the read
+  // that brought the key. When that read emptied the terminal a moment ago, nothing can have
+  // come since but what a person types within kStillEmpty of the key, which counts as typed
+  // after it: the terminal is not asked again, and a key costs no call of its own here. An
+  // unfinished sequence is still waited for, as a poll waits for it.
+  using std::chrono::steady_clock;
+  if (emptiedAt_ && !decoder_.Pending() && steady_clock::now() - *emptiedAt_ < kStillEmpty) return;
+  while (PollInput()) {
   }
 }
 

@@ -151,6 +151,23 @@ void TerminalPainter::Invalidate() {
   column_ = 0;
 }
 
+const TerminalPainter::SentCell& TerminalPainter::Sent(const Cell& cell) {
+  std::unique_ptr<SentCells>& cells = sent_[cell.attr];
+  if (!cells) cells = std::make_unique<SentCells>();
+  SentCell& sent = cells->cells[cell.ch];
+  if (!cells->known[cell.ch]) {
+    const ShownCell shown = ShowCell(cell, strings_.colours, strings_.asciiOnly);
+    std::string bytes;
+    AppendUtf8(bytes, shown.glyph);
+    sent.look = shown.look;
+    sent.size = static_cast<uint8_t>(bytes.size());
+    std::memcpy(sent.bytes, bytes.data(), bytes.size());
+    sent.plain = shown.glyph >= 0x20 && shown.glyph < 0x7F;
+    cells->known.set(cell.ch);
+  }
+  return sent;
+}
+
 void TerminalPainter::MoveTo(int row, int column, std::string& out) {
   if (row == row_ && column == column_) return;
   std::string move = strings_.moveTo(row, column);
@@ -188,9 +205,9 @@ void TerminalPainter::MoveTo(int row, int column, std::string& out) {
       std::string rewrite;
       bool cheap = true;
       for (int c = column_; c < column && cheap; ++c) {
-        const ShownCell cell = ShowCell(Shown(row, c), strings_.colours, strings_.asciiOnly);
-        cheap = cell.look == look_ && cell.glyph >= 0x20 && cell.glyph < 0x7F;
-        rewrite += static_cast<char>(cell.glyph);
+        const SentCell& cell = Sent(Shown(row, c));
+        cheap = cell.look == look_ && cell.plain;
+        rewrite += cell.bytes[0];
       }
       if (cheap) move = std::move(rewrite);
     }
@@ -228,7 +245,7 @@ void TerminalPainter::SetLook(const CellLook& look, std::string& out) {
 }
 
 void TerminalPainter::Put(int row, int column, const Cell& cell, std::string& out) {
-  const ShownCell shown = ShowCell(cell, strings_.colours, strings_.asciiOnly);
+  const SentCell& shown = Sent(cell);
   // Waiting at the margin of the row before, the cursor wraps with this very character.
   if (column == 1 && row == row_ + 1 && row_ >= 1 && column_ == 0 && strings_.wrapsAtMargin) {
     row_ = row;
@@ -239,7 +256,7 @@ void TerminalPainter::Put(int row, int column, const Cell& cell, std::string& ou
     MoveTo(row, column, out);
   }
   SetLook(shown.look, out);
-  AppendUtf8(out, shown.glyph);
+  out.append(shown.bytes, shown.size);
   // After the last column the cursor waits at the margin on some terminals and wraps on
   // others: its place is not known until the next move.
   if (column == kColumns) {

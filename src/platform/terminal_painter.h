@@ -11,7 +11,9 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -76,6 +78,16 @@ class TerminalPainter {
   bool Paint(const Screen& next, const TerminalWrite& write, std::string_view after = {});
 
  private:
+  // A cell as it is sent: ShowCell's look and the glyph's UTF-8 bytes, worked out once for
+  // each character and attribute met (ShowCell is the painter's most frequent call).
+  struct SentCell {
+    CellLook look;
+    char bytes[4] = {};
+    uint8_t size = 0;
+    bool plain = false;  // printable ASCII: may be written again in place of a move
+  };
+  const SentCell& Sent(const Cell& cell);
+
   void MoveTo(int row, int column, std::string& out);
   void SetLook(const CellLook& look, std::string& out);
   void Put(int row, int column, const Cell& cell, std::string& out);
@@ -97,6 +109,12 @@ class TerminalPainter {
   int row_ = 0;      // where the terminal's cursor stands; 0 when not known
   int column_ = 0;   // 0 with row_ known: the cursor waits at the right margin of row_
   std::string out_;  // the bytes of the paint under way, its room kept between paints
+  // Sent() for the characters of one attribute, made when the attribute is first painted.
+  struct SentCells {
+    std::array<SentCell, 256> cells;
+    std::bitset<256> known;
+  };
+  std::array<std::unique_ptr<SentCells>, 256> sent_;
 };
 
 }  // namespace nutrimap

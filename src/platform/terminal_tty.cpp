@@ -72,11 +72,13 @@ std::string TermName() {
 }
 
 // Every key arrives as its bytes, at once: no echo, no line editing, no signals from keys
-// (Ctrl+C and Ctrl+Z are keys the program reads), no flow control, no CR to LF.
+// (Ctrl+C and Ctrl+Z are keys the program reads), no flow control, no CR to LF. Output goes
+// out as it is written, unprocessed: the painter sends every move itself, and the kernel
+// need not look at each byte of a screen.
 termios ProgramModes(termios modes) {
   modes.c_iflag &=
       ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
-  modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+  modes.c_oflag &= ~static_cast<tcflag_t>(OPOST | ONLCR);
   modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
   modes.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
   modes.c_cflag |= CS8;

@@ -3,13 +3,13 @@
 // One USDA food as a record of the bundled database: its portion, its description and its
 // five values for that portion.
 //
-//  - A portion is the first household measure with a weight whose values fit the columns
-//    (kcal at most 999 and every gram value at most 9999 once rounded) and whose text names
-//    no brand and keeps the portion within 28 characters, else the next, else 100 g (or 100 g
-//    always, where the portions asked for are 100 g). The
-//    measure's text is taken up to its first comma or bracket, TABLESPOON and TEASPOON become
-//    TBSP and TSP, .5 becomes 1/2 (and the like); its weight is shown rounded (one decimal
-//    under 10 g, whole grams from 10 g).
+//  - A portion is the household measure a person counts in (ChoosePortion) among those with a
+//    weight whose values fit the columns (kcal at most 999 and every gram value at most 9999
+//    once rounded) and whose text names no brand, says no other weight than it weighs and
+//    keeps the portion within 28 characters; else 100 g (or 100 g always, where the portions
+//    asked for are 100 g). The measure's words are kept but for its bracketed asides and its
+//    notes (MeasureText); its weight is shown rounded (one decimal under 10 g, whole grams
+//    from 10 g).
 //  - Every value is the value per 100 g times the portion's exact grams / 100, rounded by
 //    ColumnTextFor (kcal whole; grams two decimals under 10, one under 100, whole from 100).
 //    A missing value is stored as 0. The nutrients of its nutrient row are scaled the
@@ -20,6 +20,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -93,12 +94,31 @@ bool DescribeWithPartsBack(Food& food, const std::set<size_t>& keep);
 bool NamesBrand(const std::string& upper);
 
 // A portion's weight as shown (28, 3.8) and a household measure as a person says it
-// ("1 TBSP" for "1 tablespoon", "1/2 CUP" for ".5 cup, chopped").
+// ("1 TBSP" for "1 tablespoon", "1/2 CUP CHOPPED" for ".5 cup, chopped", "1 MEDIUM" for
+// "1 medium (7" to 7-7/8" long)", "1/2 BREAST" for ".5 breast, bone and skin removed").
 std::string GramsText(double grams);
 std::string MeasureText(std::string_view usda);
 // Whether a measure as MeasureText gives it names a weight (12 OZ, 1 LB) more than a tenth
 // away from the grams it weighs: USDA's "12 oz, serving 2.7 oz" of 77 g is no 12 OZ, and a
 // portion of it would say a wrong thing, so the next measure is taken.
 bool WeighsOtherThanItSays(std::string_view text, double grams);
+
+// The portion chosen among a food's measures (in the table's order), of those fits takes:
+//  1. a thing a person counts (1 MEDIUM, 1 LARGE, 1 SLICE, 1 PAT, 1/2 BREAST, a can of a
+//     drink; no bunch, head, package or loaf, nothing over 400 g): of the things, the food
+//     itself where USDA weighs it whole (whose name, here the food's first comma part,
+//     begins with the word counted: 1 POTATO MEDIUM of POTATOES), else the first counted;
+//     of that thing the measure naming no size, else the middle size by weight (the medium
+//     banana of five sizes, the large egg of small to jumbo);
+//  2. else the first cup, spoon or weight (1 CUP MASHED, 1 TBSP, 3 OZ);
+//  3. else a drink's fluid ounces, quarts, ...; then a serving or unit (1 NLEA SERVING); then
+//     what is bought rather than eaten (1 BUNCH).
+struct Portion {
+  std::string text;  // "(1 MEDIUM, 118G)"
+  double grams = 0;
+  size_t measure = 0;  // its index in the measures
+};
+std::optional<Portion> ChoosePortion(std::string_view name, const std::vector<Measure>& measures,
+                                     const std::function<bool(double grams)>& fits);
 
 }  // namespace nutrimap::tables

@@ -195,12 +195,16 @@ Candidates CandidatesOf(const std::vector<SourceFood>& sources, const Choice& ch
 }
 
 Selection Select(const std::vector<Food>& foods, size_t limit) {
-  // Of foods with the same description, the better ranked keeps it. Then of foods whose
-  // texts differ only in portion, a staple keeps its text, else the one of fewer comma
-  // parts, else the one USDA numbered first.
+  // Of foods with the same description, a staple keeps it, else the better ranked: a
+  // shortening can leave CASHEW NUTS, DRY RSTD of the unsalted staple and its salted kin.
+  // Then of foods whose texts differ only in portion, a staple keeps its text, else the one
+  // of fewer comma parts, else the one USDA numbered first.
   std::vector<const Food*> ranked;
   for (const Food& food : foods) ranked.push_back(&food);
-  std::sort(ranked.begin(), ranked.end(), RanksBefore);
+  std::sort(ranked.begin(), ranked.end(), [](const Food* a, const Food* b) {
+    if (IsStaple(a) != IsStaple(b)) return IsStaple(a);
+    return RanksBefore(a, b);
+  });
   std::set<std::string> descriptions;
   std::vector<const Food*> lost;
   std::vector<const Food*> distinct;

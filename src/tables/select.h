@@ -16,9 +16,9 @@
 //     same text but for the portion, each gets back the first comma part of its USDA
 //     description that tells it from each of the others (PREP W/ H2O beside the plain
 //     WHISKEY SOUR, LEG beside BRST), if the shortening dropped it and the text still fits
-//     with it. Of foods that still share a whole description, the better ranked (fewer
-//     comma parts, a shorter USDA description, the lower NDB number) keeps it; then of foods
-//     whose texts differ only in portion, a staple keeps its text, else the one of fewer
+//     with it. Of foods that still share a whole description, a staple keeps it, else the
+//     better ranked (fewer comma parts, a shorter USDA description, the lower NDB number); then of
+//     foods whose texts differ only in portion, a staple keeps its text, else the one of fewer
 //     comma parts, else the lower NDB number (USDA's plainer form). The others are left out.
 //  3. The rest make a tree: the group (23, 27 and 28 count with 13, 06 and 18, which they
 //     extend), then the comma parts of the description in order (BREAD, WHOLE-WHEAT, COMM.

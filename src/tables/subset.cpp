@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "tables/subset.h"
 
+#include <map>
 #include <utility>
 
 #include "base/thousandths.h"
@@ -76,6 +77,24 @@ std::vector<SourceFood> ReadSubset(std::string_view text) {
     foods.push_back(std::move(food));
   });
   return foods;
+}
+
+void AddMeasures(std::vector<SourceFood>& foods, std::string_view text) {
+  std::map<std::string, SourceFood*, std::less<>> byNdb;
+  for (SourceFood& food : foods) byNdb.emplace(food.ndb, &food);
+  ForEachLine(text, [&byNdb](std::string_view row, int line) {
+    if (line == 1) {
+      if (row != "ndb\tgrams\tmeasure") throw SubsetError{"line 1: not the header of the measures"};
+      return;
+    }
+    if (row.empty()) return;
+    const std::vector<std::string_view> f = SplitAt(row, '\t');
+    if (f.size() != 3 || f[2].empty())
+      throw SubsetError{"line " + std::to_string(line) + ": not an NDB number, grams and measure"};
+    const std::optional<double> grams = NumberField(std::string(f[1]), line);
+    const auto food = byNdb.find(f[0]);
+    if (food != byNdb.end()) food->second->measures.push_back({grams, std::string(f[2])});
+  });
 }
 
 }  // namespace nutrimap::tables

@@ -6,6 +6,10 @@
 // NDB number, description, values per 100 g and up to two household measures, then the
 // nutrients of the nutrient table (food/nutrients.h) per 100 g, each in a column named by its
 // key; a subset without them (or with some) leaves the others unknown.
+//
+// data/usda_sr21_measures.tsv, which tools/extract_sr21_measures.py takes out of SR21's
+// WEIGHT.txt, holds the household measures USDA weighed that SR28's two leave out (a medium
+// banana, a slice of cheddar): one a line, the NDB number, the grams and the measure.
 #pragma once
 
 #include <array>
@@ -42,5 +46,9 @@ struct SubsetError {
 
 // The foods of the subset's text, in its order. Throws SubsetError.
 std::vector<SourceFood> ReadSubset(std::string_view text);
+
+// The foods with the measures of a measures text added after their own, in its order; a
+// number no food has is passed over. Throws SubsetError.
+void AddMeasures(std::vector<SourceFood>& foods, std::string_view text);
 
 }  // namespace nutrimap::tables

@@ -76,8 +76,29 @@ inline constexpr std::pair<std::string_view, std::string_view> kSpellingVariants
     {"PSTRS", "PASTRIES"},
     {"DSSRT", "DESSERT"},
     {"TP", "TOP"},
+    // SR28's pork and cured ham written short once: PRK, CRD, HAM WITH NAT JUCS ...
+    {"PRK", "PORK"},
+    {"CRD", "CURED"},
+    // And the beef that came into the bundled file with the portions people eat.
+    {"T-BNE", "T-BONE"},
+    {"T-BN", "T-BONE"},
+    {"GRLLD", "GRLD"},
+    {"GRILLE", "GRLD"},
+    {"GRILD", "GRLD"},
+    {"BN-IN", "BONE-IN"},
+    {"BNE-IN", "BONE-IN"},
     // Sweet: SWT after the name, as USDA writes it there; the name spells it out (below).
     {"SWEET", "SWT"},
+};
+
+// Phrases USDA writes more than one way, written one way in every comma part but the
+// first. LN is lean, but in the cuts of pork and beef USDA also writes it for loin: TOP LN,
+// TP LN, TPLN, its TOP LIN, SHRT LN for the short loin (and a part LN before the TOP LOIN it
+// is the loin of: PORK, FRSH, LN, TOP LN (CHPS), BNLESS, LN is the loin's top loin, lean),
+// so LN means lean alone. LIP OF is its rib eye LIP OFF.
+inline constexpr std::pair<std::string_view, std::string_view> kPhraseSpellings[] = {
+    {"TOP LN", "TOP LOIN"},   {"TOP LIN", "TOP LOIN"}, {"TPLN", "TOP LOIN"},
+    {"SHRT LN", "SHRT LOIN"}, {"LIP OF", "LIP OFF"},
 };
 
 // The cuts of beef, which USDA writes in many ways, each made its most common form in the
@@ -110,6 +131,9 @@ inline constexpr std::pair<std::string_view, std::string_view> kBeefWords[] = {
     {"CNTRY-STYL", "COUNTRY-STYLE"},
     {"CNTRY-STYLE", "COUNTRY-STYLE"},
     {"CTRY-STYLE", "COUNTRY-STYLE"},
+    {"SIRLIN", "SIRLOIN"},
+    {"LP-ON", "LIP-ON"},
+    {"IP-ON", "LIP-ON"},
 };
 
 // Shortening words, in every comma part but the first: USDA's own abbreviations, most of

@@ -86,8 +86,7 @@ std::optional<Input> Console::PollKeyOrPaste() {
 }
 
 void Console::EmptyKeyboard() {
-  while (platform_.keyboard.PollInput()) {
-  }
+  platform_.keyboard.DropWaiting();
 }
 
 void Console::ErrorTone() {

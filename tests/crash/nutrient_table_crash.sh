@@ -38,7 +38,7 @@ fail() {
   echo "FAIL $*" >&2
 }
 
-apple='APPLES, RAW, W/ SKN (1 CUP, 125G)'
+apple='APPLES, RAW, W/ SKN (1 MEDIUM, 182G)'
 setup() {  # setup <case> <folder>: the state before the command
   rm -rf "$2"
   mkdir -p "$2"
@@ -51,7 +51,7 @@ setup() {  # setup <case> <folder>: the state before the command
     recipe | portion)
       cp "$bundled" "$2/NUTRDB"
       cp "$bundled.nutrients" "$2/NUTRDB.nutrients"
-      printf '2,"%s"\n1,"MILK, WHL, 3.25%% MILKFAT, W/ ADDED VIT D (1 CUP, 244G)"\n2,"BROCCOLI, RAW (1 CUP, 91G)"\n' \
+      printf '2,"%s"\n1,"MILK, WHL, 3.25%% MILKFAT, W/ ADDED VIT D (1 CUP, 244G)"\n2,"BROCCOLI, RAW (1 SPEAR, 31G)"\n' \
         "$apple" >"$2/DISH.csv"
       ;;
   esac
@@ -62,7 +62,7 @@ run() {  # run <case> [command prefix...]: the command in the current folder
   case "$c" in
     usda) "$@" "$kit" usda NUTRDB --table "$usda_table" --force ;;
     recipe) "$@" "$kit" recipe NUTRDB DISH.csv --servings 4 --name "DISH (1 BOWL, 300G)" ;;
-    portion) "$@" "$kit" portion NUTRDB "CHEESE, CHEDDAR (1 CUP, 132G)" 40 ;;
+    portion) "$@" "$kit" portion NUTRDB "CHEESE, CHEDDAR (1 SLICE, 28G)" 40 ;;
   esac
 }
 

@@ -17,13 +17,13 @@ cp "$2" "$work/NUTRDB"
 cat >"$work/DAY.csv" <<'DAY'
 quantity,description
 2,"BREAD, WHOLE-WHEAT, COMM. PREP (1 SLICE, 32G)"
-1,"CHEESE, CHEDDAR (1 CUP, 132G)"
-1,"APPLES, RAW, W/ SKN (1 CUP, 125G)"
+5,"CHEESE, CHEDDAR (1 SLICE, 28G)"
+1,"APPLES, RAW, W/ SKN (1 MEDIUM, 182G)"
 2,"MILK, RED FAT, FLUID, 2% MILKFAT (1 CUP, 244G)"
 1,"CEREALS, OATS, REG & QUICK, CKD W/ H2O (1 CUP, 234G)"
 1,"LENTILS, MATURE SEEDS, CKD, BLD, WO/ SALT (1 CUP, 198G)"
 1,"CHICKEN, ROASTING, MEAT & SKN, CKD, RSTD (3 OZ, 85G)"
-2,"BROCCOLI, CKD, BLD, DRND, WO/ SALT (1/2 CUP, 78G)"
+1,"BROCCOLI, BLD, DRND, WO/ SALT (1 STALK MEDIUM, 180G)"
 DAY
 ran() {  # ran <command...>: succeeds, its output kept in $out
   out="$(cd "$work" && "$@" 2>&1)" && return 0

@@ -14,16 +14,16 @@ e2e_kit_binaries "$@"
 e2e_work kit-e2e
 cp "$2" "$work/NUTRDB"
 
-# Two slices of bread and half a cup of bananas:
+# Two slices of bread and half a banana:
 #   BREAD, WHOLE-WHEAT, COMM. PREP (1 SLICE, 32G)       81 1.92 13.7 1.12 3.98
-#   BANANAS, RAW (1 CUP, 225G)                         200 5.85 51.4  .74 2.45
-# make 262 kcal, 6.765 fibre, 53.1 carbohydrate, 2.61 fat and 9.185 protein; a serving is
-# half: 131, 3.3825, 26.55, 1.305, 4.5925, rounded half up to the columns.
+#   BANANAS, RAW (1 MEDIUM, 118G)                       105 3.07   27  .39 1.29
+# make 214.5 kcal, 5.375 fibre, 40.9 carbohydrate, 2.435 fat and 8.605 protein; a serving is
+# half: 107.25, 2.6875, 20.45, 1.2175, 4.3025, rounded half up to the columns.
 printf '%s\n' 'quantity,description' '2,"BREAD, WHOLE-WHEAT, COMM. PREP (1 SLICE, 32G)"' \
-  '.5,"BANANAS, RAW (1 CUP, 225G)"' >"$work/toast.csv"
-toast="BANANA TOAST (1 SERVING, 176G)                           131 3.38 26.6 1.31 4.59"
-# 533 x 40 / 132 = 161.5, 4.08 x 40 / 132 = 1.236, 44 x 40 / 132 = 13.33, 30.2 x 40 / 132 = 9.152.
-cheese="CHEESE, CHEDDAR (40G)                                    162    0 1.24 13.3 9.15"
+  '.5,"BANANAS, RAW (1 MEDIUM, 118G)"' >"$work/toast.csv"
+toast="BANANA TOAST (1 SERVING, 62G)                            107 2.69 20.5 1.22  4.3"
+# 113 x 40 / 28 = 161.4, .87 x 40 / 28 = 1.243, 9.33 x 40 / 28 = 13.33, 6.4 x 40 / 28 = 9.143.
+cheese="CHEESE, CHEDDAR (40G)                                    161    0 1.24 13.3 9.14"
 
 made() {  # made <what> <command...>: the kit command succeeds and reports the record
   local what="$1" out
@@ -33,9 +33,9 @@ made() {  # made <what> <command...>: the kit command succeeds and reports the r
   return 1
 }
 check "recipe adds the toast" made ": $toast" \
-  "$kit" recipe NUTRDB toast.csv --servings 2 --name "Banana toast (1 serving, 176g)"
+  "$kit" recipe NUTRDB toast.csv --servings 2 --name "Banana toast (1 serving, 62g)"
 check "portion adds the cheese at 40 g" made ": $cheese" \
-  "$kit" portion NUTRDB "CHEESE, CHEDDAR (1 CUP, 132G)" 40
+  "$kit" portion NUTRDB "CHEESE, CHEDDAR (1 SLICE, 28G)" 40
 
 row() { pane kit | sed -n "${1}p"; }
 keys() {  # one key at a time, as a person types them
@@ -71,9 +71,9 @@ add_to_diet() {  # add_to_diet <quantity>
 }
 
 prompt="SELECT FOOD FROM FOODFILE WITH CURSOR KEYS THEN PRESS RETURN"
-# Two servings of toast and one of cheese: 262 + 162 kcal, 6.76 + 0 fibre, 53.2 + 1.24
-# carbohydrate, 2.62 + 13.3 fat, 9.18 + 9.15 protein.
-totals="  TOTALS   KCAL=   424  FIBRE=  6.76  CARB= 54.44  FAT= 15.92  PROTEIN= 18.33"
+# Two servings of toast and one of cheese: 214 + 161 kcal, 5.38 + 0 fibre, 41 + 1.24
+# carbohydrate, 2.44 + 13.3 fat, 8.6 + 9.14 protein.
+totals="  TOTALS   KCAL=   375  FIBRE=  5.38  CARB= 42.24  FAT= 15.74  PROTEIN= 17.74"
 
 tm new-session -d -x 80 -y 25 -s kit \
   "cd $(printf '%q' "$work") && LANG=C.UTF-8 TERM=tmux-256color $(printf '%q' "$bin"); echo EXIT=\$?; sleep 60"
@@ -93,7 +93,7 @@ check "in reverse colours, blue on grey" \
 keys F4
 check "the DIETFILE screen lists both foods" wait_for kit "CHEESE, CHEDDAR (40G)" 5
 detail="$(pane kit)"
-check "with the toast's quantity" grep -qF "      2          BANANA TOAST (1 SERVING, 176G)" <<<"$(pane kit)"
+check "with the toast's quantity" grep -qF "      2          BANANA TOAST (1 SERVING, 62G)" <<<"$(pane kit)"
 keys F10
 check "F10 asks whether to leave" wait_for kit "(Y/N)" 5
 keys Enter

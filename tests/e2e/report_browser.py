@@ -34,7 +34,7 @@ WEEK = {
     "MON": [("2", "BREAD, WHOLE-WHEAT, COMM"), ("1", "CHEESE, CHEDDAR"), ("1", "APPLES, RAW, W/ SKN")],
     "TUE": [("1", "MILK, WHL, 3.25% MILKFAT"), ("3", "BANANAS, RAW"), ("1", "EGG, WHL, RAW, FRSH")],
     "WED": [("2", "OIL, OLIVE, SALAD"), ("4", "BREAD, WHOLE-WHEAT, COMM"), ("2", "EGG, WHL, RAW, FRSH")],
-    "THU": [("3", "ALCOHOLIC BEV, DISTILLED, ALL 80"), ("2", "ALCOHOLIC BEV, DISTILLED, VODKA")],
+    "THU": [("3", "ALCOHOLIC BEV, DISTILLED, ALL 80"), ("2", "ALCOHOLIC BEV, DISTILLED, GIN, 90")],
     "FRI": [("1", "CHEESE, CHEDDAR"), ("2", "APPLES, RAW, W/ SKN"), ("2", "MILK, WHL, 3.25% MILKFAT")],
     "SAT": [("2", "BANANAS, RAW"), ("1", "OIL, OLIVE, SALAD"), ("3", "BREAD, WHOLE-WHEAT, COMM")],
     "SUN": [("3", "EGG, WHL, RAW, FRSH"), ("2", "BREAD, WHOLE-WHEAT, COMM"), ("1", "MILK, WHL, 3.25% MILKFAT")],

@@ -36,13 +36,13 @@ const std::string kBundled = testing::BundledFoodFile();
 const std::string kDay =
     "quantity,description\n"
     "2,\"BREAD, WHOLE-WHEAT, COMM. PREP (1 SLICE, 32G)\"\n"
-    "1,\"CHEESE, CHEDDAR (1 CUP, 132G)\"\n"
-    "1,\"APPLES, RAW, W/ SKN (1 CUP, 125G)\"\n"
+    "5,\"CHEESE, CHEDDAR (1 SLICE, 28G)\"\n"
+    "1,\"APPLES, RAW, W/ SKN (1 MEDIUM, 182G)\"\n"
     "2,\"MILK, RED FAT, FLUID, 2% MILKFAT (1 CUP, 244G)\"\n"
     "1,\"CEREALS, OATS, REG & QUICK, CKD W/ H2O (1 CUP, 234G)\"\n"
     "1,\"LENTILS, MATURE SEEDS, CKD, BLD, WO/ SALT (1 CUP, 198G)\"\n"
     "1,\"CHICKEN, ROASTING, MEAT & SKN, CKD, RSTD (3 OZ, 85G)\"\n"
-    "2,\"BROCCOLI, CKD, BLD, DRND, WO/ SALT (1/2 CUP, 78G)\"\n";
+    "1,\"BROCCOLI, BLD, DRND, WO/ SALT (1 STALK MEDIUM, 180G)\"\n";
 
 // A folder holding the bundled food file and DAY.DIE made from kDay.
 void MakeDay(const TempFolder& folder) {
@@ -145,13 +145,13 @@ TEST(FitTool, GoalsNoQuantitiesMeetAreNamedAndNothingIsWritten) {
   TempFolder folder;
   MakeDay(folder);
   folder.Write("NUTRDB.nutrients", testing::ReadWholeFile(kBundled + ".nutrients"));
-  folder.Write("iron.csv", "nutrient,min,max\nsodium,,1500\niron,30,\n");
+  folder.Write("iron.csv", "nutrient,min,max\nsodium,,1500\niron,40,\n");
   const std::vector<std::string> names = NamesIn(folder);
   const KitOutcome refused = RunKitIn(folder, "fit DAY.DIE --goals iron.csv -o OUT.DIE");
   EXPECT_EQ(refused.status, 1);
   EXPECT_EQ(refused.out, "");
   EXPECT_EQ(refused.err.rfind(
-                "nutrimap-kit fit: DAY.DIE: no quantities meet iron at least 30 mg with ", 0),
+                "nutrimap-kit fit: DAY.DIE: no quantities meet iron at least 40 mg with ", 0),
             0)
       << refused.err;
   EXPECT_NE(refused.err.find(": the nearest reaches "), std::string::npos) << refused.err;
@@ -255,16 +255,16 @@ TEST(ImportDietTool, ADietTakenOutComesBackByteForByte) {
 
 TEST(ImportDietTool, TheFirstLineThatCannotBeTakenIsToldAndNothingWritten) {
   std::string many = "quantity,description\n";
-  for (int i = 0; i < 21; ++i) many += "1,\"APPLES, RAW, W/ SKN (1 CUP, 125G)\"\n";
+  for (int i = 0; i < 21; ++i) many += "1,\"APPLES, RAW, W/ SKN (1 MEDIUM, 182G)\"\n";
   const struct {
     std::string csv;
     std::string says;
   } cases[] = {
-      {"2,\"APPLES, RAW, W/ SKN (1 CUP, 125G)\"\n1,NO SUCH FOOD\n",
+      {"2,\"APPLES, RAW, W/ SKN (1 MEDIUM, 182G)\"\n1,NO SUCH FOOD\n",
        "DAY.csv: line 2: no food \"NO SUCH FOOD\" in the food file"},
-      {"1.5,\"APPLES, RAW, W/ SKN (1 CUP, 125G)\"\n",
+      {"1.5,\"APPLES, RAW, W/ SKN (1 MEDIUM, 182G)\"\n",
        "DAY.csv: line 1: a diet line holds a whole number of portions (1 to 9999)"},
-      {"x,\"APPLES, RAW, W/ SKN (1 CUP, 125G)\"\n",
+      {"x,\"APPLES, RAW, W/ SKN (1 MEDIUM, 182G)\"\n",
        "DAY.csv: line 1: quantity \"x\" is not a number of portions"},
       {"1,APPLES,RAW\n", "DAY.csv: line 1: a line is quantity,description"},
       {many, "DAY.csv: line 22: a diet holds at most 20 lines"},

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "base/cp437.h"
+#include "base/thousandths.h"
 #include "base/trim.h"
 #include "diet/diet_file.h"
 #include "diet/diet_list.h"
@@ -67,21 +69,21 @@ TEST(KitFind, FindsBundledFoodsByAllTheirWordsWholeWordsFirst) {
   } cases[] = {
       // BANANA is a whole word in the pepper's description, only part of BANANAS.
       {"BANANA RAW",
-       {" 1496  PEPPER, BANANA, RAW (1 CUP, 124G)                         33 4.22 6.63  .56 2.06",
-        "   91  BANANAS, RAW (1 CUP, 225G)                               200 5.85 51.4  .74 2.45"}},
+       {" 1500  PEPPER, BANANA, RAW (1 MEDIUM, 46G)                       12 1.56 2.46  .21  .76",
+        "   92  BANANAS, RAW (1 MEDIUM, 118G)                            105 3.07   27  .39 1.29"}},
       // The plain breasts named CHICKEN (USDA's CHCKN and CHICKN among them, spelled one
       // way), then the foods writing BREAST in full, not named CHICKEN alone.
       {"chicken brst",
-       {"  619  CHICKEN, BRLR OR FRYRS, BRST, SKINLESS, BRSD (3 OZ, 85G) 133    0    0 2.75 27.3",
-        "  620  CHICKEN, BRLR OR FRYRS, BRST, SKINLESS, GRLD (3 OZ, 85G) 128    0    0 2.69   26",
-        "  621  CHICKEN, BRLR OR FRYRS, BRST, SKINLESS, RAW (3 OZ, 85G)  102    0    0 2.23 19.1",
-        "  622  CHICKEN, BRLR, ROTISSERIE, BRST MEAT ONLY (3 OZ, 85G)    122    0    0 3.03 23.8",
-        "  624  CHICKEN, BRLRS OR FRYRS, BRST, RSTD (1 CUP, 140G)        231    0    0    5 43.4",
-        "  611  CHICKEN BREAST FAT-FREE MESQ FLAVOR (1 SERVING, 42G)      34    0  .95  .16 7.06",
-        "  612  CHICKEN BREAST OVEN-ROASTED FAT-FREE (1 SERVING, 42G)     33    0  .91  .16 7.05",
-        "  613  CHICKEN BREAST TENDERS, BREADED, UNCKD (1 PIECE, 15G)     39  .17 2.25 2.36 2.21",
-        "  614  CHICKEN BREAST TENDERS, MICROWAVED (1 PIECE, 15G)         38    0 2.63 1.93 2.45",
-        " 1433  OVEN-ROASTED CHICKEN BREAST ROLL (1 SERVING, 56G)         75    0    1 4.28 8.17"}},
+       {"  617  CHICKEN, BRLR OR FRYRS, BRST, SKINLESS, BRSD (3 OZ, 85G) 133    0    0 2.75 27.3",
+        "  618  CHICKEN, BRLR OR FRYRS, BRST, SKINLESS, GRLD (3 OZ, 85G) 128    0    0 2.69   26",
+        "  619  CHICKEN, BRLR OR FRYRS, BRST, SKINLESS, RAW (3 OZ, 85G)  102    0    0 2.23 19.1",
+        "  620  CHICKEN, BRLR, ROTISSERIE, BRST MEAT ONLY (3 OZ, 85G)    122    0    0 3.03 23.8",
+        "  622  CHICKEN, BRLRS OR FRYRS, BRST, RSTD (1/2 BREAST, 86G)    142    0    0 3.07 26.7",
+        "  609  CHICKEN BREAST FAT-FREE MESQ FLAVOR (1 SERVING, 42G)      34    0  .95  .16 7.06",
+        "  610  CHICKEN BREAST OVEN-ROASTED FAT-FREE (1 SERVING, 42G)     33    0  .91  .16 7.05",
+        "  611  CHICKEN BREAST TENDERS, BREADED, UNCKD (1 PIECE, 15G)     39  .17 2.25 2.36 2.21",
+        "  612  CHICKEN BREAST TENDERS, MICROWAVED (1 PIECE, 15G)         38    0 2.63 1.93 2.45",
+        " 1438  OVEN-ROASTED CHICKEN BREAST ROLL (1 SERVING, 56G)         75    0    1 4.28 8.17"}},
   };
   TempFolder folder;
   for (const auto& c : cases) {
@@ -132,23 +134,48 @@ TEST(KitFind, TakesEachWordInEveryOneOfItsSpellingsNamedFoodsFirst) {
   }
 }
 
+// The last place a column shows of a value: two decimals under 10, one under 100, whole
+// numbers above.
+double LastPlace(double value) {
+  return value < 10 ? 0.01 : value < 100 ? 0.1 : 1;
+}
+
+// Whether the record at 100 g holds the wanted description and values, each as near as a
+// portion of the grams can bring it: the portion's values are stored rounded, half their
+// last place off at most, and scaled to 100 g that grows by 100 / grams (a banana's 27 g of
+// carbohydrate is 26.95 rounded: 22.9 g per 100 g, not USDA's 22.8).
+::testing::AssertionResult NearPer100(const std::string& got, const std::string& want,
+                                      double grams) {
+  if (DescriptionOf(got) != DescriptionOf(want))
+    return ::testing::AssertionFailure() << "\"" << got << "\" is not \"" << want << "\"";
+  for (FoodColumn column : kFoodColumns) {
+    const double a = ParseDecimal(Trimmed(FieldOf(got, column))).value_or(-1);
+    const double b = ParseDecimal(Trimmed(FieldOf(want, column))).value_or(-1);
+    const double near = LastPlace(b) + LastPlace(b * grams / 100) / 2 * 100 / grams;
+    if (std::fabs(a - b) > near * 1.001)
+      return ::testing::AssertionFailure() << "\"" << got << "\" is not \"" << want << "\"";
+  }
+  return ::testing::AssertionSuccess();
+}
+
 // USDA's values per 100 g (data/usda_sr28_subset.tsv, by NDB number) rounded to the
 // columns, against the bundled portion re-portioned to 100 g.
 TEST(KitPortion, AtOneHundredGramsGivesUsdasValuesPer100Grams) {
   const struct {
     const char* ndb;
     const char* description;
+    double grams;
     std::string per100g;
   } cases[] = {
-      {"09040", "BANANAS, RAW (1 CUP, 225G)",
+      {"09040", "BANANAS, RAW (1 MEDIUM, 118G)", 118,
        Record("BANANAS, RAW (100G)", "89", "2.6", "22.8", ".33", "1.09")},
-      {"01009", "CHEESE, CHEDDAR (1 CUP, 132G)",
+      {"01009", "CHEESE, CHEDDAR (1 SLICE, 28G)", 28,
        Record("CHEESE, CHEDDAR (100G)", "404", "0", "3.09", "33.3", "22.9")},
-      {"01077", "MILK, WHL, 3.25% MILKFAT, W/ ADDED VIT D (1 CUP, 244G)",
+      {"01077", "MILK, WHL, 3.25% MILKFAT, W/ ADDED VIT D (1 CUP, 244G)", 244,
        Record("MILK, WHL, 3.25% MILKFAT, W/ ADDED VIT D (100G)", "61", "0", "4.8", "3.25", "3.15")},
-      {"09003", "APPLES, RAW, W/ SKN (1 CUP, 125G)",
+      {"09003", "APPLES, RAW, W/ SKN (1 MEDIUM, 182G)", 182,
        Record("APPLES, RAW, W/ SKN (100G)", "52", "2.4", "13.8", ".17", ".26")},
-      {"05062", "CHICKEN, BRLR OR FRYRS, BRST, SKINLESS, RAW (3 OZ, 85G)",
+      {"05062", "CHICKEN, BRLR OR FRYRS, BRST, SKINLESS, RAW (3 OZ, 85G)", 85,
        Record("CHICKEN, BRLR OR FRYRS, BRST, SKINLESS, RAW (100G)", "120", "0", "0", "2.62",
               "22.5")},
   };
@@ -161,8 +188,9 @@ TEST(KitPortion, AtOneHundredGramsGivesUsdasValuesPer100Grams) {
     const KitOutcome one =
         RunKitIn(folder, std::string("portion NUTRDB '") + c.description + "' 100");
     EXPECT_EQ(one.status, 0) << c.ndb << ": " << one.err;
-    EXPECT_EQ(ReportedRecord(one), c.per100g) << c.ndb;
-    EXPECT_NE(per100g.find(c.per100g), std::string::npos) << c.ndb << " in the --all file";
+    EXPECT_TRUE(NearPer100(ReportedRecord(one), c.per100g, c.grams)) << c.ndb;
+    // The --all file holds the very record the one food's portion makes.
+    EXPECT_NE(per100g.find(ReportedRecord(one)), std::string::npos) << c.ndb << " in --all";
   }
   FoodFile file;
   ASSERT_NO_THROW(file.Open((folder.path() / "PER100G").string()));

@@ -31,10 +31,10 @@ const std::string kBundled = testing::BundledFoodFile();
 const std::string kTable = std::string(NUTRIMAP_BINARY_DIR) + "/data/usda-sr28.table";
 const std::string kOffNutrients = std::string(NUTRIMAP_FIXTURE_DIR) + "/off-nutrients.tsv";
 
-const std::string kApple = "APPLES, RAW, W/ SKN (1 CUP, 125G)";
+const std::string kApple = "APPLES, RAW, W/ SKN (1 MEDIUM, 182G)";
 const std::string kMilk = "MILK, WHL, 3.25% MILKFAT, W/ ADDED VIT D (1 CUP, 244G)";
-const std::string kBroccoli = "BROCCOLI, RAW (1 CUP, 91G)";
-const std::string kCheddar = "CHEESE, CHEDDAR (1 CUP, 132G)";
+const std::string kBroccoli = "BROCCOLI, RAW (1 SPEAR, 31G)";
+const std::string kCheddar = "CHEESE, CHEDDAR (1 SLICE, 28G)";
 
 std::string Bytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -72,13 +72,13 @@ void ExpectFour(const NutrientTable& table, const std::string& food, const Four&
 
 // Per 100 g (SR28): apples 1 mg sodium, 6 calcium, 0.12 iron, 4.6 vitamin C; whole milk 43,
 // 113, 0.03, 0; broccoli 33, 47, 0.73, 89.2; cheddar 653, 710, 0.14, 0. The bundled portions
-// are 125 g, 244 g, 91 g and 132 g.
+// are 182 g, 244 g, 31 g and 28 g.
 TEST(NutrientCommands, TheBundledTableHoldsUsdasValuesForEachPortion) {
   const NutrientTable table = NutrientTable::ForFoodFile(kBundled);
   ASSERT_TRUE(table.Exists());
-  ExpectFour(table, kApple, {1.25, 7.5, 0.15, 5.75});
+  ExpectFour(table, kApple, {1.82, 10.92, 0.2184, 8.372});
   ExpectFour(table, kMilk, {104.92, 275.72, 0.0732, 0});
-  ExpectFour(table, kBroccoli, {30.03, 42.77, 0.6643, 81.172});
+  ExpectFour(table, kBroccoli, {10.23, 14.57, 0.2263, 27.652});
   EXPECT_EQ(table.Find(kApple)->source, "09003");
   // A value SR28 does not give stays unknown: its cell is empty, not 0.
   size_t unknown = 0;
@@ -86,9 +86,10 @@ TEST(NutrientCommands, TheBundledTableHoldsUsdasValuesForEachPortion) {
   EXPECT_GT(unknown, 0u);
 }
 
-// Two cups of apples, one of milk and two of broccoli, in four servings: sodium
-// (2 x 1.25 + 104.92 + 2 x 30.03) / 4 = 41.87 mg, calcium (15 + 275.72 + 85.54) / 4 = 94.065,
-// iron (0.3 + 0.0732 + 1.3286) / 4 = 0.42545, vitamin C (11.5 + 0 + 162.344) / 4 = 43.461.
+// Two apples, a cup of milk and two spears of broccoli, in four servings: sodium
+// (2 x 1.82 + 104.92 + 2 x 10.23) / 4 = 32.255 mg, calcium (21.84 + 275.72 + 29.14) / 4 =
+// 81.675, iron (0.4368 + 0.0732 + 0.4526) / 4 = 0.24065, vitamin C (16.744 + 0 + 55.304) / 4
+// = 18.012.
 TEST(NutrientCommands, ARecipeSumsItsIngredientsRowsPerServing) {
   TempFolder folder;
   CopyBundled(folder);
@@ -99,7 +100,7 @@ TEST(NutrientCommands, ARecipeSumsItsIngredientsRowsPerServing) {
                               "4", "--name", "APPLE MILK BROCCOLI (1 BOWL, 300G)"});
   ASSERT_EQ(run.status, 0) << run.err;
   const NutrientTable table = NutrientTable::ForFoodFile(foods);
-  ExpectFour(table, "APPLE MILK BROCCOLI (1 BOWL, 300G)", {41.87, 94.065, 0.42545, 43.461});
+  ExpectFour(table, "APPLE MILK BROCCOLI (1 BOWL, 300G)", {32.255, 81.675, 0.24065, 18.012});
   EXPECT_EQ(table.Find("APPLE MILK BROCCOLI (1 BOWL, 300G)")->source, "recipe");
   EXPECT_NE(run.out.find("nutrients: "), std::string::npos) << run.out;
   EXPECT_TRUE(table.Problems().empty());
@@ -139,7 +140,7 @@ TEST(NutrientCommands, APortionScalesItsFoodsRow) {
   const NutrientTable table = NutrientTable::ForFoodFile(foods);
   ExpectFour(table, "CHEESE, CHEDDAR (40G)", {261.2, 284, 0.056, 0});
   EXPECT_EQ(table.Find("CHEESE, CHEDDAR (40G)")->source, "01009");
-  ExpectFour(table, kCheddar, {861.96, 937.2, 0.1848, 0});  // the old food keeps its row
+  ExpectFour(table, kCheddar, {182.84, 198.8, 0.0392, 0});  // the old food keeps its row
 
   // Every food at 100 g, into a new file: the rows go with them.
   const std::string per100 = (folder.path() / "PER100G").string();
@@ -342,7 +343,8 @@ TEST(NutrientCommands, FindShowsTheNutrientsAskedFor) {
   const std::string heading = std::string(87, ' ') + "  sodium_mg  iron_mg\n";
   EXPECT_TRUE(run.out.starts_with(heading)) << run.out;
   EXPECT_NE(run.out.find(kApple), std::string::npos);
-  EXPECT_NE(run.out.find("       1.25    0.150\n"), std::string::npos) << run.out;
+  // 182 g: 1 mg sodium and 0.12 mg iron per 100 g.
+  EXPECT_NE(run.out.find("       1.82    0.218\n"), std::string::npos) << run.out;
   const KitOutcome wrong = Kit({"find", kBundled, "apples", "--show", "sodium,salt"});
   EXPECT_EQ(wrong.status, 2);
   EXPECT_NE(wrong.err.find("--show: no nutrient salt"), std::string::npos) << wrong.err;

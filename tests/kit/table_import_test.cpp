@@ -78,9 +78,9 @@ TEST(UsdaCommand, WithoutOptionsMakesTheBundledFoodFile) {
   const std::string out = (folder.path() / "NUTRDB").string();
   const Outcome outcome = Kit({"usda", out, "--table", kTable});
   ASSERT_EQ(outcome.status, kDone) << outcome.err;
-  EXPECT_EQ(outcome.out, "2,400 foods written to " + out + " (of 5,565 foods to choose from in " +
+  EXPECT_EQ(outcome.out, "2,400 foods written to " + out + " (of 5,511 foods to choose from in " +
                              kTable + ")\n" + "nutrients in " + out +
-                             ".nutrients: 1,158 foods with all 29, 1,242 with some, 0 with none\n");
+                             ".nutrients: 1,151 foods with all 29, 1,249 with some, 0 with none\n");
   EXPECT_EQ(Bytes(out), Bytes(kBundled));
   EXPECT_EQ(Bytes(out + ".nutrients"), Bytes(kBundled + ".nutrients"));
 }

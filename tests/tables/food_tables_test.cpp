@@ -260,8 +260,8 @@ TEST(SrTable, TakesEveryHouseholdMeasureInSequenceOrder) {
 }
 
 // SR21's foods through the bundled file's rules, sampled: each one's values are USDA's
-// published SR21 values per 100 g (ABBREV.txt) times its portion's grams (WEIGHT.txt's first
-// measure that fits) / 100, rounded as the columns hold them.
+// published SR21 values per 100 g (ABBREV.txt) times its portion's grams (the measure of
+// WEIGHT.txt a person counts in, ChoosePortion) / 100, rounded as the columns hold them.
 TEST(SrTable, Sr21ImportCarriesThePublishedValuesScaledToEachPortion) {
   const std::vector<SourceFood> sr21 = Sr21();
   EXPECT_EQ(sr21.size(), 7413u);
@@ -270,24 +270,24 @@ TEST(SrTable, Sr21ImportCarriesThePublishedValuesScaledToEachPortion) {
   ExpectRecords(
       household.records,
       {
-          // 01009: 403 kcal, fibre 0, carb 1.28, fat 33.14, protein 24.9; 1 cup,
-          // diced, 132 g: 531.96, 0, 1.6896, 43.7448, 32.868.
-          {"CHEESE, CHEDDAR (1 CUP, 132G)", {"532", "   0", "1.69", "43.7", "32.9"}},
-          // 09003: 52, 2.4, 13.81, 0.17, 0.26; 1 cup, quartered, 125 g: 65, 3,
-          // 17.2625, .2125, .325 (half up).
-          {"APPLES, RAW, W/ SKN (1 CUP, 125G)", {" 65", "   3", "17.3", " .21", " .33"}},
-          // 18075: 247, 6.8, 41.29, 3.35, 12.95; 1 oz, 28.35 g: 70.0245, 1.9278,
-          // 11.705715, .949725, 3.671325.
+          // 01009: 403 kcal, fibre 0, carb 1.28, fat 33.14, protein 24.9; 1 slice, not
+          // the cup diced WEIGHT.txt lists first, 28 g: 112.84, 0, .3584, 9.2792, 6.972.
+          {"CHEESE, CHEDDAR (1 SLICE, 28G)", {"113", "   0", " .36", "9.28", "6.97"}},
+          // 09003: 52, 2.4, 13.81, 0.17, 0.26; the medium of its four sizes, 182 g: 94.64,
+          // 4.368, 25.1342, .3094, .4732.
+          {"APPLES, RAW, W/ SKN (1 MEDIUM, 182G)", {" 95", "4.37", "25.1", " .31", " .47"}},
+          // 18075: 247, 6.8, 41.29, 3.35, 12.95; 1 oz, WEIGHT.txt's first, is kept as
+          // USDA's serving, 28.35 g: 70.0245, 1.9278, 11.705715, .949725, 3.671325.
           {"BREAD, WHOLE-WHEAT, COMM. PREP (1 OZ, 28G)", {" 70", "1.93", "11.7", " .95", "3.67"}},
           // 19296: 304, 0.2, 82.4, 0, 0.3; a cup of 339 g would be 1,031 kcal, so the
           // tbsp of 21 g: 63.84, .042, 17.304, 0, .063.
           {"HONEY (1 TBSP, 21G)", {" 64", " .04", "17.3", "   0", " .06"}},
-          // 11090: 34, 2.6, 6.64, 0.37, 2.82; WEIGHT.txt's cup chopped, 91 g (ABBREV
-          // says 90.93): 30.94, 2.366, 6.0424, .3367, 2.5662.
-          {"BROCCOLI, RAW (1 CUP CHOPPED, 91G)", {" 31", "2.37", "6.04", " .34", "2.57"}},
-          // 09040: 89, 2.6, 22.84, 0.33, 1.09; 1 cup, mashed, 225 g: 200.25, 5.85,
-          // 51.39, .7425, 2.4525.
-          {"BANANAS, RAW (1 CUP, 225G)", {"200", "5.85", "51.4", " .74", "2.45"}},
+          // 11090: 34, 2.6, 6.64, 0.37, 2.82; a spear, the first thing counted (the bunch
+          // is bought, not eaten), 31 g: 10.54, .806, 2.0584, .1147, .8742.
+          {"BROCCOLI, RAW (1 SPEAR, 31G)", {" 11", " .81", "2.06", " .11", " .87"}},
+          // 09040: 89, 2.6, 22.84, 0.33, 1.09; the medium of five sizes, 118 g: 105.02,
+          // 3.068, 26.9512, .3894, 1.2862.
+          {"BANANAS, RAW (1 MEDIUM, 118G)", {"105", "3.07", "  27", " .39", "1.29"}},
       });
   const TableRecords per100 = RecordsOf(sr21, {.portion = PortionRule::Hundred});
   ExpectRecords(
@@ -404,6 +404,166 @@ TEST(TablePortion, AMeasureNamingAnotherWeightIsPassedOver) {
   EXPECT_NE(food->record.find("(1 OZ, 28G)"), std::string::npos) << food->record;
   sausage.measures.pop_back();
   EXPECT_NE(Convert(sausage)->record.find("(100G)"), std::string::npos);
+}
+
+// A measure as a portion says it: no bracketed aside, no restatement in other units, no note
+// on what the weight already leaves out, the first of two forms weighed alike; the rest kept,
+// after the unit in the file's abbreviations.
+TEST(TablePortion, MeasureTextKeepsWhatChangesTheWeight) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"1 cup, mashed", "1 CUP MASHED"},
+      {".5 cup, chopped", "1/2 CUP CHOPD"},
+      {"1 medium (7\" to 7-7/8\" long)", "1 MEDIUM"},
+      {"1 potato, large (3\" to 4-1/4\" dia.", "1 POTATO LARGE"},
+      {".5 breast, bone and skin removed", "1/2 BREAST"},
+      {"1 piece, cooked, excluding refuse", "1 PIECE"},
+      {"1 cup, quartered or chopped", "1 CUP QUARTERED"},
+      {"1 can,  or bottle (16 fl oz)", "1 CAN"},
+      {"1 tsp, or 1 packet", "1 TSP"},
+      {"1 small, 2-3/4 in. dia., 5/8 in. thick.", "1 SMALL"},
+      {"2 links, 1 NLEA serving", "2 LINKS"},
+      {"1 jigger 1.5 fl oz", "1 JIGGER"},
+      {"3 oz, grilled patties", "3 OZ"},
+      {"1 cup, spaghetti not packed", "1 CUP SPAGHETTI"},
+      {"1 slice, thin", "1 SLICE THIN"},
+      {"1 tablespoon", "1 TBSP"},
+  };
+  for (const auto& [usda, text] : cases) EXPECT_EQ(MeasureText(usda), text) << usda;
+}
+
+// The portion chosen of a food's measures, as USDA lists them: the thing a person counts
+// before cups, the middle size of a whole one, USDA's first spoon or weight kept, a drink by
+// the cup or can, and never what is bought, a serving or a yield where anything else fits.
+TEST(TablePortion, ChoosesTheMeasureAPersonCountsIn) {
+  struct Case {
+    const char* name;  // the food's first comma part
+    std::vector<Measure> measures;
+    const char* portion;  // "" for none
+    double most = 1000;   // the grams the columns take at most
+  };
+  const Case cases[] = {
+      {"BANANAS",
+       {{225, "1 cup, mashed"},
+        {150, "1 cup, sliced"},
+        {81, "1 extra small (less than 6\" long)"},
+        {101, "1 small (6\" to 6-7/8\" long)"},
+        {118, "1 medium (7\" to 7-7/8\" long)"},
+        {136, "1 large (8\" to 8-7/8\" long)"},
+        {152, "1 extra large (9\" or longer)"},
+        {126, "1 NLEA serving"}},
+       "(1 MEDIUM, 118G)"},
+      // USDA weighs eggs small to jumbo: the middle is the large.
+      {"EGG",
+       {{50, "1 large"},
+        {56, "1 extra large"},
+        {243, "1 cup (4.86 large eggs)"},
+        {63, "1 jumbo"},
+        {44, "1 medium"},
+        {38, "1 small"}},
+       "(1 LARGE, 50G)"},
+      {"EGG", {{136, "1 cup, chopped"}, {8.5, "1 tbsp"}, {50, "1 large"}}, "(1 LARGE, 50G)"},
+      // Four sizes: of the two middle ones, the medium.
+      {"APPLES",
+       {{125, "1 cup, quartered or chopped"},
+        {109, "1 cup slices"},
+        {223, "1 large (3-1/4\" dia)"},
+        {182, "1 medium (3\" dia)"},
+        {149, "1 small (2-3/4\" dia)"},
+        {101, "1 extra small (2-1/2\" dia)"}},
+       "(1 MEDIUM, 182G)"},
+      // The fruit names no size, so it is the one.
+      {"ORANGES",
+       {{180, "1 cup, sections"},
+        {184, "1 large,  (3-1/16\" dia)"},
+        {96, "1 small (2-3/8\" dia)"},
+        {131, "1 fruit (2-5/8\" dia)"}},
+       "(1 FRUIT, 131G)"},
+      {"POTATOES",
+       {{148, "1 NLEA serving"},
+        {299, "1 potato, large (3\" to 4-1/4\" dia."},
+        {173, "1 potato medium"},
+        {138, "1 potato small"}},
+       "(1 POTATO MEDIUM, 173G)"},
+      // The whole tomato in three sizes, before the first thing counted, a kind of tomato.
+      {"TOMATOES",
+       {{149, "1 cup cherry tomatoes"},
+        {62, "1 Italian tomato"},
+        {182, "1 large whole (3\" dia)"},
+        {123, "1 medium whole (2-3/5\" dia)"},
+        {91, "1 small whole (2-2/5\" dia)"}},
+       "(1 MEDIUM, 123G)"},
+      {"CHEESE",
+       {{132, "1 cup, diced"},
+        {113, "1 cup, shredded"},
+        {17, "1 cubic inch"},
+        {28, "1 slice (1 oz)"}},
+       "(1 SLICE, 28G)"},
+      {"CHICKEN",
+       {{140, "1 cup, chopped or diced"},
+        {52, "1 unit,  (yield from 1 lb ready-to-cook chicken)"},
+        {86, ".5 breast, bone and skin removed"}},
+       "(1/2 BREAST, 86G)"},
+      // No thing counted: the first cup, its qualifier kept; a bunch or a head is bought.
+      {"CARROTS", {{128, "1 cup, chopped"}, {110, "1 cup, grated"}}, "(1 CUP CHOPD, 128G)"},
+      {"BROCCOLI", {{91, "1 cup, chopped"}, {608, "1 bunch"}}, "(1 CUP CHOPD, 91G)"},
+      {"LETTUCE", {{539, "1 head, medium (6\" dia)"}, {72, "1 cup shredded"}}, "(1 CUP SHRD, 72G)"},
+      // A pistachio is eaten by the handful.
+      {"PISTACHIO NUTS", {{123, "1 cup"}, {0.7, "1 kernel"}}, "(1 CUP, 123G)"},
+      // USDA's first spoon or weight stays: honey's cup does not fit, meat is weighed.
+      {"HONEY", {{339, "1 cup"}, {21, "1 tbsp"}, {14, "1 packet (0.5 oz)"}}, "(1 TBSP, 21G)", 330},
+      {"FISH", {{85, "3 oz"}, {198, ".5 fillet"}}, "(3 OZ, 85G)"},
+      // A serving, a packet of one, is no spoon.
+      {"SUGARS", {{2.8, "1 serving, packet"}, {4.2, "1 tsp"}, {200, "1 cup"}}, "(1 TSP, 4.2G)"},
+      // Drinks by the cup or the can, not the fluid ounce; a can of beans is bought.
+      {"BEVERAGES",
+       {{29.6, "1 fl oz"}, {178, "6 fl oz"}, {237, "1 cup (8 fl oz)"}},
+       "(1 CUP, 237G)"},
+      {"CARBONATED BEV", {{31, "1 fl oz"}, {368, "1 can (12 fl oz)"}}, "(1 CAN, 368G)"},
+      {"BEANS", {{439, "1 can"}, {256, "1 cup"}}, "(1 CUP, 256G)"},
+      // The piece a pound of raw meat yields is no piece a person counts.
+      {"BEEF",
+       {{314, "1 piece, cooked, excluding refuse (yield from 1 lb raw meat with refuse)"},
+        {140, "1 cup, chopped"}},
+       "(1 CUP CHOPD, 140G)"},
+      {"SAUSAGE", {{77, "12 oz, serving 2.7 oz"}, {28, "1 oz"}}, "(1 OZ, 28G)"},
+      // A qualifier that does not fit is not cut off: no portion.
+      {"WHEAT FLOURS", {{137, "1 cup,  unsifted, dipped"}}, ""},
+      {"HONEY", {{339, "1 cup"}}, "", 330},
+  };
+  for (const Case& c : cases) {
+    const std::optional<Portion> portion =
+        ChoosePortion(c.name, c.measures, [&c](double grams) { return grams <= c.most; });
+    EXPECT_EQ(portion ? portion->text : "", c.portion) << c.name << " " << c.measures[0].text;
+    if (portion) {
+      EXPECT_EQ(c.measures[portion->measure].grams, portion->grams) << c.name;
+    }
+  }
+}
+
+// The further measures of SR21 are added after a food's own, in their order; a number no
+// food has is passed over, a damaged line refused with its number.
+TEST(TablePortion, AddMeasuresTakesSr21sMeasuresAfterTheFoodsOwn) {
+  std::vector<SourceFood> foods = {{"09040", "BANANAS, RAW", {}, {{225, "1 cup, mashed"}}}};
+  AddMeasures(foods,
+              "ndb\tgrams\tmeasure\n09040\t118\t1 medium (7\" to 7-7/8\" long)\n"
+              "99999\t1\t1 piece\n09040\t126\t1 NLEA serving\n");
+  ASSERT_EQ(foods[0].measures.size(), 3u);
+  EXPECT_EQ(foods[0].measures[1].text, "1 medium (7\" to 7-7/8\" long)");
+  EXPECT_EQ(foods[0].measures[1].grams, 118);
+  EXPECT_EQ(foods[0].measures[2].text, "1 NLEA serving");
+  const std::pair<const char*, const char*> refused[] = {
+      {"ndb\tmeasure\n", "line 1: not the header of the measures"},
+      {"ndb\tgrams\tmeasure\n09040\t11x\t1 cup\n", "line 2: \"11x\" is not a number"},
+      {"ndb\tgrams\tmeasure\n09040\t118\n", "line 2: not an NDB number, grams and measure"},
+  };
+  for (const auto& [text, message] : refused) {
+    try {
+      AddMeasures(foods, text);
+      ADD_FAILURE() << "read: " << text;
+    } catch (const SubsetError& error) {
+      EXPECT_EQ(error.message, message);
+    }
+  }
 }
 
 TEST(OffTable, MakesRecordsWithUsdaCarbohydrateAndKcal) {

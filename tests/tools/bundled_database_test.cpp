@@ -11,6 +11,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <span>
 #include <sstream>
@@ -20,10 +21,12 @@
 
 #include "base/cp437.h"
 #include "base/number_text.h"
+#include "base/thousandths.h"
 #include "base/trim.h"
 #include "food/food_file.h"
 #include "food/food_file_settings.h"
 #include "food/food_record.h"
+#include "tables/food.h"
 #include "tables/select.h"
 #include "tables/subset.h"
 #include "tables/words.h"
@@ -51,6 +54,19 @@ class BundledDatabase : public ::testing::Test {
   FoodFile file_;
   std::vector<std::string> foods_;
 };
+
+std::string DataText(const std::string& name) {
+  std::ifstream in(std::string(NUTRIMAP_DATA_DIR) + "/" + name, std::ios::binary);
+  EXPECT_TRUE(in) << name;
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The foods as the build reads them: the SR28 subset with SR21's further measures.
+std::vector<tables::SourceFood> BuildSources() {
+  std::vector<tables::SourceFood> sources = tables::ReadSubset(DataText("usda_sr28_subset.tsv"));
+  tables::AddMeasures(sources, DataText("usda_sr21_measures.tsv"));
+  return sources;
+}
 
 // The lines of one text that the other lacks, each as often as it is missing, in order.
 std::vector<std::string> Missing(const std::vector<std::string>& from,
@@ -109,10 +125,7 @@ TEST_F(BundledDatabase, HoldsEveryStapleOfTheStaplesList) {
   EXPECT_TRUE(std::adjacent_find(staples.begin(), staples.end(), std::greater_equal<>()) ==
               staples.end());
 
-  std::ifstream subsetIn(std::string(NUTRIMAP_DATA_DIR) + "/usda_sr28_subset.tsv");
-  const std::string subset((std::istreambuf_iterator<char>(subsetIn)),
-                           std::istreambuf_iterator<char>());
-  const std::vector<tables::SourceFood> sources = tables::ReadSubset(subset);
+  const std::vector<tables::SourceFood> sources = BuildSources();
   const tables::Candidates candidates = tables::CandidatesOf(sources);
   const tables::Selection selection = tables::Select(candidates.foods);
   std::map<std::string, std::string> kept;
@@ -184,24 +197,24 @@ TEST_F(BundledDatabase, FoodsCarryTheSourceValuesScaledToTheirPortion) {
       // 18075 per 100 g: 252 kcal, fibre 6, carb 42.71, fat 3.5, protein 12.45; 1 slice 32 g:
       // 80.64 -> 81, 1.92, 13.6672 -> 13.7, 1.12, 3.984 -> 3.98.
       {"BREAD, WHOLE-WHEAT, COMM. PREP (1 SLICE, 32G)", {" 81", "1.92", "13.7", "1.12", "3.98"}},
-      // 09003: 52, 2.4, 13.81, 0.17, 0.26; 1 cup 125 g: 65, 3, 17.2625 -> 17.3,
-      // 0.2125 -> .21, 0.325 -> .33 (half up).
-      {"APPLES, RAW, W/ SKN (1 CUP, 125G)", {" 65", "   3", "17.3", " .21", " .33"}},
+      // 09003: 52, 2.4, 13.81, 0.17, 0.26; 1 medium (SR21's WEIGHT.txt) 182 g: 94.64 -> 95,
+      // 4.368 -> 4.37, 25.1342 -> 25.1, 0.3094 -> .31, 0.4732 -> .47.
+      {"APPLES, RAW, W/ SKN (1 MEDIUM, 182G)", {" 95", "4.37", "25.1", " .31", " .47"}},
       // 01077: 61, 0, 4.8, 3.25, 3.15; 1 cup 244 g: 148.84 -> 149, 0, 11.712 -> 11.7,
       // 7.93, 7.686 -> 7.69. Its later parts are in USDA's abbreviations ("WITH" is "W/",
       // "VITAMIN" "VIT"), as every description's are.
       {"MILK, WHL, 3.25% MILKFAT, W/ ADDED VIT D (1 CUP, 244G)",
        {"149", "   0", "11.7", "7.93", "7.69"}},
-      // 01009: 404, 0, 3.09, 33.31, 22.87; 1 cup 132 g: 533.28 -> 533, 0, 4.0788 -> 4.08,
-      // 43.9692 -> 44.0 shown as 44, 30.1884 -> 30.2.
-      {"CHEESE, CHEDDAR (1 CUP, 132G)", {"533", "   0", "4.08", "  44", "30.2"}},
+      // 01009: 404, 0, 3.09, 33.31, 22.87; 1 slice 28 g: 113.12 -> 113, 0, 0.8652 -> .87,
+      // 9.3268 -> 9.33, 6.4036 -> 6.40 shown as 6.4.
+      {"CHEESE, CHEDDAR (1 SLICE, 28G)", {"113", "   0", " .87", "9.33", " 6.4"}},
       // 23567: 215, 0, 0, 15, 18.59; 3 oz 85 g: 182.75 -> 183, 0, 0, 12.75 -> 12.8,
       // 15.8015 -> 15.8.
       {"BEEF, GROUND, 85% LN MEAT / 15% FAT, RAW (3 OZ, 85G)",
        {"183", "   0", "   0", "12.8", "15.8"}},
-      // 11090: 34, 2.6, 6.64, 0.37, 2.82; 1 cup 91 g: 30.94 -> 31, 2.366 -> 2.37,
-      // 6.0424 -> 6.04, 0.3367 -> .34, 2.5662 -> 2.57.
-      {"BROCCOLI, RAW (1 CUP, 91G)", {" 31", "2.37", "6.04", " .34", "2.57"}},
+      // 11090: 34, 2.6, 6.64, 0.37, 2.82; 1 spear 31 g: 10.54 -> 11, 0.806 -> .81,
+      // 2.0584 -> 2.06, 0.1147 -> .11, 0.8742 -> .87.
+      {"BROCCOLI, RAW (1 SPEAR, 31G)", {" 11", " .81", "2.06", " .11", " .87"}},
       // 19296: 304, 0.2, 82.4, 0, 0.3. Its first measure, 1 cup of 339 g, would be 1030.56
       // kcal, more than the column holds, so the second, 1 tbsp 21 g: 63.84 -> 64,
       // 0.042 -> .04, 17.304 -> 17.3, 0, 0.063 -> .06.
@@ -253,9 +266,9 @@ TEST_F(BundledDatabase, ShortenedDescriptionsKeepWhatTellsAFoodFromItsKin) {
       // 16015 BEANS, BLACK, MATURE SEEDS, CKD, BLD, WITHOUT SALT: CKD before BLD says
       // nothing more. 132, 23.71; 1 cup 172 g: 227.04 -> 227, 40.7812 -> 40.8.
       {"BEANS, BLACK, MATURE SEEDS, BLD, WO/ SALT (1 CUP, 172G)", "227", "40.8"},
-      // 10878 PORK, CURED, HAM -- H2O ADDED, SLICE, BNLESS, LN, HTD, PAN-BROIL: the ham and
-      // how it was cooked stay. 119, 1.75; 1 serving 85 g: 101.15 -> 101, 1.4875 -> 1.49.
-      {"PORK, CURED, HAM, PAN-BROIL (1 SERVING, 85G)", "101", "1.49"},
+      // 10868 PORK, CURED, HAM -- H2O ADDED, SLICE, BONE-IN, LN, HTD, PAN-BROIL: the ham and
+      // how it was cooked stay. 131, 1.48; 1 serving 85 g: 111.35 -> 111, 1.258 -> 1.26.
+      {"PORK, CURED, HAM, PAN-BROIL (1 SERVING, 85G)", "111", "1.26"},
       // 04627 MARGARINE-LIKE SPRD WITH YOGURT, APPROX 40% FAT, TUB, WITH SALT: the fat
       // stays longer than the tub and the salt. 330, 2; 1 tbsp 14 g: 46.2 -> 46, .28.
       {"MARGARINE-LIKE SPRD WITH YOGURT, 40% FAT (1 TBSP, 14G)", " 46", " .28"},
@@ -527,6 +540,62 @@ TEST_F(BundledDatabase, DataPageListsEveryAbbreviationTheFileUses) {
       if (!cells[c].empty()) listed.insert(cells[c]);
   }
   EXPECT_EQ(listed, used);
+}
+
+// Foods a person counts are in the measure they count them in, not in cups: a banana, an
+// egg, a slice of cheddar. And no portion says a weight it does not weigh (3 OZ of 85 g),
+// nor ends in a word that leads on to more.
+TEST_F(BundledDatabase, PortionsAreMeasuresAPersonCountsIn) {
+  const char* counted[] = {
+      "BANANAS, RAW (",
+      "APPLES, RAW, W/ SKN (",
+      "ORANGES, RAW, ALL COMM VAR (",
+      "PEARS, RAW (",
+      "EGG, WHL, CKD, HARD-BOILED (",
+      "EGG, WHL, RAW, FRSH (",
+      "CHEESE, CHEDDAR (",
+      "BREAD, WHITE, COMMLY PREP (",
+      "CARROTS, RAW (",
+      "ONIONS, RAW (",
+      "PEPPERS, SWT, RED, RAW (",
+      "GARLIC, RAW (",
+      "POTATOES, BKD, FLESH & SKN (",
+      "CHICKEN, BRLRS OR FRYRS, BRST, RSTD (",
+  };
+  for (const char* food : counted) {
+    const auto record = std::find_if(foods_.begin(), foods_.end(),
+                                     [food](const std::string& r) { return r.starts_with(food); });
+    ASSERT_NE(record, foods_.end()) << "missing: " << food;
+    const std::string description(TrimmedRight(DescriptionOf(*record)));
+    const std::string portion = description.substr(description.rfind(" (") + 2);
+    EXPECT_EQ(portion.find(" CUP"), std::string::npos) << description;
+    EXPECT_NE(portion, "100G)") << description;
+  }
+
+  for (const std::string& record : foods_) {
+    const std::string description(TrimmedRight(DescriptionOf(record)));
+    const std::string portion = description.substr(description.rfind(" (") + 2);
+    const size_t comma = portion.rfind(", ");
+    if (comma == std::string::npos) {
+      EXPECT_EQ(portion, "100G)") << description;
+      continue;
+    }
+    const std::string measure = portion.substr(0, comma);
+    const std::optional<double> grams =
+        ParseDecimal(portion.substr(comma + 2, portion.size() - comma - 4));
+    ASSERT_TRUE(grams.has_value()) << description;
+    const size_t space = measure.find(' ');
+    ASSERT_NE(space, std::string::npos) << description;
+    EXPECT_FALSE(tables::WeighsOtherThanItSays(measure, *grams)) << description;
+    // A weight says nothing more (3 OZ, never 3 OZ GRILLED PATTIES).
+    const std::string unit = measure.substr(space + 1);
+    if (unit.starts_with("OZ") || unit.starts_with("LB")) {
+      EXPECT_TRUE(unit == "OZ" || unit == "LB") << description;
+    }
+    const std::string last = measure.substr(measure.rfind(' ') + 1);
+    for (const char* leading : {"OR", "&", "W/", "WO/", "OF", "IN", "WITH"})
+      EXPECT_NE(last, leading) << description;
+  }
 }
 
 TEST_F(BundledDatabase, LeavesOutBabyFoodsRestaurantsAndBrands) {

@@ -178,6 +178,13 @@ TEST(CodePage437, GlyphsRoundTripAndUpperCaseKnowsSevenAccentedLetters) {
   EXPECT_EQ(Cp437ToUtf8("\xDB\xDD\x1A\x1B\x18\x19\x9C"), "█▌→←↑↓£");
   EXPECT_EQ(Utf8ToCp437("£ é █"), "\x9C \x82 \xDB");
   EXPECT_EQ(Cp437ToUtf8(std::string(1, '\0')), " ");
+  // Runs of plain text between glyphs, at either end and none at all.
+  EXPECT_EQ(Cp437ToUtf8("PEAS \x9C\x32\x1A\x1B OK"), "PEAS £2→← OK");
+  EXPECT_EQ(Cp437ToUtf8("\x7F~ }"), "⌂~ }");
+  EXPECT_EQ(Cp437ToUtf8(""), "");
+  std::string appended = "ROW ";
+  AppendCp437AsUtf8(appended, "\xDB\x41");
+  EXPECT_EQ(appended, "ROW █A");
   EXPECT_EQ(Utf8ToCp437("\xE2\x82"), "??");  // a cut sequence
   EXPECT_EQ(UpperCase437("abc\x84\x94\x81\x82\xA4\x86\x87z{"), "ABC\x8E\x99\x9A\x90\xA5\x8F\x80Z{");
   for (int code = 32; code < 255; ++code) {
