@@ -13,13 +13,17 @@ million records, each one a warning of every kind a record can give and each a c
 first). It checks them and writes every food at 100 g (`portion --force --all 100`: a
 million foods are past the list's reach). A second kit may
 be given to run beside (an older build, for a before and after); then the files the two
-portions write are compared byte for byte.
+portions write are compared byte for byte. Each portion is also forced over an OUT there
+already, twice: over the million foods and their table (a food file of other foods), then
+again over its own output (nothing to change); each time OUT must end the same bytes as the
+new OUT. --no-check leaves out the checks.
 
-usage: kit_memory_figures.py NUTRIMAP_KIT NUTRDB [OTHER_KIT] [--no-sparse]
+usage: kit_memory_figures.py NUTRIMAP_KIT NUTRDB [OTHER_KIT] [--no-sparse] [--no-check]
 """
 import filecmp
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -113,6 +117,22 @@ def same_files(a, b):
                for x, y in ((a, b), (a + ".nutrients", b + ".nutrients")))
 
 
+def forced_over(what, kit, source, new_out, folder):
+    """portion --force --all over an OUT holding other foods and a table, then over itself."""
+    out = os.path.join(folder, "EXISTING")
+    shutil.copyfile(source, out)
+    shutil.copyfile(source + ".nutrients", out + ".nutrients")
+    for over in ("an OUT of other foods with a table", "its own output"):
+        show(f"{what}, forced over {over}", kit,
+             measure(kit, ["portion", "--force", source, "--all", "100", out]), FOODS)
+        print(f"{what}, forced over {over}: OUT is "
+              f"{'the same bytes as a new OUT' if same_files(out, new_out) else 'NOT THE SAME'}",
+              flush=True)
+    for name in (out, out + ".nutrients"):
+        if os.path.exists(name):
+            os.unlink(name)
+
+
 def main():
     args = [a for a in sys.argv[1:] if not a.startswith("--")]
     if len(args) < 2:
@@ -122,13 +142,16 @@ def main():
         plain, tabled = make_million(folder, args[1])
         for label, path in (("a million foods", plain),
                             ("a million foods and their table", tabled)):
-            check(f"check, {label}", kits, path, FOODS)
+            if "--no-check" not in sys.argv:
+                check(f"check, {label}", kits, path, FOODS)
             outs = []
             for n, kit in enumerate(kits):
                 out = os.path.join(folder, f"PER100G.{os.path.basename(path)}.{n}")
                 outs.append(out)
                 show(f"portion --all 100, {label}", kit,
                      measure(kit, ["portion", "--force", path, "--all", "100", out]), FOODS)
+                if os.path.exists(path + ".nutrients"):
+                    forced_over(f"portion --all 100, {label}", kit, path, out, folder)
             if len(outs) == 2:
                 print(f"portion --all 100, {label}: the two kits' files are "
                       f"{'the same bytes' if same_files(*outs) else 'NOT THE SAME'}", flush=True)

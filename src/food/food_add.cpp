@@ -144,9 +144,7 @@ AddOutcome AddFood(Console& console, FoodFile& file, FoodListView& view) {
     // its five values, so a row of its name (left by a food deleted before, or another
     // food's, now neither's) goes first: no other food's nutrients pass for this one's.
     const NutrientTable table = NutrientTable::ForFoodFile(file.Path());
-    TableChange change;
-    if (const NutrientRow* row = table.Find(record)) change.before = table.TextWithout(*row);
-    ChangeWithNutrientTable(file.Path(), table, change,
+    ChangeWithNutrientTable(file.Path(), table, DroppingRowOf(table, record),
                             [&] { place = file.InsertFoodRecord(record); });
   } catch (const std::exception& failure) {
     ReportChangeFailure(console, "FOOD NOT ADDED", failure);

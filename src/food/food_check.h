@@ -32,18 +32,27 @@ enum class CheckKind {
 };
 inline constexpr size_t kCheckKinds = static_cast<size_t>(CheckKind::File) + 1;
 
-// Each kind's findings as a count names them: "12 more foods out of order".
-inline constexpr std::array<std::string_view, kCheckKinds> kCheckKindNames = {
-    "end-of-data markers among the foods",
-    "descriptions holding a character no one can type",
-    "descriptions beginning with a space",
-    "values not written as NUTRIMAP writes them",
-    "foods whose energy is far from 4, 4 and 9 kcal a gram",
-    "foods out of order",
-    "foods with the same description as an earlier one",
-    "foods differing from an earlier one only in a portion without a weight",
-    "findings about the file as a whole",
+// Each kind's findings as a count names them, for one and for any other count: "1 more food
+// out of order", "12 more foods out of order".
+struct CheckKindName {
+  std::string_view one;
+  std::string_view many;
 };
+inline constexpr std::array<CheckKindName, kCheckKinds> kCheckKindNames = {{
+    {"end-of-data marker among the foods", "end-of-data markers among the foods"},
+    {"description holding a character no one can type",
+     "descriptions holding a character no one can type"},
+    {"description beginning with a space", "descriptions beginning with a space"},
+    {"value not written as NUTRIMAP writes it", "values not written as NUTRIMAP writes them"},
+    {"food whose energy is far from 4, 4 and 9 kcal a gram",
+     "foods whose energy is far from 4, 4 and 9 kcal a gram"},
+    {"food out of order", "foods out of order"},
+    {"food with the same description as an earlier one",
+     "foods with the same description as an earlier one"},
+    {"food differing from an earlier one only in a portion without a weight",
+     "foods differing from an earlier one only in a portion without a weight"},
+    {"finding about the file as a whole", "findings about the file as a whole"},
+}};
 
 struct CheckFinding {
   long record = 0;          // from 1; 0 for the file as a whole

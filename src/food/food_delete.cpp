@@ -9,6 +9,8 @@
 #include "food/food_file.h"
 #include "food/food_heading.h"
 #include "food/food_list.h"
+#include "food/food_record.h"
+#include "food/nutrient_table.h"
 #include "ui/console.h"
 #include "ui/edit_field.h"
 #include "ui/screen_helpers.h"
@@ -44,7 +46,20 @@ DeleteOutcome DeleteFood(Console& console, FoodFile& file, FoodListView& view) {
     console.WriteAt(24, 24, " PLEASE WAIT SAVING REVISED DATA ");
     console.Show();
     try {
-      file.DeleteFoodRecord(h);
+      // The nutrient table knows a food by its description alone: the deleted food's row goes
+      // first, so that no food of its name typed in or imported later takes its nutrients. A
+      // food beside it of the same description keeps the row where it is (a description two
+      // foods share has no row of its own); one elsewhere, in a file out of order, is missed,
+      // which only loses a row that was neither's.
+      const std::string record = file.ReadFoodRecord(h);
+      const auto sameBeside = [&](long n) {
+        return n >= 1 && n < file.EndMarkerRecord &&
+               DescriptionOf(file.ReadFoodRecord(n)) == DescriptionOf(record);
+      };
+      const NutrientTable table = NutrientTable::ForFoodFile(file.Path());
+      const TableChange change =
+          sameBeside(h - 1) || sameBeside(h + 1) ? TableChange{} : DroppingRowOf(table, record);
+      ChangeWithNutrientTable(file.Path(), table, change, [&] { file.DeleteFoodRecord(h); });
       outcome = DeleteOutcome::Deleted;
     } catch (const std::exception& failure) {
       ReportChangeFailure(console, "FOOD NOT DELETED", failure);

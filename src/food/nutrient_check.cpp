@@ -11,6 +11,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/counted.h"
 #include "food/food_file.h"
 #include "food/food_record.h"
 #include "food/nutrient_table.h"
@@ -22,7 +23,9 @@ namespace {
 // Findings of one kind: the first kListedFindings as they come, then a count.
 class Kind {
  public:
-  explicit Kind(std::string more) : more_(std::move(more)) {}
+  // The kind's name after a count of one and of any other.
+  Kind(std::string_view one, std::string_view many)
+      : one_("more " + std::string(one)), many_("more " + std::string(many)) {}
   void Add(NutrientFinding finding) {
     if (listed_.size() < kListedFindings)
       listed_.push_back(std::move(finding));
@@ -33,11 +36,12 @@ class Kind {
   void Count(long more) { unlisted_ += more; }
   void AppendTo(std::vector<NutrientFinding>& findings) const {
     findings.insert(findings.end(), listed_.begin(), listed_.end());
-    if (unlisted_ > 0) findings.push_back({0, 0, "", std::to_string(unlisted_) + " more " + more_});
+    if (unlisted_ > 0) findings.push_back({0, 0, "", Counted(unlisted_, one_, many_)});
   }
 
  private:
-  std::string more_;
+  std::string one_;
+  std::string many_;
   std::vector<NutrientFinding> listed_;
   long unlisted_ = 0;
 };
@@ -80,7 +84,7 @@ class FirstRows {
 
 NutrientCheck CheckNutrientTable(const std::string& foodFile) {
   NutrientCheck check;
-  Kind unreadableLines("lines that cannot be read");
+  Kind unreadableLines("line that cannot be read", "lines that cannot be read");
   IndexedNutrientTable keys(NutrientTablePath(foodFile), [&](const NutrientProblem& problem) {
     unreadableLines.Add({problem.line, 0, "", problem.reason});
   });
@@ -92,7 +96,7 @@ NutrientCheck CheckNutrientTable(const std::string& foodFile) {
 
   FoodFile file;
   file.Open(foodFile, FoodFile::Sharing::Shared, FoodFile::Access::ReadOnly);
-  Kind withoutRow("foods without a row");
+  Kind withoutRow("food without a row", "foods without a row");
   constexpr long kBlock = 4096;
   for (long first = 1; first < file.EndMarkerRecord; first += kBlock) {
     const long blockCount = std::min(kBlock, file.EndMarkerRecord - first);
@@ -118,13 +122,13 @@ NutrientCheck CheckNutrientTable(const std::string& foodFile) {
     if (slot.foods == 0) withoutFoodRows.Add(slot);
     if (slot.foods > 1) sharedRows.Add(slot);
   }
-  Kind withoutFood("rows without a food");
+  Kind withoutFood("row without a food", "rows without a food");
   withoutFoodRows.AppendTo(
       withoutFood, keys, [](const IndexedNutrientTable::Slot& slot, std::string key) {
         return NutrientFinding{slot.line, 0, std::move(key),
                                "no food of this description: the row is ignored"};
       });
-  Kind shared("descriptions two foods share");
+  Kind shared("description two foods share", "descriptions two foods share");
   sharedRows.AppendTo(shared, keys, [](const IndexedNutrientTable::Slot& slot, std::string key) {
     return NutrientFinding{
         slot.line, slot.firstFood, std::move(key),

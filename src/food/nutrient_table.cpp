@@ -548,6 +548,12 @@ TableChange PlanTableChange(std::vector<NutrientRow> rows, const NutrientTable& 
   return change;
 }
 
+TableChange DroppingRowOf(const NutrientTable& table, std::string_view description) {
+  TableChange change;
+  if (const NutrientRow* row = table.Find(description)) change.before = table.TextWithout(*row);
+  return change;
+}
+
 void ChangeWithNutrientTable(const std::string& foodFile, const NutrientTable& old,
                              const TableChange& change,
                              const std::function<void()>& changeFoodFile) {
@@ -571,6 +577,184 @@ void ChangeWithNutrientTable(const std::string& foodFile, const NutrientTable& o
     throw;
   }
   if (change.after) WriteNutrientTable(path, *change.after);
+}
+
+namespace {
+
+// The old food file's records read in step with a new file's rows, both in description order
+// (the descriptions' 56 columns, their bytes as unsigned codes), a block at a time.
+class FoodsInStep {
+ public:
+  explicit FoodsInStep(const std::string& path) {
+    try {
+      file_.Open(path, FoodFile::Sharing::Shared, FoodFile::Access::ReadOnly);
+    } catch (const FoodFileError&) {
+      return;  // no food file: no food of the old file can take a row
+    }
+    open_ = true;
+    // An old file out of order cannot be read in step: every description unknown.
+    std::string previous;
+    for (long n = 1; ordered_ && n < file_.EndMarkerRecord; ++n) {
+      const std::string_view description = DescriptionOf(At(n));
+      ordered_ = previous <= description;
+      previous.assign(description);
+    }
+  }
+
+  // The old file's records of a description, in file order; nothing where it cannot be told
+  // (the old file or the descriptions asked for out of order).
+  std::optional<std::vector<std::string>> Of(std::string_view description) {
+    if (!open_) return std::vector<std::string>{};
+    if (!ordered_ || (asked_ && description <= last_)) return std::nullopt;
+    asked_ = true;
+    last_.assign(description);
+    while (next_ < file_.EndMarkerRecord && DescriptionOf(At(next_)) < description) ++next_;
+    std::vector<std::string> found;
+    for (; next_ < file_.EndMarkerRecord && DescriptionOf(At(next_)) == description; ++next_)
+      found.emplace_back(At(next_));
+    return found;
+  }
+
+ private:
+  std::string_view At(long n) {
+    constexpr long kBlock = 4096;
+    if (block_.empty() || n < first_ || n >= first_ + kBlock) {
+      first_ = n;
+      block_ = file_.ReadFoodRecords(n, std::min(kBlock, file_.EndMarkerRecord - n));
+    }
+    return std::string_view(block_).substr(static_cast<size_t>(n - first_) * kRecordLength,
+                                           kRecordLength);
+  }
+
+  FoodFile file_;
+  bool open_ = false;
+  bool ordered_ = true;
+  bool asked_ = false;
+  std::string last_;
+  long next_ = 1;
+  long first_ = 0;
+  std::string block_;
+};
+
+// Whether bytes handed on piece by piece are a file's bytes from its start, read as they come.
+class SameBytes {
+ public:
+  explicit SameBytes(int fd) : fd_(fd), same_(fd >= 0) {}
+  void Take(std::string_view bytes) {
+    std::string read(bytes.size(), '\0');
+    size_t got = 0;
+    while (same_ && got < read.size()) {
+      const ssize_t n =
+          ::pread(fd_, read.data() + got, read.size() - got, static_cast<off_t>(at_ + got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) same_ = false;
+      got += n > 0 ? static_cast<size_t>(n) : 0;
+    }
+    same_ = same_ && read == bytes;
+    at_ += bytes.size();
+  }
+  // Whether the file holds those bytes and no more.
+  bool Whole() const {
+    struct stat info {};
+    return same_ && ::fstat(fd_, &info) == 0 && static_cast<uint64_t>(info.st_size) == at_;
+  }
+
+ private:
+  int fd_;
+  bool same_;
+  uint64_t at_ = 0;
+};
+
+}  // namespace
+
+bool ChangeWithNutrientRows(const std::string& foodFile, const NutrientRowsWithFoods& rows,
+                            const std::function<bool()>& mayWrite,
+                            const std::function<void()>& changeFoodFile) {
+  const std::string path = NutrientTablePath(foodFile);
+  IndexedNutrientTable old(path, [](const NutrientProblem&) {});
+  bool exists = false;
+  std::string why;
+  const int oldFd = OpenNutrientTable(path, exists, why);
+  struct Closing {
+    int fd;
+    ~Closing() {
+      if (fd >= 0) ::close(fd);
+    }
+  } closing{oldFd};
+  // Each row as PlanTableChange lays it out, and whether it may stand before the food file
+  // changes: its description held by no old food, or by the same one record with the same line.
+  // Once the food file has changed (lookUp false) every row stands.
+  const auto plan =
+      [&](bool lookUp,
+          const std::function<void(const NutrientRow&, const std::string& line, bool before)>&
+              each) {
+        std::optional<FoodsInStep> oldFoods;
+        if (lookUp) oldFoods.emplace(foodFile);
+        rows([&](const NutrientRow& given, std::string_view record) {
+          NutrientRow row = given;
+          row.description = DescriptionKey(row.description);
+          const std::string line = NutrientRowLine(row);
+          if (!oldFoods) return each(row, line, true);
+          const std::optional<std::vector<std::string>> was = oldFoods->Of(DescriptionOf(record));
+          bool before = false;
+          if (was && was->empty()) {
+            before = true;
+          } else if (was && was->size() == 1 && was->front() == record) {
+            IndexedNutrientTable::Slot* slot = old.Find(row.description);
+            const std::optional<std::string> oldLine =
+                slot != nullptr ? old.LineOf(*slot) : std::nullopt;
+            before = oldLine && *oldLine + "\n" == line;
+          }
+          each(row, line, before);
+        });
+      };
+  const std::string header = NutrientHeaderLine();
+  SameBytes unchanged(oldFd);
+  unchanged.Take(header);
+  bool held = false;
+  bool known = false;
+  plan(true, [&](const NutrientRow& row, const std::string& line, bool before) {
+    known = known || KnowsAny(row.values);
+    if (before)
+      unchanged.Take(line);
+    else
+      held = true;
+  });
+  const bool writeBefore = exists ? !unchanged.Whole() : known;
+  const bool writeAfter = held && (exists || known);
+  if ((writeBefore || writeAfter) && !mayWrite()) return false;
+  const auto write = [&](bool before) {
+    FileReplacement table(path, FileReplacement::Existing::Replace, FileCalls{}, TableChecks());
+    table.Write(header);
+    plan(before, [&table](const NutrientRow&, const std::string& line, bool stands) {
+      if (stands) table.Write(line);
+    });
+    table.Commit();
+  };
+  if (writeBefore) write(true);
+  try {
+    changeFoodFile();
+  } catch (...) {
+    // The food file is as it was: so is its table, as far as that can be done.
+    if (writeBefore) {
+      try {
+        struct stat info {};
+        if (oldFd >= 0 && ::fstat(oldFd, &info) == 0 && info.st_size > 0) {
+          FileReplacement table(path, FileReplacement::Existing::Replace, FileCalls{},
+                                TableChecks());
+          table.CopyFrom(oldFd, 0, info.st_size);
+          table.Commit();
+        } else if (!exists) {
+          ::unlink(path.c_str());
+        }
+      } catch (const FileReplaceError&) {
+        // The rows left are right for the old foods or belong to none: no food is misled.
+      }
+    }
+    throw;
+  }
+  if (writeAfter) write(false);
+  return true;
 }
 
 }  // namespace nutrimap

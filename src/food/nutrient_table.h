@@ -160,6 +160,9 @@ class IndexedNutrientTable {
   // The row a slot holds, read again; nothing where its line no longer holds it.
   std::optional<NutrientRow> RowAt(const Slot& slot);
   std::string DescriptionAt(const Slot& slot);
+  // The line a slot's row was read from, read again without its end; nothing where it cannot
+  // be read.
+  std::optional<std::string> LineOf(const Slot& slot) { return LineAt(slot.offset); }
   const std::vector<Slot>& Slots() const { return slots_; }
 
  private:
@@ -265,6 +268,11 @@ TableChange PlanTableChange(std::vector<NutrientRow> rows, const NutrientTable& 
                             const RecordsByDescription& oldFoods,
                             const RecordsByDescription& newFoods);
 
+// The change that takes the row of a description (a record, a padded description or a key)
+// out of the table before the food file changes, every other line as it was; nothing when
+// the table holds no row of it.
+TableChange DroppingRowOf(const NutrientTable& table, std::string_view description);
+
 // Carries out a change of the food file at foodFile with its table: the table's `before`,
 // then changeFoodFile, then the table's `after`. When changeFoodFile throws, the table is put
 // back as `old` was (removed when there was none) and the exception goes on. Throws
@@ -272,5 +280,22 @@ TableChange PlanTableChange(std::vector<NutrientRow> rows, const NutrientTable& 
 void ChangeWithNutrientTable(const std::string& foodFile, const NutrientTable& old,
                              const TableChange& change,
                              const std::function<void()>& changeFoodFile);
+
+// The rows of a new food file's table too many to hold: each row handed on with its food's
+// record, in the new file's order (no two of one description), once for every pass asked.
+using NutrientRowsWithFoods =
+    std::function<void(const std::function<void(const NutrientRow&, std::string_view record)>&)>;
+
+// ChangeWithNutrientTable for such rows, writing the tables PlanTableChange would choose, a
+// row at a time: the old table is looked up by an IndexedNutrientTable and the old food file
+// read in step with the rows (both in description order; an old file out of order, or a row
+// out of order, keeps its rows back until the food file has changed, the safe side). The
+// rows are asked for up to three times: to plan, to write the table before the food file
+// changes and after it. mayWrite is asked once before the first table write: when it says
+// no, nothing is written and the result is false. Throws FileReplaceError for a table that
+// cannot be written, and what rows and changeFoodFile throw.
+bool ChangeWithNutrientRows(const std::string& foodFile, const NutrientRowsWithFoods& rows,
+                            const std::function<bool()>& mayWrite,
+                            const std::function<void()>& changeFoodFile);
 
 }  // namespace nutrimap

@@ -71,8 +71,10 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
   for (size_t kind = 0; kind < kCheckKinds; ++kind) {
     found += counts[kind];
     if (counts[kind] > shown)
-      io.out << shownPath << ": " << Counted(counts[kind] - shown, "more", "more") << " "
-             << kCheckKindNames[kind] << "\n";
+      io.out << shownPath << ": "
+             << Counted(counts[kind] - shown, "more " + std::string(kCheckKindNames[kind].one),
+                        "more " + std::string(kCheckKindNames[kind].many))
+             << "\n";
   }
   NutrientCheck nutrients;
   try {

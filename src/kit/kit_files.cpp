@@ -202,13 +202,20 @@ std::optional<WriteFailure> WriteFoodsWithNutrients(
            std::filesystem::file_type::not_found;
   };
   if (!absent(path) || !absent(tablePath)) {
-    std::vector<NutrientRow> gathered;
-    RecordsByDescription newFoods;
-    rows([&](const NutrientRow& row, std::string_view record) {
-      newFoods[row.description].emplace_back(record);
-      gathered.push_back(row);
-    });
-    return WriteFoodsWithNutrients(path, force, std::move(gathered), newFoods, writeFood);
+    // Something there already: the tables PlanTableChange would choose, a row at a time.
+    if (auto problem = CannotReplace(path, force)) return WriteFailure{path, *problem};
+    std::optional<std::string> refused;
+    try {
+      if (!ChangeWithNutrientRows(
+              path, rows, [&] { return !(refused = TableRefusal(tablePath)); },
+              [&] { ReplaceFoodFile(path, force, writeFood, FoodOutputChecks()); }))
+        return WriteFailure{tablePath, *refused, true};
+    } catch (const FoodWriteError& failure) {
+      return FailureOf(path, failure);
+    } catch (const FileReplaceError& failure) {
+      return FailureOf(tablePath, failure);
+    }
+    return std::nullopt;
   }
   if (auto problem = CannotReplace(path, force)) return WriteFailure{path, *problem};
   // Nothing there yet: the whole table goes in first (a row without its food misleads no one),

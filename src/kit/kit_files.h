@@ -70,12 +70,11 @@ std::optional<WriteFailure> WriteFoodsWithNutrients(
     const RecordsByDescription& newFoods, const std::function<void(FileReplacement&)>& writeFood);
 
 // The same for foods and rows too many to hold: rows hands each row on with its food's record,
-// in the food file's order, once for every pass it is called for. Where path has neither a
-// food file nor a table yet, so that no food of an old file can be misled by a row, the table
-// is written a row at a time and the rows are never held; otherwise they are gathered and put
-// in place as above.
-using RowsWithFoods =
-    std::function<void(const std::function<void(const NutrientRow&, std::string_view record)>&)>;
+// in the food file's order, once for every pass it is called for; the rows are never held.
+// Where path has neither a food file nor a table yet, so that no food of an old file can be
+// misled by a row, the table is written in one pass; otherwise the tables are those chosen
+// above, each written a row at a time (ChangeWithNutrientRows).
+using RowsWithFoods = NutrientRowsWithFoods;
 std::optional<WriteFailure> WriteFoodsWithNutrients(
     const std::string& path, bool force, const RowsWithFoods& rows,
     const std::function<void(FileReplacement&)>& writeFood);

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "base/counted.h"
 #include "base/thousandths.h"
 #include "kit/report_layout.h"
 
@@ -429,7 +430,7 @@ class HtmlReport : public ReportLayout {
       html +=
           "<p class=\"client\">For: <strong>" + Escaped(summary.heading.client) + "</strong></p>";
     if (!summary.heading.title.empty() && summary.diets > 1)
-      html += "<p class=\"source\">" + std::to_string(summary.diets) + " diets, " +
+      html += "<p class=\"source\">" + Counted(summary.diets, "diet", "diets") + ", " +
               Escaped(summary.first) + " to " + Escaped(summary.last) + "</p>";
     html += "<p class=\"source\">Goals: " + Escaped(summary.heading.goals) + "; " +
             Escaped(kEnergyScaledNote) + ".</p>";
@@ -437,8 +438,8 @@ class HtmlReport : public ReportLayout {
                           kGoalColumns, summary.nutrients, "The goals of a day");
     html += "</header>";
     if (summary.diets > 1)
-      html += "<section class=\"overview\"><h2>" + std::to_string(summary.diets) +
-              " diets side by side</h2>" + DaysTableHead();
+      html += "<section class=\"overview\"><h2>" + Counted(summary.diets, "diet", "diets") +
+              " side by side</h2>" + DaysTableHead();
     out(html);
   }
 

@@ -178,7 +178,7 @@ std::string FibreSentence(const TotalsAnalysis& analysis) {
 std::string ReportTitle(const ReportSummary& summary) {
   if (!summary.heading.title.empty()) return summary.heading.title;
   if (summary.diets == 1) return "Diet report: " + summary.first;
-  return "Diet report: " + std::to_string(summary.diets) + " diets, " + summary.first + " to " +
+  return "Diet report: " + Counted(summary.diets, "diet", "diets") + ", " + summary.first + " to " +
          summary.last;
 }
 

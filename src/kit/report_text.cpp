@@ -7,6 +7,7 @@
 // whole column.
 #include <algorithm>
 
+#include "base/counted.h"
 #include "base/thousandths.h"
 #include "base/trim.h"
 #include "kit/report_layout.h"
@@ -244,12 +245,12 @@ class TextReport : public ReportLayout {
     std::string text = Underlined(ReportTitle(summary), '=');
     if (!summary.heading.client.empty()) text += Paragraph("For: " + summary.heading.client);
     if (!summary.heading.title.empty() && summary.diets > 1)
-      text += Paragraph(std::to_string(summary.diets) + " diets, " + summary.first + " to " +
+      text += Paragraph(Counted(summary.diets, "diet", "diets") + ", " + summary.first + " to " +
                         summary.last + ".");
     text += Paragraph("Goals: " + summary.heading.goals + "; " + std::string(kEnergyScaledNote) +
                       ". GOAL: min a floor, max a ceiling, 1800-2200 both.");
     if (summary.diets > 1)
-      text += "\n" + Underlined(std::to_string(summary.diets) + " diets side by side", '-');
+      text += "\n" + Underlined(Counted(summary.diets, "diet", "diets") + " side by side", '-');
     out(text);
     labels_.clear();
     for (size_t k = 0; k < kGoalNutrientCount; ++k)

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "food/food_file.h"
+#include "food/food_import.h"
 #include "program_run.h"
 #include "screen_dump.h"
 
@@ -17,6 +20,7 @@ namespace {
 using testing::MarkerRecord;
 using testing::NumberedFoodFile;
 using testing::ProgramRun;
+using testing::Record;
 using testing::RecordOf;
 using testing::TempFolder;
 
@@ -103,6 +107,60 @@ TEST(DeleteFood, OnTheMarkerOrPastTheEndOfASmallFileNothingIsAsked) {
     FoodFile reopened;
     reopened.Open((folder.path() / "NUTRDB").string());
     EXPECT_EQ(reopened.EndMarkerRecord, 16) << keys;
+  }
+}
+
+// The nutrient table knows a food by its description alone: the deleted food's row goes with
+// it, unless a food beside it keeps the description, and every other line stays as it was.
+// A deletion that fails leaves both files as they were.
+TEST(DeleteFood, TheDeletedFoodsRowGoesWhereNoOtherFoodKeepsItsDescription) {
+  const std::string header = "description\tsource\tsodium_mg\n";
+  const std::string first = "FOOD 0001\t09003\t500\n";
+  const std::string rest = "FOOD 0002\tcsv\t20\nFOOD 0003\tcsv\tlots\nGONE\toff\t7\n";
+  const std::string table = header + first + rest;
+  const std::string numbered = NumberedFoodFile(3);
+  const std::string shared = FoodFileBytes({Record("FOOD 0001", "1"), Record("FOOD 0001", "2"),
+                                            Record("FOOD 0002"), Record("FOOD 0003")});
+  struct Case {
+    const char* what;
+    const std::string& foods;
+    const char* keys;
+    std::optional<std::string> table;  // nothing: no table beside the food file
+    std::optional<std::string> after;
+    bool fails;  // a folder stands where the new food file would be built
+  };
+  const Case cases[] = {
+      {"the first food, with a row", numbered, "Home F3 Enter", table, header + rest, false},
+      {"a middle food, with a row", numbered, "Home Down F3 Enter", table,
+       header + first + "FOOD 0003\tcsv\tlots\nGONE\toff\t7\n", false},
+      // A line that cannot be read is no row of any food: it stays for check to list.
+      {"the last food, its line one that cannot be read", numbered, "Home Down Down F3 Enter",
+       table, table, false},
+      {"a food without a row", numbered, "Home F3 Enter", header + rest, header + rest, false},
+      {"a food of a description the next food keeps", shared, "Home F3 Enter", table, table, false},
+      {"a food of a description the food above keeps", shared, "Home Down F3 Enter", table, table,
+       false},
+      {"no table", numbered, "Home F3 Enter", std::nullopt, std::nullopt, false},
+      {"a deletion that fails", numbered, "Home F3 Enter", table, table, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    folder.Write("NUTRDB", c.foods);
+    if (c.table) folder.Write("NUTRDB.nutrients", *c.table);
+    if (c.fails) std::filesystem::create_directory(folder.path() / ".NUTRDB.new");
+    ProgramRun run;
+    RunProgram(run, folder, std::string("Enter ") + c.keys);
+    ASSERT_FALSE(run.ended);
+    // The food was deleted, or the file left as it was.
+    EXPECT_EQ(folder.Read("NUTRDB") == c.foods, c.fails);
+    EXPECT_EQ(run.screen.RowText(24).starts_with("FOOD NOT DELETED"), c.fails)
+        << run.screen.RowText(24);
+    const std::filesystem::path written = folder.path() / "NUTRDB.nutrients";
+    ASSERT_EQ(std::filesystem::exists(written), c.after.has_value());
+    if (c.after) {
+      EXPECT_EQ(folder.Read("NUTRDB.nutrients"), *c.after);
+    }
   }
 }
 

@@ -92,12 +92,19 @@ TEST(NutrientCheck, ListsTheFirstOfEachKindInTheTablesOrderAndCountsTheRest) {
       withoutRow.Add("0 " + std::to_string(r + 1) + " " + records[r].substr(0, 10) +
                      ": no row in the nutrient table: nothing more is known");
   std::vector<std::string> expected;
-  for (const auto& [kind, more] : {std::pair{&unreadable, "lines that cannot be read"},
-                                   std::pair{&withoutFood, "rows without a food"},
-                                   std::pair{&shared, "descriptions two foods share"},
-                                   std::pair{&withoutRow, "foods without a row"}}) {
+  const struct {
+    const Kind* kind;
+    const char* one;  // the kind's name after a count of one
+    const char* many;
+  } kinds[] = {{&unreadable, "line that cannot be read", "lines that cannot be read"},
+               {&withoutFood, "row without a food", "rows without a food"},
+               {&shared, "description two foods share", "descriptions two foods share"},
+               {&withoutRow, "food without a row", "foods without a row"}};
+  for (const auto& [kind, one, many] : kinds) {
     expected.insert(expected.end(), kind->listed.begin(), kind->listed.end());
-    if (kind->more > 0) expected.push_back("0 0 : " + std::to_string(kind->more) + " more " + more);
+    if (kind->more > 0)
+      expected.push_back("0 0 : " + std::to_string(kind->more) + " more " +
+                         (kind->more == 1 ? one : many));
   }
 
   struct Ending {

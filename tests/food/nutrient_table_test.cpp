@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 
+#include "food/food_import.h"
 #include "program_run.h"
 
 namespace nutrimap {
@@ -199,14 +202,15 @@ std::optional<std::vector<std::string>> Names(const std::optional<std::string>& 
   return names;
 }
 
-TEST(NutrientTableChange, RowsGoInBeforeTheFoodFileOnlyWhereNoOldFoodWouldTakeThem) {
-  const std::string header = NutrientHeaderLine();
+// Changes of a food file with their tables: the records are named ra, ra2 and rb.
+std::vector<PlanCase> PlanCases() {
+  static const std::string header = NutrientHeaderLine();
   const NutrientRow a = RowOf("A", "csv", {{"sodium", 1}});
   const NutrientRow a2 = RowOf("A", "csv", {{"sodium", 2}});
   const NutrientRow b = RowOf("B", "recipe", {{"iron", 3}});
   const NutrientRow unknown = RowOf("B", "recipe", {});
-  const std::string withA = header + NutrientRowLine(a);
-  const std::vector<PlanCase> cases = {
+  static const std::string withA = header + NutrientRowLine(a);
+  return {
       {"a new file: every row first, nothing after",
        "",
        {},
@@ -271,6 +275,10 @@ TEST(NutrientTableChange, RowsGoInBeforeTheFoodFileOnlyWhereNoOldFoodWouldTakeTh
        std::vector<std::string>{"B"},
        std::nullopt},
   };
+}
+
+TEST(NutrientTableChange, RowsGoInBeforeTheFoodFileOnlyWhereNoOldFoodWouldTakeThem) {
+  const std::vector<PlanCase> cases = PlanCases();
   for (const PlanCase& c : cases) {
     const NutrientTable old =
         *c.oldTable == '\0' ? NutrientTable() : NutrientTable::FromText(c.oldTable);
@@ -322,6 +330,105 @@ TEST(NutrientTableChange, TheTableIsWrittenBeforeAndAfterTheFoodFileAsPlanned) {
                           [&] { during = folder.Read("NUTRDB.nutrients"); });
   EXPECT_EQ(during, NutrientHeaderLine());
   EXPECT_EQ(NutrientTable::ForFoodFile(foods).Value("A", Index("sodium")), 2.0);
+}
+
+// Rows too many to hold take the same tables, before and after the food file changes, as the
+// rows planned in memory.
+TEST(NutrientTableChange, RowsHandedOnOneAtATimeTakeTheTablesPlanned) {
+  const std::map<std::string, std::string> records = {
+      {"ra", Record("A", "1")}, {"ra2", Record("A", "2")}, {"rb", Record("B", "3")}};
+  const auto withRecords = [&records](const RecordsByDescription& foods) {
+    RecordsByDescription real;
+    for (const auto& [key, named] : foods)
+      for (const std::string& name : named) real[key].push_back(records.at(name));
+    return real;
+  };
+  const auto fileOf = [](const RecordsByDescription& foods, bool reversed) {
+    std::vector<std::string> all;
+    for (const auto& [key, held] : foods) all.insert(all.end(), held.begin(), held.end());
+    if (reversed) std::reverse(all.begin(), all.end());
+    return FoodFileBytes(all);
+  };
+  for (PlanCase c : PlanCases()) {
+    c.oldFoods = withRecords(c.oldFoods);
+    c.newFoods = withRecords(c.newFoods);
+    // Each row goes with its one food; two foods of one name are their caller's to leave out.
+    if (std::any_of(c.newFoods.begin(), c.newFoods.end(),
+                    [](const auto& foods) { return foods.second.size() > 1; }))
+      continue;
+    // An old file out of order cannot be read in step: its rows wait for the food file.
+    for (const bool reversed : {false, true}) {
+      if (reversed && c.oldFoods.empty()) continue;
+      if (reversed) c.oldFoods["0"] = {Record("0", "4")};  // first, so last once reversed
+      const std::string name = std::string(c.name) + (reversed ? ", old file out of order" : "");
+      TempFolder folder;
+      const std::string foods = (folder.path() / "NUTRDB").string();
+      if (!c.oldFoods.empty()) folder.Write("NUTRDB", fileOf(c.oldFoods, reversed));
+      if (*c.oldTable != '\0') folder.Write("NUTRDB.nutrients", c.oldTable);
+      const NutrientTable old = NutrientTable::ForFoodFile(foods);
+      const TableChange change = PlanTableChange(c.rows, old, c.oldFoods, c.newFoods);
+      const auto tableNow = [&]() -> std::optional<std::string> {
+        if (!std::filesystem::exists(foods + ".nutrients")) return std::nullopt;
+        return folder.Read("NUTRDB.nutrients");
+      };
+      const std::optional<std::string> oldTable = tableNow();
+      std::optional<std::string> during;
+      const NutrientRowsWithFoods rows = [&](const auto& each) {
+        for (const NutrientRow& row : c.rows) each(row, c.newFoods.at(row.description).front());
+      };
+      ASSERT_TRUE(ChangeWithNutrientRows(
+          foods, rows, [] { return true; },
+          [&] {
+            during = tableNow();
+            folder.Write("NUTRDB", fileOf(c.newFoods, false));
+          }))
+          << name;
+      const std::optional<std::string> planned = change.before ? change.before : oldTable;
+      if (reversed) {
+        // No row stands before the food file: the old table is left or emptied.
+        EXPECT_TRUE(during == oldTable || Names(during) == std::vector<std::string>{}) << name;
+      } else {
+        EXPECT_EQ(during, planned) << name;
+      }
+      EXPECT_EQ(tableNow(), change.after ? change.after : planned) << name;
+    }
+  }
+}
+
+// A table write refused leaves both files alone; a food file change that fails puts the old
+// table back, a row at a time as well.
+TEST(NutrientTableChange, RowsHandedOnOneAtATimeWriteNothingRefusedAndPutTheTableBack) {
+  const NutrientRow a = RowOf("A", "csv", {{"sodium", 1}});
+  const NutrientRow b = RowOf("B", "recipe", {{"iron", 2}});
+  const std::string record = Record("B");
+  const NutrientRowsWithFoods rows = [&](const auto& each) { each(b, record); };
+  const std::string oldText = NutrientTableText({a});
+  for (const bool hadTable : {true, false}) {
+    TempFolder folder;
+    const std::string foods = (folder.path() / "NUTRDB").string();
+    folder.Write("NUTRDB", FoodFileBytes({Record("A")}));
+    if (hadTable) folder.Write("NUTRDB.nutrients", oldText);
+    const auto tableNow = [&]() -> std::optional<std::string> {
+      if (!std::filesystem::exists(foods + ".nutrients")) return std::nullopt;
+      return folder.Read("NUTRDB.nutrients");
+    };
+    const std::optional<std::string> before = tableNow();
+    bool changed = false;
+    EXPECT_FALSE(ChangeWithNutrientRows(
+        foods, rows, [] { return false; }, [&] { changed = true; }));
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(tableNow(), before);
+    bool sawNewRow = false;
+    EXPECT_THROW(ChangeWithNutrientRows(
+                     foods, rows, [] { return true; },
+                     [&] {
+                       sawNewRow = NutrientTable::ForFoodFile(foods).Find("B") != nullptr;
+                       throw std::runtime_error("disk full");
+                     }),
+                 std::runtime_error);
+    EXPECT_TRUE(sawNewRow) << "the table goes in before the food file";
+    EXPECT_EQ(tableNow(), before) << hadTable;
+  }
 }
 
 }  // namespace

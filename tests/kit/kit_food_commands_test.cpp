@@ -604,12 +604,12 @@ TEST(KitCheck, ShowsTheFirstWarningsOfEachKindAndCountsTheRest) {
       {"--first 1", 0,
        gin2 + same3 + stray +
            "NUTRDB: 3 more foods whose energy is far from 4, 4 and 9 kcal a gram\n"
-           "NUTRDB: 1 more foods with the same description as an earlier one\n" +
+           "NUTRDB: 1 more food with the same description as an earlier one\n" +
            total},
       {"--first 0", 0,
        "NUTRDB: 4 more foods whose energy is far from 4, 4 and 9 kcal a gram\n"
        "NUTRDB: 2 more foods with the same description as an earlier one\n"
-       "NUTRDB: 1 more findings about the file as a whole\n" +
+       "NUTRDB: 1 more finding about the file as a whole\n" +
            total},
       {"--first 99999999999", 0, gin2 + gin3 + same3 + rum4 + rum5 + same5 + stray + total},
       {"--first -1", 2, ""},
