@@ -54,6 +54,14 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
     pick = static_cast<long>(*n / 1000);
   }
 
+  // The food file is looked at before the table is searched, so that a diet or a missing
+  // file given for it is refused before any food is listed as one to add to it.
+  try {
+    FoodFile given;
+    given.Open(foods, FoodFile::Sharing::Shared, FoodFile::Access::ReadOnly);
+  } catch (const FoodFileError& error) {
+    return Failure(self, foods, ReasonOf(error, foods), io);
+  }
   std::string table;
   if (const std::string* named = a.Value("--table")) {
     table = *named;

@@ -3,13 +3,16 @@
 // check NUTRDB: food_check's findings, one line each with the record they concern, as they
 // come: the first N of each kind (--first), the rest of a kind counted in one line, and the
 // count of them all. Nothing is held but the counts, whatever the file's size. Never a
-// refusal: status 0 whatever it finds, 1 only when the file cannot be read.
+// refusal: status 0 whatever it finds, 1 only when the file cannot be read or is a diet.
 #include "kit/check.h"
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <optional>
 #include <ostream>
+#include <string>
 
 #include "base/char_sets.h"
 #include "base/cp437.h"
@@ -19,6 +22,7 @@
 #include "food/nutrient_table.h"
 #include "kit/arguments.h"
 #include "kit/kit_files.h"
+#include "platform/plain_file.h"
 
 namespace nutrimap::kit {
 namespace {
@@ -53,6 +57,16 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
   // Names and texts go to a terminal: a control byte (the zero bytes of a sparse file, an
   // escape in a name) is shown escaped, never sent as it is.
   const std::string shownPath = Printable(path);
+  // A diet's lines would read as damaged food records, one warning each: it is named as the
+  // diet it is instead.
+  {
+    std::string reason;
+    const int fd = OpenPlainFile(path, reason);
+    if (fd < 0) return Failure(self, path, reason, io);
+    const std::optional<std::string> diet = NotAFoodFile(fd);
+    ::close(fd);
+    if (diet) return Failure(self, path, *diet, io);
+  }
   std::array<long, kCheckKinds> counts{};
   FoodCheck check;
   try {
@@ -125,7 +139,7 @@ constexpr Command kCheck = {
     "NUTRDB does not hold, descriptions two foods share, and foods without a row (each kind\n"
     "listed up to 20, then counted). Of each kind of warning of the foods it shows the\n"
     "first 10 (--first N), as it comes to them, and then counts the rest. Status 0 whatever\n"
-    "it finds.\n",
+    "it finds; 1 when NUTRDB cannot be read or is a diet.\n",
     kOptions,
     "Example:\n"
     "  nutrimap-kit check NUTRDB\n",

@@ -99,8 +99,8 @@ const Command* FindCommand(std::string_view name);
 int RunKit(const std::vector<std::string>& args, CommandIo& io);
 
 // A text the kit prints (a file's name, a reason naming one) with its control characters
-// shown escaped, as \033 for ESC: a name made of escape sequences would otherwise set the
-// terminal's title or colours when it is printed.
+// (those below space, DEL, and U+0080 to U+009F) shown escaped, as \033 for ESC: a name made
+// of escape sequences would otherwise set the terminal's title or colours when it is printed.
 std::string Printable(std::string_view text);
 
 // "nutrimap-kit NAME: WHAT" and the command's usage on err; kUsage. WHAT printable.

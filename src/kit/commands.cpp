@@ -262,16 +262,27 @@ int RunKit(const std::vector<std::string>& args, CommandIo& io) {
 std::string Printable(std::string_view text) {
   std::string shown;
   shown.reserve(text.size());
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte != 0x7f) {
-      shown += c;
-      continue;
-    }
+  const auto escape = [&shown](unsigned char byte) {
     const char digits[] = {'\\', static_cast<char>('0' + (byte >> 6)),
                            static_cast<char>('0' + ((byte >> 3) & 7)),
                            static_cast<char>('0' + (byte & 7))};
     shown.append(digits, sizeof digits);
+  };
+  for (size_t at = 0; at < text.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    // U+0080 to U+009F, written C2 80 to C2 9F, are controls too: some terminals take
+    // U+009B as the start of a sequence, as they take ESC [.
+    const bool c1 = byte == 0xc2 && at + 1 < text.size() &&
+                    static_cast<unsigned char>(text[at + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(text[at + 1]) <= 0x9f;
+    if (c1) {
+      escape(byte);
+      escape(static_cast<unsigned char>(text[++at]));
+    } else if (byte < 0x20 || byte == 0x7f) {
+      escape(byte);
+    } else {
+      shown += text[at];
+    }
   }
   return shown;
 }

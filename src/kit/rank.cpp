@@ -68,6 +68,14 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
   }
   if (const std::string* words = a->Value("--words")) request.words = WordsOf(*words);
 
+  // The food file first: a diet or a missing file given for it is told as such, not as a
+  // food file without a table.
+  FoodFile file;
+  try {
+    file.Open(path, FoodFile::Sharing::Shared, FoodFile::Access::ReadOnly);
+  } catch (const FoodFileError& error) {
+    return Failure(self, path, ReasonOf(error, path), io);
+  }
   const NutrientTable table = NutrientTable::ForFoodFile(path);
   const std::string tablePath = NutrientTablePath(path);
   if (!table.Exists())
@@ -75,8 +83,6 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
   if (!table.Unreadable().empty()) return Failure(self, tablePath, table.Unreadable(), io);
   Ranking ranking;
   try {
-    FoodFile file;
-    file.Open(path, FoodFile::Sharing::Shared, FoodFile::Access::ReadOnly);
     ranking = RankFoods(file, table, request);
   } catch (const FoodFileError& error) {
     return Failure(self, path, ReasonOf(error, path), io);

@@ -137,6 +137,9 @@ TEST(KitCommandLine, ControlCharactersInPrintedNamesAreShownEscaped) {
       {"TAB\tAND\nLINE", "TAB\\011AND\\012LINE"},
       {"DEL\x7f", "DEL\\177"},
       {"PLAIN \xc2\xa3 TEXT", "PLAIN \xc2\xa3 TEXT"},
+      {"CSI\xc2\x9b"
+       "31mRED \xc2\x80\xc2\xa0",
+       "CSI\\302\\23331mRED \\302\\200\xc2\xa0"},
   };
   for (const auto& [text, shown] : cases) EXPECT_EQ(Printable(text), shown) << shown;
 

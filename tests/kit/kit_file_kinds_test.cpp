@@ -39,6 +39,7 @@ TEST(KitFileKinds, AFoodFileForADietAndADietForAFoodFileAreRefused) {
   const std::string foodNotDiet = "FISH: a food file, not a diet\n";
   const std::string foodNotDietOut = "FISH is a food file, not a diet\n";
   const std::string dietNotFood = " is a diet, not a food file\n";
+  const std::string noMarker = "not a food file (its last record is not the end-of-data marker)\n";
   const Case cases[] = {
       // a food file read as a diet
       {"recipe NUTRDB FISH --servings 2 --name DISH", "nutrimap-kit recipe: " + foodNotDiet},
@@ -61,10 +62,12 @@ TEST(KitFileKinds, AFoodFileForADietAndADietForAFoodFileAreRefused) {
       {"import --force LUNCH.DIE foods.csv", "nutrimap-kit import: LUNCH.DIE" + dietNotFood},
       {"import --force DINNER foods.csv", "nutrimap-kit import: DINNER" + dietNotFood},
       {"portion --force NUTRDB --all 100 DINNER", "nutrimap-kit portion: DINNER" + dietNotFood},
-      // a diet read as a food file
+      // a diet read as a food file: refused before a table is looked at or anything listed
       {"recipe LUNCH.DIE LUNCH.DIE --servings 2 --name DISH",
-       "nutrimap-kit recipe: LUNCH.DIE: not a food file (its last record is not the "
-       "end-of-data marker)\n"},
+       "nutrimap-kit recipe: LUNCH.DIE: " + noMarker},
+      {"rank LUNCH.DIE sodium", "nutrimap-kit rank: LUNCH.DIE: " + noMarker},
+      {"add LUNCH.DIE oats", "nutrimap-kit add: LUNCH.DIE: " + noMarker},
+      {"check DINNER", "nutrimap-kit check: DINNER: a diet, not a food file\n"},
   };
   for (const Case& c : cases) {
     const TempFolder folder;

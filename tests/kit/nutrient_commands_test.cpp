@@ -319,6 +319,8 @@ TEST(NutrientCommands, RankListsTheRichestFoodsPerPortionPer100gAndPer100kcal) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, c.out);
   }
+  const std::string bare = (folder.path() / "BARE").string();
+  std::filesystem::copy_file(foods, bare);
   const struct {
     std::vector<std::string> args;
     int status;
@@ -328,7 +330,9 @@ TEST(NutrientCommands, RankListsTheRichestFoodsPerPortionPer100gAndPer100kcal) {
       {{"rank", foods, "iron", "--per", "cup"}, 2, "--per is portion, 100g or 100kcal, not cup"},
       {{"rank", foods, "iron", "--top", "1.5"}, 2, "--top takes a whole number of foods"},
       {{"rank", foods, "vitamin_d"}, 1, "no food has a value of vitamin_d per portion"},
-      {{"rank", kBundled + "-none", "iron"}, 1, "no nutrient table beside the food file"},
+      {{"rank", bare, "iron"}, 1, "no nutrient table beside the food file"},
+      // The food file is looked at before its table.
+      {{"rank", kBundled + "-none", "iron"}, 1, "NUTRDB-none: No such file or directory"},
   };
   for (const auto& c : refusals) {
     const KitOutcome run = Kit(c.args);
