@@ -27,6 +27,25 @@ e2e_kit_binaries() {
   kit="$(cd "$(dirname "$3")" && pwd)/$(basename "$3")"
 }
 
+# e2e_fixture: sets $fixture to the small food file the screens' tests share, or stops the
+# script when it is missing.
+e2e_fixture() {
+  fixture="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/fixtures/nutrdb-15"
+  [ -f "$fixture" ] || { echo "fixture food file missing: $fixture" >&2; exit 2; }
+}
+
+# The FOODFILE screen's key bar, whole, as a pane shows it.
+food_keybar="1HELP   2ADDFOOD3DELFOOD4DIETFIL5PRINT  6       7       8       9SEARCH 0EXIT"
+
+# check_bottom_rows_back <session> <what ended>: row 24 is blank again and the whole key bar
+# is back on row 25, as every function leaves them.
+check_bottom_rows_back() {
+  detail="$(pane "$1" | sed -n 24p)"
+  check "row 24 is cleared after $2" test -z "$(tr -d ' ' <<<"$detail")"
+  detail="$(pane "$1" | sed -n 25p)"
+  check "the whole key bar is back" test "$detail" = "$food_keybar"
+}
+
 # e2e_work <tag>: sets $work (a scratch folder) and $sock (a tmux server); both go on exit.
 e2e_work() {
   work="$(mktemp -d "${TMPDIR:-/tmp}/nutrimap-$1.XXXXXX")"

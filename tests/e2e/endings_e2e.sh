@@ -13,7 +13,7 @@ set -uo pipefail
 source "$(dirname "$0")/e2e_lib.sh"
 
 e2e_binary "<nutrimap binary>" "$@"
-fixture="$(cd "$(dirname "$0")" && pwd)/../fixtures/nutrdb-15"
+e2e_fixture
 e2e_work endings
 
 shows_not() {  # shows_not <session> <text>

@@ -19,8 +19,7 @@ source "$(dirname "$0")/e2e_lib.sh"
 
 bin="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 fidelity="$(cd "$(dirname "$2")" && pwd)/$(basename "$2")"
-here="$(cd "$(dirname "$0")" && pwd)"
-fixture="$here/../fixtures/nutrdb-15"
+e2e_fixture
 e2e_work fidelity
 
 

@@ -33,7 +33,6 @@ row_starts() {  # row_starts <row> <text>
 }
 
 prompt=" SELECT FOOD FROM FOODFILE WITH CURSOR KEYS THEN PRESS RETURN"
-keybar="1HELP   2ADDFOOD3DELFOOD4DIETFIL5PRINT  6       7       8       9SEARCH 0EXIT"
 
 tm new-session -d -x 80 -y 25 -s food \
   "cd $(printf '%q' "$work") && LANG=C.UTF-8 TERM=tmux-256color $(printf '%q' "$bin"); echo EXIT=\$?; sleep 60"
@@ -51,10 +50,7 @@ keys Enter
 check "the search ends with the prompt back" wait_for food "$prompt" 5
 check "a food beginning with GINGER is on row 11" row_starts 11 "GINGER"
 check "the found food is under the bar" bar_on 11
-detail="$(row 24)"
-check "row 24 is cleared after the search" test -z "$(row 24 | tr -d ' ')"
-detail="$(row 25)"
-check "the whole key bar is back" test "$(row 25)" = "$keybar"
+check_bottom_rows_back food "the search"
 
 # --- F2: a food of one's own ---
 keys F2

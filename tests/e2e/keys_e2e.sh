@@ -14,8 +14,7 @@ set -uo pipefail
 
 source "$(dirname "$0")/e2e_lib.sh"
 e2e_binary "<nutrimap binary>" "$@"
-here="$(cd "$(dirname "$0")" && pwd)"
-fixture="$here/../fixtures/nutrdb-15"
+e2e_fixture
 e2e_work keys
 
 # 100 foods, so that End, PgDn and PgUp each show a page of their own.

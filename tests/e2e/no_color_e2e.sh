@@ -11,8 +11,7 @@ set -uo pipefail
 
 source "$(dirname "$0")/e2e_lib.sh"
 e2e_binary "<nutrimap binary>" "$@"
-fixture="$(cd "$(dirname "$0")" && pwd)/../fixtures/nutrdb-15"
-[ -f "$fixture" ] || { echo "fixture food file missing: $fixture" >&2; exit 2; }
+e2e_fixture
 e2e_work no-color
 
 question="DO YOU HAVE A COLOUR DISPLAY (Y/N)"

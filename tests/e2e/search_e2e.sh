@@ -19,7 +19,6 @@ cp "$2" "$work/NUTRDB"
 row() { pane find | sed -n "${1}p"; }
 keys() { tm send-keys -t find "$@"; }
 prompt=" SELECT FOOD FROM FOODFILE WITH CURSOR KEYS THEN PRESS RETURN"
-keybar="1HELP   2ADDFOOD3DELFOOD4DIETFIL5PRINT  6       7       8       9SEARCH 0EXIT"
 
 # The descriptions of the food file, one a line, without their trailing spaces; the last
 # record is the end-of-data marker.
@@ -98,10 +97,7 @@ keys Home
 sleep 0.3
 check "a key past every food puts the last food under the bar on list row 20" \
   eval 'search ZZZZ && bar_on_food 21 "${descriptions[foods - 1]}"'
-detail="$(row 24)"
-check "row 24 is cleared after the search" test -z "$(row 24 | tr -d ' ')"
-detail="$(row 25)"
-check "the whole key bar is back" test "$(row 25)" = "$keybar"
+check_bottom_rows_back find "the search"
 
 keys F10
 check "F10 asks whether to leave" wait_for find "EXIT THIS PROGRAM TO DOS ? (Y/N)" 5

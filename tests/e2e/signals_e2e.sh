@@ -25,7 +25,7 @@ set -uo pipefail
 source "$(dirname "$0")/e2e_lib.sh"
 e2e_binary "<nutrimap binary>" "$@"
 e2e_work signals
-fixture="$(cd "$(dirname "$0")" && pwd)/../fixtures/nutrdb-15"
+e2e_fixture
 
 # The pane's shell notes the terminal modes, starts the program under a known process id
 # (the subshell writes its own id, then becomes the program), and notes the status and the

@@ -15,9 +15,7 @@ set -uo pipefail
 
 source "$(dirname "$0")/e2e_lib.sh"
 e2e_binary "<nutrimap binary> [<nutrimap-kit binary>]" "$@"
-here="$(cd "$(dirname "$0")" && pwd)"
-fixture="$here/../fixtures/nutrdb-15"
-[ -f "$fixture" ] || { echo "fixture food file missing: $fixture" >&2; exit 2; }
+e2e_fixture
 e2e_work e2e
 
 fail() {  # fail <description> [what was seen]: a check that failed outside `check`
@@ -261,10 +259,9 @@ check "without colours the prompt is in reverse" grep -qF "rev]$prompt" <<<"$(st
 kill -TERM "$(cat "$work/mono/pid")"
 check "SIGTERM ends with status 143 and the terminal's modes restored" ended_restored mono 143
 # vt100 has no alternate screen: the last screen stays whole and the shell goes on below.
-keybar="1HELP   2ADDFOOD3DELFOOD4DIETFIL5PRINT  6       7       8       9SEARCH 0EXIT"
 detail="$(pane mono)"
 check "after SIGTERM the last screen stays whole above the shell's output" \
-  grep -qxF "$keybar" <<<"$(pane mono)"
+  grep -qxF "$food_keybar" <<<"$(pane mono)"
 
 # --- an 8-colour terminal: the bright half is bold ---
 check "the colour question on an 8-colour terminal" wait_for eight "$question" 15

@@ -17,7 +17,7 @@ source "$(dirname "$0")/e2e_lib.sh"
 
 e2e_binary "<nutrimap binary> <source folder>" "$@"
 src="$2/src"
-fixture="$(cd "$(dirname "$0")" && pwd)/../fixtures/nutrdb-15"
+e2e_fixture
 e2e_work tty
 mkdir -p "$work/shell" "$work/alone"
 cp "$fixture" "$work/shell/NUTRDB"
