@@ -199,11 +199,16 @@ std::string EnergyFinding(const std::string& record) {
   return what;
 }
 
-FoodCheck CheckFoodFile(const std::string& path, const FindingSink& finding) {
+FoodCheck CheckFoodFile(const std::string& path, const FindingSink& finding,
+                        const std::function<std::optional<std::string>(int fd)>& refuse) {
   std::string refusal;
   const int fd = OpenPlainFile(path, refusal);
   if (fd < 0) throw FoodFileError(path + ": " + refusal);
   const Closing closing(fd);
+  if (refuse) {
+    if (const std::optional<std::string> reason = refuse(fd))
+      throw FoodFileError(path + ": " + *reason);
+  }
   const auto failed = [&path](int error) {
     return FoodFileError(path + ": " + std::strerror(error));
   };

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -75,8 +76,11 @@ struct FoodCheck {
 
 // Hands each finding to `finding` as it is made, in the file's order: a record's findings with
 // it, then the one of foods past the list's reach (known only at the end), then the file's own.
-// Throws FoodFileError when the file cannot be read (findings may have been handed on before).
+// Throws FoodFileError when the file cannot be read (findings may have been handed on before),
+// or when `refuse` gives a reason not to check the opened file (a diet given for a food file),
+// before any finding.
 FoodCheck CheckFoodFile(const std::string& path,
-                        const std::function<void(const CheckFinding&)>& finding);
+                        const std::function<void(const CheckFinding&)>& finding,
+                        const std::function<std::optional<std::string>(int fd)>& refuse = {});
 
 }  // namespace nutrimap

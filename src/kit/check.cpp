@@ -6,8 +6,6 @@
 // refusal: status 0 whatever it finds, 1 only when the file cannot be read or is a diet.
 #include "kit/check.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -22,7 +20,6 @@
 #include "food/nutrient_table.h"
 #include "kit/arguments.h"
 #include "kit/kit_files.h"
-#include "platform/plain_file.h"
 
 namespace nutrimap::kit {
 namespace {
@@ -57,27 +54,22 @@ int Run(const std::vector<std::string>& args, CommandIo& io) {
   // Names and texts go to a terminal: a control byte (the zero bytes of a sparse file, an
   // escape in a name) is shown escaped, never sent as it is.
   const std::string shownPath = Printable(path);
-  // A diet's lines would read as damaged food records, one warning each: it is named as the
-  // diet it is instead.
-  {
-    std::string reason;
-    const int fd = OpenPlainFile(path, reason);
-    if (fd < 0) return Failure(self, path, reason, io);
-    const std::optional<std::string> diet = NotAFoodFile(fd);
-    ::close(fd);
-    if (diet) return Failure(self, path, *diet, io);
-  }
   std::array<long, kCheckKinds> counts{};
   FoodCheck check;
+  // A diet given for the food file is named as one, on the descriptor the check reads: its
+  // lines would otherwise read as damaged records, one warning each.
   try {
-    check = CheckFoodFile(path, [&](const CheckFinding& finding) {
-      if (++counts[static_cast<size_t>(finding.kind)] > shown) return;
-      io.out << shownPath << ": ";
-      if (finding.record > 0) io.out << "record " << finding.record << ": ";
-      if (!finding.description.empty())
-        io.out << Printable(Cp437ToUtf8(finding.description)) << ": ";
-      io.out << Printable(finding.what) << "\n";
-    });
+    check = CheckFoodFile(
+        path,
+        [&](const CheckFinding& finding) {
+          if (++counts[static_cast<size_t>(finding.kind)] > shown) return;
+          io.out << shownPath << ": ";
+          if (finding.record > 0) io.out << "record " << finding.record << ": ";
+          if (!finding.description.empty())
+            io.out << Printable(Cp437ToUtf8(finding.description)) << ": ";
+          io.out << Printable(finding.what) << "\n";
+        },
+        NotAFoodFile);
   } catch (const FoodFileError& error) {
     return Failure(self, path, ReasonOf(error, path), io);
   }
