@@ -11,6 +11,7 @@
 #include "base/cp437.h"
 #include "base/trim.h"
 #include "diet/diet_list.h"
+#include "platform/descriptor.h"
 #include "platform/file_replacement.h"
 
 namespace nutrimap {
@@ -18,21 +19,6 @@ namespace {
 
 constexpr off_t kWrittenBytes = off_t{kDietRecordsWritten} * kDietLineLength;
 constexpr size_t kReadBytes = size_t{kDietRecordsRead} * kDietLineLength;
-
-// Closes the descriptor it holds on every way out.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 // Opens for reading without waiting on a device or pipe that happens to bear the name.
 int OpenForReading(const std::filesystem::path& path) {

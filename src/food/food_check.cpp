@@ -27,6 +27,7 @@
 #include "food/food_file_settings.h"
 #include "food/food_portion.h"
 #include "food/food_record.h"
+#include "platform/descriptor.h"
 #include "platform/plain_file.h"
 
 namespace nutrimap {
@@ -175,15 +176,6 @@ class FoodTexts {
   long readRecord_ = 0;
 };
 
-// Closes a file however the reading ends, a throwing sink included.
-struct Closing {
-  explicit Closing(int file) : fd(file) {}
-  int fd;
-  Closing(const Closing&) = delete;
-  Closing& operator=(const Closing&) = delete;
-  ~Closing() { ::close(fd); }
-};
-
 }  // namespace
 
 std::string EnergyFinding(const std::string& record) {
@@ -204,7 +196,7 @@ FoodCheck CheckFoodFile(const std::string& path, const FindingSink& finding,
   std::string refusal;
   const int fd = OpenPlainFile(path, refusal);
   if (fd < 0) throw FoodFileError(path + ": " + refusal);
-  const Closing closing(fd);
+  const Descriptor closing(fd);  // closed however the reading ends, a throwing sink included
   if (refuse) {
     if (const std::optional<std::string> reason = refuse(fd))
       throw FoodFileError(path + ": " + *reason);

@@ -21,6 +21,7 @@
 #include "food/food_file.h"
 #include "food/food_file_settings.h"
 #include "food/food_record.h"
+#include "platform/descriptor.h"
 #include "platform/file_replacement.h"
 
 namespace nutrimap {
@@ -675,12 +676,7 @@ bool ChangeWithNutrientRows(const std::string& foodFile, const NutrientRowsWithF
   bool exists = false;
   std::string why;
   const int oldFd = OpenNutrientTable(path, exists, why);
-  struct Closing {
-    int fd;
-    ~Closing() {
-      if (fd >= 0) ::close(fd);
-    }
-  } closing{oldFd};
+  const Descriptor closing(oldFd);
   // Each row as PlanTableChange lays it out, and whether it may stand before the food file
   // changes: its description held by no old food, or by the same one record with the same line.
   // Once the food file has changed (lookUp false) every row stands.

@@ -16,6 +16,7 @@
 #include "food/nutrient_table.h"
 #include "kit/arguments.h"
 #include "platform/bundled_data.h"
+#include "platform/descriptor.h"
 #include "platform/file_replacement.h"
 
 namespace nutrimap::kit {
@@ -32,25 +33,17 @@ int Run(const std::vector<std::string>& args, CommandIo& io);
 std::optional<int> CopyWhole(const std::string& from, const std::string& to,
                              FileReplacement::Existing existing, CommandIo& io);
 
-// Closes a descriptor on every way out.
-struct Descriptor {
-  int fd;
-  ~Descriptor() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
 // Copies the file at from to to through the one safe replacement; the command's status when
 // it cannot, the failure said.
 std::optional<int> CopyWhole(const std::string& from, const std::string& to,
                              FileReplacement::Existing existing, CommandIo& io) {
-  const Descriptor source{::open(from.c_str(), O_RDONLY | O_CLOEXEC)};
+  const Descriptor source(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
   struct stat info {};
-  if (source.fd < 0 || ::fstat(source.fd, &info) != 0)
+  if (source.get() < 0 || ::fstat(source.get(), &info) != 0)
     return Failure(kInit, from, std::strerror(errno), io);
   try {
     FileReplacement copy(to, existing);
-    copy.CopyFrom(source.fd, 0, info.st_size);
+    copy.CopyFrom(source.get(), 0, info.st_size);
     copy.Commit();
   } catch (const FileReplaceError& failure) {
     // The replacement names the target itself.
